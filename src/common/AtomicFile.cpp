@@ -1,0 +1,45 @@
+#include "common/AtomicFile.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace atomicfile {
+
+bool write(const QString& path, const QByteArray& bytes, int mode)
+{
+    const QFileInfo info(path);
+    const QByteArray target = QFile::encodeName(info.absoluteFilePath());
+    QByteArray templ = QFile::encodeName(info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".XXXXXX"));
+
+    // mkstemp creates the file with mode 0600, so a secret is never readable by others.
+    int fd = ::mkstemp(templ.data());
+    if (fd < 0)
+        return false;
+    bool ok = true;
+    qsizetype done = 0;
+    while (ok && done < bytes.size()) {
+        ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            ok = false;
+        } else {
+            done += n;
+        }
+    }
+    ok = ok && ::fchmod(fd, mode_t(mode)) == 0;
+    ok = ok && ::fsync(fd) == 0;
+    ok = (::close(fd) == 0) && ok;
+    ok = ok && ::rename(templ.constData(), target.constData()) == 0;
+    if (!ok)
+        ::unlink(templ.constData());
+    return ok;
+}
+
+}  // namespace atomicfile

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+// Files the program rewrites are replaced in one step: the bytes go to a temporary
+// file in the same folder, which then takes the target's name. A reader never sees
+// a half-written file, and a failed write leaves the old one in place.
+namespace atomicfile {
+
+// Returns false (and leaves the target untouched) when the file cannot be written.
+// `mode` is the permission of the new file (e.g. 0600 for the keys).
+bool write(const QString& path, const QByteArray& bytes, int mode = 0644);
+
+}  // namespace atomicfile

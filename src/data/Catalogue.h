@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+#include <vector>
+
+// How a center's records show their document.
+enum class DocumentKind { Page, Picture, Program };
+
+// One center of the library: a table of the main content database whose record
+// codes begin with its prefix.
+struct Center {
+    QString label;        // "技术中心"
+    QString prefix;       // "101210"
+    QString table;        // "jszx"
+    int group;            // tab group that shows it (0, 1 or 2)
+    int tab;              // tab index within the group
+    QString tableExpr;    // the table expression of its view (`curtable`)
+    DocumentKind kind;
+    QString searchFile;   // file name of its search database, or empty
+    QString titleKey;     // report group keys, or empty
+    QString contentKey;
+    int scopeBox;         // index of its scope box Check4(i), or -1
+    QString scopeCaption; // caption of that box
+};
+
+// A listing table shown by a tab but not reachable by code.
+struct ListingTable {
+    QString label;
+    QString table;
+    int group;
+    int tab;
+    QString tableExpr;
+};
+
+namespace catalogue {
+
+const std::vector<Center>& centers();
+const std::vector<ListingTable>& listings();
+
+// The center whose prefix is the code's first six characters.
+const Center* centerOf(const QString& code);
+// The center's table name for a code, or empty when the code belongs to no center.
+QString tableOf(const QString& code);
+// The center whose label equals the caption.
+const Center* centerOfLabel(const QString& label);
+const Center* centerOfTable(const QString& table);
+
+// Level of a code by its trimmed length: 8 -> 1, 12 -> 2, ... 32 -> 7; none for
+// other lengths.
+std::optional<int> levelOf(const QString& code);
+// The code without its last four characters.
+QString parentOf(const QString& code);
+
+// Document path of a record below the content folder: "/<link>/<code>.<ext>", the
+// extension by the center's document kind.
+QString documentExtension(DocumentKind kind);
+
+}  // namespace catalogue

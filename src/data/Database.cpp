@@ -1,0 +1,231 @@
+#define SQLITE_HAS_CODEC 1
+#include <sqlcipher/sqlite3.h>
+
+#include "data/Database.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+DatabaseError::DatabaseError(Kind kind, const QString& file, const QString& message)
+    : std::runtime_error(message.toStdString()), kind_(kind), file_(file), message_(message)
+{
+}
+
+namespace {
+
+QString native(const QString& path) { return QDir::toNativeSeparators(path); }
+
+// len(x): number of characters of the text; NULL stays NULL.
+void sqlLen(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const auto* text = reinterpret_cast<const char16_t*>(sqlite3_value_text16(argv[0]));
+    const int bytes = sqlite3_value_bytes16(argv[0]);
+    sqlite3_result_int(ctx, text ? bytes / 2 : 0);
+}
+
+// right(x, n): the last n characters of the text; NULL stays NULL.
+void sqlRight(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const auto* text = reinterpret_cast<const QChar*>(sqlite3_value_text16(argv[0]));
+    const int len = sqlite3_value_bytes16(argv[0]) / 2;
+    const QString s(text, len);
+    const QByteArray out = s.right(qMax(0, sqlite3_value_int(argv[1]))).toUtf8();
+    sqlite3_result_text(ctx, out.constData(), int(out.size()), SQLITE_TRANSIENT);
+}
+
+void bindAll(sqlite3_stmt* stmt, const QVariantList& params)
+{
+    for (int i = 0; i < params.size(); ++i) {
+        const QVariant& v = params.at(i);
+        const int pos = i + 1;
+        if (v.isNull()) {
+            sqlite3_bind_null(stmt, pos);
+            continue;
+        }
+        switch (v.typeId()) {
+        case QMetaType::Bool:
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::Long:
+        case QMetaType::LongLong:
+        case QMetaType::Short:
+        case QMetaType::UShort:
+        case QMetaType::ULongLong:
+            sqlite3_bind_int64(stmt, pos, v.toLongLong());
+            break;
+        case QMetaType::Double:
+        case QMetaType::Float:
+            sqlite3_bind_double(stmt, pos, v.toDouble());
+            break;
+        case QMetaType::QByteArray: {
+            const QByteArray b = v.toByteArray();
+            sqlite3_bind_blob(stmt, pos, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+            break;
+        }
+        default: {
+            const QByteArray t = v.toString().toUtf8();
+            sqlite3_bind_text(stmt, pos, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+            break;
+        }
+        }
+    }
+}
+
+QVariant columnValue(sqlite3_stmt* stmt, int i)
+{
+    switch (sqlite3_column_type(stmt, i)) {
+    case SQLITE_NULL:
+        return QVariant();
+    case SQLITE_INTEGER:
+        return QVariant(qlonglong(sqlite3_column_int64(stmt, i)));
+    case SQLITE_FLOAT:
+        return QVariant(sqlite3_column_double(stmt, i));
+    case SQLITE_BLOB:
+        return QVariant(QByteArray(static_cast<const char*>(sqlite3_column_blob(stmt, i)), sqlite3_column_bytes(stmt, i)));
+    default:
+        return QVariant(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, i)),
+                                          sqlite3_column_bytes(stmt, i)));
+    }
+}
+
+sqlite3* openHandle(const QString& path, const QString& key, int flags)
+{
+    sqlite3* db = nullptr;
+    const QByteArray file = QFile::encodeName(path);
+    int rc = sqlite3_open_v2(file.constData(), &db, flags, nullptr);
+    if (rc != SQLITE_OK) {
+        sqlite3_close(db);
+        throw DatabaseError(DatabaseError::Kind::Unreadable, path,
+                            QStringLiteral("数据文件无法打开：%1").arg(native(path)));
+    }
+    const QByteArray k = key.toUtf8();
+    sqlite3_key(db, k.constData(), int(k.size()));
+    sqlite3_busy_timeout(db, 3000);
+    sqlite3_create_function_v2(db, "len", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, sqlLen, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(db, "right", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, sqlRight, nullptr, nullptr, nullptr);
+    return db;
+}
+
+}  // namespace
+
+Database::Database(sqlite3* db, QString path) : db_(db), path_(std::move(path)) {}
+
+Database::~Database()
+{
+    sqlite3_close_v2(db_);
+}
+
+std::shared_ptr<Database> Database::open(const QString& path, const QString& key)
+{
+    const QFileInfo info(path);
+    if (!info.exists())
+        throw DatabaseError(DatabaseError::Kind::Missing, path, QStringLiteral("数据文件不存在：%1").arg(native(path)));
+    if (!info.isFile() || !info.isReadable())
+        throw DatabaseError(DatabaseError::Kind::Unreadable, path, QStringLiteral("数据文件无法读取：%1").arg(native(path)));
+
+    sqlite3* handle = openHandle(path, key, SQLITE_OPEN_READWRITE);
+    std::shared_ptr<Database> db(new Database(handle, path));
+    // The key is only checked when the first page is read.
+    sqlite3_stmt* probe = nullptr;
+    int rc = sqlite3_prepare_v2(handle, "select count(*) from sqlite_master", -1, &probe, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_step(probe);
+    sqlite3_finalize(probe);
+    if (rc != SQLITE_ROW) {
+        if (rc == SQLITE_NOTADB || rc == SQLITE_CORRUPT)
+            throw DatabaseError(DatabaseError::Kind::NotADatabase, path,
+                                QStringLiteral("数据文件无法读取（密钥不符或文件已损坏）：%1").arg(native(path)));
+        throw DatabaseError(DatabaseError::Kind::Unreadable, path, QStringLiteral("数据文件无法读取：%1").arg(native(path)));
+    }
+    return db;
+}
+
+std::shared_ptr<Database> Database::create(const QString& path, const QString& key)
+{
+    sqlite3* handle = openHandle(path, key, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+    return std::shared_ptr<Database>(new Database(handle, path));
+}
+
+void Database::fail(const QString& what, int rc) const
+{
+    const QString detail = QString::fromUtf8(sqlite3_errmsg(db_));
+    if (rc == SQLITE_NOTADB)
+        throw DatabaseError(DatabaseError::Kind::NotADatabase, path_,
+                            QStringLiteral("数据文件无法读取（密钥不符或文件已损坏）：%1").arg(native(path_)));
+    throw DatabaseError(DatabaseError::Kind::Statement, path_,
+                        QStringLiteral("%1失败（%2）：%3").arg(what, native(path_), detail));
+}
+
+QueryResult Database::query(const QString& sql, const QVariantList& params)
+{
+    const QByteArray text = sql.toUtf8();
+    sqlite3_stmt* stmt = nullptr;
+    int rc = sqlite3_prepare_v2(db_, text.constData(), int(text.size()), &stmt, nullptr);
+    if (rc != SQLITE_OK) {
+        sqlite3_finalize(stmt);
+        fail(QStringLiteral("语句"), rc);
+    }
+    bindAll(stmt, params);
+    QueryResult result;
+    const int n = sqlite3_column_count(stmt);
+    result.columns.reserve(n);
+    for (int i = 0; i < n; ++i)
+        result.columns << QString::fromUtf8(sqlite3_column_name(stmt, i));
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        QVariantList row;
+        row.reserve(n);
+        for (int i = 0; i < n; ++i)
+            row.append(columnValue(stmt, i));
+        result.rows.push_back(std::move(row));
+    }
+    sqlite3_finalize(stmt);
+    if (rc != SQLITE_DONE)
+        fail(QStringLiteral("语句"), rc);
+    return result;
+}
+
+int Database::execute(const QString& sql, const QVariantList& params)
+{
+    query(sql, params);
+    return sqlite3_changes(db_);
+}
+
+qint64 Database::lastInsertRowId() const
+{
+    return sqlite3_last_insert_rowid(db_);
+}
+
+void Database::attach(const QString& alias, const QString& path, const QString& key)
+{
+    if (attached_.value(alias) == path)
+        return;
+    const QFileInfo info(path);
+    if (!info.exists())
+        throw DatabaseError(DatabaseError::Kind::Missing, path, QStringLiteral("数据文件不存在：%1").arg(native(path)));
+    if (!info.isFile() || !info.isReadable())
+        throw DatabaseError(DatabaseError::Kind::Unreadable, path, QStringLiteral("数据文件无法读取：%1").arg(native(path)));
+    if (attached_.contains(alias)) {
+        query(QStringLiteral("detach database ") + alias);
+        attached_.remove(alias);
+    }
+    query(QStringLiteral("attach database ? as ") + alias + QStringLiteral(" key ?"), {path, key});
+    try {
+        query(QStringLiteral("select count(*) from ") + alias + QStringLiteral(".sqlite_master"));
+    } catch (const DatabaseError&) {
+        try {
+            query(QStringLiteral("detach database ") + alias);
+        } catch (const DatabaseError&) {
+        }
+        throw DatabaseError(DatabaseError::Kind::NotADatabase, path,
+                            QStringLiteral("数据文件无法读取（密钥不符或文件已损坏）：%1").arg(native(path)));
+    }
+    attached_.insert(alias, path);
+}

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <memory>
+#include <stdexcept>
+#include <vector>
+
+struct sqlite3;
+
+// A failure of the data layer. The text names the file, never its key.
+class DatabaseError : public std::runtime_error {
+public:
+    enum class Kind {
+        Missing,        // the file does not exist
+        Unreadable,     // it exists but cannot be opened or read
+        NotADatabase,   // wrong key, or not a data file at all (corrupt)
+        Closed,         // the connection is not open
+        Statement,      // the statement failed (bad SQL, missing table, ...)
+    };
+
+    DatabaseError(Kind kind, const QString& file, const QString& message);
+
+    Kind kind() const { return kind_; }
+    QString file() const { return file_; }
+    QString message() const { return message_; }
+
+private:
+    Kind kind_;
+    QString file_;
+    QString message_;
+};
+
+// Rows of one statement, read whole.
+struct QueryResult {
+    QStringList columns;
+    std::vector<QVariantList> rows;
+};
+
+// One open, password-protected data file (SQLCipher). Registers the functions the
+// program's SQL relies on: len(x), right(x, n).
+class Database {
+public:
+    // Opens an existing file with its key; throws DatabaseError when the file is
+    // missing, unreadable, corrupt or keyed differently. Never creates a file.
+    static std::shared_ptr<Database> open(const QString& path, const QString& key);
+    // Creates a new, empty file with the key (for the library builder).
+    static std::shared_ptr<Database> create(const QString& path, const QString& key);
+
+    ~Database();
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    const QString& path() const { return path_; }
+
+    QueryResult query(const QString& sql, const QVariantList& params = {});
+    // Runs a statement that returns no rows; gives the number of rows changed.
+    int execute(const QString& sql, const QVariantList& params = {});
+    qint64 lastInsertRowId() const;
+
+    // Makes another file reachable under `alias`; attaching the same alias again is
+    // free. Throws DatabaseError naming that file when it cannot be attached.
+    void attach(const QString& alias, const QString& path, const QString& key);
+    bool isAttached(const QString& alias) const { return attached_.contains(alias); }
+
+private:
+    Database(sqlite3* db, QString path);
+    [[noreturn]] void fail(const QString& what, int rc) const;
+
+    sqlite3* db_;
+    QString path_;
+    QHash<QString, QString> attached_;  // alias -> path
+};

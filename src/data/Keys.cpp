@@ -1,0 +1,143 @@
+#include "data/Keys.h"
+
+#include "common/AtomicFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRandomGenerator>
+
+KeysError::KeysError(const QString& message)
+    : std::runtime_error(message.toStdString()), message_(message)
+{
+}
+
+const QString& Keys::get(KeyRole role) const
+{
+    switch (role) {
+    case KeyRole::Main: return main;
+    case KeyRole::Link: return link;
+    case KeyRole::Index: return index;
+    case KeyRole::Personal: return personal;
+    }
+    return main;
+}
+
+bool Keys::complete() const
+{
+    return !main.isEmpty() && !link.isEmpty() && !index.isEmpty() && !personal.isEmpty();
+}
+
+namespace keys {
+
+namespace {
+const KeyRole allRoles[] = {KeyRole::Main, KeyRole::Link, KeyRole::Index, KeyRole::Personal};
+
+const char* envName(KeyRole role)
+{
+    switch (role) {
+    case KeyRole::Main: return "ORLUNE_KEY_MAIN";
+    case KeyRole::Link: return "ORLUNE_KEY_LINK";
+    case KeyRole::Index: return "ORLUNE_KEY_INDEX";
+    case KeyRole::Personal: return "ORLUNE_KEY_PERSONAL";
+    }
+    return "";
+}
+
+QString& slot(Keys& k, KeyRole role)
+{
+    return const_cast<QString&>(k.get(role));
+}
+
+QString letters(QRandomGenerator* rng, int n)
+{
+    QString s;
+    for (int i = 0; i < n; ++i)
+        s.append(QChar('a' + int(rng->bounded(26))));
+    return s;
+}
+
+QString digits(QRandomGenerator* rng, int n)
+{
+    QString s;
+    for (int i = 0; i < n; ++i)
+        s.append(QChar('0' + int(rng->bounded(10))));
+    return s;
+}
+}  // namespace
+
+QString roleName(KeyRole role)
+{
+    switch (role) {
+    case KeyRole::Main: return QStringLiteral("main");
+    case KeyRole::Link: return QStringLiteral("link");
+    case KeyRole::Index: return QStringLiteral("index");
+    case KeyRole::Personal: return QStringLiteral("personal");
+    }
+    return {};
+}
+
+QString filePath(const QString& dataRoot)
+{
+    return dataRoot + QStringLiteral("/orlune/keys.ini");
+}
+
+Keys load(const QString& dataRoot)
+{
+    Keys k;
+    const QString path = filePath(dataRoot);
+    QFile file(path);
+    const bool haveFile = file.open(QIODevice::ReadOnly);
+    if (haveFile) {
+        const QList<QByteArray> lines = file.readAll().split('\n');
+        for (QByteArray line : lines) {
+            line = line.trimmed();
+            if (line.isEmpty() || line.startsWith('#') || line.startsWith('['))
+                continue;
+            const int eq = line.indexOf('=');
+            if (eq < 0)
+                continue;
+            const QString name = QString::fromUtf8(line.left(eq)).trimmed();
+            const QString value = QString::fromUtf8(line.mid(eq + 1)).trimmed();
+            for (KeyRole role : allRoles)
+                if (name == roleName(role))
+                    slot(k, role) = value;
+        }
+    }
+    for (KeyRole role : allRoles) {
+        const QByteArray env = qgetenv(envName(role));
+        if (!env.isEmpty())
+            slot(k, role) = QString::fromUtf8(env);
+    }
+    for (KeyRole role : allRoles) {
+        if (k.get(role).isEmpty()) {
+            if (!haveFile)
+                throw KeysError(QStringLiteral("找不到密钥文件 %1").arg(QDir::toNativeSeparators(path)));
+            throw KeysError(QStringLiteral("密钥文件 %1 缺少 %2 密钥").arg(QDir::toNativeSeparators(path), roleName(role)));
+        }
+    }
+    return k;
+}
+
+Keys generate()
+{
+    QRandomGenerator* rng = QRandomGenerator::system();
+    Keys k;
+    k.main = letters(rng, 12) + digits(rng, 8);
+    const QString linkLetters = letters(rng, 12);
+    k.link = linkLetters.left(6) + QLatin1Char('.') + linkLetters.mid(6) + digits(rng, 7);
+    k.index = letters(rng, 10) + digits(rng, 7);
+    const QString personalLetters = letters(rng, 10);
+    k.personal = personalLetters.left(5) + QLatin1Char('.') + personalLetters.mid(5) + digits(rng, 6);
+    return k;
+}
+
+bool write(const QString& dataRoot, const Keys& k)
+{
+    QByteArray text = "# Keys of this Orlune library. Keep this file private.\n[keys]\n";
+    for (KeyRole role : allRoles)
+        text += roleName(role).toUtf8() + '=' + k.get(role).toUtf8() + '\n';
+    QDir().mkpath(dataRoot + QStringLiteral("/orlune"));
+    return atomicfile::write(filePath(dataRoot), text, 0600);
+}
+
+}  // namespace keys

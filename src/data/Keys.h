@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QString>
+#include <stdexcept>
+
+enum class KeyRole { Main, Link, Index, Personal };
+
+// The four data keys come with the data: `orlune/keys.ini` below the data root,
+// each overridable by an environment variable (ORLUNE_KEY_MAIN, ORLUNE_KEY_LINK,
+// ORLUNE_KEY_INDEX, ORLUNE_KEY_PERSONAL). A key never appears in a message.
+struct Keys {
+    QString main;
+    QString link;
+    QString index;
+    QString personal;
+
+    const QString& get(KeyRole role) const;
+    bool complete() const;
+};
+
+class KeysError : public std::runtime_error {
+public:
+    explicit KeysError(const QString& message);
+    QString message() const { return message_; }
+
+private:
+    QString message_;
+};
+
+namespace keys {
+
+QString roleName(KeyRole role);
+QString filePath(const QString& dataRoot);
+
+// Reads keys.ini and applies the environment overrides. Throws KeysError naming the
+// file and the missing role when a key cannot be found.
+Keys load(const QString& dataRoot);
+
+// Keys of the forms the data files use: main 20 lower-case letters followed by
+// digits; link 20 with one full stop; index 17 letters then digits; personal 17 with
+// one full stop.
+Keys generate();
+
+// Writes keys.ini with mode 0600, atomically.
+bool write(const QString& dataRoot, const Keys& k);
+
+}  // namespace keys

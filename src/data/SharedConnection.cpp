@@ -1,0 +1,85 @@
+#include "data/SharedConnection.h"
+
+#include <QFileInfo>
+#include <QRegularExpression>
+
+SharedConnection::SharedConnection(QString dataRoot, Keys keys)
+    : dataRoot_(std::move(dataRoot)), keys_(std::move(keys))
+{
+}
+
+std::shared_ptr<Database> SharedConnection::handleFor(const DataFile& file)
+{
+    const QString path = pathOf(file);
+    auto it = handles_.find(file.id);
+    if (it != handles_.end()) {
+        // A kept handle would still read a file that has been removed since.
+        if (QFileInfo::exists(path))
+            return *it;
+        handles_.erase(it);
+    }
+    auto db = Database::open(path, keys_.get(file.key));
+    handles_.insert(file.id, db);
+    return db;
+}
+
+void SharedConnection::reopen(const DataFile& file)
+{
+    close();
+    current_ = handleFor(file);
+    currentId_ = file.id;
+}
+
+void SharedConnection::close()
+{
+    current_.reset();
+    currentId_.clear();
+}
+
+std::shared_ptr<Database> SharedConnection::database() const
+{
+    if (!current_)
+        throw DatabaseError(DatabaseError::Kind::Closed, QString(), QStringLiteral("数据库连接未打开"));
+    return current_;
+}
+
+QString SharedConnection::prepare(Database& db, const QString& sql)
+{
+    static const QRegularExpression ref(QStringLiteral("\\[@([A-Za-z0-9-]+)\\]\\."));
+    QString out;
+    qsizetype last = 0;
+    auto it = ref.globalMatch(sql);
+    while (it.hasNext()) {
+        const auto m = it.next();
+        const QString id = m.captured(1).toLower();
+        const auto file = datafiles::byId(id);
+        if (!file)
+            throw DatabaseError(DatabaseError::Kind::Statement, QString(),
+                                QStringLiteral("语句引用了未知的数据文件：%1").arg(id));
+        const QString path = pathOf(*file);
+        QString schema;
+        if (path == db.path()) {
+            schema = QStringLiteral("main");
+        } else {
+            schema = QStringLiteral("x_") + QString(id).replace(QLatin1Char('-'), QLatin1Char('_'));
+            db.attach(schema, path, keys_.get(file->key));
+        }
+        out += sql.mid(last, m.capturedStart() - last);
+        out += schema + QLatin1Char('.');
+        last = m.capturedEnd();
+    }
+    out += sql.mid(last);
+    return sqldialect::translate(out);
+}
+
+QueryResult SharedConnection::query(const Statement& st)
+{
+    auto db = database();
+    return db->query(prepare(*db, st.sql), st.params);
+}
+
+int SharedConnection::execute(const Statement& st)
+{
+    auto db = database();
+    return db->execute(prepare(*db, st.sql), st.params);
+}

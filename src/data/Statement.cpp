@@ -1,0 +1,90 @@
+#include "data/Statement.h"
+
+#include <QRegularExpression>
+
+Statement Statement::forEdit(const QString& table, const QString& where, const QVariantList& params)
+{
+    Statement s;
+    s.sql = QStringLiteral("select rowid as orlune_rowid, * from ") + table;
+    if (!where.isEmpty())
+        s.sql += QStringLiteral(" where ") + where;
+    s.params = params;
+    s.editTable = table;
+    return s;
+}
+
+namespace sqldialect {
+
+namespace {
+
+// Splits at " union " (any case, any blanks around it) outside quotes and brackets.
+QStringList splitUnion(const QString& sql)
+{
+    QStringList parts;
+    int depth = 0;
+    QChar quote;
+    int start = 0;
+    static const QRegularExpression unionWord(QStringLiteral("\\Gunion\\b"), QRegularExpression::CaseInsensitiveOption);
+    for (int i = 0; i < sql.size(); ++i) {
+        const QChar c = sql.at(i);
+        if (!quote.isNull()) {
+            if (c == quote)
+                quote = QChar();
+            continue;
+        }
+        if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+            quote = c;
+        } else if (c == QLatin1Char('(') || c == QLatin1Char('[')) {
+            ++depth;
+        } else if (c == QLatin1Char(')') || c == QLatin1Char(']')) {
+            --depth;
+        } else if (depth == 0 && c.isSpace() && i + 1 < sql.size()) {
+            const auto m = unionWord.match(sql, i + 1);
+            if (m.hasMatch() && (i + 1 + 5 >= sql.size() || sql.at(i + 6).isSpace())) {
+                parts << sql.mid(start, i - start);
+                start = i + 6;
+                i = start - 1;
+            }
+        }
+    }
+    parts << sql.mid(start);
+    return parts;
+}
+
+}  // namespace
+
+QString translate(const QString& input)
+{
+    QString sql = input;
+
+    static const QRegularExpression top(QStringLiteral("^(\\s*select\\s+(?:distinct\\s+)?)top\\s+(\\d+)\\s+"),
+                                        QRegularExpression::CaseInsensitiveOption);
+    const auto m = top.match(sql);
+    if (m.hasMatch()) {
+        sql = m.captured(1) + sql.mid(m.capturedEnd());
+        sql = sql.trimmed() + QStringLiteral(" limit ") + m.captured(2);
+    }
+
+    if (!sql.contains(QLatin1String("union"), Qt::CaseInsensitive))
+        return sql;
+    QStringList parts = splitUnion(sql);
+    if (parts.size() < 2)
+        return sql;
+    static const QRegularExpression orderBy(QStringLiteral("\\s+order\\s+by\\s+([^()']*?)\\s*$"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    QString order;
+    for (QString& part : parts) {
+        const auto om = orderBy.match(part);
+        if (om.hasMatch()) {
+            if (order.isEmpty())
+                order = om.captured(1);
+            part = part.left(om.capturedStart());
+        }
+    }
+    QString out = parts.join(QStringLiteral(" union "));
+    if (!order.isEmpty())
+        out += QStringLiteral(" order by ") + order;
+    return out;
+}
+
+}  // namespace sqldialect

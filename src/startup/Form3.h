@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QPixmap>
+#include <QWidget>
+
+class QLabel;
+class QLineEdit;
+class QTimer;
+
+// The splash window. Once shown it runs the start-up (through the `activated`
+// signal's receiver) and then, on 200 ms ticks, grows a row of dots; the first tick
+// asks for the main window to be loaded, the second for it to be shown, and the
+// splash closes.
+class Form3 : public QWidget {
+    Q_OBJECT
+public:
+    explicit Form3(const QPixmap& picture, QWidget* parent = nullptr);
+
+    // Starts `Timer1` (200 ms); called when the start-up has opened the data.
+    void startTicks();
+    // Stops `Timer1`; called when the start-up failed.
+    void stopTicks();
+    int ticks() const { return ticks_; }
+
+signals:
+    void activated();
+    void loadMainWindow();
+    void showMainWindow();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void tick();
+
+    QPixmap picture_;
+    QLabel* label1_;
+    QLineEdit* text1_;
+    QTimer* timer1_;
+    qint16 ticks_ = 0;
+    bool activatedOnce_ = false;
+};

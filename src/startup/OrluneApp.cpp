@@ -1,0 +1,91 @@
+#include "startup/OrluneApp.h"
+
+#include "common/Dialogs.h"
+#include "data/Program.h"
+#include "shell/MainWindow.h"
+#include "shell/ResourcePictures.h"
+#include "startup/Form3.h"
+#include "startup/ProgramStart.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QImage>
+#include <QPixmap>
+#include <QTimer>
+#include <cstdio>
+
+namespace {
+// A library may bring its own splash picture; otherwise the program draws it.
+QPixmap splashPicture(const QString& dataRoot)
+{
+    const QString file = dataRoot + QStringLiteral("/orlune/1999282828/splash.jpg");
+    QImage img;
+    if (QFileInfo::exists(file) && img.load(file))
+        return QPixmap::fromImage(img);
+    return QPixmap::fromImage(ResourcePictures::splash());
+}
+}  // namespace
+
+OrluneApp::OrluneApp(Options options, QString dataRoot)
+    : options_(std::move(options)), dataRoot_(std::move(dataRoot))
+{
+    if (options_.screenshot.isEmpty())
+        dialogs_ = std::make_unique<QtDialogs>();
+    else
+        dialogs_ = std::make_unique<ScriptedDialogs>(true);
+}
+
+OrluneApp::~OrluneApp() = default;
+
+void OrluneApp::start()
+{
+    splash_ = std::make_unique<Form3>(splashPicture(dataRoot_));
+    connect(splash_.get(), &Form3::activated, this, &OrluneApp::activate);
+    connect(splash_.get(), &Form3::loadMainWindow, this, &OrluneApp::loadMain);
+    connect(splash_.get(), &Form3::showMainWindow, this, &OrluneApp::showMain);
+    splash_->show();
+}
+
+void OrluneApp::activate()
+{
+    ProgramStart started = ProgramStart::open(dataRoot_);
+    if (!started.ok()) {
+        splash_->stopTicks();
+        // The detail names the file that could not be opened; a key is never shown.
+        std::fprintf(stderr, "orlune: %s\n", qPrintable(started.detail));
+        dialogs_->inform(ProgramStart::failureMessage());
+        QCoreApplication::exit(1);
+        return;
+    }
+    program_ = std::move(started.program);
+    splash_->startTicks();
+}
+
+void OrluneApp::loadMain()
+{
+    main_ = std::make_unique<MainWindow>(*program_, *dialogs_);
+    if (auto* qt = dynamic_cast<QtDialogs*>(dialogs_.get()))
+        qt->setParent(main_.get());
+    if (!options_.screenshot.isEmpty())
+        connect(main_.get(), &MainWindow::ready, this, &OrluneApp::takeScreenshot);
+}
+
+void OrluneApp::showMain()
+{
+    main_->showMaximized();
+    splash_->hide();
+}
+
+void OrluneApp::takeScreenshot()
+{
+    // Let the first layout and paint settle before grabbing.
+    QTimer::singleShot(50, this, [this] {
+        const QPixmap shot = main_->grab();
+        if (!shot.save(options_.screenshot, "PNG")) {
+            std::fprintf(stderr, "orlune: cannot write %s\n", qPrintable(options_.screenshot));
+            QCoreApplication::exit(1);
+            return;
+        }
+        QCoreApplication::exit(0);
+    });
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "startup/Options.h"
+
+#include <QObject>
+#include <memory>
+
+class Dialogs;
+class Form3;
+class MainWindow;
+class Program;
+
+// The run of the program: splash, start-up, then the main window. In screenshot
+// mode it saves the main window once it is ready and quits.
+class OrluneApp : public QObject {
+    Q_OBJECT
+public:
+    OrluneApp(Options options, QString dataRoot);
+    ~OrluneApp() override;
+
+    // Shows the splash; the rest follows from its signals.
+    void start();
+
+private:
+    void activate();
+    void loadMain();
+    void showMain();
+    void takeScreenshot();
+
+    Options options_;
+    QString dataRoot_;
+    std::unique_ptr<Dialogs> dialogs_;
+    std::unique_ptr<Program> program_;
+    std::unique_ptr<Form3> splash_;
+    std::unique_ptr<MainWindow> main_;
+};
