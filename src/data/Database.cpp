@@ -110,7 +110,7 @@ sqlite3* openHandle(const QString& path, const QString& key, int flags)
     sqlite3_key(db, k.constData(), int(k.size()));
     sqlite3_busy_timeout(db, 3000);
     sqlite3_create_function_v2(db, "len", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, sqlLen, nullptr, nullptr, nullptr);
-    sqlite3_create_function_v2(db, "right", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, sqlRight, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(db, "orlune_right", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, sqlRight, nullptr, nullptr, nullptr);
     return db;
 }
 
@@ -196,6 +196,29 @@ int Database::execute(const QString& sql, const QVariantList& params)
 {
     query(sql, params);
     return sqlite3_changes(db_);
+}
+
+void Database::executeMany(const QString& sql, const std::vector<QVariantList>& rows)
+{
+    const QByteArray text = sql.toUtf8();
+    sqlite3_stmt* stmt = nullptr;
+    int rc = sqlite3_prepare_v2(db_, text.constData(), int(text.size()), &stmt, nullptr);
+    if (rc != SQLITE_OK) {
+        sqlite3_finalize(stmt);
+        fail(QStringLiteral("语句"), rc);
+    }
+    for (const QVariantList& row : rows) {
+        sqlite3_reset(stmt);
+        sqlite3_clear_bindings(stmt);
+        bindAll(stmt, row);
+        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        }
+        if (rc != SQLITE_DONE) {
+            sqlite3_finalize(stmt);
+            fail(QStringLiteral("语句"), rc);
+        }
+    }
+    sqlite3_finalize(stmt);
 }
 
 qint64 Database::lastInsertRowId() const

@@ -58,6 +58,8 @@ public:
     QueryResult query(const QString& sql, const QVariantList& params = {});
     // Runs a statement that returns no rows; gives the number of rows changed.
     int execute(const QString& sql, const QVariantList& params = {});
+    // Runs one statement once per row of values, prepared once (bulk inserts).
+    void executeMany(const QString& sql, const std::vector<QVariantList>& rows);
     qint64 lastInsertRowId() const;
 
     // Makes another file reachable under `alias`; attaching the same alias again is

@@ -65,6 +65,10 @@ QString translate(const QString& input)
         sql = sql.trimmed() + QStringLiteral(" limit ") + m.captured(2);
     }
 
+    // RIGHT is a join word of the engine; the function goes by another name there.
+    static const QRegularExpression right(QStringLiteral("\\bright\\s*\\("), QRegularExpression::CaseInsensitiveOption);
+    sql.replace(right, QStringLiteral("orlune_right("));
+
     if (!sql.contains(QLatin1String("union"), Qt::CaseInsensitive))
         return sql;
     QStringList parts = splitUnion(sql);
@@ -80,6 +84,7 @@ QString translate(const QString& input)
                 order = om.captured(1);
             part = part.left(om.capturedStart());
         }
+        part = part.trimmed();
     }
     QString out = parts.join(QStringLiteral(" union "));
     if (!order.isEmpty())

@@ -4,6 +4,9 @@
 #include "startup/SingleInstance.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryFile>
 #include <QTimer>
 
 int main(int argc, char** argv)
@@ -15,6 +18,15 @@ int main(int argc, char** argv)
     const options::Parsed parsed = options::parse(arguments, QStringLiteral(ORLUNE_VERSION));
     if (parsed.exitNow)
         return *parsed.exitNow;
+
+    // A headless screenshot shows the window on a screen of a common desktop size.
+    QTemporaryFile screenConfig(QDir::tempPath() + QStringLiteral("/orlune-screen-XXXXXX.json"));
+    if (!parsed.options.screenshot.isEmpty() && qgetenv("QT_QPA_PLATFORM") == "offscreen" && screenConfig.open()) {
+        screenConfig.write(R"({"screens": [{"name": "Orlune", "x": 0, "y": 0, "width": 1366, "height": 768,
+                              "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
+        screenConfig.flush();
+        qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + QFile::encodeName(screenConfig.fileName()));
+    }
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("orlune"));

@@ -1,0 +1,29 @@
+# Installs what Orlune needs on Debian, when something is missing. Sourced by run and test.
+
+orlune_packages=(
+  build-essential cmake ninja-build pkg-config
+  qt6-base-dev libgl-dev
+  libsqlcipher-dev sqlcipher
+  libgtest-dev libbenchmark-dev
+  fonts-wqy-microhei
+)
+
+orlune_install_deps() {
+  local missing=()
+  local p
+  for p in "${orlune_packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  echo "Installing: ${missing[*]}"
+  local sudo=""
+  [ "$(id -u)" -ne 0 ] && sudo="sudo"
+  $sudo apt-get update
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends "${missing[@]}"
+}
+
+orlune_build() {
+  local top="$1" build="$2"
+  cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+  cmake --build "$build"
+}

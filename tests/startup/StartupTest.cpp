@@ -1,0 +1,147 @@
+#include "common/Dialogs.h"
+#include "data/DataFiles.h"
+#include "startup/DataRoot.h"
+#include "startup/Form3.h"
+#include "startup/ProgramStart.h"
+#include "startup/SingleInstance.h"
+#include "support/TestLibraries.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(DataRoot, ProgramFolderRule)
+{
+    // The product's cases: a drive root gives the drive, any other folder itself.
+    EXPECT_EQ(dataroot::fromProgramFolder("D:\\"), "D:");
+    EXPECT_EQ(dataroot::fromProgramFolder("D:\\a"), "D:\\a");
+    EXPECT_EQ(dataroot::fromProgramFolder("/opt/orlune"), "/opt/orlune");
+    EXPECT_EQ(dataroot::fromProgramFolder("/ab"), "/ab");
+    EXPECT_EQ(dataroot::fromProgramFolder("/"), "");
+}
+
+TEST(DataRoot, ResolutionOrder)
+{
+    dataroot::Inputs in;
+    in.option = "/lib/option/";
+    in.environment = "/lib/env";
+    in.programFolder = "/opt/orlune";
+    in.programFolderHasLibrary = true;
+    in.xdgDataHome = "/home/u/.data";
+    in.home = "/home/u";
+    EXPECT_EQ(dataroot::resolve(in), "/lib/option");
+    in.option.clear();
+    EXPECT_EQ(dataroot::resolve(in), "/lib/env");
+    in.environment.clear();
+    EXPECT_EQ(dataroot::resolve(in), "/opt/orlune");
+    in.programFolderHasLibrary = false;
+    EXPECT_EQ(dataroot::resolve(in), "/home/u/.data/orlune-library");
+    in.xdgDataHome.clear();
+    EXPECT_EQ(dataroot::resolve(in), "/home/u/.local/share/orlune-library");
+}
+
+TEST(SingleInstance, ASecondLockIsRefusedUntilTheFirstIsGone)
+{
+    QTemporaryDir dir;
+    const QString lock = dir.path() + "/orlune.lock";
+    auto first = std::make_unique<SingleInstance>(lock);
+    ASSERT_TRUE(first->acquire());
+    SingleInstance second(lock);
+    EXPECT_FALSE(second.acquire());
+    first.reset();
+    EXPECT_TRUE(second.acquire());
+}
+
+TEST(ProgramStart, OpensTheMainContentDatabase)
+{
+    testlib::MiniRoot lib;
+    lib.create(datafiles::content())->execute("create table jszx (xxbh text)");
+    ProgramStart start = ProgramStart::open(lib.root());
+    ASSERT_TRUE(start.ok()) << start.detail.toStdString();
+    EXPECT_EQ(start.program->mainconn().currentFileId(), "content");
+    EXPECT_EQ(start.program->contentDir(), lib.root() + "/orlune");
+}
+
+TEST(ProgramStart, FailuresNameTheFileAndWriteNothing)
+{
+    testlib::MiniRoot lib;
+    const QString content = lib.root() + datafiles::content().path;
+
+    ProgramStart missing = ProgramStart::open(lib.root());
+    EXPECT_FALSE(missing.ok());
+    EXPECT_TRUE(missing.detail.contains(content)) << missing.detail.toStdString();
+    EXPECT_FALSE(QFile::exists(content));
+
+    lib.create(datafiles::content())->execute("create table jszx (xxbh text)");
+    qputenv("ORLUNE_KEY_MAIN", "wrongkeywrongkey0000");
+    ProgramStart wrongKey = ProgramStart::open(lib.root());
+    qunsetenv("ORLUNE_KEY_MAIN");
+    EXPECT_FALSE(wrongKey.ok());
+    EXPECT_TRUE(wrongKey.detail.contains(content));
+    EXPECT_FALSE(wrongKey.detail.contains("wrongkey"));
+
+    QFile::remove(lib.root() + "/orlune/keys.ini");
+    ProgramStart noKeys = ProgramStart::open(lib.root());
+    EXPECT_FALSE(noKeys.ok());
+    EXPECT_TRUE(noKeys.detail.contains("keys.ini"));
+    EXPECT_EQ(ProgramStart::failureMessage(), "数据库连接错误！！！");
+}
+
+TEST(Form3, SplashLayoutAndTicks)
+{
+    Form3 splash(QPixmap(519, 300));
+    EXPECT_EQ(splash.size(), QSize(519, 300));
+    auto* label = splash.findChild<QLabel*>("Label1");
+    auto* dots = splash.findChild<QLineEdit*>("Text1");
+    ASSERT_TRUE(label && dots);
+    EXPECT_EQ(label->text(), "正在导入数据");
+    EXPECT_EQ(label->geometry(), QRect(270, 185, 86, 17));
+    EXPECT_EQ(dots->geometry(), QRect(354, 180, 105, 18));
+    EXPECT_FALSE(dots->isEnabled());
+    EXPECT_TRUE(dots->text().isEmpty());
+
+    QSignalSpy activated(&splash, &Form3::activated);
+    QSignalSpy load(&splash, &Form3::loadMainWindow);
+    QSignalSpy show(&splash, &Form3::showMainWindow);
+    splash.show();
+    // Showing may already deliver the queued activation.
+    ASSERT_TRUE(activated.count() == 1 || activated.wait(1000));
+    EXPECT_EQ(load.count(), 0);  // the ticks start only when the start-up succeeded
+
+    splash.startTicks();
+    ASSERT_TRUE(load.wait(1000));
+    EXPECT_EQ(dots->text(), "..");
+    EXPECT_EQ(show.count(), 0);
+    ASSERT_TRUE(show.wait(1000));
+    EXPECT_EQ(dots->text(), "....");
+    EXPECT_EQ(splash.ticks(), 2);
+    EXPECT_FALSE(splash.isVisible());
+    EXPECT_EQ(activated.count(), 1);
+}
+
+TEST(ScriptedDialogs, DefaultButtonsAndQueuedAnswers)
+{
+    ScriptedDialogs d;
+    EXPECT_TRUE(d.askOkCancel("ok?"));
+    EXPECT_TRUE(d.askYesNo("yes?"));
+    EXPECT_EQ(d.inputText("name?", "t", "default"), "default");
+    d.queueReject();
+    EXPECT_FALSE(d.askYesNo("again?"));
+    d.queueReject();
+    EXPECT_FALSE(d.inputText("cancel?", "t").has_value());
+    d.queueInput("typed");
+    EXPECT_EQ(d.inputText("text?", "t"), "typed");
+    d.inform("done");
+    EXPECT_EQ(d.shown().size(), 7);
+    EXPECT_EQ(d.lastShown(), "done");
+}
+
+}  // namespace

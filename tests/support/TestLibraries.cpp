@@ -1,0 +1,56 @@
+#include "support/TestLibraries.h"
+
+#include "library/LibraryBuilder.h"
+
+#include <QDir>
+#include <QFile>
+#include <cstdlib>
+#include <gtest/gtest.h>
+
+namespace testlib {
+
+MiniRoot::MiniRoot() : root_(dir_.path()), keys_(keys::generate())
+{
+    keys::write(root_, keys_);
+}
+
+std::shared_ptr<Database> MiniRoot::create(const DataFile& file)
+{
+    const QString path = root_ + file.path;
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile::remove(path);
+    return Database::create(path, keys_.get(file.key));
+}
+
+void MiniRoot::addCenter(Database& db, const QString& table, const std::vector<QVariantList>& rows)
+{
+    db.execute(QStringLiteral("create table %1 (xxbh text, name text, link text, mark text, eee integer, jbnr text, "
+                              "jbmc text, bz text, bb text, nycd text, cc text)").arg(table));
+    db.executeMany(QStringLiteral("insert into %1 (xxbh, name, link, eee) values (?,?,?,?)").arg(table), rows);
+}
+
+QString programPath(const QString& name)
+{
+    return QStringLiteral(ORLUNE_BUILD_DIR) + QLatin1Char('/') + name;
+}
+
+const QString& sampleLibrary()
+{
+    static QTemporaryDir dir;
+    static QString root;
+    if (root.isEmpty()) {
+        BuildOptions options;
+        options.sourceFolder = QStringLiteral(ORLUNE_LIBRARY_SOURCE);
+        options.videoProgram = programPath(QStringLiteral("orlune-video"));
+        try {
+            librarybuilder::make(dir.path(), options);
+        } catch (const LibraryError& e) {
+            ADD_FAILURE() << "building the sample library failed: " << e.message().toStdString();
+            std::abort();
+        }
+        root = dir.path();
+    }
+    return root;
+}
+
+}  // namespace testlib

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "data/DataFiles.h"
+#include "data/Database.h"
+#include "data/Keys.h"
+
+#include <QString>
+#include <QTemporaryDir>
+#include <memory>
+
+// Data roots for tests.
+namespace testlib {
+
+// A small data root made on the spot: keys.ini and empty data files on demand.
+class MiniRoot {
+public:
+    MiniRoot();
+
+    const QString& root() const { return root_; }
+    const Keys& keys() const { return keys_; }
+
+    // Creates (or replaces) the file and returns an open handle on it.
+    std::shared_ptr<Database> create(const DataFile& file);
+    // A center table with the columns of the library and the given rows of
+    // (xxbh, name, link, eee).
+    void addCenter(Database& db, const QString& table, const std::vector<QVariantList>& rows);
+
+private:
+    QTemporaryDir dir_;
+    QString root_;
+    Keys keys_;
+};
+
+// The sample library, built once per test program into a temporary folder.
+const QString& sampleLibrary();
+
+// Paths of the programs built beside the tests.
+QString programPath(const QString& name);
+
+}  // namespace testlib

@@ -1,0 +1,64 @@
+#include "library/PageWriter.h"
+
+#include "common/TextCodec.h"
+
+#include <QRegularExpression>
+
+namespace pagewriter {
+
+QString wholePage(const QString& title, const QString& fragment)
+{
+    const QString t = title.trimmed().toHtmlEscaped();
+    QString page;
+    page += QStringLiteral("<html>\n<head>\n");
+    page += QStringLiteral("<meta http-equiv=\"Content-Type\" content=\"text/html; charset=gbk\">\n");
+    page += QStringLiteral("<title>") + t + QStringLiteral("</title>\n");
+    page += QStringLiteral(
+        "<style type=\"text/css\">\n"
+        "body { font-family: SimSun, \"WenQuanYi Micro Hei\", sans-serif; font-size: 11pt; color: #1a1a1a; }\n"
+        "h2 { color: #1f4e9a; }\n"
+        "h3 { color: #24408e; }\n"
+        "p.a2 { font-family: \"DejaVu Sans Mono\", \"Courier New\", monospace; background-color: #f1f4f9; color: #102a56; }\n"
+        "p.a3 { font-family: \"DejaVu Sans Mono\", \"Courier New\", monospace; background-color: #fff7e3; color: #5a3c00; }\n"
+        "code { font-family: \"DejaVu Sans Mono\", monospace; color: #8a1f11; }\n"
+        "</style>\n");
+    page += QStringLiteral("</head>\n<body>\n<h2>") + t + QStringLiteral("</h2>\n");
+    page += fragment;
+    if (!page.endsWith(QLatin1Char('\n')))
+        page += QLatin1Char('\n');
+    page += QStringLiteral("</body>\n</html>\n");
+    return page;
+}
+
+QByteArray encode(const QString& page)
+{
+    QString crlf = page;
+    crlf.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    crlf.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+    return textcodec::toGbkHtml(crlf);
+}
+
+QString plainText(const QString& html)
+{
+    static const QRegularExpression head(QStringLiteral("<head>.*</head>"),
+                                         QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression block(QStringLiteral("<(br|/p|/h[1-6]|/li|/tr|/table)[^>]*>"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression tag(QStringLiteral("<[^>]*>"));
+    static const QRegularExpression blanks(QStringLiteral("[ \\t\\r]+"));
+    static const QRegularExpression emptyLines(QStringLiteral("\\n\\s*\\n+"));
+    QString s = html;
+    s.remove(head);
+    s.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    s.replace(block, QStringLiteral("\n"));
+    s.remove(tag);
+    s.replace(QStringLiteral("&nbsp;"), QStringLiteral(" "));
+    s.replace(QStringLiteral("&lt;"), QStringLiteral("<"));
+    s.replace(QStringLiteral("&gt;"), QStringLiteral(">"));
+    s.replace(QStringLiteral("&quot;"), QStringLiteral("\""));
+    s.replace(QStringLiteral("&amp;"), QStringLiteral("&"));
+    s.replace(blanks, QStringLiteral(" "));
+    s.replace(emptyLines, QStringLiteral("\n"));
+    return s.trimmed();
+}
+
+}  // namespace pagewriter

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// Record pages as the library stores them: a whole HTML page in GBK with a charset
+// declaration, lines ended by CR LF, the title as the first line of the body.
+namespace pagewriter {
+
+QString wholePage(const QString& title, const QString& fragment);
+QByteArray encode(const QString& page);  // GBK, CR LF, numeric references outside GBK
+
+// The plain text of a page, for the content column `mark`.
+QString plainText(const QString& html);
+
+}  // namespace pagewriter
