@@ -164,15 +164,22 @@ void Database::fail(const QString& what, int rc) const
                         QStringLiteral("%1失败（%2）：%3").arg(what, native(path_), detail));
 }
 
-QueryResult Database::query(const QString& sql, const QVariantList& params)
+sqlite3_stmt* Database::prepare(const QString& sql) const
 {
     const QByteArray text = sql.toUtf8();
     sqlite3_stmt* stmt = nullptr;
-    int rc = sqlite3_prepare_v2(db_, text.constData(), int(text.size()), &stmt, nullptr);
+    const int rc = sqlite3_prepare_v2(db_, text.constData(), int(text.size()), &stmt, nullptr);
     if (rc != SQLITE_OK) {
         sqlite3_finalize(stmt);
         fail(QStringLiteral("语句"), rc);
     }
+    return stmt;
+}
+
+QueryResult Database::query(const QString& sql, const QVariantList& params)
+{
+    sqlite3_stmt* stmt = prepare(sql);
+    int rc = SQLITE_OK;
     bindAll(stmt, params);
     QueryResult result;
     const int n = sqlite3_column_count(stmt);
@@ -200,13 +207,8 @@ int Database::execute(const QString& sql, const QVariantList& params)
 
 void Database::executeMany(const QString& sql, const std::vector<QVariantList>& rows)
 {
-    const QByteArray text = sql.toUtf8();
-    sqlite3_stmt* stmt = nullptr;
-    int rc = sqlite3_prepare_v2(db_, text.constData(), int(text.size()), &stmt, nullptr);
-    if (rc != SQLITE_OK) {
-        sqlite3_finalize(stmt);
-        fail(QStringLiteral("语句"), rc);
-    }
+    sqlite3_stmt* stmt = prepare(sql);
+    int rc = SQLITE_OK;
     for (const QVariantList& row : rows) {
         sqlite3_reset(stmt);
         sqlite3_clear_bindings(stmt);

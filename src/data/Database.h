@@ -9,6 +9,7 @@
 #include <vector>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 // A failure of the data layer. The text names the file, never its key.
 class DatabaseError : public std::runtime_error {
@@ -40,7 +41,8 @@ struct QueryResult {
 };
 
 // One open, password-protected data file (SQLCipher). Registers the functions the
-// program's SQL relies on: len(x), right(x, n).
+// program's SQL relies on: len(x) and orlune_right(x, n) (the statement text's
+// right(x, n), see sqldialect::translate).
 class Database {
 public:
     // Opens an existing file with its key; throws DatabaseError when the file is
@@ -70,6 +72,7 @@ public:
 private:
     Database(sqlite3* db, QString path);
     [[noreturn]] void fail(const QString& what, int rc) const;
+    sqlite3_stmt* prepare(const QString& sql) const;
 
     sqlite3* db_;
     QString path_;
