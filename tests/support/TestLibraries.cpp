@@ -24,8 +24,8 @@ std::shared_ptr<Database> MiniRoot::create(const DataFile& file)
 
 void MiniRoot::addCenter(Database& db, const QString& table, const std::vector<QVariantList>& rows)
 {
-    db.execute(QStringLiteral("create table %1 (xxbh text, name text, link text, mark text, eee integer, jbnr text, "
-                              "jbmc text, bz text, bb text, nycd text, cc text)").arg(table));
+    db.execute(QStringLiteral("create table %1 (xxbh text, name text, link text, eee integer, jbnr text, "
+                              "jbmc text, bz text, bb text, nycd text, cc text, mark text)").arg(table));
     db.executeMany(QStringLiteral("insert into %1 (xxbh, name, link, eee) values (?,?,?,?)").arg(table), rows);
 }
 

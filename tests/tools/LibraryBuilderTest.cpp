@@ -60,7 +60,7 @@ TEST(SampleLibrary, EveryDataFileIsEncryptedAndHoldsItsTablesAndColumns)
             EXPECT_FALSE(columnsOf(*db, table).isEmpty()) << table.toStdString();
     }
     auto content = openFile(root, datafiles::content());
-    const QStringList centerColumns = {"xxbh", "name", "link", "mark", "eee", "jbnr", "jbmc", "bz", "bb", "nycd", "cc"};
+    const QStringList centerColumns = {"xxbh", "name", "link", "eee", "jbnr", "jbmc", "bz", "bb", "nycd", "cc", "mark"};
     for (const QString& t : datafiles::content().tables)
         EXPECT_EQ(columnsOf(*content, t), centerColumns);
     EXPECT_EQ(columnsOf(*openFile(root, datafiles::searchOf("jszx")), "jszx"), centerColumns);

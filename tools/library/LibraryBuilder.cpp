@@ -36,11 +36,13 @@ const QStringList personalFiles = {
     QStringLiteral("/orlune/coolsys.ini"),
 };
 
+// The long page text comes last: a row's other columns then lie on its first page,
+// and reading titles and codes never decrypts the page text.
 const QString centerColumns =
-    QStringLiteral("xxbh text, name text, link text, mark text, eee integer, jbnr text, jbmc text, bz text, "
-                   "bb text, nycd text, cc text");
+    QStringLiteral("xxbh text, name text, link text, eee integer, jbnr text, jbmc text, bz text, "
+                   "bb text, nycd text, cc text, mark text");
 const QString centerInsert =
-    QStringLiteral("insert into %1 (xxbh, name, link, mark, eee, jbnr, jbmc, bz, bb, nycd, cc) "
+    QStringLiteral("insert into %1 (xxbh, name, link, eee, jbnr, jbmc, bz, bb, nycd, cc, mark) "
                    "values (?,?,?,?,?,?,?,?,?,?,?)");
 
 QString native(const QString& p) { return QDir::toNativeSeparators(p); }
@@ -156,7 +158,7 @@ QVariantList centerRow(const QString& table, const SourceRecord& r)
     QVariant bz;
     if (!r.note.isEmpty())
         bz = r.note + r.xxbh + QStringLiteral("%1").arg(r.xxbh.size(), 2, 10, QLatin1Char('0'));
-    return {r.xxbh, r.name, r.link, mark, r.eee ? QVariant(1) : QVariant(), r.jbnr, r.jbmc, bz, r.bb, r.nycd, r.cc};
+    return {r.xxbh, r.name, r.link, r.eee ? QVariant(1) : QVariant(), r.jbnr, r.jbmc, bz, r.bb, r.nycd, r.cc, mark};
 }
 
 void Writer::writeCenter(Database& db, const QString& table, const std::vector<SourceRecord>& records)
@@ -167,7 +169,10 @@ void Writer::writeCenter(Database& db, const QString& table, const std::vector<S
     for (const SourceRecord& r : records)
         rows.push_back(centerRow(table, r));
     db.executeMany(centerInsert.arg(table), rows);
-    db.execute(QStringLiteral("create index %1_xxbh on %1 (xxbh)").arg(table));
+    // Directories read titles in code order, searches read titles by their beginning:
+    // both are answered from an index without touching the rows.
+    db.execute(QStringLiteral("create index %1_xxbh on %1 (xxbh, name, link)").arg(table));
+    db.execute(QStringLiteral("create index %1_name on %1 (name collate nocase, xxbh, link)").arg(table));
 }
 
 void Writer::writeDocuments(const QString& table, const std::vector<SourceRecord>& records)
