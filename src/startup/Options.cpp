@@ -24,10 +24,15 @@ Parsed parse(const QStringList& arguments, const QString& versionText)
                                                        "is shown, and quit. Dialogs take their default button and "
                                                        "their texts go to standard error."),
                                         QStringLiteral("FILE"));
+    const QCommandLineOption open(QStringLiteral("open"),
+                                  QStringLiteral("After start-up, open the record CODE as a click on its node would "
+                                                 "(with --screenshot, the picture waits for its page)."),
+                                  QStringLiteral("CODE"));
     parser.addOption(help);
     parser.addOption(version);
     parser.addOption(dataRoot);
     parser.addOption(screenshot);
+    parser.addOption(open);
 
     Parsed out;
     if (!parser.parse(arguments)) {
@@ -52,6 +57,7 @@ Parsed parse(const QStringList& arguments, const QString& versionText)
     }
     out.options.dataRoot = parser.value(dataRoot);
     out.options.screenshot = parser.value(screenshot);
+    out.options.open = parser.value(open).trimmed();
     return out;
 }
 

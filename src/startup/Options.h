@@ -8,6 +8,7 @@
 struct Options {
     QString dataRoot;     // --data-root DIR
     QString screenshot;   // --screenshot FILE
+    QString open;         // --open CODE
 };
 
 namespace options {

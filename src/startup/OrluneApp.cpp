@@ -1,11 +1,14 @@
 #include "startup/OrluneApp.h"
 
 #include "common/Dialogs.h"
+#include "common/ProgramLauncher.h"
+#include "data/Database.h"
 #include "data/Program.h"
 #include "shell/MainWindow.h"
 #include "shell/ResourcePictures.h"
 #include "startup/Form3.h"
 #include "startup/ProgramStart.h"
+#include "viewer/DocumentView.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -33,6 +36,7 @@ OrluneApp::OrluneApp(Options options, QString dataRoot)
         dialogs_ = std::make_unique<QtDialogs>();
     else
         dialogs_ = std::make_unique<ScriptedDialogs>(true);
+    launcher_ = std::make_unique<SystemProgramLauncher>();
 }
 
 OrluneApp::~OrluneApp() = default;
@@ -63,11 +67,27 @@ void OrluneApp::activate()
 
 void OrluneApp::loadMain()
 {
-    main_ = std::make_unique<MainWindow>(*program_, *dialogs_);
+    main_ = std::make_unique<MainWindow>(*program_, *dialogs_, *launcher_);
     if (auto* qt = dynamic_cast<QtDialogs*>(dialogs_.get()))
         qt->setParent(main_.get());
-    if (!options_.screenshot.isEmpty())
+    if (!options_.open.isEmpty())
+        connect(main_.get(), &MainWindow::ready, this, &OrluneApp::openRequestedRecord);
+    else if (!options_.screenshot.isEmpty())
         connect(main_.get(), &MainWindow::ready, this, &OrluneApp::takeScreenshot);
+}
+
+void OrluneApp::openRequestedRecord()
+{
+    if (!options_.screenshot.isEmpty()) {
+        // The picture waits for the record's page; a record without one is taken as it is.
+        connect(main_->documentView(), &DocumentView::documentComplete, this, &OrluneApp::takeScreenshot);
+        QTimer::singleShot(3000, this, &OrluneApp::takeScreenshot);
+    }
+    try {
+        main_->openRecord(options_.open);
+    } catch (const DatabaseError& e) {
+        std::fprintf(stderr, "orlune: %s\n", qPrintable(e.message()));
+    }
 }
 
 void OrluneApp::showMain()
@@ -78,6 +98,9 @@ void OrluneApp::showMain()
 
 void OrluneApp::takeScreenshot()
 {
+    if (screenshotTaken_)
+        return;
+    screenshotTaken_ = true;
     // Let the first layout and paint settle before grabbing.
     QTimer::singleShot(50, this, [this] {
         const QPixmap shot = main_->grab();

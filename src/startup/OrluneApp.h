@@ -9,6 +9,7 @@ class Dialogs;
 class Form3;
 class MainWindow;
 class Program;
+class ProgramLauncher;
 
 // The run of the program: splash, start-up, then the main window. In screenshot
 // mode it saves the main window once it is ready and quits.
@@ -26,10 +27,13 @@ private:
     void loadMain();
     void showMain();
     void takeScreenshot();
+    void openRequestedRecord();
+    bool screenshotTaken_ = false;
 
     Options options_;
     QString dataRoot_;
     std::unique_ptr<Dialogs> dialogs_;
+    std::unique_ptr<ProgramLauncher> launcher_;
     std::unique_ptr<Program> program_;
     std::unique_ptr<Form3> splash_;
     std::unique_ptr<MainWindow> main_;

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "data/Recordset.h"
+#include "data/Statement.h"
+
+#include <QString>
+
+// The main window's variables, by the names the program's design gives them.
+// Subsystems read and write them through a reference handed to them at creation.
+struct WindowState {
+    // View of the main tabs
+    QString bargroup = QStringLiteral("1");  // tab group shown in the bar: "0", "1" or "2"
+    QString hottab = QStringLiteral("0");
+    int curtab = 1;
+    QString curtable;      // table expression of the current view
+    QString thumbtable;
+    Statement cursql;      // statement of the current view's tree or list
+    Statement listsql;
+    Statement listsqlsorted;
+    QString startpage;
+    int companionmode = 0; // caption set of the companion bar: 0 none, 1 documents, 2 video, 3 interface
+
+    // Reading
+    QString contentdir;    // data root + "/orlune"
+    QString docpath;       // document shown last
+    int hassource = 0;     // the page read last has source-code paragraphs
+    QString lastkeyword;
+    QString markallowed;   // "yes" lets the mark pass run
+    int docopen = 0;
+    int walkmode = 1;      // the step timer walks the tree (1) or scrolls the page (0)
+    int scrollstep = 0;
+
+    // Selection
+    QString currentcode;
+    QString selectedtitle;
+    QString treerecord;
+    QString singleclickopen;
+
+    // The shared recordsets of the window
+    Recordset mainrs;
+    Recordset auxrs;
+};

@@ -1,0 +1,28 @@
+#include "shell/WindowSurface.h"
+
+#include "collections/NotesPanel.h"
+#include "companion/CompanionBar.h"
+#include "links/KeywordPanel.h"
+#include "viewer/DocumentView.h"
+
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTimer>
+
+void WindowSurface::loadDocument(const QString& path) { c_.web1->navigate(path); }
+void WindowSurface::loadSourceView(const QString& path) { c_.web3->navigate(path); }
+void WindowSurface::setCompanionTag(int index, const QString& tag) { c_.companion->setTag(index, tag); }
+void WindowSurface::setShowSourceEnabled(bool enabled) { c_.companion->button(1)->setEnabled(enabled); }
+void WindowSurface::hideSourceText() { c_.text15->hide(); }
+void WindowSurface::setRecordCode(const QString& code) { c_.keywordPanel->text16()->setText(code); }
+void WindowSurface::setExampleKeyword(const QString& keyword) { c_.keywordPanel->text21()->setText(keyword); }
+bool WindowSurface::notesPanelVisible() const { return c_.notesPanel->isVisible(); }
+
+void WindowSurface::setNote(const QString& text, const QString& title)
+{
+    c_.notesPanel->text9()->setPlainText(text);
+    c_.notesPanel->text10()->setText(title);
+}
+
+void WindowSurface::startStepTimer() { c_.timer2->start(); }
+void WindowSurface::startMarkTimer() { c_.timer3->start(); }

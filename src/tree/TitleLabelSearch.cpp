@@ -1,0 +1,40 @@
+#include "tree/TitleLabelSearch.h"
+
+#include "data/Database.h"
+#include "data/SharedConnection.h"
+#include "shell/WindowState.h"
+
+namespace treebuilders {
+
+void label5Click(WindowState& state, SharedConnection& conn, TreeNodes& tree, SearchRows& rows, const QString& text,
+                 const QString& dataRoot, const TitleLabelSearchEffects& effects)
+{
+    auto step = [](auto&& f) {
+        try {
+            f();
+        } catch (const DatabaseError&) {
+        } catch (const TreeError&) {
+        }
+    };
+    const QString pattern = sqldialect::contains(text);
+    step([&] {
+        state.curtable = QStringLiteral("jszx");
+        effects.setCaption(QStringLiteral("实例中心"));
+    });
+    step([&] {
+        state.mainrs.close();
+        state.mainrs.open(conn, {QStringLiteral("select distinct * from ") + state.curtable +
+                                     QStringLiteral("  where eee is null or  name like ? or mark like ? order by xxbh"),
+                                 {pattern, pattern}});
+    });
+    step([&] {
+        state.listsql = {QStringLiteral("select name,xxbh,link   from ") + state.curtable +
+                             QStringLiteral(" where eee is not null and name like ? or mark like ?"),
+                         {pattern, pattern}};
+    });
+    step([&] { tree_change(tree, state.mainrs, state.bargroup, rows); });
+    step([&] { effects.loadDocument(dataRoot + QStringLiteral("/orlune/1999282828/0000001.jpg")); });
+    step([&] { effects.startform(); });
+}
+
+}  // namespace treebuilders

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "tree/TreeNodes.h"
+
+#include <QString>
+#include <vector>
+
+class Recordset;
+class SharedConnection;
+
+namespace treebuilders {
+
+// Directory builder: the rows of `rs` (name, xxbh, link, in code order) as a tree.
+// Codes of 8, 12, 16 and 20 characters make levels 1 to 4; other rows are skipped.
+// Closes `rs` and selects the first node. Throws TreeError when a row's parent
+// level has not appeared, a code repeats, or no row could be placed.
+void tree_changeres(TreeNodes& tree, Recordset& rs);
+
+// Prefix builder: every record of `curtable` whose code begins with `myseltype`,
+// fully expanded, the first node selected.
+void tree_changenew(TreeNodes& tree, SharedConnection& conn, Recordset& rs, const QString& curtable,
+                    const QString& myseltype);
+
+// The search-tree row table: entries 0 to 20000, each a node key and text. It keeps
+// its contents between builds.
+struct SearchRows {
+    static constexpr int size = 20001;
+    std::vector<QString> keys = std::vector<QString>(size);
+    std::vector<QString> texts = std::vector<QString>(size);
+};
+
+// Search-tree builder: the rows of `rs` as "a"-keyed nodes down to level 7, pictures
+// by level from a base that follows the rows' documents (10 in tab group "2",
+// else 1). Builds at most 20000 rows; nothing is selected or expanded.
+void tree_change(TreeNodes& tree, Recordset& rs, const QString& bargroup, SearchRows& rows);
+
+}  // namespace treebuilders

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QTextBrowser>
+
+class TextRange;
+
+// The embedded document view: a local page or picture, the "document complete"
+// signal once a load has finished, the page's body text and text ranges, the
+// selection, the element count and scrolling. It shows no context menu.
+class DocumentView : public QTextBrowser {
+    Q_OBJECT
+public:
+    explicit DocumentView(const QString& name, QWidget* parent = nullptr);
+
+    // Loads a page (.htm), a picture, or opens a web address in the system browser.
+    void navigate(const QString& location);
+    QString location() const { return location_; }
+    bool loaded() const { return loaded_; }
+
+    int elementCount() const { return elementCount_; }
+    // The page's text, lines ended by CR LF.
+    QString bodyText() const;
+
+    void selectRange(const TextRange& range);
+    QString selectionText() const;
+    void clearSelection();
+    void scrollBy(int dx, int dy);
+
+signals:
+    // The load of `location` has finished (delivered after navigate returns).
+    void documentComplete(const QString& location);
+
+protected:
+    QVariant loadResource(int type, const QUrl& name) override;
+
+private:
+    void followLink(const QUrl& url);
+
+    QString location_;
+    QUrl base_;
+    int elementCount_ = 0;
+    bool loaded_ = false;
+    quint64 loadSerial_ = 0;
+};

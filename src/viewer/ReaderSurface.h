@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+
+// The parts of the main window that opening a record and preparing its source page
+// write to. The main window implements it; tests may too.
+class ReaderSurface {
+public:
+    virtual ~ReaderSurface() = default;
+
+    virtual void loadDocument(const QString& path) = 0;    // WebBrowser1
+    virtual void loadSourceView(const QString& path) = 0;  // WebBrowser3
+
+    // Companion button Command6(index): its tag, enabled when the tag is not empty.
+    virtual void setCompanionTag(int index, const QString& tag) = 0;
+    virtual void setShowSourceEnabled(bool enabled) = 0;   // Command6(1)
+    virtual void hideSourceText() = 0;                     // Text15
+
+    virtual void setRecordCode(const QString& code) = 0;       // Text16
+    virtual void setExampleKeyword(const QString& keyword) = 0; // Text21
+    virtual bool notesPanelVisible() const = 0;                 // Frame24
+    virtual void setNote(const QString& text, const QString& title) = 0;  // Text9, Text10
+
+    virtual void startStepTimer() = 0;  // Timer2
+    virtual void startMarkTimer() = 0;  // Timer3
+};

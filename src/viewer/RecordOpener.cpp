@@ -1,0 +1,78 @@
+#include "viewer/RecordOpener.h"
+
+#include "common/ProgramLauncher.h"
+#include "data/Catalogue.h"
+#include "data/DataFiles.h"
+#include "data/SharedConnection.h"
+#include "shell/WindowState.h"
+#include "viewer/ReaderSurface.h"
+#include "viewer/SourcePage.h"
+
+RecordOpener::RecordOpener(WindowState& state, SharedConnection& mainconn, ReaderSurface& surface,
+                           ProgramLauncher& launcher, QString dataRoot)
+    : state_(state), mainconn_(mainconn), surface_(surface), launcher_(launcher), dataRoot_(std::move(dataRoot))
+{
+}
+
+void RecordOpener::gototree(const QString& code)
+{
+    surface_.setRecordCode(code);
+    if (code.isEmpty())
+        return;
+    const Center* center = catalogue::centerOf(code);
+    if (!center)
+        return;  // a code of no center opens nothing
+
+    mainconn_.reopen(datafiles::content());
+    Recordset& rs = state_.mainrs;
+    rs.close();
+    rs.open(mainconn_, {QStringLiteral("select * from ") + center->tableExpr + QStringLiteral("  where   xxbh=?"), {code}});
+
+    if (!history_.navigating())
+        history_.push(code);  // also when the record does not exist
+
+    if (rs.recordCount() >= 1) {
+        // Companion buttons: study video, source folder, show source.
+        surface_.setCompanionTag(3, rs.text(QStringLiteral("bb")));
+        surface_.setCompanionTag(2, rs.text(QStringLiteral("nycd")));
+        surface_.setCompanionTag(1, rs.text(QStringLiteral("cc")));
+        surface_.setExampleKeyword(rs.text(QStringLiteral("jbnr")));
+        if (surface_.notesPanelVisible()) {
+            // A note is stored as text + code + the code's length in two digits.
+            const QString bz = rs.text(QStringLiteral("bz"));
+            QString note;
+            if (bz.size() > 8)
+                note = bz.left(std::max<qsizetype>(0, bz.size() - bz.right(2).toInt() - 2));
+            surface_.setNote(note, rs.text(QStringLiteral("name")));
+        }
+
+        const QString link = rs.text(QStringLiteral("link"));
+        if (link.size() > 4) {
+            state_.docpath.clear();
+            const QString path = state_.contentdir + QLatin1Char('/') + link + QLatin1Char('/') + code
+                                 + catalogue::documentExtension(center->kind);
+            if (center->kind == DocumentKind::Program)
+                launcher_.start(path);  // a program that cannot start starts nothing
+            else
+                surface_.loadDocument(path);
+            state_.docpath = path;
+        }
+        sourcepage::visibleweb(state_, surface_, dataRoot_);
+    }
+    rs.close();
+
+    state_.docopen = 1;
+    if (state_.walkmode == 0)
+        surface_.startStepTimer();
+    surface_.startMarkTimer();
+}
+
+void RecordOpener::back()
+{
+    history_.back([this](const QString& code) { gototree(code); });
+}
+
+void RecordOpener::forward()
+{
+    history_.forward([this](const QString& code) { gototree(code); });
+}

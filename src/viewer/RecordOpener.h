@@ -1,0 +1,36 @@
+#pragma once
+
+#include "viewer/NavigationHistory.h"
+
+#include <QString>
+
+class ProgramLauncher;
+class ReaderSurface;
+class SharedConnection;
+struct WindowState;
+
+// Opens records by code (`gototree`): looks the record up in its center's table,
+// shows its document (page, picture or started program), fills the companion
+// buttons and the open panels, prepares the source page, arms the page timers, and
+// keeps the back/forward history.
+class RecordOpener {
+public:
+    RecordOpener(WindowState& state, SharedConnection& mainconn, ReaderSurface& surface, ProgramLauncher& launcher,
+                 QString dataRoot);
+
+    // Throws DatabaseError when the main content database cannot be read (the caller
+    // decides what follows); everything after the lookup ignores failures.
+    void gototree(const QString& code);
+    void back();
+    void forward();
+
+    const NavigationHistory& history() const { return history_; }
+
+private:
+    WindowState& state_;
+    SharedConnection& mainconn_;
+    ReaderSurface& surface_;
+    ProgramLauncher& launcher_;
+    QString dataRoot_;
+    NavigationHistory history_;
+};

@@ -1,0 +1,80 @@
+#include "viewer/SourcePage.h"
+
+#include "common/AtomicFile.h"
+#include "shell/WindowState.h"
+#include "viewer/ReaderSurface.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace sourcepage {
+
+namespace {
+bool startsParagraph(const QByteArray& line)
+{
+    return line.startsWith("<p class=a2") || line.startsWith("<p class=a3");
+}
+}  // namespace
+
+Collected collect(const QByteArray& page)
+{
+    Collected out;
+    bool inParagraph = false;
+    const char* data = page.constData();
+    const qsizetype size = page.size();
+    qsizetype pos = 0;
+    while (pos < size) {
+        // A line ends at CR LF, CR or LF.
+        qsizetype end = pos;
+        while (end < size && data[end] != '\r' && data[end] != '\n')
+            ++end;
+        const QByteArray line = QByteArray::fromRawData(data + pos, end - pos);
+        if (inParagraph) {
+            out.text += "\r\n";
+            out.text += line;
+            if (line.endsWith("/p>"))
+                inParagraph = false;
+        }
+        if (startsParagraph(line)) {
+            out.text += "\r\n";
+            out.text += line;
+            out.hasSource = true;
+            inParagraph = !line.endsWith("/p>");
+        }
+        pos = end;
+        if (pos < size && data[pos] == '\r')
+            ++pos;
+        if (pos < size && data[pos] == '\n')
+            ++pos;
+    }
+    return out;
+}
+
+void visibleweb(WindowState& state, ReaderSurface& surface, const QString& dataRoot)
+{
+    if (state.companionmode == 1)
+        surface.setShowSourceEnabled(false);
+    state.hassource = 0;
+    surface.hideSourceText();
+    if (!state.docpath.endsWith(QLatin1String("htm")))
+        return;  // pictures and programs have no source page
+
+    QFile file(state.docpath);
+    if (!QFileInfo(state.docpath).isFile() || !file.open(QIODevice::ReadOnly)) {
+        surface.loadDocument(dataRoot + fallbackPicture());
+        return;
+    }
+    const Collected collected = collect(file.readAll());
+    file.close();
+    if (!collected.hasSource)
+        return;
+    state.hassource = 1;
+    // Failures to write or show the source page are not the reader's concern.
+    const QString target = dataRoot + path();
+    if (atomicfile::write(target, collected.text + "\r\n"))
+        surface.loadSourceView(target);
+    if (state.companionmode == 1)
+        surface.setShowSourceEnabled(true);
+}
+
+}  // namespace sourcepage

@@ -1,0 +1,89 @@
+#include "viewer/TextRange.h"
+
+#include <QColor>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextDocumentFragment>
+#include <algorithm>
+
+TextRange TextRange::body(QTextDocument* doc)
+{
+    TextRange r(doc, 0, 0);
+    r.end_ = r.bodyEnd();
+    return r;
+}
+
+int TextRange::bodyEnd() const
+{
+    // The last position holds the document's closing paragraph mark.
+    return std::max(0, doc_->characterCount() - 1);
+}
+
+bool TextRange::findText(const QString& text, int count)
+{
+    if (text.isEmpty())
+        return false;
+    const int limitEnd = start_ == end_ ? bodyEnd() : end_;
+    const qint64 window = qint64(start_) + count;
+    const int last = int(std::min<qint64>(limitEnd, window));
+    const QTextCursor match = doc_->find(text, start_);
+    if (match.isNull() || match.selectionEnd() > last)
+        return false;
+    start_ = match.selectionStart();
+    end_ = match.selectionEnd();
+    return true;
+}
+
+void TextRange::pasteHtml(const QString& html)
+{
+    QTextCursor c(doc_);
+    c.setPosition(start_);
+    c.setPosition(end_, QTextCursor::KeepAnchor);
+    c.insertFragment(QTextDocumentFragment::fromHtml(html, doc_));
+    start_ = end_ = c.position();
+}
+
+void TextRange::setBackground(const QString& colour)
+{
+    QTextCursor c(doc_);
+    c.setPosition(start_);
+    c.setPosition(end_, QTextCursor::KeepAnchor);
+    QTextCharFormat f;
+    const QColor col(colour.trimmed());
+    if (col.isValid())
+        f.setBackground(col);
+    else
+        f.clearBackground();
+    c.mergeCharFormat(f);
+}
+
+void TextRange::moveStart(int characters)
+{
+    start_ = std::clamp(start_ + characters, 0, bodyEnd());
+    end_ = std::max(end_, start_);
+}
+
+void TextRange::moveEnd(int characters)
+{
+    end_ = std::clamp(end_ + characters, 0, bodyEnd());
+    start_ = std::min(start_, end_);
+}
+
+void TextRange::collapse(bool toStart)
+{
+    if (toStart)
+        end_ = start_;
+    else
+        start_ = end_;
+}
+
+QString TextRange::text() const
+{
+    QTextCursor c(doc_);
+    c.setPosition(start_);
+    c.setPosition(end_, QTextCursor::KeepAnchor);
+    QString s = c.selectedText();
+    s.replace(QChar::ParagraphSeparator, QStringLiteral("\r\n"));
+    s.replace(QChar::LineSeparator, QStringLiteral("\r\n"));
+    return s;
+}
