@@ -168,7 +168,15 @@ sqlite3_stmt* Database::prepare(const QString& sql) const
 {
     const QByteArray text = sql.toUtf8();
     sqlite3_stmt* stmt = nullptr;
-    const int rc = sqlite3_prepare_v2(db_, text.constData(), int(text.size()), &stmt, nullptr);
+    int rc = sqlite3_prepare_v2(db_, text.constData(), int(text.size()), &stmt, nullptr);
+    if (rc == SQLITE_ERROR) {
+        // The schema this handle knows may be older than the file (another handle
+        // changed it): reading the schema table brings it up to date; try once more.
+        sqlite3_finalize(stmt);
+        stmt = nullptr;
+        sqlite3_exec(db_, "select count(*) from sqlite_master", nullptr, nullptr, nullptr);
+        rc = sqlite3_prepare_v2(db_, text.constData(), int(text.size()), &stmt, nullptr);
+    }
     if (rc != SQLITE_OK) {
         sqlite3_finalize(stmt);
         fail(QStringLiteral("语句"), rc);

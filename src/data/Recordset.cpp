@@ -90,7 +90,11 @@ const QVariantList& Recordset::currentRow() const
 
 QVariant Recordset::field(const QString& name) const
 {
-    const int c = column(name);
+    return value(column(name));
+}
+
+QVariant Recordset::value(int c) const
+{
     if (!pending_.isEmpty() && pendingSet_.at(c))
         return pending_.at(c);
     if (adding_)

@@ -36,6 +36,9 @@ public:
     QVariant field(const QString& name) const;
     // The field as text; NULL gives the empty text.
     QString text(const QString& name) const;
+    // For loops over many rows: a column looked up once, its values read by index.
+    int column(const QString& name) const;
+    QVariant value(int column) const;
     bool isNull(const QString& name) const { return field(name).isNull(); }
 
     void addNew();
@@ -44,7 +47,6 @@ public:
     void deleteCurrent();
 
 private:
-    int column(const QString& name) const;
     const QVariantList& currentRow() const;
     void requireEditable() const;
 

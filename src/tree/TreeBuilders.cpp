@@ -20,10 +20,13 @@ template <typename Picture, typename Letter>
 void placeRows(TreeNodes& tree, Recordset& rs, Picture picture, Letter letter)
 {
     std::array<TreeNodes::Node, 4> last{};  // node added last on levels 1 to 3
+    const int cCode = rs.column(QStringLiteral("xxbh"));
+    const int cName = rs.column(QStringLiteral("name"));
+    const int cLink = rs.column(QStringLiteral("link"));
     for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
-        const QString code = rs.text(QStringLiteral("xxbh")).trimmed();
-        const QString text = rs.text(QStringLiteral("name")).trimmed();
-        const QVariant link = rs.field(QStringLiteral("link"));
+        const QString code = rs.value(cCode).toString().trimmed();
+        const QString text = rs.value(cName).toString().trimmed();
+        const QVariant link = rs.value(cLink);
         int level = 0;
         switch (code.size()) {
         case 8: level = 1; break;

@@ -128,4 +128,14 @@ QPixmap picture(int index)
     return cache[size_t(index)];
 }
 
+QIcon icon(int index)
+{
+    static std::array<QIcon, count> cache;
+    if (index < 0 || index >= count)
+        return QIcon();
+    if (cache[size_t(index)].isNull())
+        cache[size_t(index)] = QIcon(picture(index));
+    return cache[size_t(index)];
+}
+
 }  // namespace treeimages

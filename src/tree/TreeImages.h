@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QIcon>
 #include <QPixmap>
 
 // The pictures of the tree's image list `ImageList1`, drawn by our code.
@@ -12,5 +13,6 @@ namespace treeimages {
 
 constexpr int count = 16;
 QPixmap picture(int index);
+QIcon icon(int index);  // shared by all nodes with that picture
 
 }  // namespace treeimages

@@ -4,9 +4,11 @@
 
 #include <QHeaderView>
 #include <QMouseEvent>
+#include <QTimer>
+#include <utility>
 
 namespace {
-constexpr int imageRole = Qt::UserRole + 1;
+constexpr int nodeRole = Qt::UserRole;
 }
 
 TreeView1::TreeView1(QWidget* parent) : QTreeWidget(parent)
@@ -22,22 +24,29 @@ TreeView1::TreeView1(QWidget* parent) : QTreeWidget(parent)
 
 void TreeView1::clear()
 {
-    QTreeWidget::clear();
+    qDeleteAll(pendingRoots_);
+    pendingRoots_.clear();
+    // The old nodes leave the view at once and are deleted a moment later, after the
+    // new directory has been painted, so that it does not wait for the old one to go.
+    const QList<QTreeWidgetItem*> old = invisibleRootItem()->takeChildren();
+    if (!old.isEmpty())
+        QTimer::singleShot(100, [old] { qDeleteAll(old); });
     items_.clear();
+    keys_.clear();
+    images_.clear();
     byKey_.clear();
-    index_.clear();
 }
 
 TreeNodes::Node TreeView1::add(QTreeWidgetItem* it, const QString& key, const QString& text, int image)
 {
     it->setText(0, text);
-    it->setIcon(0, treeimages::picture(image));
-    it->setData(0, imageRole, image);
-    it->setData(0, Qt::UserRole, key);
+    it->setIcon(0, treeimages::icon(image));
     items_.push_back(it);
+    keys_.push_back(key);
+    images_.push_back(image);
     const Node n = Node(items_.size());
     byKey_.insert(key, n);
-    index_.insert(it, n);
+    it->setData(0, nodeRole, n);
     return n;
 }
 
@@ -46,7 +55,9 @@ TreeNodes::Node TreeView1::addRoot(const QString& key, const QString& text, int 
     if (byKey_.contains(key))
         throw TreeError("repeated key " + key.toStdString());
     auto* it = new QTreeWidgetItem();
-    addTopLevelItem(it);
+    if (pendingRoots_.isEmpty())
+        QTimer::singleShot(0, this, [this] { attachPending(); });
+    pendingRoots_.append(it);
     return add(it, key, text, image);
 }
 
@@ -61,6 +72,14 @@ TreeNodes::Node TreeView1::addChild(Node parentNode, const QString& key, const Q
     return add(it, key, text, image);
 }
 
+void TreeView1::attachPending() const
+{
+    if (pendingRoots_.isEmpty())
+        return;
+    const QList<QTreeWidgetItem*> roots = std::exchange(pendingRoots_, {});
+    const_cast<TreeView1*>(this)->addTopLevelItems(roots);
+}
+
 QTreeWidgetItem* TreeView1::item(Node n) const
 {
     if (n < 1 || n > int(items_.size()))
@@ -70,13 +89,12 @@ QTreeWidgetItem* TreeView1::item(Node n) const
 
 TreeNodes::Node TreeView1::nodeOf(const QTreeWidgetItem* it) const
 {
-    return it ? index_.value(it, 0) : 0;
+    return it ? it->data(0, nodeRole).toInt() : 0;
 }
 
 QString TreeView1::key(Node n) const
 {
-    const QTreeWidgetItem* it = item(n);
-    return it ? it->data(0, Qt::UserRole).toString() : QString();
+    return item(n) ? keys_[size_t(n - 1)] : QString();
 }
 
 QString TreeView1::text(Node n) const
@@ -87,8 +105,7 @@ QString TreeView1::text(Node n) const
 
 int TreeView1::image(Node n) const
 {
-    const QTreeWidgetItem* it = item(n);
-    return it ? it->data(0, imageRole).toInt() : 0;
+    return item(n) ? images_[size_t(n - 1)] : 0;
 }
 
 TreeNodes::Node TreeView1::parent(Node n) const
@@ -105,6 +122,7 @@ TreeNodes::Node TreeView1::firstChild(Node n) const
 
 TreeNodes::Node TreeView1::nextSibling(Node n) const
 {
+    attachPending();
     const QTreeWidgetItem* it = item(n);
     if (!it)
         return 0;
@@ -124,23 +142,27 @@ int TreeView1::childCount(Node n) const
 
 bool TreeView1::isExpanded(Node n) const
 {
+    attachPending();
     const QTreeWidgetItem* it = item(n);
     return it && it->isExpanded();
 }
 
 void TreeView1::setExpanded(Node n, bool expanded)
 {
+    attachPending();
     if (QTreeWidgetItem* it = item(n))
         it->setExpanded(expanded);
 }
 
 TreeNodes::Node TreeView1::selected() const
 {
+    attachPending();
     return nodeOf(currentItem());
 }
 
 void TreeView1::select(Node n)
 {
+    attachPending();
     if (QTreeWidgetItem* it = item(n)) {
         setCurrentItem(it);
         scrollToItem(it);

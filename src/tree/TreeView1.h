@@ -45,10 +45,16 @@ protected:
 
 private:
     QTreeWidgetItem* item(Node n) const;
+    // Roots added since the last question to the view wait outside it, so that a fill
+    // of many nodes does not update the view node by node.
+    void attachPending() const;
     Node add(QTreeWidgetItem* item, const QString& key, const QString& text, int image);
 
-    std::vector<QTreeWidgetItem*> items_;  // by node index - 1
+    // By node index - 1: the item, its key and its picture.
+    std::vector<QTreeWidgetItem*> items_;
+    std::vector<QString> keys_;
+    std::vector<int> images_;
+    mutable QList<QTreeWidgetItem*> pendingRoots_;
     QHash<QString, Node> byKey_;
-    QHash<const QTreeWidgetItem*, Node> index_;
     bool pressedOnNode_ = false;
 };

@@ -26,12 +26,12 @@ public:
     void clearSelection();
     void scrollBy(int dx, int dy);
 
+    // Pictures and style sheets of the page, resolved against the page's folder.
+    QVariant loadResource(int type, const QUrl& name) override;
+
 signals:
     // The load of `location` has finished (delivered after navigate returns).
     void documentComplete(const QString& location);
-
-protected:
-    QVariant loadResource(int type, const QUrl& name) override;
 
 private:
     void followLink(const QUrl& url);

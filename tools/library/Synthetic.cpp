@@ -36,9 +36,12 @@ QString sentence(Rng& r)
     return s + QStringLiteral("的用法和注意事项。");
 }
 
-QString page(Rng& r, const QString& code)
+QString page(Rng& r, const QString& code, int minimumBytes = 0)
 {
     QString html;
+    // A large page for the benchmarks: many explanation paragraphs before the example.
+    while (html.size() * 3 / 2 < minimumBytes)
+        html += QStringLiteral("<p>") + sentence(r) + sentence(r) + sentence(r) + QStringLiteral("</p>\n");
     for (int p = 0; p < 4; ++p)
         html += QStringLiteral("<p>") + sentence(r) + sentence(r) + QStringLiteral("</p>\n");
     html += QStringLiteral("<p class=a2>// 示例 ") + code + QStringLiteral("</p>\n");
@@ -75,8 +78,9 @@ std::vector<SourceRecord> records(const QString& table, const QString& prefix, i
         rec.name = name;
         rec.link = link.isEmpty() ? QVariant() : QVariant(link);
         rec.eee = document;
+        // The first document of the generated records has a page of about 100 KB.
         if (document && pages)
-            rec.pageHtml = page(rng, code);
+            rec.pageHtml = page(rng, code, out.size() == 2 ? 100 * 1024 : 0);
         out.push_back(std::move(rec));
         return true;
     };

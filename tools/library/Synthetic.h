@@ -5,7 +5,8 @@
 #include <vector>
 
 // Generated records for scale tests and benchmarks: `count` records per center with
-// pages of a few KB, the same for the same arguments.
+// pages of a few KB, the same for the same arguments. The first generated document
+// (code prefix + "70" + "0001" + "0001") has a page of about 100 KB.
 namespace synthetic {
 
 std::vector<SourceRecord> records(const QString& table, const QString& prefix, int count);

@@ -1,0 +1,170 @@
+// Reader benchmarks on a library made with `orlune-lib make DIR --synthetic 20000`;
+// DIR is given in ORLUNE_BENCH_ROOT.
+
+#include "common/Dialogs.h"
+#include "common/TextCodec.h"
+#include "common/ProgramLauncher.h"
+#include "data/DataFiles.h"
+#include "data/Keys.h"
+#include "data/Program.h"
+#include "shell/MainWindow.h"
+#include "shell/WindowState.h"
+#include "tree/TreeBuilders.h"
+#include "tree/TreeView1.h"
+#include "viewer/DocumentView.h"
+#include "viewer/MarkWord.h"
+#include "viewer/ReaderSurface.h"
+#include "viewer/RecordOpener.h"
+#include "viewer/SourcePage.h"
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextDocument>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+
+namespace {
+
+QString benchRoot() { return qEnvironmentVariable("ORLUNE_BENCH_ROOT"); }
+
+Program& program()
+{
+    static Program p(benchRoot(), keys::load(benchRoot()));
+    if (!p.mainconn().isOpen())
+        p.mainconn().reopen(datafiles::content());
+    return p;
+}
+
+// The technology directory (20 037 rows) read and built into the tree.
+void BM_TreeChangeresTechnologyDirectory(benchmark::State& state)
+{
+    TreeView1 tree;
+    Recordset rs;
+    const Statement directory{"select  name  ,xxbh,link  from " + datafiles::ref(datafiles::content(), "jszx") +
+                              "  order by xxbh "};
+    for (auto _ : state) {
+        rs.open(program().mainconn(), directory);
+        treebuilders::tree_changeres(tree, rs);
+        benchmark::DoNotOptimize(tree.count());
+        state.PauseTiming();
+        QTest::qWait(120);  // the previous tree is deleted after the new one is shown
+        state.ResumeTiming();
+    }
+    state.counters["nodes"] = tree.count();
+}
+BENCHMARK(BM_TreeChangeresTechnologyDirectory)->Unit(benchmark::kMillisecond);
+
+// The directory statement alone, for comparison.
+void BM_TechnologyDirectoryStatement(benchmark::State& state)
+{
+    Recordset rs;
+    const Statement directory{"select  name  ,xxbh,link  from " + datafiles::ref(datafiles::content(), "jszx") +
+                              "  order by xxbh "};
+    for (auto _ : state) {
+        rs.open(program().mainconn(), directory);
+        benchmark::DoNotOptimize(rs.recordCount());
+    }
+}
+BENCHMARK(BM_TechnologyDirectoryStatement)->Unit(benchmark::kMillisecond);
+
+// Opening the record with the 100 KB page, up to "document complete".
+void BM_GototreeLargePage(benchmark::State& state)
+{
+    ScriptedDialogs dialogs;
+    SystemProgramLauncher launcher;
+    MainWindow window(program(), dialogs, launcher);
+    window.resize(1280, 800);
+    window.show();
+    QCoreApplication::processEvents();
+    const QString codes[] = {"1012107000010001", "1012107000010002"};  // the large page and a small one
+    int i = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        window.opener().gototree(codes[1]);  // start each round from another page
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+        QEventLoop loop;
+        QObject::connect(window.documentView(), &DocumentView::documentComplete, &loop, &QEventLoop::quit);
+        window.opener().gototree(codes[0]);
+        loop.exec();
+        ++i;
+    }
+    QFile page(window.state().docpath);
+    state.counters["page_bytes"] = double(page.size());
+}
+BENCHMARK(BM_GototreeLargePage)->Unit(benchmark::kMillisecond);
+
+class NullSurface : public ReaderSurface {
+public:
+    void loadDocument(const QString&) override {}
+    void loadSourceView(const QString&) override {}
+    void setCompanionTag(int, const QString&) override {}
+    void setShowSourceEnabled(bool) override {}
+    void hideSourceText() override {}
+    void setRecordCode(const QString&) override {}
+    void setExampleKeyword(const QString&) override {}
+    bool notesPanelVisible() const override { return false; }
+    void setNote(const QString&, const QString&) override {}
+    void startStepTimer() override {}
+    void startMarkTimer() override {}
+};
+
+// The source page of a 2 MB page with many code paragraphs.
+void BM_VisiblewebTwoMegabytePage(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    QByteArray page;
+    for (int i = 0; page.size() < 2 * 1024 * 1024; ++i) {
+        page += "<p>" + QByteArray(120, 'a') + "</p>\r\n";
+        if (i % 4 == 0)
+            page += "<p class=a2>int x" + QByteArray::number(i) + " = 0;<br>\r\nx" + QByteArray::number(i) + "++;</p>\r\n";
+    }
+    const QString file = dir.path() + "/big.htm";
+    QFile f(file);
+    f.open(QIODevice::WriteOnly);
+    f.write(page);
+    f.close();
+    QDir().mkpath(dir.path() + "/orlune/5617890123");
+    WindowState ws;
+    ws.docpath = file;
+    NullSurface surface;
+    for (auto _ : state)
+        sourcepage::visibleweb(ws, surface, dir.path());
+    state.counters["page_bytes"] = double(page.size());
+}
+BENCHMARK(BM_VisiblewebTwoMegabytePage)->Unit(benchmark::kMillisecond);
+
+// Marking a two-letter word with 500 hits in a 100 KB page.
+void BM_MarkwordFiveHundredHits(benchmark::State& state)
+{
+    QString html;
+    for (int i = 0; i < 500; ++i)
+        html += "<p>" + QString(90, QChar(0x6587)) + " xy " + QString(15, 'z') + "</p>";
+    for (auto _ : state) {
+        state.PauseTiming();
+        QTextDocument doc;
+        doc.setHtml(html);
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(viewer::markword(&doc, "XY", "<span style='background:RED'>"));
+    }
+    state.counters["gbk_bytes"] = double(textcodec::toGbk(html).size());
+}
+BENCHMARK(BM_MarkwordFiveHundredHits)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (benchRoot().isEmpty()) {
+        std::fprintf(stderr, "Set ORLUNE_BENCH_ROOT to a library made with: orlune-lib make DIR --synthetic 20000\n");
+        return 2;
+    }
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    return 0;
+}

@@ -1,0 +1,190 @@
+#include "data/Recordset.h"
+#include "data/SharedConnection.h"
+#include "shell/WindowState.h"
+#include "support/TestLibraries.h"
+#include "tree/TitleLabelSearch.h"
+#include "tree/TreeBuilders.h"
+#include "tree/TreeImages.h"
+#include "tree/TreeView1.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using treebuilders::SearchRows;
+
+// Rows of (xxbh, name, link) in a table of the main content database.
+class TreeBuilders : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        db = lib.create(datafiles::content());
+        db->execute("create table placeholder (x)");  // an empty file would get a salt of its own
+        conn.reopen(datafiles::content());
+    }
+
+    Recordset& rows(const std::vector<QVariantList>& r, const QString& table = "t")
+    {
+        db->execute("drop table if exists " + table);
+        lib.addCenter(*db, table, {});
+        std::vector<QVariantList> withEee;
+        for (const QVariantList& row : r)
+            withEee.push_back({row.at(0), row.at(1), row.at(2), QVariant()});
+        db->execute("begin");
+        db->executeMany("insert into " + table + " (xxbh, name, link, eee) values (?,?,?,?)", withEee);
+        db->execute("commit");
+        rs.open(conn, {"select name, xxbh, link from " + table + " order by rowid"});
+        return rs;
+    }
+
+    QStringList keys() const
+    {
+        QStringList out;
+        for (int n = 1; n <= tree.count(); ++n)
+            out << tree.key(n);
+        return out;
+    }
+
+    QList<int> images() const
+    {
+        QList<int> out;
+        for (int n = 1; n <= tree.count(); ++n)
+            out << tree.image(n);
+        return out;
+    }
+
+    testlib::MiniRoot lib;
+    std::shared_ptr<Database> db;
+    SharedConnection conn{lib.root(), lib.keys()};
+    Recordset rs;
+    TreeView1 tree;
+};
+
+TEST_F(TreeBuilders, DirectoryKeysPicturesAndLevels)
+{
+    treebuilders::tree_changeres(tree, rows({{"10121010", " Root ", "abcdefg"},        // 7 characters: m
+                                             {"101210100001", "Six", "abcdef"},       // 6: l
+                                             {"1012101011", "Ten", QVariant()},       // not placed
+                                             {"1012101000010001", "Three", ""},       // empty: l, no document
+                                             {"10121010000100010001", "Four", "abcdefghij"},
+                                             {"10121020", "Null link", QVariant()}})); // NULL: m, no document
+    EXPECT_EQ(keys(), (QStringList{"m10121010", "l101210100001", "l1012101000010001", "m10121010000100010001", "m10121020"}));
+    EXPECT_EQ(images(), (QList<int>{6, 7, 13, 9, 11}));
+    EXPECT_EQ(tree.text(1), "Root");
+    EXPECT_EQ(tree.parent(tree.byKey("m10121010000100010001")), tree.byKey("l1012101000010001"));
+    EXPECT_EQ(tree.selected(), 1);
+    EXPECT_FALSE(tree.isExpanded(1));
+    EXPECT_FALSE(rs.isOpen());
+}
+
+TEST_F(TreeBuilders, DirectoryErrorsGoToTheCaller)
+{
+    EXPECT_THROW(treebuilders::tree_changeres(tree, rows({{"101210100001", "orphan", ""}})), TreeError);
+    EXPECT_THROW(treebuilders::tree_changeres(tree, rows({{"10121010", "a", ""}, {"10121010", "again", ""}})), TreeError);
+    EXPECT_THROW(treebuilders::tree_changeres(tree, rows({{"1012101011", "ten", ""}})), TreeError);
+}
+
+TEST_F(TreeBuilders, PrefixBuilderExpandsEverythingAndUsesItsOwnPictures)
+{
+    rows({{"20510111", "Course", ""},
+          {"205101110001", "Lesson", QVariant()},
+          {"2051011100010001", "Part", "2051010001"},
+          {"20510111000100010001", "Detail", ""},
+          {"20510111000100010002", "Detail page", "2051010001"},
+          {"20610111", "Other center", ""}},
+         "study");
+    rs.close();
+    treebuilders::tree_changenew(tree, conn, rs, "study", "205101");
+    EXPECT_EQ(keys(), (QStringList{"l20510111", "l205101110001", "m2051011100010001", "m20510111000100010001",
+                                   "m20510111000100010002"}));
+    EXPECT_EQ(images(), (QList<int>{11, 12, 8, 13, 9}));
+    for (int n = 1; n <= tree.count(); ++n)
+        EXPECT_TRUE(tree.isExpanded(n) || tree.childCount(n) == 0) << n;
+    EXPECT_EQ(tree.selected(), 1);
+}
+
+TEST_F(TreeBuilders, SearchTreePictureBaseFollowsTheDocuments)
+{
+    SearchRows table;
+    const std::vector<QVariantList> r = {{"10121010", "a", "1012100001"},          // base 10
+                                         {"101210100001", "b", ""},               // no document: base 9
+                                         {"1012101000010001", "c", "1012100001"}, // back to base 1
+                                         {"10121010000100010001", "d", "x"}};     // one character: base 9
+    treebuilders::tree_change(tree, rows(r), "2", table);
+    EXPECT_EQ(images(), (QList<int>{10, 10, 3, 12}));
+    EXPECT_EQ(keys(), (QStringList{"a10121010", "a101210100001", "a1012101000010001", "a10121010000100010001"}));
+    EXPECT_EQ(tree.selected(), 0);
+
+    treebuilders::tree_change(tree, rows(r), "0", table);
+    EXPECT_EQ(images(), (QList<int>{1, 10, 3, 12}));
+}
+
+TEST_F(TreeBuilders, SearchTreeGoesSevenLevelsDeep)
+{
+    SearchRows table;
+    std::vector<QVariantList> r;
+    QString code = "10121010";
+    for (int level = 1; level <= 7; ++level, code += "0001")
+        r.push_back({code, QString("level %1").arg(level), "1012100001"});
+    treebuilders::tree_change(tree, rows(r), "0", table);
+    EXPECT_EQ(images(), (QList<int>{1, 2, 3, 4, 5, 6, 6}));
+    EXPECT_EQ(tree.parent(7), 6);
+    EXPECT_EQ(table.keys[7], "a" + code.left(32));
+}
+
+TEST_F(TreeBuilders, SearchTreeStopsAfter20000Rows)
+{
+    SearchRows table;
+    std::vector<QVariantList> r;
+    for (int i = 0; i < 20005; ++i)
+        r.push_back({QString("1012%1").arg(i, 4, 10, QLatin1Char('0')), "x", "link"});
+    treebuilders::tree_change(tree, rows(r), "0", table);
+    EXPECT_EQ(tree.count(), 10000);  // codes 10120000 .. 10129999 are the 8-character ones
+    EXPECT_EQ(table.keys[20000], "a101219999");  // row 20000 was entered, 20001 not
+}
+
+TEST_F(TreeBuilders, TitleLabelSearchesTheTechnologyTable)
+{
+    lib.addCenter(*db, "jszx", {{"10121010", "Heading", QVariant(), QVariant()},
+                                {"101210100001", "Vector basics", "1012100001", 1},
+                                {"101210100002", "Strings", "1012100001", 1},
+                                {"10121020", "Other heading", QVariant(), QVariant()}});
+    db->execute("update jszx set mark = 'uses a vector' where xxbh = '101210100002'");
+    WindowState state;
+    SearchRows table;
+    QString caption, loaded;
+    bool laidOut = false;
+    treebuilders::label5Click(state, conn, tree, table, "VECTOR", lib.root(),
+                              {[&](const QString& c) { caption = c; }, [&](const QString& p) { loaded = p; },
+                               [&] { laidOut = true; }});
+    EXPECT_EQ(state.curtable, "jszx");
+    EXPECT_EQ(caption, QString::fromUtf8("实例中心"));
+    EXPECT_EQ(keys(), (QStringList{"a10121010", "a101210100001", "a101210100002", "a10121020"}));
+    EXPECT_EQ(loaded, lib.root() + "/orlune/1999282828/0000001.jpg");
+    EXPECT_TRUE(laidOut);
+    EXPECT_EQ(state.listsql.params, (QVariantList{"%VECTOR%", "%VECTOR%"}));
+
+    // On another file the bare table is not there: the tree is emptied, the rest goes on.
+    lib.create(datafiles::history())->execute("create table howsearch (name text)");
+    conn.reopen(datafiles::history());
+    laidOut = false;
+    treebuilders::label5Click(state, conn, tree, table, "vector", lib.root(),
+                              {[](const QString&) {}, [](const QString&) {}, [&] { laidOut = true; }});
+    EXPECT_EQ(tree.count(), 0);
+    EXPECT_TRUE(laidOut);
+}
+
+TEST(TreeImages, EveryPictureTheBuildersUseIsDrawnAndDistinct)
+{
+    QSet<qint64> seen;
+    for (int i = 1; i <= 15; ++i) {
+        const QPixmap pm = treeimages::picture(i);
+        ASSERT_FALSE(pm.isNull()) << i;
+        EXPECT_EQ(pm.size(), QSize(16, 16));
+        const QImage img = pm.toImage();
+        seen.insert(qHash(QByteArray(reinterpret_cast<const char*>(img.constBits()), img.sizeInBytes())));
+    }
+    EXPECT_EQ(seen.size(), 15);
+}
+
+}  // namespace

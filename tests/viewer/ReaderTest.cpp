@@ -1,0 +1,225 @@
+// Opening records in the main window: tree clicks, gototree, the history, the
+// source page.
+
+#include "companion/CompanionBar.h"
+#include "data/DataFiles.h"
+#include "data/Program.h"
+#include "shell/MainWindow.h"
+#include "support/ReaderFixture.h"
+#include "tree/TreeView1.h"
+#include "viewer/DocumentView.h"
+#include "viewer/RecordOpener.h"
+#include "viewer/SourcePage.h"
+
+#include <QFile>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace {
+
+class Reader : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        window = std::make_unique<MainWindow>(*fx.program, dialogs, launcher);
+        window->resize(1200, 800);
+        window->show();
+        settle();
+    }
+
+    void settle()
+    {
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+    }
+
+    template <typename T>
+    T* child(const char* name) const
+    {
+        T* w = window->findChild<T*>(name);
+        EXPECT_NE(w, nullptr) << name;
+        return w;
+    }
+
+    QByteArray sourcePage() const
+    {
+        QFile f(fx.root() + sourcepage::path());
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+    }
+
+    void clickNode(const QString& key)
+    {
+        TreeView1* tree = window->tree();
+        const TreeNodes::Node n = tree->byKey(key);
+        ASSERT_NE(n, 0) << key.toStdString();
+        QTreeWidgetItem* item = tree->currentItem();
+        tree->select(n);
+        item = tree->currentItem();
+        const QRect r = tree->visualItemRect(item);
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, r.center());
+        settle();
+    }
+
+    ReaderFixture fx;
+    ScriptedDialogs dialogs;
+    RecordingLauncher launcher;
+    std::unique_ptr<MainWindow> window;
+};
+
+TEST_F(Reader, TheTreeShowsTheTechnologyDirectory)
+{
+    TreeView1* tree = window->tree();
+    EXPECT_EQ(tree->count(), 7);  // the 10-character code is left out
+    EXPECT_EQ(tree->key(1), "m10121010");
+    EXPECT_EQ(tree->text(1), QString::fromUtf8("指针专题"));  // trimmed
+    EXPECT_EQ(tree->image(1), 11);
+    EXPECT_EQ(tree->key(tree->byKey("m101210100001")), "m101210100001");
+    EXPECT_EQ(tree->byKey("m1012101011"), 0);
+    EXPECT_EQ(tree->key(tree->byKey("l101210150001")), "l101210150001");  // a 6-character folder
+    EXPECT_EQ(tree->image(tree->byKey("l10121015")), 6);                   // link "0" is a text
+    EXPECT_EQ(tree->selected(), 1);
+    EXPECT_FALSE(tree->isExpanded(1));
+}
+
+TEST_F(Reader, AClickOnARecordNodeOpensItsPageAndCollectsItsSource)
+{
+    clickNode("m101210100001");
+    DocumentView* web1 = window->documentView();
+    EXPECT_EQ(web1->location(), fx.contentPath("1012100001/101210100001.htm"));
+    EXPECT_EQ(window->state().docpath, web1->location());
+    EXPECT_EQ(window->state().treerecord, "101210100001");
+    EXPECT_EQ(window->state().selectedtitle, QString::fromUtf8("指针与引用"));
+    EXPECT_EQ(sourcePage(), ReaderFixture::expectedSourcePage());
+    EXPECT_EQ(window->state().hassource, 1);
+    EXPECT_EQ(child<DocumentView>("WebBrowser3")->location(), fx.root() + sourcepage::path());
+
+    EXPECT_EQ(child<QLineEdit>("Text16")->text(), "101210100001");
+    EXPECT_EQ(child<QLineEdit>("Text21")->text(), "pointer");
+    auto* bar = child<CompanionBar>("Picture11");
+    EXPECT_EQ(bar->tag(3), "lesson-hello");
+    EXPECT_EQ(bar->tag(2), "cpp-basics");
+    EXPECT_TRUE(bar->button(1)->isEnabled());
+    EXPECT_TRUE(bar->button(3)->isEnabled());
+    EXPECT_EQ(window->state().docopen, 0);  // the click that follows the node-click clears it
+}
+
+TEST_F(Reader, TheLoadedPageIsMarkedWithTheLastKeyword)
+{
+    window->state().lastkeyword = "select";
+    clickNode("m101210100001");
+    EXPECT_EQ(window->state().markallowed, "yes");
+    auto* timer3 = child<QTimer>("Timer3");
+    ASSERT_TRUE(timer3->isActive());
+    for (int i = 0; i < 50 && timer3->isActive(); ++i)
+        QTest::qWait(20);
+    EXPECT_FALSE(timer3->isActive());  // the pass ran and disarmed
+    int red = 0;
+    for (QTextBlock b = window->documentView()->document()->begin(); b.isValid(); b = b.next())
+        for (auto it = b.begin(); !it.atEnd(); ++it)
+            if (it.fragment().charFormat().background().color() == QColor(Qt::red))
+                ++red;
+    EXPECT_EQ(red, 3);  // "SELECT", "select" in "selected", "select"
+    EXPECT_TRUE(window->documentView()->isVisible());
+}
+
+TEST_F(Reader, OpeningDocumentsOfEveryKind)
+{
+    RecordOpener& opener = window->opener();
+    opener.gototree("220121110001");
+    EXPECT_EQ(window->documentView()->location(), fx.contentPath("2201210001/220121110001.jpg"));
+    EXPECT_EQ(window->state().hassource, 0);
+
+    // A video record starts its program and leaves the view as it was.
+    opener.gototree("101216150001");
+    EXPECT_EQ(launcher.started, QStringList{fx.contentPath("1012160001/101216150001.exe")});
+    EXPECT_EQ(window->documentView()->location(), fx.contentPath("2201210001/220121110001.jpg"));
+    EXPECT_EQ(window->state().docpath, fx.contentPath("1012160001/101216150001.exe"));
+
+    // A page without source paragraphs leaves the source page as it was.
+    opener.gototree("101210100001");
+    opener.gototree("101210100002");
+    EXPECT_EQ(window->state().hassource, 0);
+    EXPECT_EQ(sourcePage(), ReaderFixture::expectedSourcePage());
+
+    // A missing page shows the fallback picture.
+    opener.gototree("101210100004");
+    EXPECT_EQ(window->documentView()->location(), fx.root() + sourcepage::fallbackPicture());
+    EXPECT_EQ(window->state().docpath, fx.contentPath("1012100001/101210100004.htm"));
+}
+
+TEST_F(Reader, ARecordWithoutLinkKeepsThePreviousDocumentAndPreparesItsSourceAgain)
+{
+    RecordOpener& opener = window->opener();
+    opener.gototree("101210100001");
+    const QString page = window->documentView()->location();
+    ASSERT_TRUE(QFile::remove(fx.root() + sourcepage::path()));
+    opener.gototree("101210100003");
+    EXPECT_EQ(window->state().docpath, page);
+    EXPECT_EQ(sourcePage(), ReaderFixture::expectedSourcePage());
+    auto* bar = child<CompanionBar>("Picture11");
+    EXPECT_FALSE(bar->button(3)->isEnabled());  // its own companion values are empty
+    EXPECT_TRUE(bar->tag(3).isEmpty());
+}
+
+TEST_F(Reader, UnknownAndMissingCodesAndTheHistory)
+{
+    RecordOpener& opener = window->opener();
+    opener.gototree("999999990001");  // no center: nothing, not even the history
+    EXPECT_EQ(opener.history().histtop(), 0);
+    EXPECT_EQ(child<QLineEdit>("Text16")->text(), "999999990001");
+
+    child<QTimer>("Timer3")->stop();
+    opener.gototree("101210109999");  // not in its table: pushed, timers armed
+    EXPECT_EQ(opener.history().histtop(), 1);
+    EXPECT_TRUE(child<QTimer>("Timer3")->isActive());
+
+    opener.gototree("101210100001");
+    opener.gototree("101210100002");
+    opener.back();
+    EXPECT_EQ(window->documentView()->location(), fx.contentPath("1012100001/101210100001.htm"));
+    EXPECT_EQ(opener.history().histtop(), 3);  // back does not push
+    opener.forward();
+    EXPECT_EQ(window->documentView()->location(), fx.contentPath("1012100001/101210100002.htm"));
+}
+
+TEST_F(Reader, TheConnectionMovesBackToTheMainContentDatabase)
+{
+    fx.lib.create(datafiles::favorites())->execute("create table cellection (cellname text, name text, xxbh text)");
+    fx.program->mainconn().reopen(datafiles::favorites());
+    window->opener().gototree("101210100002");
+    EXPECT_EQ(fx.program->mainconn().currentFileId(), "content");
+    EXPECT_EQ(window->documentView()->location(), fx.contentPath("1012100001/101210100002.htm"));
+}
+
+TEST_F(Reader, TheNotesPanelGetsTheNoteOnlyWhileItIsShown)
+{
+    auto* text9 = child<QPlainTextEdit>("Text9");
+    auto* text10 = child<QLineEdit>("Text10");
+    text9->setPlainText("mine");
+    window->opener().gototree("101210100001");
+    EXPECT_EQ(text9->toPlainText(), "mine");
+    child<QWidget>("Frame24")->show();
+    window->opener().gototree("101210100001");
+    EXPECT_EQ(text9->toPlainText(), QString::fromUtf8("引用必须初始化，指针可以为空。"));
+    EXPECT_EQ(text10->text(), QString::fromUtf8("指针与引用"));
+    window->opener().gototree("101210100002");
+    EXPECT_EQ(text9->toPlainText(), "");
+}
+
+TEST_F(Reader, OpenRecordLikeATreeClick)
+{
+    window->openRecord("101210150001");
+    EXPECT_EQ(window->tree()->key(window->tree()->selected()), "l101210150001");
+    EXPECT_EQ(window->state().treerecord, "101210150001");
+    EXPECT_EQ(window->state().markallowed, "yes");
+    EXPECT_EQ(window->documentView()->location(), fx.contentPath("cpp101/101210150001.htm"));
+}
+
+}  // namespace
