@@ -21,7 +21,6 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QTemporaryDir>
-#include <QTest>
 #include <QTextDocument>
 #include <benchmark/benchmark.h>
 #include <cstdio>
@@ -48,10 +47,8 @@ void BM_TreeChangeresTechnologyDirectory(benchmark::State& state)
     for (auto _ : state) {
         rs.open(program().mainconn(), directory);
         treebuilders::tree_changeres(tree, rs);
+        tree.select(1);  // the view has taken the new nodes
         benchmark::DoNotOptimize(tree.count());
-        state.PauseTiming();
-        QTest::qWait(120);  // the previous tree is deleted after the new one is shown
-        state.ResumeTiming();
     }
     state.counters["nodes"] = tree.count();
 }
@@ -97,10 +94,14 @@ void BM_GototreeLargePage(benchmark::State& state)
 }
 BENCHMARK(BM_GototreeLargePage)->Unit(benchmark::kMillisecond);
 
-class NullSurface : public ReaderSurface {
+// Writes go nowhere, except the source page, which loads into a hidden view as in
+// the window.
+class SourceOnlySurface : public ReaderSurface {
 public:
+    DocumentView web3{"WebBrowser3"};
+    SourceOnlySurface() { web3.setLoadWhenShown(true); }
     void loadDocument(const QString&) override {}
-    void loadSourceView(const QString&) override {}
+    void loadSourceView(const QString& path) override { web3.navigate(path); }
     void setCompanionTag(int, const QString&) override {}
     void setShowSourceEnabled(bool) override {}
     void hideSourceText() override {}
@@ -130,7 +131,7 @@ void BM_VisiblewebTwoMegabytePage(benchmark::State& state)
     QDir().mkpath(dir.path() + "/orlune/5617890123");
     WindowState ws;
     ws.docpath = file;
-    NullSurface surface;
+    SourceOnlySurface surface;
     for (auto _ : state)
         sourcepage::visibleweb(ws, surface, dir.path());
     state.counters["page_bytes"] = double(page.size());

@@ -109,6 +109,9 @@ sqlite3* openHandle(const QString& path, const QString& key, int flags)
     const QByteArray k = key.toUtf8();
     sqlite3_key(db, k.constData(), int(k.size()));
     sqlite3_busy_timeout(db, 3000);
+    // Decrypted pages stay in memory between statements: directories are read again
+    // and again as the reader switches views.
+    sqlite3_exec(db, "pragma cache_size = -8000", nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(db, "len", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, sqlLen, nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(db, "orlune_right", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, sqlRight, nullptr, nullptr, nullptr);
     return db;

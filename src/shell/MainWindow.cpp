@@ -83,6 +83,7 @@ void MainWindow::buildControls()
     picture1_->setObjectName(QStringLiteral("Picture1"));
     web1_ = new DocumentView(QStringLiteral("WebBrowser1"), picture1_);
     web3_ = new DocumentView(QStringLiteral("WebBrowser3"), picture1_);
+    web3_->setLoadWhenShown(true);
     web3_->hide();
     text15_ = new QPlainTextEdit(picture1_);
     text15_->setObjectName(QStringLiteral("Text15"));

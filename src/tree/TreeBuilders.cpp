@@ -79,8 +79,7 @@ void tree_changenew(TreeNodes& tree, SharedConnection& conn, Recordset& rs, cons
         tree, rs, [](int level, bool doc) { return doc ? 5 + level : std::min(10 + level, 13); },
         [](int level, const QVariant&) { return level <= 2 ? QStringLiteral("l") : QStringLiteral("m"); });
     rs.close();
-    for (int n = 1; n <= tree.count(); ++n)
-        tree.setExpanded(n, true);
+    tree.expandEverything();
     selectFirst(tree);
 }
 

@@ -29,6 +29,8 @@ public:
     virtual int childCount(Node n) const = 0;
     virtual bool isExpanded(Node n) const = 0;
     virtual void setExpanded(Node n, bool expanded) = 0;
+    // Every node expanded, as expanding node 1 to the last one by one would leave them.
+    virtual void expandEverything() = 0;
     virtual Node selected() const = 0;
     virtual void select(Node n) = 0;
 };

@@ -5,189 +5,225 @@
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QTimer>
-#include <utility>
 
-namespace {
-constexpr int nodeRole = Qt::UserRole;
+DirectoryModel::DirectoryModel(QObject* parent) : QAbstractItemModel(parent), nodes_(1) {}
+
+void DirectoryModel::clear()
+{
+    if (!resetting_) {
+        beginResetModel();
+        resetting_ = true;
+        // A fill that nobody asks about is shown when the window is next idle.
+        QTimer::singleShot(0, this, &DirectoryModel::publish);
+    }
+    nodes_.assign(1, Node{});
+    byKey_.clear();
 }
 
-TreeView1::TreeView1(QWidget* parent) : QTreeWidget(parent)
+void DirectoryModel::publish()
+{
+    if (resetting_) {
+        resetting_ = false;
+        endResetModel();
+    }
+}
+
+int DirectoryModel::add(int parent, const QString& key, const QString& text, int image)
+{
+    if (parent != 0 && !valid(parent))
+        throw TreeError("no parent node for " + key.toStdString());
+    if (byKey_.contains(key))
+        throw TreeError("repeated key " + key.toStdString());
+    if (!resetting_) {
+        // Nodes added to a tree on show are announced as a fill of their own.
+        beginResetModel();
+        resetting_ = true;
+        QTimer::singleShot(0, this, &DirectoryModel::publish);
+    }
+    const int n = int(nodes_.size());
+    Node node;
+    node.key = key;
+    node.text = text;
+    node.image = image;
+    node.parent = parent;
+    node.row = int(nodes_[size_t(parent)].children.size());
+    nodes_.push_back(std::move(node));
+    nodes_[size_t(parent)].children.push_back(n);
+    byKey_.insert(key, n);
+    return n;
+}
+
+QModelIndex DirectoryModel::indexOf(int n) const
+{
+    return valid(n) ? createIndex(nodes_[size_t(n)].row, 0, quintptr(n)) : QModelIndex();
+}
+
+QModelIndex DirectoryModel::index(int row, int column, const QModelIndex& parent) const
+{
+    const int p = parent.isValid() ? int(parent.internalId()) : 0;
+    if (column != 0 || p < 0 || p >= int(nodes_.size()))
+        return {};
+    const auto& children = nodes_[size_t(p)].children;
+    if (row < 0 || row >= int(children.size()))
+        return {};
+    return createIndex(row, 0, quintptr(children[size_t(row)]));
+}
+
+QModelIndex DirectoryModel::parent(const QModelIndex& child) const
+{
+    if (!child.isValid())
+        return {};
+    return indexOf(nodes_[size_t(child.internalId())].parent);
+}
+
+int DirectoryModel::rowCount(const QModelIndex& parent) const
+{
+    if (parent.column() > 0)
+        return 0;
+    const int p = parent.isValid() ? int(parent.internalId()) : 0;
+    return int(nodes_[size_t(p)].children.size());
+}
+
+QVariant DirectoryModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid())
+        return {};
+    const Node& n = nodes_[size_t(index.internalId())];
+    switch (role) {
+    case Qt::DisplayRole:
+        return n.text;
+    case Qt::DecorationRole:
+        return treeimages::icon(n.image);
+    case Qt::ToolTipRole:
+        return n.text;
+    default:
+        return {};
+    }
+}
+
+TreeView1::TreeView1(QWidget* parent) : QTreeView(parent), model_(new DirectoryModel(this))
 {
     setObjectName(QStringLiteral("TreeView1"));
+    setModel(model_);
     setHeaderHidden(true);
-    setColumnCount(1);
     setUniformRowHeights(true);
     setExpandsOnDoubleClick(false);  // expand, collapse and double click do nothing of their own
-    setItemsExpandable(true);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
     setIconSize(QSize(16, 16));
+    header()->setStretchLastSection(false);
+    header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
 }
 
 void TreeView1::clear()
 {
-    qDeleteAll(pendingRoots_);
-    pendingRoots_.clear();
-    // The old nodes leave the view at once and are deleted a moment later, after the
-    // new directory has been painted, so that it does not wait for the old one to go.
-    const QList<QTreeWidgetItem*> old = invisibleRootItem()->takeChildren();
-    if (!old.isEmpty())
-        QTimer::singleShot(100, [old] { qDeleteAll(old); });
-    items_.clear();
-    keys_.clear();
-    images_.clear();
-    byKey_.clear();
-}
-
-TreeNodes::Node TreeView1::add(QTreeWidgetItem* it, const QString& key, const QString& text, int image)
-{
-    it->setText(0, text);
-    it->setIcon(0, treeimages::icon(image));
-    items_.push_back(it);
-    keys_.push_back(key);
-    images_.push_back(image);
-    const Node n = Node(items_.size());
-    byKey_.insert(key, n);
-    it->setData(0, nodeRole, n);
-    return n;
+    model_->clear();
 }
 
 TreeNodes::Node TreeView1::addRoot(const QString& key, const QString& text, int image)
 {
-    if (byKey_.contains(key))
-        throw TreeError("repeated key " + key.toStdString());
-    auto* it = new QTreeWidgetItem();
-    if (pendingRoots_.isEmpty())
-        QTimer::singleShot(0, this, [this] { attachPending(); });
-    pendingRoots_.append(it);
-    return add(it, key, text, image);
+    return model_->add(0, key, text, image);
 }
 
 TreeNodes::Node TreeView1::addChild(Node parentNode, const QString& key, const QString& text, int image)
 {
-    QTreeWidgetItem* p = item(parentNode);
-    if (!p)
+    if (!model_->valid(parentNode))
         throw TreeError("no parent node for " + key.toStdString());
-    if (byKey_.contains(key))
-        throw TreeError("repeated key " + key.toStdString());
-    auto* it = new QTreeWidgetItem(p);
-    return add(it, key, text, image);
+    return model_->add(parentNode, key, text, image);
 }
 
-void TreeView1::attachPending() const
-{
-    if (pendingRoots_.isEmpty())
-        return;
-    const QList<QTreeWidgetItem*> roots = std::exchange(pendingRoots_, {});
-    const_cast<TreeView1*>(this)->addTopLevelItems(roots);
-}
-
-QTreeWidgetItem* TreeView1::item(Node n) const
-{
-    if (n < 1 || n > int(items_.size()))
-        return nullptr;
-    return items_[size_t(n - 1)];
-}
-
-TreeNodes::Node TreeView1::nodeOf(const QTreeWidgetItem* it) const
-{
-    return it ? it->data(0, nodeRole).toInt() : 0;
-}
-
-QString TreeView1::key(Node n) const
-{
-    return item(n) ? keys_[size_t(n - 1)] : QString();
-}
-
-QString TreeView1::text(Node n) const
-{
-    const QTreeWidgetItem* it = item(n);
-    return it ? it->text(0) : QString();
-}
-
-int TreeView1::image(Node n) const
-{
-    return item(n) ? images_[size_t(n - 1)] : 0;
-}
-
-TreeNodes::Node TreeView1::parent(Node n) const
-{
-    const QTreeWidgetItem* it = item(n);
-    return it ? nodeOf(it->parent()) : 0;
-}
+QString TreeView1::key(Node n) const { return model_->valid(n) ? model_->node(n).key : QString(); }
+QString TreeView1::text(Node n) const { return model_->valid(n) ? model_->node(n).text : QString(); }
+int TreeView1::image(Node n) const { return model_->valid(n) ? model_->node(n).image : 0; }
+TreeNodes::Node TreeView1::parent(Node n) const { return model_->valid(n) ? model_->node(n).parent : 0; }
 
 TreeNodes::Node TreeView1::firstChild(Node n) const
 {
-    const QTreeWidgetItem* it = item(n);
-    return it && it->childCount() > 0 ? nodeOf(it->child(0)) : 0;
+    return model_->valid(n) && !model_->node(n).children.empty() ? model_->node(n).children.front() : 0;
 }
 
 TreeNodes::Node TreeView1::nextSibling(Node n) const
 {
-    attachPending();
-    const QTreeWidgetItem* it = item(n);
-    if (!it)
+    if (!model_->valid(n))
         return 0;
-    if (const QTreeWidgetItem* p = it->parent()) {
-        const int i = p->indexOfChild(const_cast<QTreeWidgetItem*>(it));
-        return i + 1 < p->childCount() ? nodeOf(p->child(i + 1)) : 0;
-    }
-    const int i = indexOfTopLevelItem(const_cast<QTreeWidgetItem*>(it));
-    return i + 1 < topLevelItemCount() ? nodeOf(topLevelItem(i + 1)) : 0;
+    const auto& node = model_->node(n);
+    const auto& siblings = node.parent ? model_->node(node.parent).children : std::vector<int>();
+    if (node.parent)
+        return node.row + 1 < int(siblings.size()) ? siblings[size_t(node.row + 1)] : 0;
+    // Roots: the next root is the next node without parent, in row order.
+    const QModelIndex next = model_->index(node.row + 1, 0);
+    return next.isValid() ? Node(next.internalId()) : 0;
 }
 
 int TreeView1::childCount(Node n) const
 {
-    const QTreeWidgetItem* it = item(n);
-    return it ? it->childCount() : 0;
+    return model_->valid(n) ? int(model_->node(n).children.size()) : 0;
 }
 
 bool TreeView1::isExpanded(Node n) const
 {
-    attachPending();
-    const QTreeWidgetItem* it = item(n);
-    return it && it->isExpanded();
+    model_->publish();
+    return model_->valid(n) && QTreeView::isExpanded(model_->indexOf(n));
 }
 
 void TreeView1::setExpanded(Node n, bool expanded)
 {
-    attachPending();
-    if (QTreeWidgetItem* it = item(n))
-        it->setExpanded(expanded);
+    model_->publish();
+    if (model_->valid(n))
+        QTreeView::setExpanded(model_->indexOf(n), expanded);
+}
+
+void TreeView1::expandEverything()
+{
+    model_->publish();
+    expandAll();
 }
 
 TreeNodes::Node TreeView1::selected() const
 {
-    attachPending();
-    return nodeOf(currentItem());
+    model_->publish();
+    const QModelIndex current = currentIndex();
+    return current.isValid() ? Node(current.internalId()) : 0;
 }
 
 void TreeView1::select(Node n)
 {
-    attachPending();
-    if (QTreeWidgetItem* it = item(n)) {
-        setCurrentItem(it);
-        scrollToItem(it);
-    }
+    model_->publish();
+    if (!model_->valid(n))
+        return;
+    const QModelIndex index = model_->indexOf(n);
+    setCurrentIndex(index);
+    scrollTo(index);
+}
+
+TreeNodes::Node TreeView1::nodeAt(const QPoint& viewportPos) const
+{
+    const QModelIndex index = indexAt(viewportPos);
+    return index.isValid() ? Node(index.internalId()) : 0;
+}
+
+QRect TreeView1::nodeRect(Node n) const
+{
+    model_->publish();
+    return visualRect(model_->indexOf(n));
 }
 
 void TreeView1::mousePressEvent(QMouseEvent* event)
 {
     emit treeMouseDown();
-    QTreeWidget::mousePressEvent(event);
+    QTreeView::mousePressEvent(event);
     const QPoint at = event->position().toPoint();
-    QTreeWidgetItem* it = itemAt(at);
+    const Node n = nodeAt(at);
     // A press on the branch sign only folds or unfolds (the view does that itself).
-    const bool onBranchSign = it && at.x() < visualItemRect(it).left();
-    pressedOnNode_ = it != nullptr && !onBranchSign && event->button() == Qt::LeftButton;
-    if (pressedOnNode_) {
-        setCurrentItem(it);
-        emit nodeClick(nodeOf(it));
+    const bool onBranchSign = n && at.x() < visualRect(model_->indexOf(n)).left();
+    if (n && !onBranchSign && event->button() == Qt::LeftButton) {
+        setCurrentIndex(model_->indexOf(n));
+        emit nodeClick(n);
     }
 }
 
 void TreeView1::mouseReleaseEvent(QMouseEvent* event)
 {
-    QTreeWidget::mouseReleaseEvent(event);
+    QTreeView::mouseReleaseEvent(event);
     if (event->button() == Qt::LeftButton)
         emit treeClick();
-    pressedOnNode_ = false;
 }

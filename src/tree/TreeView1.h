@@ -2,13 +2,53 @@
 
 #include "tree/TreeNodes.h"
 
+#include <QAbstractItemModel>
 #include <QHash>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <vector>
 
-// The directory tree control `TreeView1`: a QTreeWidget with the node operations
-// the tree code uses, pictures from `ImageList1`.
-class TreeView1 : public QTreeWidget, public TreeNodes {
+// The nodes of the directory tree, kept in insertion order (node n is the n-th node
+// added). A fill adds its nodes quietly; the view learns of them in one step.
+class DirectoryModel : public QAbstractItemModel {
+    Q_OBJECT
+public:
+    struct Node {
+        QString key;
+        QString text;
+        int image = 0;
+        int parent = 0;  // 0: a root
+        int row = 0;     // place among its parent's children
+        std::vector<int> children;
+    };
+
+    explicit DirectoryModel(QObject* parent = nullptr);
+
+    void clear();
+    int add(int parent, const QString& key, const QString& text, int image);
+    // Tells the view about the nodes added since `clear`.
+    void publish();
+
+    int count() const { return int(nodes_.size()) - 1; }
+    bool valid(int n) const { return n >= 1 && n < int(nodes_.size()); }
+    const Node& node(int n) const { return nodes_[size_t(n)]; }
+    int byKey(const QString& key) const { return byKey_.value(key, 0); }
+    QModelIndex indexOf(int n) const;
+
+    QModelIndex index(int row, int column, const QModelIndex& parent = {}) const override;
+    QModelIndex parent(const QModelIndex& child) const override;
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& = {}) const override { return 1; }
+    QVariant data(const QModelIndex& index, int role) const override;
+
+private:
+    std::vector<Node> nodes_;  // [0] stands for the invisible root
+    QHash<QString, int> byKey_;
+    bool resetting_ = false;
+};
+
+// The directory tree control `TreeView1`: the node operations the tree code uses,
+// pictures from `ImageList1`.
+class TreeView1 : public QTreeView, public TreeNodes {
     Q_OBJECT
 public:
     explicit TreeView1(QWidget* parent = nullptr);
@@ -17,8 +57,8 @@ public:
     Node addRoot(const QString& key, const QString& text, int image) override;
     Node addChild(Node parent, const QString& key, const QString& text, int image) override;
 
-    int count() const override { return int(items_.size()); }
-    Node byKey(const QString& key) const override { return byKey_.value(key, 0); }
+    int count() const override { return model_->count(); }
+    Node byKey(const QString& key) const override { return model_->byKey(key); }
     QString key(Node n) const override;
     QString text(Node n) const override;
     int image(Node n) const override;
@@ -28,10 +68,12 @@ public:
     int childCount(Node n) const override;
     bool isExpanded(Node n) const override;
     void setExpanded(Node n, bool expanded) override;
+    void expandEverything() override;
     Node selected() const override;
     void select(Node n) override;
 
-    Node nodeOf(const QTreeWidgetItem* item) const;
+    Node nodeAt(const QPoint& viewportPos) const;
+    QRect nodeRect(Node n) const;
 
 signals:
     // One click on a node: mouse-down, node-click, click, in this order.
@@ -44,17 +86,5 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
-    QTreeWidgetItem* item(Node n) const;
-    // Roots added since the last question to the view wait outside it, so that a fill
-    // of many nodes does not update the view node by node.
-    void attachPending() const;
-    Node add(QTreeWidgetItem* item, const QString& key, const QString& text, int image);
-
-    // By node index - 1: the item, its key and its picture.
-    std::vector<QTreeWidgetItem*> items_;
-    std::vector<QString> keys_;
-    std::vector<int> images_;
-    mutable QList<QTreeWidgetItem*> pendingRoots_;
-    QHash<QString, Node> byKey_;
-    bool pressedOnNode_ = false;
+    DirectoryModel* model_;
 };

@@ -10,6 +10,7 @@
 #include <QScrollBar>
 #include <QTextCursor>
 #include <QTimer>
+#include <utility>
 
 DocumentView::DocumentView(const QString& name, QWidget* parent) : QTextBrowser(parent)
 {
@@ -28,8 +29,33 @@ void DocumentView::navigate(const QString& where)
         QDesktopServices::openUrl(url);
         return;
     }
-    const LoadedPage page = pageloader::load(where);
     location_ = where;
+    if (loadWhenShown_ && !isVisible()) {
+        pending_ = where;
+        loaded_ = false;
+        return;
+    }
+    pending_.clear();
+    load(where);
+}
+
+void DocumentView::ensureLoaded() const
+{
+    if (!pending_.isEmpty()) {
+        const QString where = std::exchange(const_cast<DocumentView*>(this)->pending_, QString());
+        const_cast<DocumentView*>(this)->load(where);
+    }
+}
+
+void DocumentView::showEvent(QShowEvent* event)
+{
+    ensureLoaded();
+    QTextBrowser::showEvent(event);
+}
+
+void DocumentView::load(const QString& where)
+{
+    const LoadedPage page = pageloader::load(where);
     base_ = QUrl::fromLocalFile(page.baseFile);
     elementCount_ = page.elementCount;
     loaded_ = false;
@@ -83,6 +109,7 @@ void DocumentView::followLink(const QUrl& url)
 
 QString DocumentView::bodyText() const
 {
+    ensureLoaded();
     QString text = document()->toPlainText();
     text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
     return text;
@@ -90,6 +117,7 @@ QString DocumentView::bodyText() const
 
 void DocumentView::selectRange(const TextRange& range)
 {
+    ensureLoaded();
     QTextCursor c(document());
     c.setPosition(range.start());
     c.setPosition(range.end(), QTextCursor::KeepAnchor);

@@ -14,10 +14,17 @@ public:
 
     // Loads a page (.htm), a picture, or opens a web address in the system browser.
     void navigate(const QString& location);
+    // A view that is mostly hidden (the source view) reads what it is given only when
+    // it is shown or its content is asked for.
+    void setLoadWhenShown(bool on) { loadWhenShown_ = on; }
     QString location() const { return location_; }
     bool loaded() const { return loaded_; }
 
-    int elementCount() const { return elementCount_; }
+    int elementCount() const
+    {
+        ensureLoaded();
+        return elementCount_;
+    }
     // The page's text, lines ended by CR LF.
     QString bodyText() const;
 
@@ -33,12 +40,19 @@ signals:
     // The load of `location` has finished (delivered after navigate returns).
     void documentComplete(const QString& location);
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     void followLink(const QUrl& url);
+    void load(const QString& where);
+    void ensureLoaded() const;
 
     QString location_;
     QUrl base_;
     int elementCount_ = 0;
     bool loaded_ = false;
     quint64 loadSerial_ = 0;
+    bool loadWhenShown_ = false;
+    QString pending_;
 };

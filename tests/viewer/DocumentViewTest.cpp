@@ -90,3 +90,20 @@ TEST(DocumentView, OnlyTheLastOfQuickLoadsCompletes)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(DocumentView, AHiddenSourceViewReadsItsPageWhenAskedFor)
+{
+    QTemporaryDir dir;
+    write(dir.path() + "/s.htm", "<p class=a2>int x;</p>");
+    DocumentView view("WebBrowser3");
+    view.setLoadWhenShown(true);
+    view.navigate(dir.path() + "/s.htm");
+    EXPECT_EQ(view.location(), dir.path() + "/s.htm");
+    EXPECT_TRUE(view.document()->isEmpty());  // not read yet
+    write(dir.path() + "/s.htm", "<p class=a2>int y;</p>");
+    EXPECT_EQ(view.bodyText(), "int y;");  // read now, as the file is now
+}
+
+}  // namespace

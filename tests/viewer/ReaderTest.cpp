@@ -59,11 +59,8 @@ protected:
         TreeView1* tree = window->tree();
         const TreeNodes::Node n = tree->byKey(key);
         ASSERT_NE(n, 0) << key.toStdString();
-        QTreeWidgetItem* item = tree->currentItem();
         tree->select(n);
-        item = tree->currentItem();
-        const QRect r = tree->visualItemRect(item);
-        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, r.center());
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->nodeRect(n).center());
         settle();
     }
 
