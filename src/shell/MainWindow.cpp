@@ -1,32 +1,85 @@
 #include "shell/MainWindow.h"
 
 #include "collections/NotesPanel.h"
+#include "common/Controls.h"
 #include "common/Dialogs.h"
+#include "common/Fonts.h"
+#include "common/PictureButton.h"
+#include "common/ResourcePictures.h"
 #include "common/Twips.h"
 #include "companion/CompanionBar.h"
 #include "data/Catalogue.h"
+#include "data/DataFiles.h"
 #include "data/Database.h"
 #include "data/Program.h"
 #include "links/KeywordPanel.h"
+#include "search/QueryCenterPanels.h"
+#include "search/ResultList.h"
+#include "search/SearchPanel.h"
+#include "shell/Settings.h"
+#include "shell/TabActions.h"
+#include "shell/TabGroups.h"
+#include "shell/Ticker.h"
+#include "shell/TopBand.h"
+#include "shell/WidgetControlBoard.h"
+#include "shell/WindowLayout.h"
 #include "shell/WindowSurface.h"
+#include "tree/AutoRun.h"
+#include "tree/TitleLabelSearch.h"
 #include "tree/TreeInteraction.h"
 #include "tree/TreeView1.h"
 #include "viewer/DocumentView.h"
 #include "viewer/MarkPass.h"
+#include "viewer/ReadingToolbar.h"
 #include "viewer/RecordOpener.h"
 
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QCursor>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
 #include <QTimer>
+
+namespace {
+
+QWidget* pane(QWidget* parent, const char* name, QColor colour)
+{
+    auto* w = new QWidget(parent);
+    w->setObjectName(QString::fromLatin1(name));
+    w->setAutoFillBackground(true);
+    QPalette pal = w->palette();
+    pal.setColor(QPalette::Window, colour);
+    w->setPalette(pal);
+    return w;
+}
+
+QTimer* timer(QObject* parent, const char* name, int interval)
+{
+    auto* t = new QTimer(parent);
+    t->setObjectName(QString::fromLatin1(name));
+    t->setInterval(interval);
+    return t;
+}
+
+}  // namespace
 
 MainWindow::MainWindow(Program& program, Dialogs& dialogs, ProgramLauncher& launcher, QWidget* parent)
     : QMainWindow(parent), program_(program), dialogs_(dialogs), launcher_(launcher)
 {
     setObjectName(QStringLiteral("frmmain"));
     setWindowTitle(title());
-    resize(twips::toPx(15240), twips::toPx(11010));
-    state_.contentdir = program_.contentDir();
     buildControls();
+    board_ = std::make_unique<WidgetControlBoard>(this);
+    board_->setWidth(QStringLiteral("frmmain"), 15240);
+    board_->setHeight(QStringLiteral("frmmain"), 11010);
+    cursorX = [this] { return twips::fromPx(usekz_->mapFromGlobal(QCursor::pos()).x()); };
 
+    listRows_ = std::make_unique<ListRows>(searchPanel_->datalist2());
     surface_ = std::make_unique<WindowSurface>(WindowSurface::Controls{web1_, web3_, companion_, text15_, keywordPanel_,
                                                                        notesPanel_, timer2_, timer3_});
     opener_ = std::make_unique<RecordOpener>(state_, program_.mainconn(), *surface_, launcher_, program_.dataRoot());
@@ -34,24 +87,20 @@ MainWindow::MainWindow(Program& program, Dialogs& dialogs, ProgramLauncher& laun
 
     TreeInteraction::Effects effects;
     effects.stopStepTimer = [this] { timer2_->stop(); };
-    effects.quickMarking = [this] { return markPass_->mode == MarkMode::Quick; };
-    effects.showDocumentView = [this] { web1_->show(); };
-    treeInteraction_ = std::make_unique<TreeInteraction>(state_, *tree_, *opener_, effects);
+    effects.quickMarking = [this] { return board_->isChecked(QStringLiteral("check1(0)")); };
+    effects.resetHover = [this] { tabgroups::buttonstate(*board_, state_); };
+    treeInteraction_ = std::make_unique<TreeInteraction>(state_, *tree_, *opener_, *board_, effects);
 
-    connect(tree_, &TreeView1::treeMouseDown, this, [this] { treeInteraction_->mouseDown(); });
-    connect(tree_, &TreeView1::nodeClick, this, [this](TreeNodes::Node n) {
-        try {
-            treeInteraction_->nodeClick(n);
-        } catch (const DatabaseError& e) {
-            // The open failed before it reached the document: the view stays as it was.
-        }
-    });
-    connect(tree_, &TreeView1::treeClick, this, [this] { treeInteraction_->click(); });
-    connect(web1_, &DocumentView::documentComplete, this, [this] { markPass_->setCurrentDocument(web1_->document()); });
-    connect(timer3_, &QTimer::timeout, this, &MainWindow::markTick);
-
-    fillTechnologyDirectory();
-    web1_->navigate(program_.path(QStringLiteral("/orlune/1999282828/001.jpg")));
+    tabs_ = std::make_unique<TabActions>(TabActions::Context{
+        state_, *board_, program_.mainconn(), *tree_, *listRows_, program_.dataRoot(),
+        [this](const QString& path) { web1_->navigate(path); }, [this] { timer2_->stop(); },
+        [] { QCoreApplication::processEvents(); }});
+    autoRun_ = std::make_unique<AutoRun>(state_, *tree_, *opener_, *board_,
+                                         AutoRun::Timer{[this] { timer2_->start(); }, [this] { timer2_->stop(); },
+                                                        [this] { return timer2_->isActive(); }});
+    wire();
+    create();
+    load();
 }
 
 MainWindow::~MainWindow() = default;
@@ -63,24 +112,88 @@ QString MainWindow::title()
 
 void MainWindow::buildControls()
 {
-    usekz_ = new QWidget(this);
-    usekz_->setObjectName(QStringLiteral("usekz"));
-    usekz_->setAutoFillBackground(true);
-    QPalette white = usekz_->palette();
+    form_ = new QWidget(this);
+    form_->setObjectName(QStringLiteral("form"));
+    form_->setAutoFillBackground(true);
+    QPalette white = form_->palette();
     white.setColor(QPalette::Window, Qt::white);
-    usekz_->setPalette(white);
-    setCentralWidget(usekz_);
+    form_->setPalette(white);
+    setCentralWidget(form_);
 
-    picture2_ = new QWidget(usekz_);
-    picture2_->setObjectName(QStringLiteral("Picture2"));
-    picture2_->setAutoFillBackground(true);
-    QPalette grey = picture2_->palette();
-    grey.setColor(QPalette::Window, QColor(0xC0, 0xC0, 0xC0));
-    picture2_->setPalette(grey);
-    tree_ = new TreeView1(picture2_);
+    topBand_ = new TopBand(form_);
 
-    picture1_ = new QWidget(usekz_);
-    picture1_->setObjectName(QStringLiteral("Picture1"));
+    usekz_ = pane(form_, "usekz", Qt::white);
+    usekz_->setGeometry(twips::rect(165, 1425, 15090, 9510));
+    usekz_->setProperty("twipsGeometry", QRect(165, 1425, 15090, 9510));
+    usekz_->hide();
+
+    picture2_ = pane(usekz_, "Picture2", QColor(0xC0, 0xC0, 0xC0));
+    picture2_->setGeometry(twips::rect(45, 15, 3465, 8325));
+    searchPanel_ = new SearchPanel(picture2_);
+    searchPanel_->setGeometry(twips::rect(10, 50, 3465, 8625));
+    tree_ = new TreeView1();
+    searchPanel_->adoptTree(tree_);
+    querycenter::buildIntoSearchPanel(searchPanel_);
+    querycenter::buildIntoLeftPane(picture2_);
+    auto* thumbnails = controls::button(searchPanel_, QStringLiteral("Command48"), QStringLiteral("缩略图显示"),
+                                        {2460, 200, 1050, 360});
+    thumbnails->hide();
+
+    auto* split = new QPushButton(usekz_);
+    split->setObjectName(QStringLiteral("image1"));
+    split->setFlat(true);
+    split->setCursor(Qt::SizeHorCursor);
+    split->setFocusPolicy(Qt::NoFocus);
+    split->setStyleSheet(QStringLiteral("QPushButton { background: #b9c2cf; border: none; }"));
+    split->setGeometry(twips::rect(3525, 0, 90, 6765));
+    split->hide();
+    splitter_ = split;
+
+    picture1_ = pane(usekz_, "Picture1", Qt::white);
+    picture1_->setGeometry(twips::rect(3585, -30, 8460, 6780));
+    buildDocumentPane();
+
+    keywordPanel_ = new KeywordPanel(usekz_);
+    notesPanel_ = new NotesPanel(usekz_);
+
+    auto* ticker = new QLineEdit(form_);
+    ticker->setObjectName(QStringLiteral("Text2"));
+    ticker->setGeometry(twips::rect(195, 9525, 15030, 420));
+    ticker->setReadOnly(true);
+    ticker->setFrame(false);
+    ticker->setFocusPolicy(Qt::NoFocus);
+    ticker->setAlignment(Qt::AlignCenter);
+    ticker->setStyleSheet(QStringLiteral("QLineEdit { background: #1f3a68; color: #ffd27a; }"));
+    ticker->setText(Ticker::firstText());
+    ticker->setCursorPosition(0);
+    ticker->hide();
+
+    // The keyword panel's opening commands lie on the window's top edge, hidden.
+    auto* folder = new PictureButton(QStringLiteral("修改文件夹"), 102, form_);
+    folder->setObjectName(QStringLiteral("Command16"));
+    folder->setGeometry(twips::rect(7380, 0, 1980, 285));
+    folder->hide();
+    controls::button(form_, QStringLiteral("Command56"), QStringLiteral("导航技术关键字"), {8115, 45, 1725, 240})->hide();
+    controls::button(form_, QStringLiteral("Command57"), QStringLiteral("导航实例关键字"), {9960, 45, 1470, 240})->hide();
+
+    // The auxiliary view lies outside the visible area.
+    web2_ = new DocumentView(QStringLiteral("WebBrowser2"), form_);
+    web2_->setGeometry(-2000, -2000, 400, 300);
+    web2_->hide();
+
+    timer1_ = timer(this, "Timer1", 300);
+    timer2_ = timer(this, "Timer2", 1500);
+    timer3_ = timer(this, "Timer3", 300);
+    timer4_ = timer(this, "Timer4", 300);
+    timer5_ = timer(this, "Timer5", 2000);
+    timer7_ = timer(this, "Timer7", 50);
+}
+
+void MainWindow::buildDocumentPane()
+{
+    toolbar_ = new ReadingToolbar(picture1_);
+    toolbar_->setGeometry(0, 0, picture1_->width(), twips::toPx(570));
+
     web1_ = new DocumentView(QStringLiteral("WebBrowser1"), picture1_);
     web3_ = new DocumentView(QStringLiteral("WebBrowser3"), picture1_);
     web3_->setLoadWhenShown(true);
@@ -90,63 +203,238 @@ void MainWindow::buildControls()
     text15_->setReadOnly(true);
     text15_->hide();
     companion_ = new CompanionBar(picture1_);
-    // The auxiliary view lies outside the visible area.
-    web2_ = new DocumentView(QStringLiteral("WebBrowser2"), usekz_);
-    web2_->setGeometry(-2000, -2000, 400, 300);
-    web2_->hide();
 
-    keywordPanel_ = new KeywordPanel(usekz_);
-    notesPanel_ = new NotesPanel(usekz_);
-
-    timer2_ = new QTimer(this);
-    timer2_->setObjectName(QStringLiteral("Timer2"));
-    timer2_->setInterval(1500);
-    timer3_ = new QTimer(this);
-    timer3_->setObjectName(QStringLiteral("Timer3"));
-    timer3_->setInterval(300);
-}
-
-void MainWindow::fillTechnologyDirectory()
-{
-    const Center* tech = catalogue::centerOfTable(QStringLiteral("jszx"));
-    state_.curtable = tech->tableExpr;
-    state_.thumbtable = tech->tableExpr;
-    state_.cursql = {QStringLiteral("select  name  ,xxbh,link  from ") + state_.curtable + QStringLiteral("  order by xxbh ")};
-    try {
-        state_.mainrs.close();
-        state_.mainrs.open(program_.mainconn(), state_.cursql);
-        if (state_.mainrs.recordCount() < 1) {
-            tree_->clear();
-            state_.mainrs.close();
-            return;
-        }
-        treebuilders::tree_changeres(*tree_, state_.mainrs);
-    } catch (const DatabaseError&) {
-        tree_->clear();
-    } catch (const TreeError&) {
+    auto* examples = controls::frame(picture1_, QStringLiteral("Picture12"), {0, 500, 2565, 2565});
+    examples->setAutoFillBackground(true);
+    examples->hide();
+    auto* list6 = controls::listBox(examples, QStringLiteral("List6"), {-15, 345, 2565, 2200});
+    list6->setStyleSheet(QStringLiteral("QListWidget { background: %1; color: %2; }")
+                             .arg(controls::cssColour(0xF5F5F5), controls::cssColour(0x347896)));
+    auto* references = controls::frame(picture1_, QStringLiteral("Picture14"), {0, 0, 8000, 435});
+    references->hide();
+    references->setProperty("tag", QStringLiteral("0"));
+    auto* label9 = controls::label(references, QStringLiteral("Label9"), QStringLiteral("参考导航："), {120, 70, 1200, 255});
+    label9->setStyleSheet(QStringLiteral("color: red;"));
+    label9->hide();
+    controls::label(references, QStringLiteral("Label32(0)"), QString(), {150, 100, 1000, 255})->hide();
+    auto* fold = controls::label(references, QStringLiteral("Image4"), QString(), {7700, 40, 285, 285});
+    fold->setPixmap(ResourcePictures::picture(1011));
+    fold->hide();
+    for (const char* name : {"Command49", "Command50", "Command51"}) {
+        const QString caption = name == QLatin1String("Command49")   ? QStringLiteral("上一页")
+                                : name == QLatin1String("Command50") ? QStringLiteral("下一页")
+                                                                    : QStringLiteral("恢复缩略图");
+        auto* b = controls::button(picture1_, QString::fromLatin1(name), caption, {0, 0, 1170, 390});
+        b->setStyleSheet(QStringLiteral("background: %1; color: white;").arg(controls::cssColour(0x0080FF)));
+        b->hide();
     }
+    controls::label(picture1_, QStringLiteral("Image7(0)"), QString(), {100, 700, 1000, 1000})->hide();
 }
 
-void MainWindow::layoutPanes()
+void MainWindow::wire()
 {
-    const QRect area = usekz_->rect();
-    const int left = std::min(twips::toPx(3465), area.width() / 3);
-    picture2_->setGeometry(3, 1, left, area.height() - 2);
-    tree_->setGeometry(picture2_->rect().adjusted(1, 1, -1, -1));
-    picture1_->setGeometry(left + 8, 0, area.width() - left - 8, area.height());
-    const QRect pane = picture1_->rect();
-    const int barHeight = companion_->height();
-    const QRect view(0, 0, pane.width(), pane.height() - barHeight);
-    web1_->setGeometry(view);
-    web3_->setGeometry(view);
-    text15_->setGeometry(view);
-    companion_->setGeometry(0, view.bottom() + 1, pane.width(), barHeight);
+    connect(topBand_, &TopBand::tabClicked, this, [this](int i) { tabs_->label1Click(i); });
+    connect(topBand_, &TopBand::tabHovered, this, [this](int i) { tabgroups::tabHover(state_, *board_, i); });
+    connect(topBand_, &TopBand::groupAreaHovered, this, [this](int x, int y, int h) {
+        tabgroups::groupHover(state_, *board_, tabgroups::areaAt(x, y, h));
+    });
+    connect(topBand_, &TopBand::groupAreaPressed, this, [this](int x, int y, int h) {
+        const int area = tabgroups::areaAt(x, y, h);
+        if (area)
+            tabs_->selectGroup(tabgroups::groupOfArea(area));
+    });
+    connect(topBand_, &TopBand::logoUpperHovered, this, [this] { tabgroups::resetHover(state_, *board_); });
+
+    connect(tree_, &TreeView1::treeMouseDown, this, [this] { treeInteraction_->mouseDown(); });
+    connect(tree_, &TreeView1::nodeClick, this, [this](TreeNodes::Node n) {
+        try {
+            treeInteraction_->nodeClick(n);
+        } catch (const DatabaseError&) {
+            // The open failed before it reached the document: the view stays as it was.
+        }
+    });
+    connect(tree_, &TreeView1::treeClick, this, [this] { treeInteraction_->click(); });
+    connect(searchPanel_, &SearchPanel::command91Clicked, this, [this] { autoRun_->command91Click(); });
+    connect(searchPanel_, &SearchPanel::label5Clicked, this, &MainWindow::label5Click);
+    connect(searchPanel_->hscroll1(), &QScrollBar::valueChanged, this,
+            [this](int v) { windowlayout::scrollerMoved(*board_, v); });
+    connect(web1_, &DocumentView::documentComplete, this, [this] {
+        markPass_->setCurrentDocument(web1_->document());
+        if (!timer4_->isActive())
+            timer4_->start();
+    });
+    connect(timer1_, &QTimer::timeout, this, &MainWindow::timer1Tick);
+    connect(timer2_, &QTimer::timeout, this, &MainWindow::timer2Tick);
+    connect(timer3_, &QTimer::timeout, this, &MainWindow::markTick);
+    connect(timer4_, &QTimer::timeout, this, &MainWindow::timer4Tick);
+
+    for (QWidget* w : {static_cast<QWidget*>(picture1_), picture2_, splitter_, usekz_, tree_->viewport()}) {
+        w->installEventFilter(this);
+        w->setMouseTracking(true);
+    }
+    for (const char* name : {"Command14", "Command15", "Command17", "Command27"})
+        if (QWidget* w = board_->widget(QString::fromLatin1(name)))
+            w->installEventFilter(this);
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::Resize:
+        if (prepared_ && watched == picture1_)
+            windowlayout::documentPaneResized(*board_);
+        else if (prepared_ && watched == picture2_)
+            windowlayout::leftPaneResized(*board_);
+        break;
+    case QEvent::MouseButtonPress:
+        if (watched == splitter_)
+            windowlayout::splitterPressed(state_, cursorX());
+        break;
+    case QEvent::MouseButtonRelease:
+        if (watched == splitter_)
+            windowlayout::splitterReleased(state_);
+        break;
+    case QEvent::MouseMove:
+        if (watched != splitter_) {
+            tabgroups::resetHover(state_, *board_);
+            tabgroups::setcommandchange(state_, *board_);
+        }
+        break;
+    case QEvent::Enter: {
+        const QString name = watched->objectName();
+        if (name.startsWith(QLatin1String("Command")))
+            tabgroups::buttonHover(state_, *board_, name.mid(7).toInt());
+        break;
+    }
+    default:
+        break;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void MainWindow::create()
+{
+    board_->setRange(QStringLiteral("HScroll1"), 1000, 100, 200);
+    board_->setPicture(QStringLiteral("Imagebar"), 802);
+    board_->setTop(QStringLiteral("Image3"), 180);
+    board_->hide(QStringLiteral("Image3"));
+    state_.bargroup = QStringLiteral("1");
+    state_.hottab = QStringLiteral("0");
+    // The window opens on the programming classroom.
+    tabs_->label1Click(0);
+    firstPreparation();
+    state_.docopen = 0;
+    state_.hottab = QStringLiteral("1");
+    board_->setPicture(QStringLiteral("Picture13"), 812);
+    state_.walkmode = 1;
+    state_.scrollstep = 0;
+    board_->setTag(QStringLiteral("Picture14"), QStringLiteral("0"));
+    web2_->navigate(program_.path(QStringLiteral("/orlune/1999282828/0000001.jpg")));
+    state_.curtab = 1;
+}
+
+void MainWindow::firstPreparation()
+{
+    if (prepared_)
+        return;
+    state_.contentdir = program_.contentDir();
+    state_.splitdrag = 0;
+    state_.leftbarwidth = 0;
+    windowlayout::prepareScroller(*board_);
+    board_->setLeft(QStringLiteral("Picture2"), 10);
+    board_->setLeft(QStringLiteral("datalist2"), 20);
+    board_->setLeft(QStringLiteral("TreeView1"), 10);
+    searchPanel_->combo2()->clear();
+    timer5_->stop();
+    windowlayout::startform11(*board_, state_);
+    prepared_ = true;
+    windowlayout::relayout(*board_);
+    board_->show(QStringLiteral("usekz"));
+}
+
+void MainWindow::load()
+{
+    web1_->show();
+    web1_->navigate(program_.path(QStringLiteral("/orlune/1999282828/001.jpg")));
+    state_.bargroup = QStringLiteral("0");
+}
+
+void MainWindow::activate()
+{
+    ControlBoard& b = *board_;
+    b.show(QStringLiteral("Picture2"));
+    timer1_->start();
+    timer3_->start();
+    b.setBackColor(QStringLiteral("Command4"), SearchPanel::selectedColour());
+    const QString tech = catalogue::centerOfTable(QStringLiteral("jszx"))->tableExpr;
+    state_.curtable = tech;
+    state_.thumbtable = tech;
+    state_.cursql = {QStringLiteral("select  name  ,xxbh,link  from ") + tech + QStringLiteral("  order by xxbh")};
+    state_.listsql = {QStringLiteral("select name,xxbh,link   from ") + tech + QStringLiteral(" where eee is not null ")};
+    state_.listsqlsorted = {QStringLiteral("select name,xxbh,link   from ") + tech +
+                            QStringLiteral(" where eee is not null order by name")};
+    state_.companionmode = 0;
+    state_.hoverstate = QStringLiteral("no");
+    b.setCaption(QStringLiteral("Label5"), QStringLiteral("从零开始"));
+    b.setLeft(QStringLiteral("HScroll1"), 0);
+    b.setLeft(QStringLiteral("Frame15"), -50);
+    b.setTop(QStringLiteral("Frame5"), 50);
+    b.setLeft(QStringLiteral("Frame5"), 10);
+    b.hide(QStringLiteral("Frame13"));
+    b.setBackColor(QStringLiteral("Picture14"), QColor(254, 255, 230));
+    b.setTop(QStringLiteral("Label9"), 70);
+    b.setTop(QStringLiteral("Image4"), 40);
+}
+
+void MainWindow::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    if (!activated_) {
+        activated_ = true;
+        activate();
+    }
+    if (!readySent_) {
+        readySent_ = true;
+        QTimer::singleShot(0, this, &MainWindow::ready);
+    }
 }
 
 void MainWindow::resizeEvent(QResizeEvent* event)
 {
     QMainWindow::resizeEvent(event);
-    layoutPanes();
+    if (prepared_)
+        windowlayout::relayout(*board_);
+}
+
+void MainWindow::closeEvent(QCloseEvent* event)
+{
+    QStringList entries;
+    QComboBox* combo = searchPanel_->combo2();
+    for (int i = 0; i < combo->count(); ++i)
+        entries << combo->itemText(i);
+    coolsys::write(program_.dataRoot(), entries);
+    QMainWindow::closeEvent(event);
+}
+
+void MainWindow::timer1Tick()
+{
+    windowlayout::splitterStep(state_, *board_, cursorX());
+}
+
+void MainWindow::timer2Tick()
+{
+    if (state_.walkmode == 1)
+        autoRun_->step();
+}
+
+void MainWindow::timer4Tick()
+{
+    if (QLineEdit* ticker = qobject_cast<QLineEdit*>(board_->widget(QStringLiteral("Text2")))) {
+        ticker->setText(Ticker::tick(ticker->text()));
+        ticker->setCursorPosition(0);  // the line shows the text's beginning
+    }
+    if (state_.curtable.isEmpty())
+        state_.curtable = QStringLiteral("jszx");
 }
 
 void MainWindow::markTick()
@@ -157,10 +445,28 @@ void MainWindow::markTick()
     }
 }
 
+void MainWindow::label5Click()
+{
+    treebuilders::label5Click(
+        state_, program_.mainconn(), *tree_, searchRows_, searchPanel_->combo2()->currentText(), program_.dataRoot(),
+        {[this](const QString& c) { board_->setCaption(QStringLiteral("Label5"), c); },
+         [this](const QString& p) { web1_->navigate(p); }, [this] { windowlayout::startform(*board_, state_); }});
+}
+
 void MainWindow::openRecord(const QString& code)
 {
+    if (const Center* center = catalogue::centerOf(code)) {
+        // The logo's group switch, then the center's own tab when the group opens
+        // on another one.
+        tabs_->selectGroup(QString::number(center->group));
+        if (state_.curtab != center->tab)
+            tabs_->label1Click(center->tab);
+    }
     for (const QString& letter : {QStringLiteral("l"), QStringLiteral("m")}) {
         if (const TreeNodes::Node n = tree_->byKey(letter + code)) {
+            // Unfold the way down to the node, as a reader would.
+            for (TreeNodes::Node p = tree_->parent(n); p; p = tree_->parent(p))
+                tree_->setExpanded(p, true);
             tree_->select(n);
             treeInteraction_->mouseDown();
             treeInteraction_->nodeClick(n);
@@ -169,14 +475,4 @@ void MainWindow::openRecord(const QString& code)
         }
     }
     opener_->gototree(code);
-}
-
-void MainWindow::showEvent(QShowEvent* event)
-{
-    QMainWindow::showEvent(event);
-    layoutPanes();
-    if (!readySent_) {
-        readySent_ = true;
-        QTimer::singleShot(0, this, &MainWindow::ready);
-    }
 }

@@ -6,6 +6,7 @@
 #include <QMainWindow>
 #include <memory>
 
+class AutoRun;
 class CompanionBar;
 class Dialogs;
 class DocumentView;
@@ -14,12 +15,19 @@ class MarkPass;
 class NotesPanel;
 class Program;
 class ProgramLauncher;
+class QListWidget;
 class QPlainTextEdit;
 class QTimer;
+class ReadingToolbar;
 class RecordOpener;
+class SearchPanel;
+class TabActions;
+class TopBand;
 class TreeInteraction;
 class TreeView1;
+class WidgetControlBoard;
 class WindowSurface;
+class ListRows;
 
 // The main window `frmmain`: it composes the panels of the subsystems and wires
 // their events; the work itself is done by the subsystems' classes.
@@ -33,12 +41,19 @@ public:
 
     WindowState& state() { return state_; }
     RecordOpener& opener() { return *opener_; }
+    TabActions& tabs() { return *tabs_; }
+    AutoRun& autoRun() { return *autoRun_; }
+    WidgetControlBoard& board() { return *board_; }
     TreeView1* tree() const { return tree_; }
     DocumentView* documentView() const { return web1_; }
 
-    // Opens a record as a click on its node in the tree would (or by code alone when
-    // the tree does not hold it).
+    // Opens a record as a reader would by hand: the tab of its center, its node in
+    // the tree, then the record (by code alone when the tree does not hold it).
     void openRecord(const QString& code);
+
+    // The cursor's x within the work area, in twips (the splitter drag reads it);
+    // tests replace it.
+    std::function<int()> cursorX;
 
 signals:
     // The window is shown and its first view is ready to be looked at.
@@ -47,22 +62,39 @@ signals:
 protected:
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildControls();
-    void fillTechnologyDirectory();
-    void layoutPanes();
+    void buildDocumentPane();
+    void wire();
+    void create();
+    void firstPreparation();
+    void load();
+    void activate();
+    void timer1Tick();
+    void timer2Tick();
+    void timer4Tick();
     void markTick();
+    void label5Click();
 
     Program& program_;
     Dialogs& dialogs_;
     ProgramLauncher& launcher_;
     WindowState state_;
     treebuilders::SearchRows searchRows_;
+    bool prepared_ = false;
+    bool activated_ = false;
 
+    QWidget* form_ = nullptr;
     QWidget* usekz_ = nullptr;
     QWidget* picture1_ = nullptr;  // document pane
     QWidget* picture2_ = nullptr;  // left pane
+    QWidget* splitter_ = nullptr;  // image1
+    TopBand* topBand_ = nullptr;
+    SearchPanel* searchPanel_ = nullptr;
+    ReadingToolbar* toolbar_ = nullptr;
     TreeView1* tree_ = nullptr;
     DocumentView* web1_ = nullptr;
     DocumentView* web2_ = nullptr;
@@ -71,12 +103,20 @@ private:
     QPlainTextEdit* text15_ = nullptr;
     KeywordPanel* keywordPanel_ = nullptr;
     NotesPanel* notesPanel_ = nullptr;
+    QTimer* timer1_ = nullptr;
     QTimer* timer2_ = nullptr;
     QTimer* timer3_ = nullptr;
+    QTimer* timer4_ = nullptr;
+    QTimer* timer5_ = nullptr;
+    QTimer* timer7_ = nullptr;
 
+    std::unique_ptr<WidgetControlBoard> board_;
+    std::unique_ptr<ListRows> listRows_;
     std::unique_ptr<WindowSurface> surface_;
     std::unique_ptr<RecordOpener> opener_;
     std::unique_ptr<TreeInteraction> treeInteraction_;
     std::unique_ptr<MarkPass> markPass_;
+    std::unique_ptr<TabActions> tabs_;
+    std::unique_ptr<AutoRun> autoRun_;
     bool readySent_ = false;
 };

@@ -4,6 +4,7 @@
 #include "data/Statement.h"
 
 #include <QString>
+#include <QStringList>
 
 // The main window's variables, by the names the program's design gives them.
 // Subsystems read and write them through a reference handed to them at creation.
@@ -35,6 +36,26 @@ struct WindowState {
     QString selectedtitle;
     QString treerecord;
     QString singleclickopen;
+
+    // Left pane
+    int panelmode = 0;         // 1 tree shown, 2 result list shown
+    QString advmenuopen;       // "111" while the advanced menu is open, "000" after
+    QString scopechoice;       // result-list settings
+    QString locationchoice;
+    QString fieldchoice;
+    QStringList resultcodes;   // codes beside the rows of the result list
+    int resultcount = 0;
+
+    // Hover feedback of the tabs and buttons
+    QString hoverstate;
+    int lasthovertab = -1;
+    QString hoverchanged;
+    QString hotbutton;
+
+    // Layout
+    int splitdrag = 0;
+    int lastcursorx = 0;
+    int leftbarwidth = 0;      // room kept for the auxiliary bar (always 0)
 
     // The shared recordsets of the window
     Recordset mainrs;

@@ -5,7 +5,7 @@
 #include "data/Database.h"
 #include "data/Program.h"
 #include "shell/MainWindow.h"
-#include "shell/ResourcePictures.h"
+#include "common/ResourcePictures.h"
 #include "startup/Form3.h"
 #include "startup/ProgramStart.h"
 #include "viewer/DocumentView.h"

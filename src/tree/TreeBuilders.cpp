@@ -73,7 +73,9 @@ void tree_changenew(TreeNodes& tree, SharedConnection& conn, Recordset& rs, cons
 {
     tree.clear();
     rs.close();
-    rs.open(conn, {QStringLiteral(" select  name  ,xxbh,link  from ") + curtable + QStringLiteral(" where xxbh like ?"),
+    // Parents must come before their children: the rows are read in code order.
+    rs.open(conn, {QStringLiteral(" select  name  ,xxbh,link  from ") + curtable +
+                       QStringLiteral(" where xxbh like ? order by xxbh"),
                    {myseltype + QLatin1Char('%')}});
     placeRows(
         tree, rs, [](int level, bool doc) { return doc ? 5 + level : std::min(10 + level, 13); },

@@ -1,10 +1,12 @@
 #include "tree/TreeInteraction.h"
 
+#include "shell/ControlBoard.h"
 #include "shell/WindowState.h"
 #include "viewer/RecordOpener.h"
 
-TreeInteraction::TreeInteraction(WindowState& state, TreeNodes& tree, RecordOpener& opener, Effects effects)
-    : state_(state), tree_(tree), opener_(opener), effects_(std::move(effects))
+TreeInteraction::TreeInteraction(WindowState& state, TreeNodes& tree, RecordOpener& opener, ControlBoard& board,
+                                 Effects effects)
+    : state_(state), tree_(tree), opener_(opener), board_(board), effects_(std::move(effects))
 {
 }
 
@@ -22,7 +24,7 @@ void TreeInteraction::nodeClick(TreeNodes::Node node)
     state_.scrollstep = 0;
     tree_.setExpanded(node, !tree_.isExpanded(node));
     if (state_.singleclickopen == QLatin1String("1")) {
-        run(effects_.hideFrame13);
+        board_.hide(QStringLiteral("Frame13"));
         const QString key = tree_.key(node);
         state_.currentcode = key;
         const QChar letter = key.isEmpty() ? QChar() : key.at(0);
@@ -30,9 +32,9 @@ void TreeInteraction::nodeClick(TreeNodes::Node node)
             state_.selectedtitle = tree_.text(node);
             state_.treerecord = key.mid(1);
             opener_.gototree(state_.treerecord);
-            run(effects_.hideRestoreThumbnails);
+            board_.hide(QStringLiteral("Command51"));
             if (effects_.quickMarking && effects_.quickMarking())
-                run(effects_.showDocumentView);
+                board_.show(QStringLiteral("WebBrowser1"));
             return;
         }
     }
@@ -44,7 +46,17 @@ void TreeInteraction::click()
 {
     state_.markallowed = QStringLiteral("yes");
     run(effects_.stopStepTimer);
-    if (const TreeNodes::Node n = tree_.selected())
-        state_.currentcode = tree_.key(n);
+    if (board_.isChecked(QStringLiteral("Check6")))
+        state_.walkmode = 0;
+    board_.setCaption(QStringLiteral("Command91"), QStringLiteral("自动执行"));
+    board_.hide(QStringLiteral("Text15"));
+    const TreeNodes::Node selected = tree_.selected();
+    if (selected == 0) {
+        board_.disable(QStringLiteral("Command48"));
+        return;
+    }
+    state_.currentcode = tree_.key(selected);
+    run(effects_.resetHover);
     state_.docopen = 0;
+    board_.disable(QStringLiteral("Command48"));
 }

@@ -4,6 +4,7 @@
 
 #include <functional>
 
+class ControlBoard;
 class RecordOpener;
 struct WindowState;
 
@@ -11,27 +12,30 @@ struct WindowState;
 // record when single-click opening is on), click.
 class TreeInteraction {
 public:
-    // Effects on parts of the window owned elsewhere; unset ones do nothing.
     struct Effects {
-        std::function<void()> stopStepTimer;        // Timer2
-        std::function<void()> hideFrame13;
-        std::function<void()> hideRestoreThumbnails; // Command51
-        std::function<bool()> quickMarking;          // check1(0)
-        std::function<void()> showDocumentView;      // WebBrowser1
-        std::function<void()> removeRelatedLinks;    // Label32
+        std::function<void()> stopStepTimer;       // Timer2
+        std::function<bool()> quickMarking;        // the quick marking style is chosen
+        std::function<void()> removeRelatedLinks;  // the related-link labels Label32
+        std::function<void()> resetHover;          // the tab highlight put back
     };
 
-    TreeInteraction(WindowState& state, TreeNodes& tree, RecordOpener& opener, Effects effects);
+    TreeInteraction(WindowState& state, TreeNodes& tree, RecordOpener& opener, ControlBoard& board, Effects effects);
 
     void mouseDown();
+    // Throws what opening the record throws (the caller's handling applies).
     void nodeClick(TreeNodes::Node node);
     void click();
 
 private:
-    void run(const std::function<void()>& f) const { if (f) f(); }
+    static void run(const std::function<void()>& f)
+    {
+        if (f)
+            f();
+    }
 
     WindowState& state_;
     TreeNodes& tree_;
     RecordOpener& opener_;
+    ControlBoard& board_;
     Effects effects_;
 };

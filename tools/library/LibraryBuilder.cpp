@@ -8,7 +8,7 @@
 #include "library/LibraryPictures.h"
 #include "library/PageWriter.h"
 #include "library/Synthetic.h"
-#include "shell/ResourcePictures.h"
+#include "common/ResourcePictures.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -170,9 +170,11 @@ void Writer::writeCenter(Database& db, const QString& table, const std::vector<S
         rows.push_back(centerRow(table, r));
     db.executeMany(centerInsert.arg(table), rows);
     // Directories read titles in code order, searches read titles by their beginning:
-    // both are answered from an index without touching the rows.
+    // both are answered from an index without touching the rows. The title index
+    // leaves out `link`, so that a statement without ordering still reads the table
+    // in code order (through the first index).
     db.execute(QStringLiteral("create index %1_xxbh on %1 (xxbh, name, link)").arg(table));
-    db.execute(QStringLiteral("create index %1_name on %1 (name collate nocase, xxbh, link)").arg(table));
+    db.execute(QStringLiteral("create index %1_name on %1 (name collate nocase, xxbh)").arg(table));
 }
 
 void Writer::writeDocuments(const QString& table, const std::vector<SourceRecord>& records)

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QImage>
+#include <QPixmap>
+#include <QStringList>
+
+// The program's pictures by number, drawn by our own code instead of bitmap
+// resources. One style: navy bands, white captions, an amber accent for what is lit.
+//  801, 802, 803   banners of tab groups "0", "1", "2" with their eight tab captions
+//  811, 812, 813   logo with the three group areas, area 1, 2 or 3 lit
+//  920+i, 820+i, 950+i  highlight of tab i in group "0", "1", "2"
+//  101, 102        search-panel command under the pointer / normal
+//  1011, 1012      fold / unfold of the reference panel; 1016, 1017 the same under the pointer
+namespace ResourcePictures {
+
+QPixmap picture(int number);
+
+// The splash picture, 519 x 300 pixels, with room for the "正在导入数据" line.
+QImage splash();
+
+// Tab captions of a group ("0", "1", "2").
+const QStringList& tabCaptions(int group);
+// Left edge of tab i in twips, within the window.
+int tabLeft(int i);
+// Top of the tab buttons (and of the highlight) in twips: 445 in group "0", else 180.
+int tabTop(int group);
+constexpr int tabWidth = 1260;
+constexpr int tabHeight = 780;
+
+}  // namespace ResourcePictures

@@ -1,0 +1,153 @@
+#include "search/QueryCenterPanels.h"
+
+#include "common/Controls.h"
+#include "common/PictureButton.h"
+#include "common/Twips.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace querycenter {
+
+namespace {
+
+const QString reportTip = QStringLiteral("首先查询关键词的含义、讲解，然后给出相应应用");
+
+void fill(QWidget* w, unsigned bgr)
+{
+    w->setAutoFillBackground(true);
+    QPalette pal = w->palette();
+    pal.setColor(QPalette::Window, QColor(controls::cssColour(bgr)));
+    w->setPalette(pal);
+}
+
+void scopeBoxes(QWidget* frame9)
+{
+    auto* range = controls::groupFrame(frame9, QStringLiteral("Frame9(0)"), QStringLiteral("选择查询范围"), {30, 0, 3400, 1250});
+    struct Box {
+        int index;
+        const char* caption;
+        bool checked;
+        bool enabled;
+    };
+    const Box centers[] = {{0, "技术词典", true, true}, {1, "实例词典", true, true}, {2, "项目词典", true, true},
+                           {3, "方案词典", true, true}, {4, "界面词典", true, true}, {5, "视频词典", true, true}};
+    for (int i = 0; i < 6; ++i) {
+        const Box& b = centers[i];
+        auto* box = controls::checkBox(range, QStringLiteral("Check4(%1)").arg(b.index), QString::fromUtf8(b.caption),
+                                       {120 + (i % 2) * 1650, 270 + (i / 2) * 300, 1550, 255});
+        box->setChecked(b.checked);
+    }
+    auto* kinds = controls::groupFrame(frame9, QStringLiteral("Frame9(1)"), QStringLiteral("选择内容所属类型"),
+                                       {30, 1300, 3400, 1850});
+    const Box others[] = {{8, "本词典", true, true},     {6, "个人资源", false, false}, {7, "辅助词典", false, false},
+                          {91, "英语词典", false, false}, {101, "白宝箱", false, false},  {111, "工具集", false, false},
+                          {121, "源码", false, false},    {131, "入门训练", false, false}, {141, "入门学习", false, false}};
+    for (int i = 0; i < 9; ++i) {
+        const Box& b = others[i];
+        auto* box = controls::checkBox(kinds, QStringLiteral("Check4(%1)").arg(b.index), QString::fromUtf8(b.caption),
+                                       {120 + (i % 2) * 1650, 270 + (i / 2) * 300, 1550, 255});
+        box->setChecked(b.checked);
+        box->setEnabled(b.enabled);
+    }
+}
+
+}  // namespace
+
+void buildIntoSearchPanel(QWidget* frame5)
+{
+    auto* multi = controls::groupFrame(frame5, QStringLiteral("Frame15"), QStringLiteral(" 多关键字查询"), {-50, 200, 3665, 2000});
+    fill(multi, 0xFFFFFF);
+    multi->hide();
+    controls::textBox(multi, QStringLiteral("Text1"), {150, 300, 2300, 300})->setText(QStringLiteral("group"));
+    controls::option(multi, QStringLiteral("Option3(0)"), QStringLiteral("与"), {150, 650, 700, 255})->setChecked(true);
+    controls::option(multi, QStringLiteral("Option3(1)"), QStringLiteral("或"), {900, 650, 700, 255});
+    controls::textBox(multi, QStringLiteral("Text3"), {150, 950, 2300, 300});
+    auto* frame17 = controls::frame(multi, QStringLiteral("Frame17"), {150, 1300, 1600, 255});
+    controls::option(frame17, QStringLiteral("Option3(2)"), QStringLiteral("与"), {0, 0, 700, 255})->setChecked(true);
+    controls::option(frame17, QStringLiteral("Option3(3)"), QStringLiteral("或"), {750, 0, 700, 255});
+    controls::textBox(multi, QStringLiteral("Text4"), {150, 1600, 2300, 300});
+    controls::button(multi, QStringLiteral("Command20"), QStringLiteral("查询"), {2550, 300, 900, 330});
+    controls::button(multi, QStringLiteral("Command21"), QStringLiteral("查看结果"), {2550, 950, 900, 330});
+
+    auto* frame9 = controls::frame(frame5, QStringLiteral("Frame9"), {-30, 2250, 3665, 3200});
+    frame9->hide();
+    scopeBoxes(frame9);
+
+    controls::frame(frame5, QStringLiteral("Frame10"), {0, 5500, 3665, 100})->hide();
+    controls::frame(frame5, QStringLiteral("Frame13"), {0, 570, 3465, 600})->hide();
+
+    const struct {
+        const char* name;
+        const char* caption;
+        int top;
+        QString tip;
+    } commands[] = {
+        {"Command27", "数据智能查询", 5550, reportTip},
+        {"Command14", "自动批量数据检索", 5920,
+         QStringLiteral("设置好10个以内关键字，计算机将查找包含这些关键字的信息，按关键字输入顺序显示查询结果")},
+        {"Command15", "自动提取关键数据", 6290,
+         QStringLiteral("查询结果很多时，浏览这些文档要浪费很多宝贵时间，使用本功能，可以将查询关键字的关键内容形成报表，"
+                        "快速找到所需内容")},
+    };
+    for (const auto& c : commands) {
+        auto* b = new PictureButton(QString::fromUtf8(c.caption), 102, frame5);
+        b->setObjectName(QString::fromLatin1(c.name));
+        b->setGeometry(twips::rect(30, c.top, 3395, 330));
+        b->setProperty("twipsGeometry", QRect(30, c.top, 3395, 330));
+        b->setToolTip(c.tip);
+        b->hide();
+    }
+    controls::button(frame5, QStringLiteral("Command28"), QString(), {0, 0, 100, 100})->hide();
+    controls::button(frame5, QStringLiteral("Command2"), QString(), {0, 0, 100, 100})->hide();
+    controls::button(frame5, QStringLiteral("Command25"), QStringLiteral("返回查询界面"), {30, 200, 3395, 330})->hide();
+}
+
+void buildIntoLeftPane(QWidget* picture2)
+{
+    auto* report = controls::frame(picture2, QStringLiteral("Frame20"), {10, 90, 3465, 3300});
+    fill(report, 0xFFFFFF);
+    report->hide();
+    controls::label(report, QStringLiteral("Label18"), QStringLiteral("自动提取关键字"), {60, 30, 3300, 255});
+    controls::textBox(report, QStringLiteral("Text7"), {60, 330, 3300, 300});
+    controls::button(report, QStringLiteral("Command34"), QStringLiteral("继续查询"), {60, 700, 1050, 330}, reportTip);
+    controls::button(report, QStringLiteral("Command32"), QStringLiteral("返回查询中心"), {1140, 700, 1150, 330}, reportTip);
+    auto* inner = controls::button(report, QStringLiteral("Command41"), QStringLiteral("内部结果中查询"), {2320, 700, 1100, 330},
+                                   QStringLiteral("内部查询"));
+    inner->setEnabled(false);
+    controls::label(report, QStringLiteral("Label19"), QStringLiteral("请选择历史查询"), {60, 1100, 2000, 255});
+    controls::listBox(report, QStringLiteral("List2"), {60, 1380, 2000, 1400});
+    controls::option(report, QStringLiteral("Option6"), QStringLiteral("当前查询"), {2150, 1380, 1250, 255});
+    auto* help = new QPlainTextEdit(report);
+    help->setObjectName(QStringLiteral("Text8"));
+    help->setGeometry(2150 / 15, 1700 / 15, 1250 / 15, 1080 / 15);
+    help->setFrameShape(QFrame::NoFrame);
+    help->setReadOnly(true);
+    help->setPlainText(QStringLiteral("单击“保存当前数据”按钮，可\n以将查询报表临时保存起来，想\n用时单击相应列表项即可。省去查询的等待时间。"));
+    controls::button(report, QStringLiteral("Command33"), QStringLiteral("保存当前数据"), {60, 2880, 2000, 330}, reportTip);
+
+    auto* keywordReport = controls::frame(picture2, QStringLiteral("Frame19"), {10, 90, 3465, 1500});
+    fill(keywordReport, 0xECEED3);
+    keywordReport->hide();
+    controls::label(keywordReport, QStringLiteral("Label17"), QStringLiteral("数据智能检索"), {60, 30, 3300, 255});
+    controls::comboBox(keywordReport, QStringLiteral("Combo5"), {60, 330, 3300, 300});
+    controls::button(keywordReport, QStringLiteral("Command30"), QStringLiteral("数据智能检索"), {60, 750, 1600, 330}, reportTip);
+    controls::button(keywordReport, QStringLiteral("Command31"), QStringLiteral("返回查询中心"), {1760, 750, 1600, 330}, reportTip);
+
+    auto* batch = controls::frame(picture2, QStringLiteral("Frame18"), {10, 90, 3465, 1000});
+    fill(batch, 0xFFC0C0);
+    batch->hide();
+    controls::label(batch, QStringLiteral("Label16"), QStringLiteral("自动批量检索"), {60, 30, 3300, 255});
+    controls::option(batch, QStringLiteral("Option5(0)"), QString(), {60, 330, 1600, 255});
+    controls::button(batch, QStringLiteral("Command29"), QStringLiteral("返回查询中心"), {1900, 600, 1500, 330}, reportTip);
+}
+
+}  // namespace querycenter

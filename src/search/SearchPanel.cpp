@@ -1,0 +1,166 @@
+#include "search/SearchPanel.h"
+
+#include "common/Controls.h"
+#include "common/Fonts.h"
+#include "common/Twips.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+
+using controls::Place;
+
+namespace {
+const QString panelCommandStyle = QStringLiteral(
+    "QPushButton { border: 1px solid #8fa3c0; border-radius: 3px; background: #e9eef6; padding: 0 2px; }"
+    "QPushButton:hover { border-color: #2a5aa8; }"
+    "QPushButton:disabled { color: #9aa3b0; }");
+}
+
+QColor SearchPanel::selectedColour()
+{
+    return QColor(0x34, 0x95, 0xBF);
+}
+
+SearchPanel::SearchPanel(QWidget* parent) : QFrame(parent)
+{
+    setObjectName(QStringLiteral("Frame5"));
+    setProperty("caption", QStringLiteral("学习中心"));
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, QColor(0xdf, 0xe6, 0xf0));
+    setPalette(pal);
+    setStyleSheet(panelCommandStyle);
+    const int w = 3465;
+
+    label5_ = controls::label(this, QStringLiteral("Label5"), QStringLiteral("从零开始"), {0, 0, w, 200});
+    QFont title = fonts::song(9);
+    title.setBold(true);
+    label5_->setFont(title);
+    label5_->setAlignment(Qt::AlignCenter);
+    label5_->setStyleSheet(QStringLiteral("QLabel { color: white; background: #1f3a68; }"));
+    label5_->setCursor(Qt::PointingHandCursor);
+    label5_->setToolTip(QStringLiteral("单击在技术中心中查找搜索框里的内容"));
+    label5_->installEventFilter(this);
+
+    const QString autoRunTip = QStringLiteral("按技术的字母顺序对技术进行列表显示，适合快速检索");
+    controls::button(this, QStringLiteral("Command4"), QStringLiteral("目录"), {30, 200, 780, 330},
+                     QStringLiteral("根据技术分类，形成循序渐进的技术目录树，适合学习和查询定位"));
+    controls::button(this, QStringLiteral("Command8"), QStringLiteral("查询"), {840, 200, 780, 330},
+                     QStringLiteral("根据技术分类，形成循序渐进的技术列表，适合学习和查询"));
+    controls::button(this, QStringLiteral("Command9"), QStringLiteral("历史"), {1650, 200, 780, 330}, autoRunTip);
+    auto* command10 = controls::button(this, QStringLiteral("Command10"), QStringLiteral("设置"), {2460, 200, 960, 330},
+                                       QStringLiteral("由技术专家对开发技术中的关键技术进行专题讲座,很精彩"));
+    command10->hide();
+    auto* command91 = controls::button(this, QStringLiteral("Command91"), QStringLiteral("自动执行"),
+                                       {2460, 200, 960, 330}, autoRunTip);
+    connect(command91, &QPushButton::clicked, this, &SearchPanel::command91Clicked);
+
+    combo2_ = controls::comboBox(this, QStringLiteral("Combo2"), {30, 570, w - 1300, 300});
+    combo2_->addItems({QStringLiteral("sin"), QStringLiteral("cos"), QStringLiteral("ado")});
+    combo2_->setEditText(QString());
+    combo2_->setToolTip(QStringLiteral("在输入框输入查询内容，回车或单击“搜索”按纽，即可进行查询。"));
+    combo2_->setStyleSheet(QStringLiteral("QComboBox { background: %1; }").arg(controls::cssColour(0xFFC0C0)));
+    combo2_->hide();
+    controls::button(this, QStringLiteral("Command3"), QStringLiteral("搜索"), {w - 1230, 570, 600, 300},
+                     QStringLiteral("能进行3个关键字以内查询，用空格分隔关键字，如查询关键字“sql”和“group”，在输入框输入sql "
+                                    "group，回车或单击“搜索”按纽，即可进行查询。"));
+    controls::button(this, QStringLiteral("Command11"), QStringLiteral("高级"), {w - 630, 570, 600, 300},
+                     QStringLiteral("显示高级查询菜单"));
+
+    datalist2_ = controls::listBox(this, QStringLiteral("datalist2"), {20, 890, w - 5, 6000});
+    datalist2_->hide();
+    hscroll1_ = new QScrollBar(Qt::Horizontal, this);
+    hscroll1_->setObjectName(QStringLiteral("HScroll1"));
+    hscroll1_->setGeometry(twips::rect(0, 6880, w, 255));
+    hscroll1_->setRange(0, 1000);
+    hscroll1_->setPageStep(200);
+    hscroll1_->setSingleStep(100);
+    hscroll1_->hide();
+    auto* history = controls::listBox(this, QStringLiteral("dataList6"), {20, 890, w - 5, 5700});
+    history->hide();
+
+    auto* check2 = controls::checkBox(this, QStringLiteral("Check2(0)"), QStringLiteral("单击执行 "), {30, 7400, 1400, 255});
+    check2->setChecked(true);
+    check2->setEnabled(false);
+    auto* check3 = controls::checkBox(this, QStringLiteral("Check3(0)"), QStringLiteral("手动展开 "), {1600, 7400, 1400, 255});
+    check3->setEnabled(false);
+    controls::checkBox(this, QStringLiteral("Check2(1)"), QStringLiteral("只查询标题 "), {30, 7400, 1400, 255})->hide();
+    controls::checkBox(this, QStringLiteral("Check3(1)"), QStringLiteral("显示记录位置"), {1600, 7400, 1400, 255})->hide();
+
+    auto* list5 = controls::listBox(this, QStringLiteral("List5"), {30, 870, w - 1300, 2400});
+    list5->setStyleSheet(QStringLiteral("QListWidget { background: %1; }").arg(controls::cssColour(0xFFC0C0)));
+    list5->hide();
+
+    buildAdvancedMenu();
+    buildHistoryBar();
+}
+
+void SearchPanel::buildAdvancedMenu()
+{
+    auto* menu = controls::frame(this, QStringLiteral("Frame8(0)"), {0, 480, 3465, 2700});
+    menu->hide();
+    auto* scope = controls::groupFrame(menu, QStringLiteral("Frame8(1)"), QStringLiteral("设置范围选择"), {30, 0, 3435, 600});
+    auto* option8 = controls::option(scope, QStringLiteral("Option8"), QStringLiteral("技术中心"), {120, 270, 1500, 255});
+    auto* option9 = controls::option(scope, QStringLiteral("Option9"), QStringLiteral("所有中心"), {1700, 270, 1500, 255});
+    option8->setToolTip(QStringLiteral("查询结果包含记录来源位置"));
+    option9->setToolTip(QStringLiteral("查询结果中不显示记录来源位置"));
+    option9->setChecked(true);
+    auto* location = controls::groupFrame(menu, QStringLiteral("Frame8(3)"), QStringLiteral("查询结果包含关键字设置"),
+                                          {30, 650, 3435, 600});
+    auto* option1 = controls::option(location, QStringLiteral("Option1"), QStringLiteral("显示位置"), {120, 270, 1500, 255});
+    auto* option2 = controls::option(location, QStringLiteral("Option2"), QStringLiteral("不显示位置"), {1700, 270, 1500, 255});
+    option1->setToolTip(QStringLiteral("查询结果包含记录来源位置"));
+    option2->setToolTip(QStringLiteral("查询结果中不显示记录来源位置"));
+    option1->setChecked(true);
+    auto* field = controls::groupFrame(menu, QStringLiteral("Frame8(2)"), QStringLiteral("设置查询字段"), {30, 1300, 3435, 600});
+    const QString fieldTip = QStringLiteral("查询结果包含其中一个关键字，如查询sql where,查询结果只需包含sql或where");
+    controls::option(field, QStringLiteral("Option4(0)"), QStringLiteral("标题字段"), {120, 270, 1500, 255})->setToolTip(fieldTip);
+    auto* all = controls::option(field, QStringLiteral("Option4(1)"), QStringLiteral("所有字段"), {1700, 270, 1500, 255});
+    all->setToolTip(fieldTip);
+    all->setChecked(true);
+    auto* within = controls::button(menu, QStringLiteral("Command13"), QStringLiteral("在结果中查询"), {30, 2000, 1300, 330},
+                                    QStringLiteral("对查询结果中继续查询,但只能查询一个关键字"));
+    within->hide();
+    within->setEnabled(false);
+    controls::button(menu, QStringLiteral("Command18"), QStringLiteral("全部数据"), {1360, 2000, 1000, 330},
+                     QStringLiteral("显示所有数据"))->hide();
+    controls::button(menu, QStringLiteral("Command19"), QStringLiteral("关闭"), {2390, 2000, 1000, 330},
+                     QStringLiteral("关闭高级查询菜单"))->hide();
+}
+
+void SearchPanel::buildHistoryBar()
+{
+    auto* bar = controls::frame(this, QStringLiteral("Frame99"), {0, 200, 3445, 360});
+    bar->setAutoFillBackground(true);
+    QPalette pal = bar->palette();
+    pal.setColor(QPalette::Window, Qt::white);
+    bar->setPalette(pal);
+    bar->hide();
+    auto* filter = controls::comboBox(bar, QStringLiteral("Combo99"), {30, 30, 1700, 300});
+    filter->setToolTip(QStringLiteral("在输入框输入查询内容，回车或单击“搜索”按纽，即可进行查询。"));
+    filter->setStyleSheet(QStringLiteral("QComboBox { background: %1; }").arg(controls::cssColour(0xFFC0C0)));
+    controls::option(bar, QStringLiteral("Option99(0)"), QStringLiteral("次数"), {1830, 45, 700, 255});
+    controls::option(bar, QStringLiteral("Option99(1)"), QStringLiteral("日期"), {2630, 45, 700, 255})->setChecked(true);
+}
+
+void SearchPanel::adoptTree(QWidget* tree)
+{
+    tree->setParent(this);
+    tree->setGeometry(twips::rect(10, 570, 3460, 6300));
+    tree->setProperty("twipsGeometry", QRect(10, 570, 3460, 6300));
+    tree->show();
+}
+
+bool SearchPanel::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == label5_ && event->type() == QEvent::MouseButtonRelease)
+        emit label5Clicked();
+    return QFrame::eventFilter(watched, event);
+}

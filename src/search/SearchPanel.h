@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QFrame>
+
+class QComboBox;
+class QLabel;
+class QListWidget;
+class QPushButton;
+class QScrollBar;
+
+// The search panel `Frame5` that fills the left pane: the view's title `Label5`, the
+// panel commands, the search box, the directory tree (placed into it by the window),
+// the result list with its scroller, the check boxes under the list, the suggestion
+// list, the advanced menu and the history bar.
+class SearchPanel : public QFrame {
+    Q_OBJECT
+public:
+    explicit SearchPanel(QWidget* parent = nullptr);
+
+    // The tree goes into the panel, under the commands.
+    void adoptTree(QWidget* tree);
+
+    QLabel* label5() const { return label5_; }
+    QComboBox* combo2() const { return combo2_; }
+    QListWidget* datalist2() const { return datalist2_; }
+    QScrollBar* hscroll1() const { return hscroll1_; }
+
+    // The selected panel command's back colour (&H00BF9534&).
+    static QColor selectedColour();
+
+signals:
+    void label5Clicked();
+    void command91Clicked();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildAdvancedMenu();
+    void buildHistoryBar();
+
+    QLabel* label5_;
+    QComboBox* combo2_;
+    QListWidget* datalist2_;
+    QScrollBar* hscroll1_;
+};

@@ -1,0 +1,426 @@
+#include "shell/TabActions.h"
+
+#include "common/ResourcePictures.h"
+#include "data/Catalogue.h"
+#include "data/DataFiles.h"
+#include "data/Database.h"
+#include "data/SharedConnection.h"
+#include "search/ResultList.h"
+#include "search/SearchPanel.h"
+#include "shell/ControlBoard.h"
+#include "shell/TabGroups.h"
+#include "shell/WindowLayout.h"
+#include "shell/WindowState.h"
+#include "tree/TreeBuilders.h"
+
+namespace {
+
+const QString frmmain = QStringLiteral("frmmain");
+const QString tree = QStringLiteral("TreeView1");
+const QString welcome = QStringLiteral("/orlune/1999282828/001.jpg");
+const QString mediaWelcome = QStringLiteral("/orlune/1999282828/0000001.jpg");
+const QString startPage = QStringLiteral("/9098787891/main.htm");
+
+QColor buttonFace()
+{
+    return QColor(0xe9, 0xee, 0xf6);
+}
+
+void showAll(ControlBoard& b, std::initializer_list<const char*> names, bool visible)
+{
+    for (const char* n : names)
+        b.setVisible(QString::fromLatin1(n), visible);
+}
+
+void enableAll(ControlBoard& b, std::initializer_list<const char*> names, bool enabled)
+{
+    for (const char* n : names)
+        b.setEnabled(QString::fromLatin1(n), enabled);
+}
+
+}  // namespace
+
+QString TabActions::picture(const QString& name) const
+{
+    return c_.dataRoot + name;
+}
+
+void TabActions::startform()
+{
+    windowlayout::startform(c_.board, c_.state);
+}
+
+void TabActions::selectGroup(const QString& group)
+{
+    ControlBoard& b = c_.board;
+    b.setPicture(QStringLiteral("Imagebar"), tabgroups::bannerOf(group));
+    b.setTop(QStringLiteral("Image3"), ResourcePictures::tabTop(group.toInt()));
+    b.hide(QStringLiteral("Image3"));
+    c_.state.bargroup = group;
+    c_.state.hottab = QStringLiteral("0");
+    label1Click(group == QLatin1String("0") ? 1 : 0);
+}
+
+void TabActions::label1Click(int index)
+{
+    const QString group = c_.state.bargroup;
+    try {
+        commonStage(index);
+        groupStage(group);
+        tabAction(group, index);
+        closingStage(group, index);
+    } catch (const DatabaseError&) {
+        c_.board.enable(frmmain);  // a failed statement must not leave the window locked
+    } catch (const TreeError&) {
+        c_.board.enable(frmmain);
+    }
+}
+
+void TabActions::commonStage(int index)
+{
+    ControlBoard& b = c_.board;
+    c_.state.markallowed = QStringLiteral("yes");
+    enableAll(b, {"Command3", "Command11"}, true);
+    c_.state.curtab = index;
+    showAll(b, {"Command4", "Command8", "Command9", "Command91"}, true);
+    windowlayout::placeDocumentPane(b, c_.state);
+    showAll(b, {"image1", "Picture2"}, true);
+    c_.stopStepTimer();
+    if (b.isChecked(QStringLiteral("Check6")))
+        c_.state.walkmode = 0;
+    b.setCaption(QStringLiteral("Command91"), QStringLiteral("自动执行"));
+}
+
+void TabActions::groupStage(const QString& group)
+{
+    ControlBoard& b = c_.board;
+    const bool g0 = group == QLatin1String("0");
+    const bool g1 = group == QLatin1String("1");
+    const bool g2 = !g0 && !g1;
+
+    showAll(b, {"Check2(0)", "Check3(0)"}, true);
+    showAll(b, {"Check2(1)", "Check3(1)"}, false);
+    if (g0)
+        enableAll(b, {"Command3", "Command11"}, true);
+    if (g1)
+        enableAll(b, {"Command91", "Command10"}, true);
+    showAll(b, {"Frame8(0)", "List5"}, false);
+    c_.state.fieldchoice.clear();
+    c_.state.panelmode = 1;
+    showAll(b, {"Command48", "Command49", "Command50", "Command51", "Frame99"}, false);
+    if (!g2)
+        b.disable(frmmain);
+    c_.yield();
+    showAll(b, {"Text2"}, true);
+    showAll(b, {"Frame13"}, false);
+    showAll(b, {"image1"}, true);
+    if (!g2)
+        for (const char* c : {"Command4", "Command8", "Command9", "Command10"})
+            b.setTop(QString::fromLatin1(c), 200);
+    b.hide(QStringLiteral("Frame20"));
+    b.setTop(tree, b.top(QStringLiteral("Command8")) + b.height(QStringLiteral("Command8")) + 40);
+    b.setHeight(tree, b.height(QStringLiteral("Picture2")) - 950);
+    if (!g2) {
+        b.setTop(QStringLiteral("datalist2"), b.top(QStringLiteral("Combo2")) + b.height(QStringLiteral("Combo2")) + 20);
+        b.setTop(QStringLiteral("dataList6"), b.top(QStringLiteral("datalist2")));
+        b.setHeight(QStringLiteral("dataList6"), b.height(tree) - 300);
+        for (const char* c : {"Check2(0)", "Check3(0)"})
+            b.setTop(QString::fromLatin1(c), b.top(tree) + b.height(tree) + 30);
+    }
+    b.setTop(QStringLiteral("Check2(1)"), b.top(QStringLiteral("Check2(0)")));
+    b.setTop(QStringLiteral("Check3(1)"), b.top(QStringLiteral("Check3(0)")));
+    b.enable(QStringLiteral("Label2(7)"));
+    b.hide(QStringLiteral("Frame19"));
+    if (g2)
+        showAll(b, {"Frame18", "Frame9"}, false);
+    showAll(b, {"Frame10", "Frame15"}, false);
+    if (!g2)
+        enableAll(b, {"Command4", "Command8"}, true);
+    if (g0)
+        b.enable(QStringLiteral("Command9"));
+    if (g1)
+        b.disable(QStringLiteral("Command9"));
+    showAll(b, {"Command14", "Command15", "Command27", "Command28", "Command13", "Command18", "Command19"}, false);
+    b.disable(QStringLiteral("Command13"));
+    b.show(QStringLiteral("Picture1"));
+    if (g2)
+        showAll(b, {"Command2", "Command11", "Combo2"}, false);
+    b.show(QStringLiteral("Frame5"));
+    c_.state.advmenuopen = QStringLiteral("000");
+    b.hide(QStringLiteral("Command25"));
+    c_.state.lastkeyword.clear();
+}
+
+void TabActions::directoryFill(bool startformBeforeTree)
+{
+    ControlBoard& b = c_.board;
+    Recordset& rs = c_.state.mainrs;
+    rs.close();
+    rs.open(c_.mainconn, c_.state.cursql);
+    if (rs.recordCount() < 1) {
+        c_.tree.clear();
+        rs.close();
+        return;
+    }
+    b.hide(tree);
+    treebuilders::tree_changeres(c_.tree, rs);
+    c_.state.startpage = picture(startPage);
+    if (startformBeforeTree)
+        startform();
+    b.show(tree);
+    showAll(b, {"datalist2", "HScroll1"}, false);
+}
+
+void TabActions::prefixFill(const QString& prefix, const QString& pictureFile)
+{
+    ControlBoard& b = c_.board;
+    Recordset& rs = c_.state.mainrs;
+    rs.close();
+    c_.loadDocument(picture(pictureFile));
+    rs.open(c_.mainconn, c_.state.cursql);
+    if (rs.recordCount() < 1) {
+        c_.tree.clear();
+        rs.close();
+        return;
+    }
+    b.hide(tree);
+    treebuilders::tree_changenew(c_.tree, c_.mainconn, rs, c_.state.curtable, prefix);
+    b.show(tree);
+    showAll(b, {"datalist2", "HScroll1"}, false);
+}
+
+void TabActions::setCenterView(const QString& caption, const QString& table, const QString& cursqlTail,
+                               const QString& listsqlHead, const QString& sortedTail)
+{
+    WindowState& s = c_.state;
+    c_.board.setCaption(QStringLiteral("Label5"), caption);
+    s.curtable = table;
+    s.thumbtable = table;
+    s.cursql = {listsqlHead + s.curtable + cursqlTail};
+    s.listsql = {listsqlHead + s.curtable};
+    s.listsqlsorted = {s.listsql.sql + sortedTail};
+}
+
+void TabActions::tabAction(const QString& group, int index)
+{
+    ControlBoard& b = c_.board;
+    WindowState& s = c_.state;
+    const QString tech = catalogue::centerOfTable(QStringLiteral("jszx"))->tableExpr;
+    const QString three = QStringLiteral("select name,xxbh,link   from ");
+
+    if (group == QLatin1String("0")) {
+        switch (index) {
+        case 0:
+            b.setCaption(QStringLiteral("Label5"), QStringLiteral("个人资源管理"));
+            break;
+        case 1:
+            b.setCaption(QStringLiteral("Label5"), QStringLiteral("技术中心"));
+            s.curtable = tech;
+            s.thumbtable = tech;
+            s.cursql = {QStringLiteral("select  name  ,xxbh,link  from ") + s.curtable + QStringLiteral("  order by xxbh ")};
+            s.listsql = {QStringLiteral("select name,xxbh,link  from ") + s.curtable};
+            s.listsqlsorted = {s.listsql.sql + QStringLiteral(" order by name")};
+            c_.loadDocument(picture(welcome));
+            directoryFill();
+            startform();
+            break;
+        case 2:
+            setCenterView(QStringLiteral("视频中心"), QStringLiteral(" spzx"), QStringLiteral("  order by xxbh"), three,
+                          QStringLiteral("  order by name"));
+            s.listsql = {three + s.curtable + QStringLiteral(" ")};
+            c_.loadDocument(picture(mediaWelcome));
+            directoryFill();
+            startform();
+            break;
+        case 3:
+            setCenterView(QStringLiteral("实例中心"), QStringLiteral(" slzx"), QStringLiteral("  order by xxbh"), three,
+                          QStringLiteral("  order by name"));
+            directoryFill();
+            startform();
+            break;
+        case 4:
+            setCenterView(QStringLiteral("项目中心"), QStringLiteral(" xmzx"), QStringLiteral("  order by xxbh"), three,
+                          QStringLiteral(" order by name"));
+            directoryFill();
+            startform();
+            break;
+        case 5:
+            setCenterView(QStringLiteral("方案中心"), QStringLiteral(" fazx"), QStringLiteral(" order by xxbh"), three,
+                          QStringLiteral(" order by link"));
+            directoryFill();
+            startform();
+            break;
+        case 6: {
+            const QString two = QStringLiteral("select name,xxbh,link  from ");
+            setCenterView(QStringLiteral("界面中心"), QStringLiteral(" jmzx"), QStringLiteral("   order by xxbh"), two,
+                          QStringLiteral("  order by name"));
+            b.setTop(QStringLiteral("Command48"), b.top(QStringLiteral("Command10")));
+            b.setLeft(QStringLiteral("Command48"), b.left(QStringLiteral("Command10")));
+            b.show(QStringLiteral("Command48"));
+            c_.loadDocument(picture(mediaWelcome));
+            directoryFill();
+            startform();
+            break;
+        }
+        default:
+            break;
+        }
+        return;
+    }
+
+    if (group == QLatin1String("1")) {
+        static const char* captions[8] = {"编程课堂", "实践训练", "编程驿站", "过关斩将", "项目实战", "英才计划", "编程规划", "面试指南"};
+        b.setCaption(QStringLiteral("Label5"), QString::fromUtf8(captions[std::clamp(index, 0, 7)]));
+        if (index > 1)
+            return;
+        const QString table = index == 0 ? QStringLiteral("study") : QStringLiteral("works");
+        const QString level1 = index == 0 ? QStringLiteral("20510111") : QStringLiteral("20610111");
+        s.curtable = table;
+        s.thumbtable = table;
+        s.cursql = {QStringLiteral("select  name  ,xxbh,link  from ") + s.curtable +
+                        QStringLiteral(" where xxbh like ? order by xxbh "),
+                    {level1}};
+        s.listsql = {QStringLiteral("select name,xxbh,link  from ") + s.curtable + QStringLiteral(" where xxbh like ?"),
+                     {level1}};
+        s.listsqlsorted = {s.listsql.sql + QStringLiteral(" order by xxbh "), {level1}};
+        prefixFill(index == 0 ? QStringLiteral("205101") : QStringLiteral("206101"),
+                   index == 0 ? mediaWelcome : welcome);
+        return;
+    }
+
+    // Group "2"
+    switch (index) {
+    case 0: {
+        b.setCaption(QStringLiteral("Label5"), QStringLiteral(" 目录 "));
+        s.cursql = {QStringLiteral("select name,xxbh,link from jszx order by xxbh union "
+                                   "select name,xxbh,link from  slzx  order by xxbh union "
+                                   "select name,xxbh,link from  xmzx order by xxbh union "
+                                   "select name,xxbh,link from  fazx  order by xxbh")};
+        b.hide(QStringLiteral("datalist2"));
+        c_.mainconn.reopen(datafiles::content());
+        Recordset& rs = s.mainrs;
+        rs.close();
+        rs.open(c_.mainconn, s.cursql);
+        if (rs.recordCount() < 1) {
+            c_.tree.clear();
+            rs.close();
+        } else {
+            b.hide(tree);
+            treebuilders::tree_changeres(c_.tree, rs);
+            s.startpage = picture(startPage);
+            c_.loadDocument(picture(welcome));
+            startform();
+            enableAll(b, {"Command4", "Command8", "Command9"}, false);
+            enableAll(b, {"Command10", "Command91"}, true);
+            showAll(b, {"Command3", "Command11", "HScroll1"}, false);
+        }
+        b.setTop(tree, b.top(QStringLiteral("Command8")) + b.height(QStringLiteral("Command8")) + 40);
+        b.show(tree);
+        break;
+    }
+    case 1:
+        b.setCaption(QStringLiteral("Label5"), QStringLiteral("查询中心"));
+        b.disable(QStringLiteral("Label2(7)"));
+        b.setTop(QStringLiteral("Frame15"), 200);
+        b.setLeft(QStringLiteral("Frame15"), -80);
+        b.show(QStringLiteral("Frame15"));
+        b.setTop(QStringLiteral("Frame9"), b.top(QStringLiteral("Frame15")) + b.height(QStringLiteral("Frame15")));
+        b.setLeft(QStringLiteral("Frame9"), -30);
+        b.show(QStringLiteral("Frame9"));
+        showAll(b, {"Command27", "Command14", "Command15", "Command17"}, true);
+        showAll(b, {"datalist2", "TreeView1", "HScroll1", "Command4", "Command8", "Command9", "Command10", "Command91"}, false);
+        b.disable(QStringLiteral("Command9"));
+        b.show(QStringLiteral("Frame10"));
+        startform();
+        s.startpage = picture(startPage);
+        b.show(QStringLiteral("WebBrowser1"));
+        c_.loadDocument(picture(welcome));
+        break;
+    case 2: {
+        b.setCaption(QStringLiteral("Label5"), QStringLiteral(" 检索 "));
+        s.cursql = {QStringLiteral("select name,xxbh from jszx order by name union "
+                                   "select name,xxbh from  slzx  order by name union "
+                                   "select name,xxbh from  xmzx order by name union "
+                                   "select name,xxbh from  fazx  order by name union "
+                                   "select name,xxbh from  spzx order by name union "
+                                   "select name,xxbh from  jmzx order by name")};
+        b.hide(tree);
+        Recordset& rs = s.mainrs;
+        rs.close();
+        rs.open(c_.mainconn, s.cursql);
+        if (rs.recordCount() < 1) {
+            rs.close();
+            return;
+        }
+        resultlist::fillresultlist(s, rs, c_.list);
+        rs.close();
+        s.startpage = picture(startPage);
+        c_.loadDocument(picture(welcome));
+        startform();
+        showAll(b, {"datalist2", "Combo2", "Command3", "Command11", "HScroll1"}, true);
+        enableAll(b, {"Command4", "Command8", "Command9", "Command10", "Command91", "Command3", "Command11"}, false);
+        break;
+    }
+    case 3:
+    case 6: {
+        const bool sources = index == 3;
+        setCenterView(sources ? QStringLiteral("源码管理") : QStringLiteral("工具管理"),
+                      sources ? QStringLiteral(" ymzx") : QStringLiteral(" gjzx"), QStringLiteral(" order by xxbh"), three,
+                      QStringLiteral(" order by link"));
+        directoryFill(true);
+        break;
+    }
+    case 7:
+        startform();
+        break;
+    default:
+        break;
+    }
+}
+
+void TabActions::closingStage(const QString& group, int index)
+{
+    ControlBoard& b = c_.board;
+    static const QStringList documents = {"显示文档", "显现文档中的源程序", "打开源代码文件夹", "观看学习视频", "学习论坛"};
+    if (group == QLatin1String("0")) {
+        if (b.caption(QStringLiteral("Label5")) != QStringLiteral("查询中心"))
+            b.setCaption(QStringLiteral("Option8"), b.caption(QStringLiteral("Label5")));
+        b.setTag(QStringLiteral("Command4"), QStringLiteral("1"));
+        b.setCaption(QStringLiteral("Command4"), QStringLiteral("目录"));
+        b.setBackColor(QStringLiteral("Command4"), SearchPanel::selectedColour());
+        for (const char* c : {"Command8", "Command9", "Command10"})
+            b.setBackColor(QString::fromLatin1(c), buttonFace());
+        b.enable(frmmain);
+        QStringList captions;
+        int mode = 0;
+        if (index == 1 || index == 3 || index == 4 || index == 5) {
+            captions = documents;
+            mode = 1;
+        } else if (index == 2) {
+            captions = {"视频简介", "观看视频对应文档", "打开源代码文件夹", "最新升级视频", "视频论坛"};
+            mode = 2;
+        } else if (index == 6) {
+            captions = {"下载界面", "查看对应PSD文件", "界面设计视频学习", "在线学习设计", "界面论坛"};
+            mode = 3;
+        }
+        for (int i = 0; i < captions.size(); ++i)
+            b.setCaption(QStringLiteral("Command6(%1)").arg(i), captions.at(i));
+        if (mode)
+            c_.state.companionmode = mode;
+        b.setCaption(QStringLiteral("Command9"), QStringLiteral("历史"));
+        return;
+    }
+    if (group == QLatin1String("1")) {
+        for (int i = 0; i < documents.size(); ++i)
+            b.setCaption(QStringLiteral("Command6(%1)").arg(i), documents.at(i));
+        enableAll(b, {"Command8", "Command9"}, false);
+        b.enable(frmmain);
+        return;
+    }
+    if (b.isVisible(tree)) {
+        showAll(b, {"Check2(1)", "Check3(1)"}, true);
+    } else {
+        showAll(b, {"Check2(0)", "Check2(1)", "Check3(0)", "Check3(1)"}, false);
+    }
+    b.enable(frmmain);
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "tree/TreeNodes.h"
+
+#include <QString>
+#include <functional>
+
+class ControlBoard;
+class ResultRows;
+class SharedConnection;
+struct WindowState;
+
+// The main tabs: `Label1_Click` switches the window into a tab's view (the current
+// table and statements, directory or listing, panes and commands, companion
+// captions), and the group selection puts a tab group into the bar.
+class TabActions {
+public:
+    struct Context {
+        WindowState& state;
+        ControlBoard& board;
+        SharedConnection& mainconn;
+        TreeNodes& tree;
+        ResultRows& list;
+        QString dataRoot;
+        std::function<void(const QString&)> loadDocument;  // WebBrowser1
+        std::function<void()> stopStepTimer;               // Timer2
+        std::function<void()> yield;                       // let pending events run
+    };
+
+    explicit TabActions(Context context) : c_(std::move(context)) {}
+
+    // Runs the tab of the current group (`bargroup`). When a statement fails the
+    // handler stops there, and the window is usable again.
+    void label1Click(int index);
+    // Shows group "0", "1" or "2" in the bar and clicks its first tab (tab 1 in
+    // group "0", tab 0 in the others).
+    void selectGroup(const QString& group);
+
+private:
+    void commonStage(int index);
+    void groupStage(const QString& group);
+    void tabAction(const QString& group, int index);
+    void closingStage(const QString& group, int index);
+
+    void directoryFill(bool startformBeforeTree = false);
+    void prefixFill(const QString& prefix, const QString& picture);
+    void setCenterView(const QString& caption, const QString& table, const QString& cursqlTail,
+                       const QString& listsqlHead, const QString& sortedTail);
+    void startform();
+    QString picture(const QString& name) const;
+
+    Context c_;
+};

@@ -1,0 +1,111 @@
+#include "shell/TabGroups.h"
+
+#include "common/ResourcePictures.h"
+#include "shell/ControlBoard.h"
+#include "shell/WindowState.h"
+
+#include <cmath>
+
+namespace tabgroups {
+
+int areaAt(int x, int y, int h)
+{
+    const double t = std::tan(60 * 3.14 / 180);
+    auto b = [&](double c) { return (h - y) / t + c; };
+    if (x < b(200))
+        return 1;
+    if (x > b(200) && x < b(1000))
+        return 2;
+    if (x > b(1000) && x < b(1900))
+        return 3;
+    return 0;
+}
+
+QString groupOfArea(int area)
+{
+    switch (area) {
+    case 1: return QStringLiteral("1");
+    case 2: return QStringLiteral("0");
+    case 3: return QStringLiteral("2");
+    default: return {};
+    }
+}
+
+int bannerOf(const QString& group)
+{
+    return group == QLatin1String("0") ? 801 : group == QLatin1String("2") ? 803 : 802;
+}
+
+int logoOfGroup(const QString& group)
+{
+    return group == QLatin1String("0") ? 812 : group == QLatin1String("2") ? 813 : 811;
+}
+
+int highlightOf(const QString& group, int tab)
+{
+    const QString prefix = group == QLatin1String("0") ? QStringLiteral("92")
+                           : group == QLatin1String("2") ? QStringLiteral("95")
+                                                         : QStringLiteral("82");
+    return (prefix + QString::number(tab)).toInt();
+}
+
+void groupHover(WindowState& state, ControlBoard& board, int area)
+{
+    if (area >= 1 && area <= 3) {
+        board.setPicture(QStringLiteral("Picture13"), 810 + area);
+        return;
+    }
+    resetHover(state, board);
+}
+
+void tabHover(WindowState& state, ControlBoard& board, int tab)
+{
+    state.hoverstate = QStringLiteral("no");
+    if (tab == state.lasthovertab) {
+        state.hoverchanged = QStringLiteral("no");
+        return;
+    }
+    state.hoverchanged = QStringLiteral("ok");
+    state.lasthovertab = tab;
+    const QString highlight = QStringLiteral("Image3");
+    int left = ResourcePictures::tabLeft(tab);
+    if (state.bargroup != QLatin1String("0"))
+        left -= 10;
+    board.setLeft(highlight, left);
+    board.setPicture(highlight, highlightOf(state.bargroup, tab));
+    board.show(highlight);
+}
+
+void buttonstate(ControlBoard& board, const WindowState& state)
+{
+    board.setPicture(QStringLiteral("Picture13"), logoOfGroup(state.bargroup));
+    const int hot = state.hottab.toInt();
+    board.setLeft(QStringLiteral("Image3"), ResourcePictures::tabLeft(hot));
+    board.setPicture(QStringLiteral("Image3"), highlightOf(state.bargroup, hot));
+}
+
+void resetHover(WindowState& state, ControlBoard& board)
+{
+    if (state.hoverstate != QLatin1String("no"))
+        return;
+    buttonstate(board, state);
+    state.hoverstate = QStringLiteral("ok");
+}
+
+void setcommandchange(WindowState& state, ControlBoard& board)
+{
+    static const QStringList hot = {"27", "14", "15", "16", "17"};
+    if (hot.contains(state.hotbutton)) {
+        board.setPicture(QStringLiteral("Command") + state.hotbutton, 102);
+        state.hotbutton.clear();
+    }
+}
+
+void buttonHover(WindowState& state, ControlBoard& board, int button)
+{
+    setcommandchange(state, board);
+    board.setPicture(QStringLiteral("Command%1").arg(button), 101);
+    state.hotbutton = QString::number(button);
+}
+
+}  // namespace tabgroups

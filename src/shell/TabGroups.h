@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QString>
+
+class ControlBoard;
+struct WindowState;
+
+// The logo's three group areas, the tab highlight that follows the pointer, and
+// `buttonstate`, which puts logo and highlight back. Pictures go to `Picture13`
+// (logo), `Imagebar` (banner) and `Image3` (highlight) through the control board.
+namespace tabgroups {
+
+// Which group area of `Label45` (height h twips) the point (x, y) lies in: 1, 2, 3,
+// or 0 right of the third. The areas are slanted bands b(c) = (h - y) / tan(60°) + c
+// with c = 200, 1000, 1900.
+int areaAt(int x, int y, int h);
+
+// The group an area switches to ("1", "0", "2" for areas 1, 2, 3), its banner (802,
+// 801, 803) and logo (811, 812, 813).
+QString groupOfArea(int area);
+int bannerOf(const QString& group);
+int logoOfGroup(const QString& group);
+// The highlight picture of tab i in a group: "92", "82" or "95" followed by i.
+int highlightOf(const QString& group, int tab);
+
+// Pointer over the group areas: the hovered area's logo; right of area 3 the
+// highlight is put back.
+void groupHover(WindowState& state, ControlBoard& board, int area);
+// Pointer over main tab i.
+void tabHover(WindowState& state, ControlBoard& board, int tab);
+// Puts the logo and the highlight back to the current group and `hottab`.
+void buttonstate(ControlBoard& board, const WindowState& state);
+// Pointer-driven reset: runs `buttonstate` when a hover has to be put back.
+void resetHover(WindowState& state, ControlBoard& board);
+// Search-panel buttons 14, 15, 17, 27 under the pointer: pictures 101 / 102.
+void buttonHover(WindowState& state, ControlBoard& board, int button);
+void setcommandchange(WindowState& state, ControlBoard& board);
+
+}  // namespace tabgroups

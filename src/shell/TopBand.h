@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QObject>
+
+class QLabel;
+class QWidget;
+
+// The top band of the main window, as children of the window's client area: the
+// logo `Picture13` with its group areas `Label45`, the banner `Imagebar` and its
+// filler `Imagebar1`, the tab areas `Label1(0..7)` and the tab highlight `Image3`.
+class TopBand : public QObject {
+    Q_OBJECT
+public:
+    explicit TopBand(QWidget* form);
+
+signals:
+    void tabClicked(int index);
+    void tabHovered(int index);
+    // A point of the group areas, in twips within `Label45`, and the area's height.
+    void groupAreaPressed(int x, int y, int height);
+    void groupAreaHovered(int x, int y, int height);
+    void logoUpperHovered();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QLabel* logo_;
+    QLabel* areas_;
+};

@@ -1,0 +1,269 @@
+#include "shell/WidgetControlBoard.h"
+
+#include "common/Twips.h"
+#include "common/ResourcePictures.h"
+
+#include <QAbstractButton>
+#include <QAbstractSlider>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QVariant>
+
+QWidget* WidgetControlBoard::widget(const QString& name) const
+{
+    auto it = cache_.find(name);
+    if (it != cache_.end() && *it)
+        return *it;
+    QWidget* w = root_->objectName() == name ? root_ : root_->findChild<QWidget*>(name);
+    if (w)
+        cache_.insert(name, w);
+    return w;
+}
+
+void WidgetControlBoard::setVisible(const QString& name, bool visible)
+{
+    if (QWidget* w = widget(name))
+        w->setVisible(visible);
+}
+
+bool WidgetControlBoard::isVisible(const QString& name) const
+{
+    // The control's own setting, as the design reads it, whatever its parents show.
+    const QWidget* w = widget(name);
+    return w && !w->isHidden();
+}
+
+void WidgetControlBoard::setEnabled(const QString& name, bool enabled)
+{
+    if (QWidget* w = widget(name))
+        w->setEnabled(enabled);
+}
+
+bool WidgetControlBoard::isEnabled(const QString& name) const
+{
+    const QWidget* w = widget(name);
+    return w && w->isEnabledTo(w->parentWidget() ? w->parentWidget() : w);
+}
+
+void WidgetControlBoard::setCaption(const QString& name, const QString& caption)
+{
+    QWidget* w = widget(name);
+    if (auto* b = qobject_cast<QAbstractButton*>(w))
+        b->setText(caption);
+    else if (auto* l = qobject_cast<QLabel*>(w))
+        l->setText(caption);
+    else if (auto* e = qobject_cast<QLineEdit*>(w))
+        e->setText(caption);
+    else if (auto* g = qobject_cast<QGroupBox*>(w))
+        g->setTitle(caption);
+    else if (auto* c = qobject_cast<QComboBox*>(w))
+        c->setEditText(caption);
+}
+
+QString WidgetControlBoard::caption(const QString& name) const
+{
+    QWidget* w = widget(name);
+    if (auto* b = qobject_cast<QAbstractButton*>(w))
+        return b->text();
+    if (auto* l = qobject_cast<QLabel*>(w))
+        return l->text();
+    if (auto* e = qobject_cast<QLineEdit*>(w))
+        return e->text();
+    if (auto* g = qobject_cast<QGroupBox*>(w))
+        return g->title();
+    if (auto* c = qobject_cast<QComboBox*>(w))
+        return c->currentText();
+    return {};
+}
+
+void WidgetControlBoard::setTag(const QString& name, const QString& tag)
+{
+    if (QWidget* w = widget(name))
+        w->setProperty("tag", tag);
+}
+
+QString WidgetControlBoard::tag(const QString& name) const
+{
+    const QWidget* w = widget(name);
+    return w ? w->property("tag").toString() : QString();
+}
+
+void WidgetControlBoard::setBackColor(const QString& name, const QColor& colour)
+{
+    QWidget* w = widget(name);
+    if (!w)
+        return;
+    w->setProperty("backColor", colour);
+    // Buttons are drawn by the style: a style sheet gives them the colour.
+    if (qobject_cast<QAbstractButton*>(w)) {
+        w->setStyleSheet(QStringLiteral("background-color: %1;").arg(colour.name()));
+    } else {
+        QPalette pal = w->palette();
+        pal.setColor(QPalette::Window, colour);
+        pal.setColor(QPalette::Base, colour);
+        w->setPalette(pal);
+        w->setAutoFillBackground(true);
+    }
+}
+
+QColor WidgetControlBoard::backColor(const QString& name) const
+{
+    const QWidget* w = widget(name);
+    if (!w)
+        return {};
+    const QVariant set = w->property("backColor");
+    return set.isValid() ? set.value<QColor>() : w->palette().color(QPalette::Button);
+}
+
+void WidgetControlBoard::setChecked(const QString& name, bool checked)
+{
+    if (auto* b = qobject_cast<QAbstractButton*>(widget(name)))
+        b->setChecked(checked);
+}
+
+bool WidgetControlBoard::isChecked(const QString& name) const
+{
+    auto* b = qobject_cast<QAbstractButton*>(widget(name));
+    return b && b->isChecked();
+}
+
+void WidgetControlBoard::setPicture(const QString& name, int number)
+{
+    QWidget* w = widget(name);
+    if (!w)
+        return;
+    w->setProperty("picture", number);
+    const QPixmap pm = ResourcePictures::picture(number);
+    if (auto* l = qobject_cast<QLabel*>(w))
+        l->setPixmap(pm);
+    else
+        w->update();  // picture buttons paint the picture named by their property
+}
+
+int WidgetControlBoard::picture(const QString& name) const
+{
+    const QWidget* w = widget(name);
+    return w ? w->property("picture").toInt() : 0;
+}
+
+void WidgetControlBoard::setValue(const QString& name, int v)
+{
+    if (auto* bar = qobject_cast<QAbstractSlider*>(widget(name)))
+        bar->setValue(v);
+}
+
+int WidgetControlBoard::value(const QString& name) const
+{
+    auto* bar = qobject_cast<QAbstractSlider*>(widget(name));
+    return bar ? bar->value() : 0;
+}
+
+void WidgetControlBoard::setRange(const QString& name, int maximum, int smallStep, int largeStep)
+{
+    if (auto* bar = qobject_cast<QAbstractSlider*>(widget(name))) {
+        bar->setRange(0, maximum);
+        bar->setSingleStep(smallStep);
+        bar->setPageStep(largeStep);
+    }
+}
+
+namespace {
+
+// Twips do not map one to one onto pixels; the twips last set are kept beside the
+// widget and read back as long as the widget still stands where they put it.
+QRect twipsGeometry(const QWidget* w)
+{
+    const QRect px = w->geometry();
+    const QRect kept = w->property("twipsGeometry").toRect();
+    QRect t(twips::fromPx(px.x()), twips::fromPx(px.y()), twips::fromPx(px.width()), twips::fromPx(px.height()));
+    if (w->property("twipsGeometry").isValid()) {
+        if (twips::toPx(kept.x()) == px.x())
+            t.moveLeft(kept.x());
+        if (twips::toPx(kept.y()) == px.y())
+            t.moveTop(kept.y());
+        if (std::max(0, twips::toPx(kept.width())) == px.width())
+            t.setWidth(kept.width());
+        if (std::max(0, twips::toPx(kept.height())) == px.height())
+            t.setHeight(kept.height());
+    }
+    return t;
+}
+
+void setTwipsGeometry(QWidget* w, const QRect& t)
+{
+    w->setProperty("twipsGeometry", t);
+    w->setGeometry(twips::toPx(t.x()), twips::toPx(t.y()), std::max(0, twips::toPx(t.width())),
+                   std::max(0, twips::toPx(t.height())));
+}
+
+}  // namespace
+
+int WidgetControlBoard::left(const QString& name) const
+{
+    const QWidget* w = widget(name);
+    return w ? twipsGeometry(w).x() : 0;
+}
+
+int WidgetControlBoard::top(const QString& name) const
+{
+    const QWidget* w = widget(name);
+    return w ? twipsGeometry(w).y() : 0;
+}
+
+int WidgetControlBoard::width(const QString& name) const
+{
+    const QWidget* w = widget(name);
+    if (w == root_)
+        return twips::fromPx(w->width()) + frameWidth;
+    return w ? twipsGeometry(w).width() : 0;
+}
+
+int WidgetControlBoard::height(const QString& name) const
+{
+    const QWidget* w = widget(name);
+    if (w == root_)
+        return twips::fromPx(w->height()) + frameHeight;
+    return w ? twipsGeometry(w).height() : 0;
+}
+
+void WidgetControlBoard::setLeft(const QString& name, int t)
+{
+    if (QWidget* w = widget(name)) {
+        QRect g = twipsGeometry(w);
+        g.moveLeft(t);
+        setTwipsGeometry(w, g);
+    }
+}
+
+void WidgetControlBoard::setTop(const QString& name, int t)
+{
+    if (QWidget* w = widget(name)) {
+        QRect g = twipsGeometry(w);
+        g.moveTop(t);
+        setTwipsGeometry(w, g);
+    }
+}
+
+void WidgetControlBoard::setWidth(const QString& name, int t)
+{
+    if (QWidget* w = widget(name); w == root_) {
+        w->resize(twips::toPx(t - frameWidth), w->height());
+    } else if (w) {
+        QRect g = twipsGeometry(w);
+        g.setWidth(t);
+        setTwipsGeometry(w, g);
+    }
+}
+
+void WidgetControlBoard::setHeight(const QString& name, int t)
+{
+    if (QWidget* w = widget(name); w == root_) {
+        w->resize(w->width(), twips::toPx(t - frameHeight));
+    } else if (w) {
+        QRect g = twipsGeometry(w);
+        g.setHeight(t);
+        setTwipsGeometry(w, g);
+    }
+}

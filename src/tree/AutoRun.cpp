@@ -1,0 +1,60 @@
+#include "tree/AutoRun.h"
+
+#include "data/Database.h"
+#include "shell/ControlBoard.h"
+#include "shell/WindowState.h"
+#include "viewer/RecordOpener.h"
+
+AutoRun::AutoRun(WindowState& state, TreeNodes& tree, RecordOpener& opener, ControlBoard& board, Timer timer)
+    : state_(state), tree_(tree), opener_(opener), board_(board), timer_(std::move(timer))
+{
+}
+
+void AutoRun::command91Click()
+{
+    const QString button = QStringLiteral("Command91");
+    if (timer_.isActive()) {
+        timer_.stop();
+        if (board_.isChecked(QStringLiteral("Check6")))
+            state_.walkmode = 0;
+        board_.setCaption(button, QStringLiteral("自动执行"));
+        return;
+    }
+    // A run needs a node to start from; an empty tree has none.
+    if (tree_.count() < 1)
+        return;
+    timer_.start();
+    state_.walkmode = 1;
+    board_.setCaption(button, QStringLiteral("停止运行"));
+    if (tree_.selected() == 0)
+        tree_.select(1);
+}
+
+void AutoRun::step()
+{
+    const TreeNodes::Node current = tree_.selected();
+    if (current == 0)
+        return;
+    const TreeNodes::Node next = tree_.childCount(current) == 0 ? tree_.nextSibling(current) : tree_.firstChild(current);
+    if (next != 0) {
+        tree_.select(next);
+        try {
+            opener_.gototree(tree_.key(next).mid(1));
+        } catch (const DatabaseError&) {
+            // The record could not be read; the run goes on with the next node.
+        }
+        return;
+    }
+    // The last child: climb to the next sibling of the nearest ancestor that has
+    // one (up to the 8th ancestor). Nothing is opened in this step.
+    TreeNodes::Node ancestor = current;
+    for (int k = 0; k < 8; ++k) {
+        ancestor = tree_.parent(ancestor);
+        if (ancestor == 0)
+            return;  // the end of the tree: the selection stays, the run keeps trying
+        if (const TreeNodes::Node sibling = tree_.nextSibling(ancestor)) {
+            tree_.select(sibling);
+            return;
+        }
+    }
+}
