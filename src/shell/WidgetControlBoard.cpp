@@ -215,16 +215,20 @@ int WidgetControlBoard::top(const QString& name) const
 int WidgetControlBoard::width(const QString& name) const
 {
     const QWidget* w = widget(name);
-    if (w == root_)
-        return twips::fromPx(w->width()) + frameWidth;
+    if (w == root_) {
+        const int kept = w->property("twipsWidth").toInt();
+        return twips::toPx(kept - frameWidth) == w->width() && kept ? kept : twips::fromPx(w->width()) + frameWidth;
+    }
     return w ? twipsGeometry(w).width() : 0;
 }
 
 int WidgetControlBoard::height(const QString& name) const
 {
     const QWidget* w = widget(name);
-    if (w == root_)
-        return twips::fromPx(w->height()) + frameHeight;
+    if (w == root_) {
+        const int kept = w->property("twipsHeight").toInt();
+        return twips::toPx(kept - frameHeight) == w->height() && kept ? kept : twips::fromPx(w->height()) + frameHeight;
+    }
     return w ? twipsGeometry(w).height() : 0;
 }
 
@@ -249,6 +253,7 @@ void WidgetControlBoard::setTop(const QString& name, int t)
 void WidgetControlBoard::setWidth(const QString& name, int t)
 {
     if (QWidget* w = widget(name); w == root_) {
+        w->setProperty("twipsWidth", t);
         w->resize(twips::toPx(t - frameWidth), w->height());
     } else if (w) {
         QRect g = twipsGeometry(w);
@@ -260,6 +265,7 @@ void WidgetControlBoard::setWidth(const QString& name, int t)
 void WidgetControlBoard::setHeight(const QString& name, int t)
 {
     if (QWidget* w = widget(name); w == root_) {
+        w->setProperty("twipsHeight", t);
         w->resize(w->width(), twips::toPx(t - frameHeight));
     } else if (w) {
         QRect g = twipsGeometry(w);

@@ -5,6 +5,7 @@
 #include "data/DataFiles.h"
 #include "data/Program.h"
 #include "shell/MainWindow.h"
+#include "shell/TabActions.h"
 #include "support/ReaderFixture.h"
 #include "tree/TreeView1.h"
 #include "viewer/DocumentView.h"
@@ -31,6 +32,8 @@ protected:
         window = std::make_unique<MainWindow>(*fx.program, dialogs, launcher);
         window->resize(1200, 800);
         window->show();
+        settle();
+        window->tabs().selectGroup("0");  // the technology center
         settle();
     }
 

@@ -1,0 +1,135 @@
+// Clicks in the directory tree and the automatic run, on the reader fixture.
+
+#include "data/Program.h"
+#include "shell/MainWindow.h"
+#include "shell/TabActions.h"
+#include "shell/WidgetControlBoard.h"
+#include "support/ReaderFixture.h"
+#include "tree/AutoRun.h"
+#include "tree/TreeView1.h"
+#include "viewer/DocumentView.h"
+#include "viewer/RecordOpener.h"
+
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace {
+
+class TreeRun : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        window = std::make_unique<MainWindow>(*fx.program, dialogs, launcher);
+        window->resize(1200, 800);
+        window->show();
+        QCoreApplication::processEvents();
+        window->tabs().selectGroup("0");
+        QCoreApplication::processEvents();
+    }
+
+    TreeView1* tree() { return window->tree(); }
+    QString selectedKey() { return tree()->key(tree()->selected()); }
+    int opened() { return window->opener().history().histtop(); }
+
+    void click(const QString& key)
+    {
+        const TreeNodes::Node n = tree()->byKey(key);
+        ASSERT_NE(n, 0);
+        tree()->select(n);
+        QTest::mouseClick(tree()->viewport(), Qt::LeftButton, {}, tree()->nodeRect(n).center());
+        QCoreApplication::processEvents();
+    }
+
+    ReaderFixture fx;
+    ScriptedDialogs dialogs;
+    RecordingLauncher launcher;
+    std::unique_ptr<MainWindow> window;
+};
+
+TEST_F(TreeRun, ClicksOpenAndToggle)
+{
+    click("m10121010");  // a heading with key m: opened and unfolded
+    EXPECT_TRUE(tree()->isExpanded(1));
+    EXPECT_EQ(window->state().singleclickopen, "1");
+    EXPECT_EQ(window->state().treerecord, "10121010");
+    EXPECT_EQ(opened(), 1);
+    EXPECT_EQ(window->state().currentcode, "m10121010");
+
+    window->state().singleclickopen = "0";  // only toggles
+    click("m10121010");
+    EXPECT_FALSE(tree()->isExpanded(1));
+    EXPECT_EQ(opened(), 1);
+}
+
+TEST_F(TreeRun, SearchTreeNodesNeverOpen)
+{
+    tree()->clear();
+    tree()->addRoot("a101210100001", "hit", 1);
+    tree()->select(1);
+    click("a101210100001");
+    EXPECT_EQ(opened(), 0);
+    EXPECT_EQ(window->state().currentcode, "a101210100001");
+}
+
+TEST_F(TreeRun, TheRunWalksDepthFirstClimbsAndKeepsTryingAtTheEnd)
+{
+    AutoRun& run = window->autoRun();
+    auto* timer2 = window->findChild<QTimer*>("Timer2");
+    tree()->select(1);
+    run.command91Click();
+    EXPECT_TRUE(timer2->isActive());
+    EXPECT_EQ(window->board().caption("Command91"), "停止运行");
+    EXPECT_EQ(window->state().walkmode, 1);
+
+    const QStringList walk = {"m101210100001", "m101210100002", "l101210100003", "m101210100004"};
+    for (const QString& key : walk) {
+        run.step();
+        EXPECT_EQ(selectedKey(), key);
+    }
+    EXPECT_EQ(opened(), 4);
+    run.step();  // after the last child: the parent's next sibling, nothing opened
+    EXPECT_EQ(selectedKey(), "l10121015");
+    EXPECT_EQ(opened(), 4);
+    run.step();
+    EXPECT_EQ(selectedKey(), "l101210150001");
+    EXPECT_EQ(opened(), 5);
+    run.step();  // the end of the tree: the selection stays
+    run.step();
+    EXPECT_EQ(selectedKey(), "l101210150001");
+    EXPECT_EQ(opened(), 5);
+    EXPECT_TRUE(timer2->isActive());
+
+    run.command91Click();
+    EXPECT_FALSE(timer2->isActive());
+    EXPECT_EQ(window->board().caption("Command91"), "自动执行");
+}
+
+TEST_F(TreeRun, ATabClickOrATreeClickStopsTheRunAndAnEmptyTreeDoesNotStartIt)
+{
+    AutoRun& run = window->autoRun();
+    auto* timer2 = window->findChild<QTimer*>("Timer2");
+    run.command91Click();
+    ASSERT_TRUE(timer2->isActive());
+    click("l10121015");
+    EXPECT_FALSE(timer2->isActive());
+    EXPECT_EQ(window->board().caption("Command91"), "自动执行");
+
+    window->tabs().label1Click(3);  // the examples center has no rows here: the tree is emptied
+    QCoreApplication::processEvents();
+    EXPECT_EQ(tree()->count(), 0);
+    run.command91Click();
+    EXPECT_FALSE(timer2->isActive());
+    EXPECT_TRUE(window->isEnabled());
+}
+
+TEST_F(TreeRun, AFailingTabStatementLeavesTheWindowUsable)
+{
+    auto content = Database::open(fx.root() + datafiles::content().path, fx.lib.keys().main);
+    content->execute("drop table ymzx");
+    window->tabs().selectGroup("2");
+    window->tabs().label1Click(3);
+    EXPECT_TRUE(window->isEnabled());
+}
+
+}  // namespace
