@@ -1,5 +1,6 @@
 #include "links/KeywordPanel.h"
 
+#include "common/PictureButton.h"
 #include "common/Twips.h"
 
 #include <QLabel>
@@ -29,5 +30,8 @@ KeywordPanel::KeywordPanel(QWidget* parent) : QFrame(parent)
     text16_ = field(this, "Text16", "序号：", 1155, 300, 2895, 300);
     text17_ = field(this, "Text17", "目录名称：", 1155, 675, 2895, 300);
     text21_ = field(this, "Text21", "实例关键字：", 5295, 720, 2340, 330);
+    auto* save = new PictureButton(QStringLiteral("保存"), 102, this);
+    save->setObjectName(QStringLiteral("Command17"));
+    save->setGeometry(twips::rect(4590, 2235, 1185, 390));
     hide();
 }

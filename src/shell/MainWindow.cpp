@@ -178,6 +178,7 @@ void MainWindow::buildControls()
 
     // The auxiliary view lies outside the visible area.
     web2_ = new DocumentView(QStringLiteral("WebBrowser2"), form_);
+    web2_->setLoadWhenShown(true);
     web2_->setGeometry(-2000, -2000, 400, 300);
     web2_->hide();
 
@@ -281,9 +282,10 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
 {
     switch (event->type()) {
     case QEvent::Resize:
-        if (prepared_ && watched == picture1_)
+        // While the window lays itself out it runs the pane rules once at the end.
+        if (prepared_ && !layingOut_ && watched == picture1_)
             windowlayout::documentPaneResized(*board_);
-        else if (prepared_ && watched == picture2_)
+        else if (prepared_ && !layingOut_ && watched == picture2_)
             windowlayout::leftPaneResized(*board_);
         break;
     case QEvent::MouseButtonPress:
@@ -348,7 +350,7 @@ void MainWindow::firstPreparation()
     timer5_->stop();
     windowlayout::startform11(*board_, state_);
     prepared_ = true;
-    windowlayout::relayout(*board_);
+    relayout();
     board_->show(QStringLiteral("usekz"));
 }
 
@@ -403,7 +405,14 @@ void MainWindow::resizeEvent(QResizeEvent* event)
 {
     QMainWindow::resizeEvent(event);
     if (prepared_)
-        windowlayout::relayout(*board_);
+        relayout();
+}
+
+void MainWindow::relayout()
+{
+    layingOut_ = true;
+    windowlayout::relayout(*board_);
+    layingOut_ = false;
 }
 
 void MainWindow::closeEvent(QCloseEvent* event)

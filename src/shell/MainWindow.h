@@ -78,6 +78,7 @@ private:
     void timer4Tick();
     void markTick();
     void label5Click();
+    void relayout();
 
     Program& program_;
     Dialogs& dialogs_;
@@ -86,6 +87,7 @@ private:
     treebuilders::SearchRows searchRows_;
     bool prepared_ = false;
     bool activated_ = false;
+    bool layingOut_ = false;
 
     QWidget* form_ = nullptr;
     QWidget* usekz_ = nullptr;

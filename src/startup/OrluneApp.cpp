@@ -7,7 +7,6 @@
 #include "shell/MainWindow.h"
 #include "common/ResourcePictures.h"
 #include "startup/Form3.h"
-#include "startup/ProgramStart.h"
 #include "viewer/DocumentView.h"
 
 #include <QApplication>
@@ -52,24 +51,45 @@ void OrluneApp::start()
 
 void OrluneApp::activate()
 {
-    ProgramStart started = ProgramStart::open(dataRoot_);
+    // Opening a keyed file derives its key, which takes a while: it runs beside the
+    // splash's ticks and is waited for by the first tick.
+    const QString root = dataRoot_;
+    opening_ = std::async(std::launch::async, [root] { return ProgramStart::open(root); });
+    splash_->startTicks();
+}
+
+bool OrluneApp::programReady()
+{
+    if (program_)
+        return true;
+    if (!opening_.valid())
+        return false;
+    ProgramStart started = opening_.get();
     if (!started.ok()) {
-        splash_->stopTicks();
-        // The detail names the file that could not be opened; a key is never shown.
-        std::fprintf(stderr, "orlune: %s\n", qPrintable(started.detail));
-        dialogs_->inform(ProgramStart::failureMessage());
-        QCoreApplication::exit(1);
-        return;
+        failStart(started.detail);
+        return false;
     }
     program_ = std::move(started.program);
-    splash_->startTicks();
+    return true;
+}
+
+void OrluneApp::failStart(const QString& detail)
+{
+    splash_->stopTicks();
+    // The detail names the file that could not be opened; a key is never shown.
+    std::fprintf(stderr, "orlune: %s\n", qPrintable(detail));
+    dialogs_->inform(ProgramStart::failureMessage());
+    QCoreApplication::exit(1);
 }
 
 void OrluneApp::loadMain()
 {
+    if (!programReady())
+        return;
     main_ = std::make_unique<MainWindow>(*program_, *dialogs_, *launcher_);
     if (auto* qt = dynamic_cast<QtDialogs*>(dialogs_.get()))
         qt->setParent(main_.get());
+    connect(main_.get(), &MainWindow::ready, this, &OrluneApp::mainWindowReady);
     if (!options_.open.isEmpty())
         connect(main_.get(), &MainWindow::ready, this, &OrluneApp::openRequestedRecord);
     else if (!options_.screenshot.isEmpty())
@@ -92,6 +112,8 @@ void OrluneApp::openRequestedRecord()
 
 void OrluneApp::showMain()
 {
+    if (!main_)
+        return;
     main_->showMaximized();
     splash_->hide();
 }

@@ -2,7 +2,10 @@
 
 #include "startup/Options.h"
 
+#include "startup/ProgramStart.h"
+
 #include <QObject>
+#include <future>
 #include <memory>
 
 class Dialogs;
@@ -22,8 +25,15 @@ public:
     // Shows the splash; the rest follows from its signals.
     void start();
 
+signals:
+    // The main window is shown and its first view is ready.
+    void mainWindowReady();
+
 private:
     void activate();
+    // The data opened by the activation; false (after the message) when it failed.
+    bool programReady();
+    void failStart(const QString& detail);
     void loadMain();
     void showMain();
     void takeScreenshot();
@@ -34,6 +44,7 @@ private:
     QString dataRoot_;
     std::unique_ptr<Dialogs> dialogs_;
     std::unique_ptr<ProgramLauncher> launcher_;
+    std::future<ProgramStart> opening_;
     std::unique_ptr<Program> program_;
     std::unique_ptr<Form3> splash_;
     std::unique_ptr<MainWindow> main_;
