@@ -50,16 +50,17 @@ SearchPanel::SearchPanel(QWidget* parent) : QFrame(parent)
     label5_->installEventFilter(this);
 
     const QString autoRunTip = QStringLiteral("按技术的字母顺序对技术进行列表显示，适合快速检索");
-    controls::button(this, QStringLiteral("Command4"), QStringLiteral("目录"), {30, 200, 780, 330},
+    controls::button(this, QStringLiteral("Command4"), QStringLiteral("目录"), {30, 200, 720, 330},
                      QStringLiteral("根据技术分类，形成循序渐进的技术目录树，适合学习和查询定位"));
-    controls::button(this, QStringLiteral("Command8"), QStringLiteral("查询"), {840, 200, 780, 330},
+    controls::button(this, QStringLiteral("Command8"), QStringLiteral("查询"), {780, 200, 720, 330},
                      QStringLiteral("根据技术分类，形成循序渐进的技术列表，适合学习和查询"));
-    controls::button(this, QStringLiteral("Command9"), QStringLiteral("历史"), {1650, 200, 780, 330}, autoRunTip);
-    auto* command10 = controls::button(this, QStringLiteral("Command10"), QStringLiteral("设置"), {2460, 200, 960, 330},
+    controls::button(this, QStringLiteral("Command9"), QStringLiteral("历史"), {1530, 200, 720, 330}, autoRunTip);
+    auto* command10 = controls::button(this, QStringLiteral("Command10"), QStringLiteral("设置"), {2280, 200, 1050, 330},
                                        QStringLiteral("由技术专家对开发技术中的关键技术进行专题讲座,很精彩"));
     command10->hide();
+    // The run button sits with the tree's options under the tree.
     auto* command91 = controls::button(this, QStringLiteral("Command91"), QStringLiteral("自动执行"),
-                                       {2460, 200, 960, 330}, autoRunTip);
+                                       {2300, 7400, 1100, 300}, autoRunTip);
     connect(command91, &QPushButton::clicked, this, &SearchPanel::command91Clicked);
 
     combo2_ = controls::comboBox(this, QStringLiteral("Combo2"), {30, 570, w - 1300, 300});
@@ -86,13 +87,13 @@ SearchPanel::SearchPanel(QWidget* parent) : QFrame(parent)
     auto* history = controls::listBox(this, QStringLiteral("dataList6"), {20, 890, w - 5, 5700});
     history->hide();
 
-    auto* check2 = controls::checkBox(this, QStringLiteral("Check2(0)"), QStringLiteral("单击执行 "), {30, 7400, 1400, 255});
+    auto* check2 = controls::checkBox(this, QStringLiteral("Check2(0)"), QStringLiteral("单击执行 "), {30, 7400, 1100, 255});
     check2->setChecked(true);
     check2->setEnabled(false);
-    auto* check3 = controls::checkBox(this, QStringLiteral("Check3(0)"), QStringLiteral("手动展开 "), {1600, 7400, 1400, 255});
+    auto* check3 = controls::checkBox(this, QStringLiteral("Check3(0)"), QStringLiteral("手动展开 "), {1150, 7400, 1100, 255});
     check3->setEnabled(false);
-    controls::checkBox(this, QStringLiteral("Check2(1)"), QStringLiteral("只查询标题 "), {30, 7400, 1400, 255})->hide();
-    controls::checkBox(this, QStringLiteral("Check3(1)"), QStringLiteral("显示记录位置"), {1600, 7400, 1400, 255})->hide();
+    controls::checkBox(this, QStringLiteral("Check2(1)"), QStringLiteral("只查询标题 "), {30, 7400, 1100, 255})->hide();
+    controls::checkBox(this, QStringLiteral("Check3(1)"), QStringLiteral("显示记录位置"), {1150, 7400, 1100, 255})->hide();
 
     auto* list5 = controls::listBox(this, QStringLiteral("List5"), {30, 870, w - 1300, 2400});
     list5->setStyleSheet(QStringLiteral("QListWidget { background: %1; }").arg(controls::cssColour(0xFFC0C0)));
@@ -152,6 +153,8 @@ void SearchPanel::buildHistoryBar()
 
 void SearchPanel::adoptTree(QWidget* tree)
 {
+    // The tree lies in front of what shares its place (the search row of the list
+    // view, the query-center frames): it covers them while it is shown.
     tree->setParent(this);
     tree->setGeometry(twips::rect(10, 570, 3460, 6300));
     tree->setProperty("twipsGeometry", QRect(10, 570, 3460, 6300));

@@ -135,8 +135,9 @@ void MainWindow::buildControls()
     searchPanel_->adoptTree(tree_);
     querycenter::buildIntoSearchPanel(searchPanel_);
     querycenter::buildIntoLeftPane(picture2_);
+    tree_->raise();
     auto* thumbnails = controls::button(searchPanel_, QStringLiteral("Command48"), QStringLiteral("缩略图显示"),
-                                        {2460, 200, 1050, 360});
+                                        {2280, 200, 1050, 360});
     thumbnails->hide();
 
     auto* split = new QPushButton(usekz_);

@@ -124,7 +124,7 @@ void TabActions::groupStage(const QString& group)
         b.setTop(QStringLiteral("datalist2"), b.top(QStringLiteral("Combo2")) + b.height(QStringLiteral("Combo2")) + 20);
         b.setTop(QStringLiteral("dataList6"), b.top(QStringLiteral("datalist2")));
         b.setHeight(QStringLiteral("dataList6"), b.height(tree) - 300);
-        for (const char* c : {"Check2(0)", "Check3(0)"})
+        for (const char* c : {"Check2(0)", "Check3(0)", "Command91"})
             b.setTop(QString::fromLatin1(c), b.top(tree) + b.height(tree) + 30);
     }
     b.setTop(QStringLiteral("Check2(1)"), b.top(QStringLiteral("Check2(0)")));

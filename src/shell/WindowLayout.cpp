@@ -150,7 +150,7 @@ void leftPaneResized(ControlBoard& b)
     for (const char* f : {"Frame9", "Frame10", "Frame15"})
         b.setWidth(QString::fromLatin1(f), lw + 200);
     const int checks = b.top(tree) + b.height(tree) + 30;
-    for (const char* c : {"Check2(0)", "Check3(0)", "Check2(1)", "Check3(1)"})
+    for (const char* c : {"Check2(0)", "Check3(0)", "Check2(1)", "Check3(1)", "Command91"})
         b.setTop(QString::fromLatin1(c), checks);
     b.setTop(hscroll1, b.top(datalist2) + b.height(datalist2) - 10);
     b.setVisible(hscroll1, b.isVisible(datalist2));
