@@ -189,81 +189,64 @@ void TabActions::prefixFill(const QString& prefix, const QString& pictureFile)
     showAll(b, {"datalist2", "HScroll1"}, false);
 }
 
-void TabActions::setCenterView(const QString& caption, const QString& table, const QString& cursqlTail,
-                               const QString& listsqlHead, const QString& sortedTail)
+// The tabs that show one table as a directory: the view's statements and what
+// the document view shows meanwhile.
+struct TabActions::TableTab {
+    const char* caption;
+    const char* table;     // table expression; empty for the technology center's reference
+    const char* head;      // "select name,xxbh,link ... from "
+    const char* order;     // ordering of the directory statement
+    const char* listTail;  // after the list statement
+    const char* sortedOrder;
+    const char* picture;   // shown in the document view first, or null
+};
+
+void TabActions::tableTab(const TableTab& t, bool startformBeforeTree)
 {
     WindowState& s = c_.state;
-    c_.board.setCaption(QStringLiteral("Label5"), caption);
-    s.curtable = table;
-    s.thumbtable = table;
-    s.cursql = {listsqlHead + s.curtable + cursqlTail};
-    s.listsql = {listsqlHead + s.curtable};
-    s.listsqlsorted = {s.listsql.sql + sortedTail};
+    c_.board.setCaption(QStringLiteral("Label5"), QString::fromUtf8(t.caption));
+    s.curtable = *t.table ? QString::fromLatin1(t.table) : catalogue::centerOfTable(QStringLiteral("jszx"))->tableExpr;
+    s.thumbtable = s.curtable;
+    const QString head = QString::fromLatin1(t.head);
+    // The technology center's directory statement has a head of its own.
+    s.cursql = {(*t.table ? head : QStringLiteral("select  name  ,xxbh,link  from ")) + s.curtable +
+                QString::fromLatin1(t.order)};
+    s.listsql = {head + s.curtable + QString::fromLatin1(t.listTail)};
+    s.listsqlsorted = {head + s.curtable + QString::fromLatin1(t.sortedOrder)};
+    if (t.picture)
+        c_.loadDocument(picture(QString::fromLatin1(t.picture)));
+    directoryFill(startformBeforeTree);
+    if (!startformBeforeTree)
+        startform();
 }
 
 void TabActions::tabAction(const QString& group, int index)
 {
     ControlBoard& b = c_.board;
     WindowState& s = c_.state;
-    const QString tech = catalogue::centerOfTable(QStringLiteral("jszx"))->tableExpr;
-    const QString three = QStringLiteral("select name,xxbh,link   from ");
 
+    static const char* three = "select name,xxbh,link   from ";
+    static const char* two = "select name,xxbh,link  from ";
+    static const TableTab centers[7] = {
+        {},
+        {"技术中心", "", two, "  order by xxbh ", "", " order by name", "/orlune/1999282828/001.jpg"},
+        {"视频中心", " spzx", three, "  order by xxbh", " ", "  order by name", "/orlune/1999282828/0000001.jpg"},
+        {"实例中心", " slzx", three, "  order by xxbh", "", "  order by name", nullptr},
+        {"项目中心", " xmzx", three, "  order by xxbh", "", " order by name", nullptr},
+        {"方案中心", " fazx", three, " order by xxbh", "", " order by link", nullptr},
+        {"界面中心", " jmzx", two, "   order by xxbh", "", "  order by name", "/orlune/1999282828/0000001.jpg"},
+    };
     if (group == QLatin1String("0")) {
-        switch (index) {
-        case 0:
+        if (index == 0) {
             b.setCaption(QStringLiteral("Label5"), QStringLiteral("个人资源管理"));
-            break;
-        case 1:
-            b.setCaption(QStringLiteral("Label5"), QStringLiteral("技术中心"));
-            s.curtable = tech;
-            s.thumbtable = tech;
-            s.cursql = {QStringLiteral("select  name  ,xxbh,link  from ") + s.curtable + QStringLiteral("  order by xxbh ")};
-            s.listsql = {QStringLiteral("select name,xxbh,link  from ") + s.curtable};
-            s.listsqlsorted = {s.listsql.sql + QStringLiteral(" order by name")};
-            c_.loadDocument(picture(welcome));
-            directoryFill();
-            startform();
-            break;
-        case 2:
-            setCenterView(QStringLiteral("视频中心"), QStringLiteral(" spzx"), QStringLiteral("  order by xxbh"), three,
-                          QStringLiteral("  order by name"));
-            s.listsql = {three + s.curtable + QStringLiteral(" ")};
-            c_.loadDocument(picture(mediaWelcome));
-            directoryFill();
-            startform();
-            break;
-        case 3:
-            setCenterView(QStringLiteral("实例中心"), QStringLiteral(" slzx"), QStringLiteral("  order by xxbh"), three,
-                          QStringLiteral("  order by name"));
-            directoryFill();
-            startform();
-            break;
-        case 4:
-            setCenterView(QStringLiteral("项目中心"), QStringLiteral(" xmzx"), QStringLiteral("  order by xxbh"), three,
-                          QStringLiteral(" order by name"));
-            directoryFill();
-            startform();
-            break;
-        case 5:
-            setCenterView(QStringLiteral("方案中心"), QStringLiteral(" fazx"), QStringLiteral(" order by xxbh"), three,
-                          QStringLiteral(" order by link"));
-            directoryFill();
-            startform();
-            break;
-        case 6: {
-            const QString two = QStringLiteral("select name,xxbh,link  from ");
-            setCenterView(QStringLiteral("界面中心"), QStringLiteral(" jmzx"), QStringLiteral("   order by xxbh"), two,
-                          QStringLiteral("  order by name"));
-            b.setTop(QStringLiteral("Command48"), b.top(QStringLiteral("Command10")));
-            b.setLeft(QStringLiteral("Command48"), b.left(QStringLiteral("Command10")));
-            b.show(QStringLiteral("Command48"));
-            c_.loadDocument(picture(mediaWelcome));
-            directoryFill();
-            startform();
-            break;
-        }
-        default:
-            break;
+        } else if (index >= 1 && index <= 6) {
+            if (index == 6) {
+                // The thumbnail button takes the place of "设置".
+                b.setTop(QStringLiteral("Command48"), b.top(QStringLiteral("Command10")));
+                b.setLeft(QStringLiteral("Command48"), b.left(QStringLiteral("Command10")));
+                b.show(QStringLiteral("Command48"));
+            }
+            tableTab(centers[index]);
         }
         return;
     }
@@ -362,14 +345,11 @@ void TabActions::tabAction(const QString& group, int index)
         break;
     }
     case 3:
-    case 6: {
-        const bool sources = index == 3;
-        setCenterView(sources ? QStringLiteral("源码管理") : QStringLiteral("工具管理"),
-                      sources ? QStringLiteral(" ymzx") : QStringLiteral(" gjzx"), QStringLiteral(" order by xxbh"), three,
-                      QStringLiteral(" order by link"));
-        directoryFill(true);
+        tableTab({"源码管理", " ymzx", three, " order by xxbh", "", " order by link", nullptr}, true);
         break;
-    }
+    case 6:
+        tableTab({"工具管理", " gjzx", three, " order by xxbh", "", " order by link", nullptr}, true);
+        break;
     case 7:
         startform();
         break;

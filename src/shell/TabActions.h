@@ -44,8 +44,8 @@ private:
 
     void directoryFill(bool startformBeforeTree = false);
     void prefixFill(const QString& prefix, const QString& picture);
-    void setCenterView(const QString& caption, const QString& table, const QString& cursqlTail,
-                       const QString& listsqlHead, const QString& sortedTail);
+    struct TableTab;
+    void tableTab(const TableTab& tab, bool startformBeforeTree = false);
     void startform();
     QString picture(const QString& name) const;
 
