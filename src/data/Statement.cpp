@@ -53,6 +53,32 @@ QStringList splitUnion(const QString& sql)
 
 }  // namespace
 
+namespace {
+LikePattern pattern(const QString& text, bool leading)
+{
+    LikePattern p;
+    QString t = text;
+    if (t.contains(QLatin1Char('%')) || t.contains(QLatin1Char('_')) || t.contains(QLatin1Char('\\'))) {
+        t.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
+        t.replace(QLatin1Char('%'), QStringLiteral("\\%"));
+        t.replace(QLatin1Char('_'), QStringLiteral("\\_"));
+        p.escaped = true;
+    }
+    p.pattern = (leading ? QStringLiteral("%") : QString()) + t + QLatin1Char('%');
+    return p;
+}
+}  // namespace
+
+LikePattern contains(const QString& text)
+{
+    return pattern(text, true);
+}
+
+LikePattern startsWith(const QString& text)
+{
+    return pattern(text, false);
+}
+
 QString translate(const QString& input)
 {
     QString sql = input;

@@ -30,8 +30,15 @@ namespace sqldialect {
 // the combined statement. Other text is left as it is.
 QString translate(const QString& sql);
 
-// "%" + text + "%" for a like pattern whose text is bound as a parameter.
-inline QString contains(const QString& text) { return QLatin1Char('%') + text + QLatin1Char('%'); }
-inline QString startsWith(const QString& text) { return text + QLatin1Char('%'); }
+// A like pattern around the user's text, bound as a parameter: the text's own "%",
+// "_" and "\" match themselves. Put `escape()` right after the "like ?" it serves; it
+// is empty when the text needs no escaping (so that an index can serve a prefix).
+struct LikePattern {
+    QString pattern;
+    bool escaped = false;
+    QString escape() const { return escaped ? QStringLiteral(" escape '\\'") : QString(); }
+};
+LikePattern contains(const QString& text);    // "%" + text + "%"
+LikePattern startsWith(const QString& text);  // text + "%"
 
 }  // namespace sqldialect

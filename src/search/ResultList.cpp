@@ -35,3 +35,8 @@ void ListRows::addRow(const QString& text)
 {
     list_->addItem(text);
 }
+
+int ListRows::count() const
+{
+    return list_->count();
+}

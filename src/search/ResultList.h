@@ -12,6 +12,7 @@ public:
     virtual ~ResultRows() = default;
     virtual void clear() = 0;
     virtual void addRow(const QString& text) = 0;
+    virtual int count() const = 0;
 };
 
 namespace resultlist {
@@ -30,6 +31,7 @@ public:
     explicit ListRows(QListWidget* list) : list_(list) {}
     void clear() override;
     void addRow(const QString& text) override;
+    int count() const override;
 
 private:
     QListWidget* list_;

@@ -101,11 +101,15 @@ SearchPanel::SearchPanel(QWidget* parent) : QFrame(parent)
 
     buildAdvancedMenu();
     buildHistoryBar();
+    resultRows_ = std::make_unique<ListRows>(datalist2_);
+    suggestionRows_ = std::make_unique<ListRows>(list5);
+    historyRows_ = std::make_unique<ListRows>(history);
 }
 
 void SearchPanel::buildAdvancedMenu()
 {
     auto* menu = controls::frame(this, QStringLiteral("Frame8(0)"), {0, 480, 3465, 2700});
+    menu->setAutoFillBackground(true);
     menu->hide();
     auto* scope = controls::groupFrame(menu, QStringLiteral("Frame8(1)"), QStringLiteral("设置范围选择"), {30, 0, 3435, 600});
     auto* option8 = controls::option(scope, QStringLiteral("Option8"), QStringLiteral("技术中心"), {120, 270, 1500, 255});
@@ -126,19 +130,22 @@ void SearchPanel::buildAdvancedMenu()
     auto* all = controls::option(field, QStringLiteral("Option4(1)"), QStringLiteral("所有字段"), {1700, 270, 1500, 255});
     all->setToolTip(fieldTip);
     all->setChecked(true);
-    auto* within = controls::button(menu, QStringLiteral("Command13"), QStringLiteral("在结果中查询"), {30, 2000, 1300, 330},
+    auto* suggest = controls::checkBox(menu, QStringLiteral("Check7"), QStringLiteral("输入时联想提示 "), {120, 1950, 3200, 255});
+    suggest->setToolTip(QStringLiteral("在查询列表中输入时，下拉显示以输入内容开头的标题索引"));
+    auto* within = controls::button(menu, QStringLiteral("Command13"), QStringLiteral("在结果中查询"), {30, 2300, 1300, 330},
                                     QStringLiteral("对查询结果中继续查询,但只能查询一个关键字"));
     within->hide();
     within->setEnabled(false);
-    controls::button(menu, QStringLiteral("Command18"), QStringLiteral("全部数据"), {1360, 2000, 1000, 330},
+    controls::button(menu, QStringLiteral("Command18"), QStringLiteral("全部数据"), {1360, 2300, 1000, 330},
                      QStringLiteral("显示所有数据"))->hide();
-    controls::button(menu, QStringLiteral("Command19"), QStringLiteral("关闭"), {2390, 2000, 1000, 330},
+    controls::button(menu, QStringLiteral("Command19"), QStringLiteral("关闭"), {2390, 2300, 1000, 330},
                      QStringLiteral("关闭高级查询菜单"))->hide();
 }
 
 void SearchPanel::buildHistoryBar()
 {
-    auto* bar = controls::frame(this, QStringLiteral("Frame99"), {0, 200, 3445, 360});
+    // The history bar takes the search row's place while the history is shown.
+    auto* bar = controls::frame(this, QStringLiteral("Frame99"), {0, 550, 3445, 340});
     bar->setAutoFillBackground(true);
     QPalette pal = bar->palette();
     pal.setColor(QPalette::Window, Qt::white);

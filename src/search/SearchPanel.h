@@ -1,6 +1,9 @@
 #pragma once
 
+#include "search/ResultList.h"
+
 #include <QFrame>
+#include <memory>
 
 class QComboBox;
 class QLabel;
@@ -25,6 +28,11 @@ public:
     QListWidget* datalist2() const { return datalist2_; }
     QScrollBar* hscroll1() const { return hscroll1_; }
 
+    // The rows of the result list, the suggestion list and the history list.
+    ResultRows& resultRows() { return *resultRows_; }
+    ResultRows& suggestionRows() { return *suggestionRows_; }
+    ResultRows& historyRows() { return *historyRows_; }
+
     // The selected panel command's back colour (&H00BF9534&).
     static QColor selectedColour();
 
@@ -43,4 +51,7 @@ private:
     QComboBox* combo2_;
     QListWidget* datalist2_;
     QScrollBar* hscroll1_;
+    std::unique_ptr<ListRows> resultRows_;
+    std::unique_ptr<ListRows> suggestionRows_;
+    std::unique_ptr<ListRows> historyRows_;
 };

@@ -15,6 +15,7 @@
 #include "links/KeywordPanel.h"
 #include "search/QueryCenterPanels.h"
 #include "search/ResultList.h"
+#include "search/SearchController.h"
 #include "search/SearchPanel.h"
 #include "shell/Settings.h"
 #include "shell/TabActions.h"
@@ -79,7 +80,6 @@ MainWindow::MainWindow(Program& program, Dialogs& dialogs, ProgramLauncher& laun
     board_->setHeight(QStringLiteral("frmmain"), 11010);
     cursorX = [this] { return twips::fromPx(usekz_->mapFromGlobal(QCursor::pos()).x()); };
 
-    listRows_ = std::make_unique<ListRows>(searchPanel_->datalist2());
     surface_ = std::make_unique<WindowSurface>(WindowSurface::Controls{web1_, web3_, companion_, text15_, keywordPanel_,
                                                                        notesPanel_, timer2_, timer3_});
     opener_ = std::make_unique<RecordOpener>(state_, program_.mainconn(), *surface_, launcher_, program_.dataRoot());
@@ -92,9 +92,23 @@ MainWindow::MainWindow(Program& program, Dialogs& dialogs, ProgramLauncher& laun
     treeInteraction_ = std::make_unique<TreeInteraction>(state_, *tree_, *opener_, *board_, effects);
 
     tabs_ = std::make_unique<TabActions>(TabActions::Context{
-        state_, *board_, program_.mainconn(), *tree_, *listRows_, program_.dataRoot(),
+        state_, *board_, program_.mainconn(), *tree_, searchPanel_->resultRows(), program_.dataRoot(),
         [this](const QString& path) { web1_->navigate(path); }, [this] { timer2_->stop(); },
         [] { QCoreApplication::processEvents(); }});
+    search_ = std::make_unique<SearchController>(
+        searchPanel_,
+        SearchContext{state_, *board_, program_.mainconn(), dialogs_, searchPanel_->resultRows(),
+                      searchPanel_->suggestionRows(), searchPanel_->historyRows(), program_.dataRoot(),
+                      [this](const QString& path) { web1_->navigate(path); },
+                      [this](int dx, int dy) { web1_->scrollBy(dx, dy); }, [this] { timer2_->stop(); },
+                      [this](const QString& code) {
+                          try {
+                              opener_->gototree(code);
+                          } catch (const DatabaseError&) {
+                          }
+                      },
+                      {}, {}},
+        ListSettings::defaultPath());
     autoRun_ = std::make_unique<AutoRun>(state_, *tree_, *opener_, *board_,
                                          AutoRun::Timer{[this] { timer2_->start(); }, [this] { timer2_->stop(); },
                                                         [this] { return timer2_->isActive(); }});
@@ -135,7 +149,12 @@ void MainWindow::buildControls()
     searchPanel_->adoptTree(tree_);
     querycenter::buildIntoSearchPanel(searchPanel_);
     querycenter::buildIntoLeftPane(picture2_);
+    // The tree covers what shares its place; the advanced menu and the suggestions
+    // drop down over it.
     tree_->raise();
+    for (const char* name : {"Frame8(0)", "List5"})
+        if (QWidget* w = searchPanel_->findChild<QWidget*>(QString::fromLatin1(name)))
+            w->raise();
     auto* thumbnails = controls::button(searchPanel_, QStringLiteral("Command48"), QStringLiteral("缩略图显示"),
                                         {2280, 200, 1050, 360});
     thumbnails->hide();
@@ -359,6 +378,7 @@ void MainWindow::load()
 {
     web1_->show();
     web1_->navigate(program_.path(QStringLiteral("/orlune/1999282828/001.jpg")));
+    search_->loadSettings();
     state_.bargroup = QStringLiteral("0");
 }
 

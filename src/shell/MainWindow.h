@@ -27,7 +27,7 @@ class TreeInteraction;
 class TreeView1;
 class WidgetControlBoard;
 class WindowSurface;
-class ListRows;
+class SearchController;
 
 // The main window `frmmain`: it composes the panels of the subsystems and wires
 // their events; the work itself is done by the subsystems' classes.
@@ -43,6 +43,7 @@ public:
     RecordOpener& opener() { return *opener_; }
     TabActions& tabs() { return *tabs_; }
     AutoRun& autoRun() { return *autoRun_; }
+    SearchController& search() { return *search_; }
     WidgetControlBoard& board() { return *board_; }
     TreeView1* tree() const { return tree_; }
     DocumentView* documentView() const { return web1_; }
@@ -113,7 +114,7 @@ private:
     QTimer* timer7_ = nullptr;
 
     std::unique_ptr<WidgetControlBoard> board_;
-    std::unique_ptr<ListRows> listRows_;
+    std::unique_ptr<SearchController> search_;
     std::unique_ptr<WindowSurface> surface_;
     std::unique_ptr<RecordOpener> opener_;
     std::unique_ptr<TreeInteraction> treeInteraction_;

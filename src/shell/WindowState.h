@@ -43,6 +43,8 @@ struct WindowState {
     QString scopechoice;       // result-list settings
     QString locationchoice;
     QString fieldchoice;
+    QString suggestmode = QStringLiteral("1");  // "3" while title-index suggestions are on
+    int settingsready = 0;
     QStringList resultcodes;   // codes beside the rows of the result list
     int resultcount = 0;
 

@@ -16,7 +16,8 @@ void label5Click(WindowState& state, SharedConnection& conn, TreeNodes& tree, Se
         } catch (const TreeError&) {
         }
     };
-    const QString pattern = sqldialect::contains(text);
+    const sqldialect::LikePattern like = sqldialect::contains(text);
+    const QString pattern = like.pattern;
     step([&] {
         state.curtable = QStringLiteral("jszx");
         effects.setCaption(QStringLiteral("实例中心"));
@@ -24,12 +25,14 @@ void label5Click(WindowState& state, SharedConnection& conn, TreeNodes& tree, Se
     step([&] {
         state.mainrs.close();
         state.mainrs.open(conn, {QStringLiteral("select distinct * from ") + state.curtable +
-                                     QStringLiteral("  where eee is null or  name like ? or mark like ? order by xxbh"),
+                                     QStringLiteral("  where eee is null or  name like ?") + like.escape() +
+                                     QStringLiteral(" or mark like ?") + like.escape() + QStringLiteral(" order by xxbh"),
                                  {pattern, pattern}});
     });
     step([&] {
         state.listsql = {QStringLiteral("select name,xxbh,link   from ") + state.curtable +
-                             QStringLiteral(" where eee is not null and name like ? or mark like ?"),
+                             QStringLiteral(" where eee is not null and name like ?") + like.escape() +
+                             QStringLiteral(" or mark like ?") + like.escape(),
                          {pattern, pattern}};
     });
     step([&] { tree_change(tree, state.mainrs, state.bargroup, rows); });

@@ -261,6 +261,8 @@ void Writer::writeTitleIndex(const LibrarySource& src)
         for (const QString& e : entries)
             rows.push_back({e});
         db->executeMany(QStringLiteral("insert into suoyin (sy) values (?)"), rows);
+        // Suggestions look entries up by their beginning, in any case.
+        db->execute(QStringLiteral("create index suoyin_sy on suoyin (sy collate nocase)"));
         db->execute(QStringLiteral("commit"));
     }
 }

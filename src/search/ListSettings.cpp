@@ -1,0 +1,140 @@
+#include "search/ListSettings.h"
+
+#include "common/AtomicFile.h"
+#include "shell/ControlBoard.h"
+#include "shell/WindowState.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+// The current choice of each line, read from the option buttons.
+QStringList currentLines(const ControlBoard& b)
+{
+    return {b.isChecked(QStringLiteral("Option8")) ? QStringLiteral("0") : QStringLiteral("1"),
+            b.isChecked(QStringLiteral("Option1")) ? QStringLiteral("0") : QStringLiteral("1"),
+            b.isChecked(QStringLiteral("Option4(0)")) ? QStringLiteral("0") : QStringLiteral("1"),
+            b.isChecked(QStringLiteral("Check7")) ? QStringLiteral("1") : QStringLiteral("0")};
+}
+
+}  // namespace
+
+QString ListSettings::defaultPath()
+{
+    QString config = qEnvironmentVariable("XDG_CONFIG_HOME");
+    if (config.isEmpty())
+        config = QDir::homePath() + QStringLiteral("/.config");
+    return config + QStringLiteral("/orlune/rcontrolmt.ini");
+}
+
+void ListSettings::load(WindowState& s, ControlBoard& b) const
+{
+    QFile file(path_);
+    if (!file.open(QIODevice::ReadOnly))
+        return;
+    const QList<QByteArray> lines = file.readAll().split('\n');
+    int count = 0;
+    for (QByteArray line : lines) {
+        if (count == lines.size() - 1 && line.isEmpty())
+            break;  // the end behind the last line ending
+        line = line.trimmed();
+        switch (count) {
+        case 0:
+            if (line == "1") {
+                s.scopechoice = QStringLiteral("a");
+                b.setChecked(QStringLiteral("Option9"), true);
+            } else {
+                s.scopechoice = QStringLiteral("s");
+                b.setChecked(QStringLiteral("Option8"), true);
+            }
+            break;
+        case 1:
+            if (line == "0") {
+                s.locationchoice = QStringLiteral("v");
+                b.setChecked(QStringLiteral("Option1"), true);
+                b.setChecked(QStringLiteral("Check3(1)"), true);
+            } else {
+                s.locationchoice = QStringLiteral("n");
+                b.setChecked(QStringLiteral("Option2"), true);
+                b.setChecked(QStringLiteral("Check3(1)"), false);
+            }
+            break;
+        case 2:
+            if (line == "0") {
+                s.fieldchoice = QStringLiteral("m");
+                b.setChecked(QStringLiteral("Option4(0)"), true);
+                b.setChecked(QStringLiteral("Check2(1)"), true);
+            } else {
+                s.fieldchoice = QStringLiteral("a");
+                b.setChecked(QStringLiteral("Option4(1)"), true);
+                b.setChecked(QStringLiteral("Check2(1)"), false);
+            }
+            break;
+        case 3:
+            b.setChecked(QStringLiteral("Check7"), line == "1");
+            s.suggestmode = line == "1" ? QStringLiteral("3") : QStringLiteral("1");
+            break;
+        default:
+            break;  // further lines are read and ignored
+        }
+        ++count;
+    }
+}
+
+void ListSettings::store(int index, int value, const ControlBoard& b) const
+{
+    QStringList lines;
+    QFile file(path_);
+    if (file.open(QIODevice::ReadOnly)) {
+        const QList<QByteArray> read = file.readAll().split('\n');
+        for (int i = 0; i < 4; ++i)
+            lines << (i < read.size() ? QString::fromLatin1(read.at(i).trimmed()) : QString());
+        file.close();
+    } else {
+        // No file yet: every current choice is stored, not only this one.
+        lines = currentLines(b);
+    }
+    lines[index] = QString::number(value);
+    while (lines.size() > 3 && lines.last().isEmpty())
+        lines.removeLast();
+    QDir().mkpath(QFileInfo(path_).absolutePath());
+    atomicfile::write(path_, (lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toLatin1());
+}
+
+void ListSettings::optionChosen(const QString& option, WindowState& s, ControlBoard& b) const
+{
+    if (s.settingsready != 1)
+        return;
+    if (option == QLatin1String("Option8")) {
+        s.scopechoice = QStringLiteral("s");
+        store(0, 0, b);
+    } else if (option == QLatin1String("Option9")) {
+        s.scopechoice = QStringLiteral("a");
+        store(0, 1, b);
+    } else if (option == QLatin1String("Option1")) {
+        s.locationchoice = QStringLiteral("v");
+        b.setChecked(QStringLiteral("Check3(1)"), true);
+        store(1, 0, b);
+    } else if (option == QLatin1String("Option2")) {
+        s.locationchoice = QStringLiteral("n");
+        b.setChecked(QStringLiteral("Check3(1)"), false);
+        store(1, 1, b);
+    } else if (option == QLatin1String("Option4(0)")) {
+        s.fieldchoice = QStringLiteral("m");
+        b.setChecked(QStringLiteral("Check2(1)"), true);
+        store(2, 0, b);
+    } else if (option == QLatin1String("Option4(1)")) {
+        s.fieldchoice = QStringLiteral("a");
+        b.setChecked(QStringLiteral("Check2(1)"), false);
+        store(2, 1, b);
+    }
+}
+
+void ListSettings::suggestionsToggled(bool on, WindowState& s, ControlBoard& b) const
+{
+    s.suggestmode = on ? QStringLiteral("3") : QStringLiteral("1");
+    if (s.settingsready == 1)
+        store(3, on ? 1 : 0, b);
+}

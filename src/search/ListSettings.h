@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QString>
+
+class ControlBoard;
+struct WindowState;
+
+// The result-list settings: scope, location and field choices of the advanced menu's
+// option groups (and, on a fourth line, whether title-index suggestions are on),
+// kept in "rcontrolmt.ini": one line each, "0" or "1", CR LF.
+class ListSettings {
+public:
+    explicit ListSettings(QString path) : path_(std::move(path)) {}
+
+    // $XDG_CONFIG_HOME/orlune/rcontrolmt.ini (~/.config/orlune/...).
+    static QString defaultPath();
+    const QString& path() const { return path_; }
+
+    // `datalistviewhow`: the file into the option buttons and the choice variables.
+    // A missing file leaves everything as designed.
+    void load(WindowState& state, ControlBoard& board) const;
+    // `setdatalistviewhow`: line `index` (0 scope, 1 location, 2 field, 3 suggestions)
+    // becomes `value`; a missing file is written whole from the current choices.
+    void store(int index, int value, const ControlBoard& board) const;
+
+    // The option handlers (they act once `settingsready` is 1).
+    void optionChosen(const QString& option, WindowState& state, ControlBoard& board) const;
+    void suggestionsToggled(bool on, WindowState& state, ControlBoard& board) const;
+
+private:
+    QString path_;
+};

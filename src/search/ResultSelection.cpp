@@ -1,0 +1,87 @@
+#include "search/ResultSelection.h"
+
+#include "data/DataFiles.h"
+#include "data/Database.h"
+#include "data/SharedConnection.h"
+#include "search/SearchContext.h"
+#include "shell/ControlBoard.h"
+#include "shell/WindowState.h"
+
+namespace resultselection {
+
+namespace {
+
+// The table picked by the fifth and sixth digits of a code; empty for none.
+QString lookupTable(const QString& code)
+{
+    const QString pair = code.mid(4, 2);
+    if (pair == QLatin1String("10"))
+        return QStringLiteral(" jszx");
+    if (pair == QLatin1String("21"))
+        return QStringLiteral(" slzx");
+    if (pair == QLatin1String("31"))
+        return QStringLiteral(" xmzx");
+    if (pair == QLatin1String("51"))
+        return QStringLiteral(" fazx");
+    if (pair == QLatin1String("16"))
+        return QStringLiteral(" spzx");
+    return {};
+}
+
+void openAndShow(SearchContext& c, const QString& code)
+{
+    c.gototree(code);
+    c.scrollDocument(0, 2000000);
+    c.scrollDocument(0, -2000000);
+    c.board.show(QStringLiteral("WebBrowser1"));
+}
+
+}  // namespace
+
+QString rowClicked(SearchContext& c, int k, const QString& rowText)
+{
+    WindowState& s = c.state;
+    QString tooltip;
+    const QString code = k >= 0 && k < s.resultcodes.size() ? s.resultcodes.at(k) : QString();
+    const QString table = lookupTable(code);
+    if (!table.isEmpty()) {
+        try {
+            s.mainrs.close();
+            // The look-up reads the main content database, wherever the connection was.
+            c.mainconn.reopen(datafiles::content());
+            s.mainrs.open(c.mainconn, {QStringLiteral("select name,xxbh from ") + table + QStringLiteral(" where (xxbh=?)"),
+                                       {code}});
+            if (s.mainrs.recordCount() >= 1) {
+                const QString name = s.mainrs.text(QStringLiteral("name"));
+                const QString found = s.mainrs.text(QStringLiteral("xxbh"));
+                s.mainrs.close();
+                if (!name.isEmpty())
+                    tooltip = name;
+                c.gototree(found);
+            }
+        } catch (const DatabaseError&) {
+        }
+        s.mainrs.close();
+    }
+    if (s.singleclickopen != QLatin1String("1"))
+        return QStringLiteral("双击列表选项,查看选定内容");
+    if (s.resultcount < 1 || s.listsql.sql.isEmpty())
+        return tooltip;
+    s.selectedtitle = rowText;
+    s.currentcode = code;
+    c.board.setCaption(QStringLiteral("Text17"), s.selectedtitle);
+    openAndShow(c, s.currentcode);
+    return tooltip;
+}
+
+void rowDoubleClicked(SearchContext& c, int k, const QString& rowText, int rowCount)
+{
+    WindowState& s = c.state;
+    if (rowCount < 1 || s.listsql.sql.isEmpty())
+        return;
+    s.selectedtitle = rowText;
+    s.currentcode = k >= 0 && k < s.resultcodes.size() ? s.resultcodes.at(k) : QString();
+    openAndShow(c, s.currentcode);
+}
+
+}  // namespace resultselection

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+
+class ControlBoard;
+class Dialogs;
+class ResultRows;
+class SharedConnection;
+struct WindowState;
+
+// What the search panel's handlers work with.
+struct SearchContext {
+    WindowState& state;
+    ControlBoard& board;
+    SharedConnection& mainconn;
+    Dialogs& dialogs;
+    ResultRows& results;      // datalist2
+    ResultRows& suggestions;  // List5
+    ResultRows& history;      // dataList6
+    QString dataRoot;
+    std::function<void(const QString&)> loadDocument;  // WebBrowser1
+    std::function<void(int, int)> scrollDocument;      // WebBrowser1, by pixels
+    std::function<void()> stopStepTimer;               // Timer2
+    std::function<void(const QString&)> gototree;      // open a record
+    std::function<QString()> searchText;               // Combo2's text
+    std::function<void(const QString&)> setSearchText; // Combo2's text, with its change handling
+};

@@ -1,0 +1,142 @@
+#include "search/SearchController.h"
+
+#include "search/AdvancedMenu.h"
+#include "search/ResultSelection.h"
+#include "search/SearchHistory.h"
+#include "search/SearchPanel.h"
+#include "search/TitleSearch.h"
+#include "shell/ControlBoard.h"
+#include "shell/WindowState.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+
+
+SearchController::SearchController(SearchPanel* panel, SearchContext context, QString settingsPath)
+    : QObject(panel),
+      panel_(panel),
+      combo2_(panel->combo2()),
+      list5_(panel->findChild<QListWidget*>(QStringLiteral("List5"))),
+      datalist2_(panel->datalist2()),
+      history_(panel->findChild<QListWidget*>(QStringLiteral("dataList6"))),
+      context_(std::move(context)),
+      settings_(std::move(settingsPath))
+{
+    context_.searchText = [this] { return combo2_->currentText(); };
+    context_.setSearchText = [this](const QString& t) { combo2_->setEditText(t); };
+
+    auto button = [panel](const char* name) { return panel->findChild<QPushButton*>(QString::fromLatin1(name)); };
+    connect(button("Command3"), &QPushButton::clicked, this, [this] { titlesearch::search(context_); });
+    connect(button("Command4"), &QPushButton::clicked, this, [this] { titlesearch::directoryCommand(context_); });
+    connect(button("Command8"), &QPushButton::clicked, this, [this] { titlesearch::listCommand(context_); });
+    connect(button("Command9"), &QPushButton::clicked, this, [this] { searchhistory::open(context_); });
+    connect(button("Command11"), &QPushButton::clicked, this, [this] { advancedmenu::open(context_); });
+    connect(button("Command18"), &QPushButton::clicked, this, [this] { advancedmenu::allData(context_); });
+    connect(button("Command19"), &QPushButton::clicked, this, [this] { advancedmenu::close(context_); });
+
+    connect(combo2_, &QComboBox::editTextChanged, this, [this] { titlesearch::textChanged(context_); });
+    combo2_->lineEdit()->installEventFilter(this);
+    list5_->installEventFilter(this);
+    connect(list5_, &QListWidget::itemDoubleClicked, this, [this] { chooseSuggestion(true); });
+
+    connect(datalist2_, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
+        const QString tip = resultselection::rowClicked(context_, datalist2_->row(item), item->text());
+        if (!tip.isEmpty())
+            datalist2_->setToolTip(tip);
+    });
+    connect(datalist2_, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
+        resultselection::rowDoubleClicked(context_, datalist2_->row(item), item->text(), datalist2_->count());
+    });
+
+    auto* filter = panel->findChild<QComboBox*>(QStringLiteral("Combo99"));
+    auto* byCount = panel->findChild<QRadioButton*>(QStringLiteral("Option99(0)"));
+    auto refill = [this, filter, byCount] { searchhistory::fill(context_, filter->currentText(), byCount->isChecked()); };
+    connect(filter, &QComboBox::editTextChanged, this, refill);
+    connect(byCount, &QRadioButton::clicked, this, refill);
+    connect(panel->findChild<QRadioButton*>(QStringLiteral("Option99(1)")), &QRadioButton::clicked, this, refill);
+    connect(history_, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
+        searchhistory::searchAgain(context_, history_->row(item), item->text());
+    });
+
+    // "技术词典" cannot be cleared.
+    if (auto* technology = panel->findChild<QCheckBox*>(QStringLiteral("Check4(0)")))
+        connect(technology, &QCheckBox::clicked, technology, [technology] { technology->setChecked(true); });
+    wireOptions();
+}
+
+SearchController::~SearchController() = default;
+
+void SearchController::wireOptions()
+{
+    for (const char* name : {"Option8", "Option9", "Option1", "Option2", "Option4(0)", "Option4(1)"}) {
+        auto* option = panel_->findChild<QRadioButton*>(QString::fromLatin1(name));
+        const QString n = QString::fromLatin1(name);
+        connect(option, &QRadioButton::toggled, this, [this, n](bool on) {
+            if (on)
+                settings_.optionChosen(n, context_.state, context_.board);
+        });
+    }
+    // The hidden mirror boxes choose the options they mirror.
+    auto mirror = [this](const char* box, const char* onOption, const char* offOption) {
+        auto* check = panel_->findChild<QCheckBox*>(QString::fromLatin1(box));
+        connect(check, &QCheckBox::toggled, this, [this, onOption, offOption](bool on) {
+            context_.board.setChecked(QString::fromLatin1(on ? onOption : offOption), true);
+        });
+    };
+    mirror("Check2(1)", "Option4(0)", "Option4(1)");
+    mirror("Check3(1)", "Option1", "Option2");
+    connect(panel_->findChild<QCheckBox*>(QStringLiteral("Check7")), &QCheckBox::toggled, this,
+            [this](bool on) { settings_.suggestionsToggled(on, context_.state, context_.board); });
+}
+
+void SearchController::loadSettings()
+{
+    context_.state.settingsready = 0;
+    settings_.load(context_.state, context_.board);
+    context_.state.settingsready = 1;
+}
+
+void SearchController::chooseSuggestion(bool hideFirst)
+{
+    QListWidgetItem* item = list5_->currentItem();
+    if (!item)
+        return;
+    const QString entry = item->text();
+    if (hideFirst)
+        list5_->hide();
+    combo2_->setEditText(entry);
+    titlesearch::search(context_);
+    if (!hideFirst)
+        list5_->hide();
+}
+
+bool SearchController::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
+        if (watched == combo2_->lineEdit()) {
+            if (enter) {
+                titlesearch::search(context_);
+                return true;
+            }
+            if (key == Qt::Key_Down && list5_->isVisible()) {
+                list5_->setFocus();
+                if (!list5_->currentItem() && list5_->count() > 0)
+                    list5_->setCurrentRow(0);
+                return true;
+            }
+        } else if (watched == list5_ && enter) {
+            chooseSuggestion(false);
+            return true;
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "search/ListSettings.h"
+#include "search/ResultList.h"
+#include "search/SearchContext.h"
+
+#include <QObject>
+#include <memory>
+
+class QComboBox;
+class QListWidget;
+class SearchPanel;
+
+// Wires the search panel's controls to the search handlers.
+class SearchController : public QObject {
+    Q_OBJECT
+public:
+    // The context's text accessors are bound to the panel's search box here.
+    SearchController(SearchPanel* panel, SearchContext context, QString settingsPath);
+    ~SearchController() override;
+
+    SearchContext& context() { return context_; }
+    const ListSettings& settings() const { return settings_; }
+
+    // `datalistviewhow` with `settingsready` 0 around it (the window's load).
+    void loadSettings();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void wireOptions();
+    void chooseSuggestion(bool hideFirst);
+
+    SearchPanel* panel_;
+    QComboBox* combo2_;
+    QListWidget* list5_;
+    QListWidget* datalist2_;
+    QListWidget* history_;
+    SearchContext context_;
+    ListSettings settings_;
+};

@@ -1,0 +1,121 @@
+#include "search/SearchHistory.h"
+
+#include "common/TextCodec.h"
+#include "data/DataFiles.h"
+#include "data/Database.h"
+#include "data/Recordset.h"
+#include "data/SharedConnection.h"
+#include "search/ResultList.h"
+#include "search/SearchContext.h"
+#include "search/TitleSearch.h"
+#include "shell/ControlBoard.h"
+#include "shell/WindowState.h"
+
+namespace searchhistory {
+
+QString header()
+{
+    return QStringLiteral("查询记录") + QStringLiteral("              次数 ") + QStringLiteral("最后查询时间");
+}
+
+QString row(const QString& name, const QVariant& readhow, const QString& datehow, bool byCount)
+{
+    bool isNumber = false;
+    const int n = readhow.toString().toInt(&isNumber);
+    const int count = isNumber && n > 0 ? n : 1;
+    const QString countText = QStringLiteral("%1").arg(count, 4, 10, QLatin1Char('0'));
+    const int width = textcodec::gbkWidth(name);
+    if (width < 22)
+        return name + QString(22 - width, QLatin1Char(' ')) + countText + QStringLiteral("   ") + datehow;
+    QString cut = name.left(21);
+    while (!cut.isEmpty() && textcodec::gbkWidth(cut) > 18)
+        cut.chop(1);
+    return cut + QStringLiteral("   ") + countText + (byCount ? QStringLiteral("   ") : QStringLiteral("    ")) + datehow;
+}
+
+void fill(SearchContext& c, const QString& filter, bool byCount)
+{
+    WindowState& s = c.state;
+    const sqldialect::LikePattern like = sqldialect::contains(filter);
+    const Statement st = byCount
+        ? Statement{QStringLiteral("select name,datehow,readhow from howsearch where name like  ?") + like.escape() +
+                        QStringLiteral(" order by readhow desc"),
+                    {like.pattern}}
+        : Statement{QStringLiteral("select name,datehow,readhow from howsearch   where name like  ?") + like.escape() +
+                        QStringLiteral(" order by datehow desc,timehow desc"),
+                    {like.pattern}};
+    try {
+        c.mainconn.reopen(datafiles::history());
+        s.mainrs.close();
+        s.mainrs.open(c.mainconn, st);
+    } catch (const DatabaseError&) {
+        s.mainrs.close();
+        return;
+    }
+    Recordset& rs = s.mainrs;
+    if (rs.recordCount() < 1) {
+        rs.close();
+        return;
+    }
+    c.history.clear();
+    c.history.addRow(header());
+    const int cName = rs.column(QStringLiteral("name"));
+    const int cDate = rs.column(QStringLiteral("datehow"));
+    const int cCount = rs.column(QStringLiteral("readhow"));
+    for (rs.moveFirst(); !rs.eof(); rs.moveNext())
+        c.history.addRow(row(rs.value(cName).toString(), rs.value(cCount), rs.value(cDate).toString(), byCount));
+    rs.close();
+}
+
+void open(SearchContext& c)
+{
+    ControlBoard& b = c.board;
+    for (const char* n : {"Combo2", "Command3", "Command11", "TreeView1", "datalist2", "HScroll1", "List5", "Check2(0)",
+                          "Check3(0)", "Check2(1)", "Check3(1)", "Command91"})
+        b.hide(QString::fromLatin1(n));
+    b.show(QStringLiteral("Frame99"));
+    b.show(QStringLiteral("dataList6"));
+    titlesearch::markPanelCommand(c, QStringLiteral("Command9"));
+    fill(c, b.caption(QStringLiteral("Combo99")), b.isChecked(QStringLiteral("Option99(0)")));
+}
+
+void searchAgain(SearchContext& c, int k, const QString& rowText)
+{
+    if (k <= 0)
+        return;
+    const QString trimmed = rowText.trimmed();
+    const QString text = trimmed.left(trimmed.indexOf(QLatin1Char(' ')) < 0 ? trimmed.size() : trimmed.indexOf(QLatin1Char(' ')));
+    ControlBoard& b = c.board;
+    c.setSearchText(text);
+    b.hide(QStringLiteral("dataList6"));
+    titlesearch::search(c);
+    titlesearch::markPanelCommand(c, QStringLiteral("Command8"));
+    for (const char* n : {"Command3", "Command11", "Combo2", "datalist2"})
+        b.show(QString::fromLatin1(n));
+    b.hide(QStringLiteral("Frame99"));
+    c.state.panelmode = 2;
+}
+
+void record(SharedConnection& conn, const QString& text, const QDateTime& when)
+{
+    if (text.trimmed().isEmpty())
+        return;
+    const QString table = datafiles::ref(datafiles::history(), QStringLiteral("howsearch"));
+    const QString date = when.date().toString(Qt::ISODate);
+    const QString time = when.time().toString(QStringLiteral("HH:mm:ss"));
+    try {
+        if (!conn.isOpen())
+            conn.reopen(datafiles::content());
+        const int changed = conn.execute({QStringLiteral("update ") + table +
+                                              QStringLiteral(" set readhow = coalesce(readhow, 0) + 1, datehow = ?, "
+                                                             "timehow = ? where name = ?"),
+                                          {date, time, text}});
+        if (changed == 0)
+            conn.execute({QStringLiteral("insert into ") + table +
+                              QStringLiteral(" (name, datehow, readhow, timehow) values (?, ?, 1, ?)"),
+                          {text, date, time}});
+    } catch (const DatabaseError&) {
+    }
+}
+
+}  // namespace searchhistory

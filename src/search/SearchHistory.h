@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+#include <QVariant>
+
+class SharedConnection;
+struct SearchContext;
+
+// The search history: the texts searched for, with how often and when last, in
+// `howsearch` of the search-history database; listed in `dataList6` under the bar
+// `Frame99` (filter `Combo99`, order `Option99`(0) "次数" / (1) "日期").
+namespace searchhistory {
+
+QString header();
+// One list row: the name padded to 22 bytes of code page 936 (long names cut to
+// 18 bytes), the count as "0000", the date.
+QString row(const QString& name, const QVariant& readhow, const QString& datehow, bool byCount);
+
+// Fills the list with the texts containing `filter`; a filter that matches nothing
+// leaves the list as it was. Moves the connection to the search-history database.
+void fill(SearchContext& c, const QString& filter, bool byCount);
+
+// "历史": the bar and the list instead of the search row and the result list, filled.
+void open(SearchContext& c);
+
+// Double click on row `k`: the text before the row's first blank is searched again.
+void searchAgain(SearchContext& c, int k, const QString& rowText);
+
+// Records a title search: one row per text, its count raised, date and time now.
+// Failures are not the search's concern and are ignored.
+void record(SharedConnection& conn, const QString& text, const QDateTime& when = QDateTime::currentDateTime());
+
+}  // namespace searchhistory

@@ -1,0 +1,204 @@
+#include "search/TitleSearch.h"
+
+#include "common/Dialogs.h"
+#include "data/DataFiles.h"
+#include "data/Database.h"
+#include "data/SharedConnection.h"
+#include "search/ResultList.h"
+#include "search/SearchContext.h"
+#include "search/SearchHistory.h"
+#include "search/SearchPanel.h"
+#include "shell/ControlBoard.h"
+#include "shell/WindowState.h"
+
+namespace titlesearch {
+
+namespace {
+const QString searchView = QStringLiteral(" 检索 ");
+
+QColor buttonFace()
+{
+    return QColor(0xe9, 0xee, 0xf6);
+}
+}  // namespace
+
+void markPanelCommand(SearchContext& c, const QString& selected)
+{
+    for (const char* name : {"Command4", "Command8", "Command9", "Command10", "Command91"}) {
+        const QString n = QString::fromLatin1(name);
+        c.board.setBackColor(n, n == selected ? SearchPanel::selectedColour() : buttonFace());
+    }
+}
+
+void search(SearchContext& c)
+{
+    WindowState& s = c.state;
+    const QString text = c.searchText();
+    const sqldialect::LikePattern like = sqldialect::contains(text);
+    s.lastkeyword = text;
+    s.cursql = {QStringLiteral("select  name  ,xxbh,link  from ") + s.curtable + QStringLiteral(" where  name like ?") +
+                    like.escape() + QStringLiteral(" order by xxbh "),
+                {like.pattern}};
+    s.listsql = {QStringLiteral("select name,xxbh,link  from ") + s.curtable};
+    s.listsqlsorted = {s.listsql.sql + QStringLiteral(" order by name")};
+    s.mainrs.close();
+    c.loadDocument(c.dataRoot + QStringLiteral("/orlune/1999282828/001.jpg"));
+    searchhistory::record(c.mainconn, text);
+    try {
+        // Bare table names are in the main content database, wherever the connection
+        // was moved last.
+        c.mainconn.reopen(datafiles::content());
+        s.mainrs.open(c.mainconn, s.cursql);
+    } catch (const DatabaseError&) {
+        s.mainrs.close();
+    }
+    if (s.mainrs.recordCount() < 1) {
+        c.results.clear();
+        c.dialogs.inform(QStringLiteral("标题中没有检索到您需要的数据!!"));
+    } else {
+        resultlist::fillresultlist(s, s.mainrs, c.results);
+    }
+    s.mainrs.close();
+}
+
+void typeAhead(SearchContext& c, const QString& text)
+{
+    WindowState& s = c.state;
+    const sqldialect::LikePattern like = sqldialect::startsWith(text);
+    static const char* heads[6] = {
+        "select name,xxbh from jszx  where name like ?",  "select name,xxbh from  slzx   where name like ?",
+        "select name,xxbh from  xmzx  where name like ?", "select name,xxbh from  fazx   where name like ?",
+        "select name,xxbh from  spzx  where name like ?", "select name,xxbh from  jmzx  where name like ?",
+    };
+    QStringList members;
+    QVariantList params;
+    for (const char* head : heads) {
+        members << QString::fromLatin1(head) + like.escape() + QStringLiteral(" order by name");
+        params << like.pattern;
+    }
+    s.cursql = {members.join(QStringLiteral(" union ")), params};
+    s.mainrs.close();
+    try {
+        c.mainconn.reopen(datafiles::content());
+        s.mainrs.open(c.mainconn, s.cursql);
+    } catch (const DatabaseError&) {
+        return;
+    }
+    if (s.mainrs.recordCount() >= 1) {
+        resultlist::fillresultlist(s, s.mainrs, c.results);
+        s.mainrs.close();
+        s.startpage = c.dataRoot + QStringLiteral("/9098787891/main.htm");
+        c.board.show(QStringLiteral("datalist2"));
+    } else {
+        s.mainrs.close();  // nothing found: the list keeps its rows
+    }
+}
+
+QString suggestionKey(const QString& text)
+{
+    QString key = text;
+    const qsizetype quote = key.indexOf(QLatin1Char('\''));
+    if (quote >= 0)
+        key = key.left(quote + 1) + QLatin1Char('\'');
+    return key.trimmed();
+}
+
+void suggestions(SearchContext& c, const QString& text)
+{
+    WindowState& s = c.state;
+    if (s.suggestmode != QLatin1String("3") || s.panelmode != 2)
+        return;
+    const QString list = QStringLiteral("List5");
+    if (text.trimmed().isEmpty()) {
+        c.board.hide(list);
+        return;
+    }
+    const QString key = suggestionKey(text);
+    const QChar first = key.at(0).toUpper();
+    const DataFile file = first >= QLatin1Char('A') && first <= QLatin1Char('Z') ? datafiles::titleIndex(key.at(0))
+                                                                                 : datafiles::indexOther();
+    const sqldialect::LikePattern like = sqldialect::startsWith(key);
+    try {
+        c.mainconn.reopen(file);  // the connection stays on the index file
+        s.mainrs.close();
+        s.mainrs.open(c.mainconn, {QStringLiteral("select top 500 * from suoyin where sy like ?") + like.escape(),
+                                   {like.pattern}});
+        if (s.mainrs.recordCount() >= 1) {
+            c.suggestions.clear();
+            const int sy = s.mainrs.column(QStringLiteral("sy"));
+            for (s.mainrs.moveFirst(); !s.mainrs.eof(); s.mainrs.moveNext())
+                c.suggestions.addRow(s.mainrs.value(sy).toString());
+        }
+    } catch (const DatabaseError&) {
+        // No index file for this letter: no suggestions.
+    }
+    s.mainrs.close();
+    // A search that found nothing keeps the earlier rows; the list shows while it has any.
+    c.board.setVisible(list, c.suggestions.count() > 0);
+}
+
+void textChanged(SearchContext& c)
+{
+    const QString text = c.searchText();
+    if (c.board.caption(QStringLiteral("Label5")) == searchView)
+        typeAhead(c, text);
+    else
+        suggestions(c, text);
+}
+
+void directoryCommand(SearchContext& c)
+{
+    ControlBoard& b = c.board;
+    b.hide(QStringLiteral("Combo2"));
+    c.stopStepTimer();
+    b.show(QStringLiteral("Check2(0)"));
+    b.show(QStringLiteral("Check3(0)"));
+    b.hide(QStringLiteral("Check2(1)"));
+    b.hide(QStringLiteral("Check3(1)"));
+    markPanelCommand(c, QStringLiteral("Command4"));
+    b.show(QStringLiteral("TreeView1"));
+    b.hide(QStringLiteral("datalist2"));
+    b.hide(QStringLiteral("HScroll1"));
+    // The history and the suggestions give way to the tree as well.
+    b.hide(QStringLiteral("dataList6"));
+    b.hide(QStringLiteral("Frame99"));
+    b.hide(QStringLiteral("List5"));
+    b.show(QStringLiteral("Command91"));
+    c.state.panelmode = 1;
+}
+
+void listCommand(SearchContext& c)
+{
+    ControlBoard& b = c.board;
+    WindowState& s = c.state;
+    b.hide(QStringLiteral("dataList6"));
+    b.hide(QStringLiteral("Frame99"));
+    for (const char* n : {"Combo2", "Command3", "Command11"})
+        b.show(QString::fromLatin1(n));
+    b.enable(QStringLiteral("Command9"));
+    for (const char* n : {"Check2(0)", "Check2(1)", "Check3(0)", "Check3(1)", "Command91"})
+        b.hide(QString::fromLatin1(n));
+    c.stopStepTimer();
+    if (s.panelmode != 2) {
+        if (c.mainconn.isOpen()) {
+            s.mainrs.close();
+            try {
+                s.mainrs.open(c.mainconn, {QStringLiteral(" select name,xxbh,link  from ") + s.thumbtable});
+                if (s.mainrs.recordCount() >= 1)
+                    resultlist::fillresultlist(s, s.mainrs, c.results);
+            } catch (const DatabaseError&) {
+                // The table is not in the file the connection is on: the list keeps its rows.
+            }
+            s.mainrs.close();
+        }
+        b.show(QStringLiteral("datalist2"));
+        b.hide(QStringLiteral("TreeView1"));
+        markPanelCommand(c, QStringLiteral("Command8"));
+    }
+    b.hide(QStringLiteral("TreeView1"));
+    b.show(QStringLiteral("datalist2"));
+    b.show(QStringLiteral("HScroll1"));
+    s.panelmode = 2;
+}
+
+}  // namespace titlesearch
