@@ -9,7 +9,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include "common/RowList.h"
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -65,9 +65,9 @@ QComboBox* comboBox(QWidget* parent, const QString& name, Place at)
     return c;
 }
 
-QListWidget* listBox(QWidget* parent, const QString& name, Place at)
+RowList* listBox(QWidget* parent, const QString& name, Place at)
 {
-    return place(new QListWidget(parent), name, at);
+    return place(new RowList(parent), name, at);
 }
 
 QFrame* frame(QWidget* parent, const QString& name, Place at)

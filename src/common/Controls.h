@@ -8,7 +8,7 @@ class QFrame;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
-class QListWidget;
+class RowList;
 class QPushButton;
 class QRadioButton;
 class QWidget;
@@ -28,7 +28,7 @@ QCheckBox* checkBox(QWidget* parent, const QString& name, const QString& caption
 QRadioButton* option(QWidget* parent, const QString& name, const QString& caption, Place at);
 QLineEdit* textBox(QWidget* parent, const QString& name, Place at);
 QComboBox* comboBox(QWidget* parent, const QString& name, Place at);
-QListWidget* listBox(QWidget* parent, const QString& name, Place at);
+RowList* listBox(QWidget* parent, const QString& name, Place at);
 QFrame* frame(QWidget* parent, const QString& name, Place at);
 QGroupBox* groupFrame(QWidget* parent, const QString& name, const QString& caption, Place at);
 

@@ -15,4 +15,15 @@ QFont song(double pointSize)
     return f;
 }
 
+QFont fixedSong(double pointSize)
+{
+    QFont f;
+    static const QStringList families = {QString::fromUtf8("NSimSun"), QString::fromUtf8("新宋体"),
+                                         QString::fromUtf8("WenQuanYi Micro Hei Mono"), QString::fromUtf8("Monospace")};
+    f.setFamilies(families);
+    f.setStyleHint(QFont::TypeWriter);
+    f.setPointSizeF(pointSize);
+    return f;
+}
+
 }  // namespace fonts

@@ -10,7 +10,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include "common/RowList.h"
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>

@@ -5,26 +5,33 @@
 
 namespace resultlist {
 
-void fillresultlist(WindowState& state, Recordset& rs, ResultRows& list)
+void fill(WindowState& state, const QStringList& titles, const QStringList& codes, ResultRows& list)
 {
-    state.resultcount = rs.recordCount();
+    state.resultcount = int(titles.size());
     // Slots 0 to resultcount: the last one keeps whatever it held.
     state.resultcodes.resize(state.resultcount + 1);
-    list.clear();
+    for (int i = 0; i < state.resultcount; ++i)
+        state.resultcodes[i] = codes.at(i);
+    list.setRows(titles);
+}
+
+void fillresultlist(WindowState& state, Recordset& rs, ResultRows& list)
+{
     const int cName = rs.column(QStringLiteral("name"));
     const int cCode = rs.column(QStringLiteral("xxbh"));
-    rs.moveFirst();
-    for (int i = 0; i < state.resultcount; ++i) {
-        list.addRow(rs.value(cName).toString());
-        state.resultcodes[i] = rs.value(cCode).toString();
-        if (!rs.eof())
-            rs.moveNext();
+    QStringList titles, codes;
+    titles.reserve(rs.recordCount());
+    codes.reserve(rs.recordCount());
+    for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
+        titles << rs.value(cName).toString();
+        codes << rs.value(cCode).toString();
     }
+    fill(state, titles, codes, list);
 }
 
 }  // namespace resultlist
 
-#include <QListWidget>
+#include "common/RowList.h"
 
 void ListRows::clear()
 {
@@ -33,7 +40,12 @@ void ListRows::clear()
 
 void ListRows::addRow(const QString& text)
 {
-    list_->addItem(text);
+    list_->addRow(text);
+}
+
+void ListRows::setRows(const QStringList& rows)
+{
+    list_->setRows(rows);
 }
 
 int ListRows::count() const

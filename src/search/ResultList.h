@@ -12,6 +12,8 @@ public:
     virtual ~ResultRows() = default;
     virtual void clear() = 0;
     virtual void addRow(const QString& text) = 0;
+    // All rows at once (one update of the list).
+    virtual void setRows(const QStringList& rows) = 0;
     virtual int count() const = 0;
 };
 
@@ -20,19 +22,22 @@ namespace resultlist {
 // `fillresultlist`: the rows of `rs` (name, xxbh) into the list, their codes into
 // `resultcodes` (resized to one slot more than rows, keeping the old entries).
 void fillresultlist(WindowState& state, Recordset& rs, ResultRows& list);
+// The same from rows already read: titles and their codes.
+void fill(WindowState& state, const QStringList& titles, const QStringList& codes, ResultRows& list);
 
 }  // namespace resultlist
 
-class QListWidget;
+class RowList;
 
 // The result list `datalist2` as rows.
 class ListRows : public ResultRows {
 public:
-    explicit ListRows(QListWidget* list) : list_(list) {}
+    explicit ListRows(RowList* list) : list_(list) {}
     void clear() override;
     void addRow(const QString& text) override;
+    void setRows(const QStringList& rows) override;
     int count() const override;
 
 private:
-    QListWidget* list_;
+    RowList* list_;
 };

@@ -14,7 +14,7 @@
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QListWidget>
+#include "common/RowList.h"
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -23,9 +23,9 @@ SearchController::SearchController(SearchPanel* panel, SearchContext context, QS
     : QObject(panel),
       panel_(panel),
       combo2_(panel->combo2()),
-      list5_(panel->findChild<QListWidget*>(QStringLiteral("List5"))),
+      list5_(panel->findChild<RowList*>(QStringLiteral("List5"))),
       datalist2_(panel->datalist2()),
-      history_(panel->findChild<QListWidget*>(QStringLiteral("dataList6"))),
+      history_(panel->findChild<RowList*>(QStringLiteral("dataList6"))),
       context_(std::move(context)),
       settings_(std::move(settingsPath))
 {
@@ -44,15 +44,15 @@ SearchController::SearchController(SearchPanel* panel, SearchContext context, QS
     connect(combo2_, &QComboBox::editTextChanged, this, [this] { titlesearch::textChanged(context_); });
     combo2_->lineEdit()->installEventFilter(this);
     list5_->installEventFilter(this);
-    connect(list5_, &QListWidget::itemDoubleClicked, this, [this] { chooseSuggestion(true); });
+    connect(list5_, &RowList::rowDoubleClicked, this, [this] { chooseSuggestion(true); });
 
-    connect(datalist2_, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
-        const QString tip = resultselection::rowClicked(context_, datalist2_->row(item), item->text());
+    connect(datalist2_, &RowList::rowClicked, this, [this](int row) {
+        const QString tip = resultselection::rowClicked(context_, row, datalist2_->text(row));
         if (!tip.isEmpty())
             datalist2_->setToolTip(tip);
     });
-    connect(datalist2_, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
-        resultselection::rowDoubleClicked(context_, datalist2_->row(item), item->text(), datalist2_->count());
+    connect(datalist2_, &RowList::rowDoubleClicked, this, [this](int row) {
+        resultselection::rowDoubleClicked(context_, row, datalist2_->text(row), datalist2_->count());
     });
 
     auto* filter = panel->findChild<QComboBox*>(QStringLiteral("Combo99"));
@@ -61,9 +61,8 @@ SearchController::SearchController(SearchPanel* panel, SearchContext context, QS
     connect(filter, &QComboBox::editTextChanged, this, refill);
     connect(byCount, &QRadioButton::clicked, this, refill);
     connect(panel->findChild<QRadioButton*>(QStringLiteral("Option99(1)")), &QRadioButton::clicked, this, refill);
-    connect(history_, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
-        searchhistory::searchAgain(context_, history_->row(item), item->text());
-    });
+    connect(history_, &RowList::rowDoubleClicked, this,
+            [this](int row) { searchhistory::searchAgain(context_, row, history_->text(row)); });
 
     // "技术词典" cannot be cleared.
     if (auto* technology = panel->findChild<QCheckBox*>(QStringLiteral("Check4(0)")))
@@ -105,10 +104,10 @@ void SearchController::loadSettings()
 
 void SearchController::chooseSuggestion(bool hideFirst)
 {
-    QListWidgetItem* item = list5_->currentItem();
-    if (!item)
+    const int row = list5_->currentRow();
+    if (row < 0)
         return;
-    const QString entry = item->text();
+    const QString entry = list5_->text(row);
     if (hideFirst)
         list5_->hide();
     combo2_->setEditText(entry);
@@ -129,7 +128,7 @@ bool SearchController::eventFilter(QObject* watched, QEvent* event)
             }
             if (key == Qt::Key_Down && list5_->isVisible()) {
                 list5_->setFocus();
-                if (!list5_->currentItem() && list5_->count() > 0)
+                if (list5_->currentRow() < 0 && list5_->count() > 0)
                     list5_->setCurrentRow(0);
                 return true;
             }

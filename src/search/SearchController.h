@@ -8,7 +8,7 @@
 #include <memory>
 
 class QComboBox;
-class QListWidget;
+class RowList;
 class SearchPanel;
 
 // Wires the search panel's controls to the search handlers.
@@ -34,9 +34,9 @@ private:
 
     SearchPanel* panel_;
     QComboBox* combo2_;
-    QListWidget* list5_;
-    QListWidget* datalist2_;
-    QListWidget* history_;
+    RowList* list5_;
+    RowList* datalist2_;
+    RowList* history_;
     SearchContext context_;
     ListSettings settings_;
 };

@@ -9,7 +9,7 @@
 #include <QEvent>
 #include <QGroupBox>
 #include <QLabel>
-#include <QListWidget>
+#include "common/RowList.h"
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -85,6 +85,7 @@ SearchPanel::SearchPanel(QWidget* parent) : QFrame(parent)
     hscroll1_->setSingleStep(100);
     hscroll1_->hide();
     auto* history = controls::listBox(this, QStringLiteral("dataList6"), {20, 890, w - 5, 5700});
+    history->setFont(fonts::fixedSong(9));  // its rows are laid out in columns
     history->hide();
 
     auto* check2 = controls::checkBox(this, QStringLiteral("Check2(0)"), QStringLiteral("单击执行 "), {30, 7400, 1100, 255});

@@ -7,7 +7,7 @@
 
 class QComboBox;
 class QLabel;
-class QListWidget;
+class RowList;
 class QPushButton;
 class QScrollBar;
 
@@ -25,7 +25,7 @@ public:
 
     QLabel* label5() const { return label5_; }
     QComboBox* combo2() const { return combo2_; }
-    QListWidget* datalist2() const { return datalist2_; }
+    RowList* datalist2() const { return datalist2_; }
     QScrollBar* hscroll1() const { return hscroll1_; }
 
     // The rows of the result list, the suggestion list and the history list.
@@ -49,7 +49,7 @@ private:
 
     QLabel* label5_;
     QComboBox* combo2_;
-    QListWidget* datalist2_;
+    RowList* datalist2_;
     QScrollBar* hscroll1_;
     std::unique_ptr<ListRows> resultRows_;
     std::unique_ptr<ListRows> suggestionRows_;

@@ -11,6 +11,9 @@
 #include "shell/ControlBoard.h"
 #include "shell/WindowState.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace titlesearch {
 
 namespace {
@@ -70,28 +73,42 @@ void typeAhead(SearchContext& c, const QString& text)
         "select name,xxbh from  xmzx  where name like ?", "select name,xxbh from  fazx   where name like ?",
         "select name,xxbh from  spzx  where name like ?", "select name,xxbh from  jmzx  where name like ?",
     };
-    QStringList members;
+    QStringList members, all;
     QVariantList params;
     for (const char* head : heads) {
         members << QString::fromLatin1(head) + like.escape() + QStringLiteral(" order by name");
+        all << QString::fromLatin1(head) + like.escape();
         params << like.pattern;
     }
     s.cursql = {members.join(QStringLiteral(" union ")), params};
     s.mainrs.close();
+    // The union's rows, read as one "union all" and then put in title order without
+    // repeats here: the same rows, without the engine's sort of every keystroke.
+    QueryResult rows;
     try {
         c.mainconn.reopen(datafiles::content());
-        s.mainrs.open(c.mainconn, s.cursql);
+        rows = c.mainconn.query({all.join(QStringLiteral(" union all ")), params});
     } catch (const DatabaseError&) {
         return;
     }
-    if (s.mainrs.recordCount() >= 1) {
-        resultlist::fillresultlist(s, s.mainrs, c.results);
-        s.mainrs.close();
-        s.startpage = c.dataRoot + QStringLiteral("/9098787891/main.htm");
-        c.board.show(QStringLiteral("datalist2"));
-    } else {
-        s.mainrs.close();  // nothing found: the list keeps its rows
+    if (rows.rows.empty())
+        return;  // nothing found: the list keeps its rows
+    std::vector<std::pair<QString, QString>> found;
+    found.reserve(rows.rows.size());
+    for (const QVariantList& r : rows.rows)
+        found.emplace_back(r.at(0).toString(), r.at(1).toString());
+    std::sort(found.begin(), found.end());
+    found.erase(std::unique(found.begin(), found.end()), found.end());
+    QStringList titles, codes;
+    titles.reserve(qsizetype(found.size()));
+    codes.reserve(qsizetype(found.size()));
+    for (const auto& [title, code] : found) {
+        titles << title;
+        codes << code;
     }
+    resultlist::fill(s, titles, codes, c.results);
+    s.startpage = c.dataRoot + QStringLiteral("/9098787891/main.htm");
+    c.board.show(QStringLiteral("datalist2"));
 }
 
 QString suggestionKey(const QString& text)

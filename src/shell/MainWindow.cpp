@@ -40,7 +40,7 @@
 #include <QCursor>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include "common/RowList.h"
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>

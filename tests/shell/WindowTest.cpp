@@ -24,7 +24,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QFile>
-#include <QListWidget>
+#include "common/RowList.h"
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -215,14 +215,14 @@ TEST_F(Window, ToolTabsOfGroupTwo)
     EXPECT_EQ(board().caption("Label5"), " 检索 ");
     EXPECT_FALSE(board().isVisible("TreeView1"));
     EXPECT_TRUE(board().isVisible("datalist2"));
-    auto* list = window->findChild<QListWidget*>("datalist2");
+    auto* list = window->findChild<RowList*>("datalist2");
     auto db = Database::open(testlib::sampleLibrary() + datafiles::content().path, keys::load(testlib::sampleLibrary()).main);
     int titles = 0;
     for (const char* t : {"jszx", "slzx", "xmzx", "fazx", "spzx", "jmzx"})
         titles += db->query(QString("select count(*) from (select distinct name, xxbh from %1)").arg(t)).rows[0][0].toInt();
     EXPECT_EQ(list->count(), titles);
     EXPECT_EQ(state().resultcount, titles);
-    EXPECT_LE(list->item(0)->text(), list->item(1)->text());  // in title order
+    EXPECT_LE(list->text(0), list->text(1));  // in title order
     for (const char* c : {"Check2(0)", "Check2(1)", "Check3(0)", "Check3(1)"})
         EXPECT_FALSE(board().isVisible(c)) << c;
 

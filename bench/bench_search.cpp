@@ -1,0 +1,146 @@
+// Search benchmarks on a library made with `orlune-lib make DIR --synthetic 20000`
+// (DIR in ORLUNE_BENCH_ROOT). The benchmark adds to that scratch library a title
+// index of 100 000 entries for the letter q and 10 000 history rows.
+
+#include "common/Dialogs.h"
+#include "common/ProgramLauncher.h"
+#include "data/DataFiles.h"
+#include "data/Database.h"
+#include "data/Program.h"
+#include "search/SearchController.h"
+#include "search/SearchHistory.h"
+#include "search/TitleSearch.h"
+#include "shell/MainWindow.h"
+#include "shell/TabActions.h"
+#include "shell/WindowState.h"
+#include "startup/ProgramStart.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFileInfo>
+#include "common/RowList.h"
+#include <benchmark/benchmark.h>
+#include <cstdio>
+
+namespace {
+
+QString root() { return qEnvironmentVariable("ORLUNE_BENCH_ROOT"); }
+
+void prepareLibrary()
+{
+    const Keys k = keys::load(root());
+    const QString qIndex = root() + datafiles::titleIndex('q').path;
+    if (!QFileInfo::exists(qIndex)) {
+        auto db = Database::create(qIndex, k.index);
+        db->execute("begin");
+        db->execute("create table suoyin (sy text)");
+        std::vector<QVariantList> rows;
+        for (int i = 0; i < 100000; ++i)
+            rows.push_back({QString("q%1 题目").arg(i, 6, 10, QLatin1Char('0'))});
+        db->executeMany("insert into suoyin (sy) values (?)", rows);
+        db->execute("create index suoyin_sy on suoyin (sy collate nocase)");
+        db->execute("commit");
+    }
+    auto history = Database::open(root() + datafiles::history().path, k.index);
+    if (history->query("select count(*) from howsearch").rows[0][0].toInt() < 10000) {
+        history->execute("begin");
+        std::vector<QVariantList> rows;
+        for (int i = 0; i < 10000; ++i)
+            rows.push_back({QString("搜索词 %1").arg(i), QString("2026-%1-%2").arg(1 + i % 12, 2, 10, QLatin1Char('0')).arg(1 + i % 28, 2, 10, QLatin1Char('0')),
+                            i % 50, "12:00:00"});
+        history->executeMany("insert into howsearch (name, datehow, readhow, timehow) values (?,?,?,?)", rows);
+        history->execute("commit");
+    }
+}
+
+// One window on the synthetic library for all the benchmarks.
+struct Fixture {
+    ProgramStart start = ProgramStart::open(root());
+    ScriptedDialogs dialogs;
+    SystemProgramLauncher launcher;
+    MainWindow window{*start.program, dialogs, launcher};
+    Fixture()
+    {
+        window.resize(1280, 800);
+        window.show();
+        QCoreApplication::processEvents();
+    }
+};
+
+Fixture& fixture()
+{
+    static Fixture* f = [] {
+        prepareLibrary();
+        return new Fixture;
+    }();
+    return *f;
+}
+
+// The search view: each keystroke lists the titles of six centers beginning with
+// the text (here two letters, "ve": 7 000 titles).
+void BM_TypeAheadTwoLetters(benchmark::State& state)
+{
+    Fixture& f = fixture();
+    f.window.tabs().selectGroup("2");
+    f.window.tabs().label1Click(2);
+    SearchContext& c = f.window.search().context();
+    int rows = 0;
+    for (auto _ : state) {
+        titlesearch::typeAhead(c, "ve");
+        rows = f.window.findChild<RowList*>("datalist2")->count();
+    }
+    state.counters["rows"] = rows;
+}
+BENCHMARK(BM_TypeAheadTwoLetters)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// "搜索" in the technology center (20 037 records): titles containing "vector".
+void BM_TitleSearchTechnologyCenter(benchmark::State& state)
+{
+    Fixture& f = fixture();
+    f.window.tabs().selectGroup("0");
+    SearchContext& c = f.window.search().context();
+    f.window.findChild<QComboBox*>("Combo2")->setEditText("vector");
+    for (auto _ : state)
+        titlesearch::search(c);
+    state.counters["rows"] = f.window.state().resultcount;
+}
+BENCHMARK(BM_TitleSearchTechnologyCenter)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// Suggestions from the title index of the letter q (100 000 entries).
+void BM_SuggestionsLargeIndex(benchmark::State& state)
+{
+    Fixture& f = fixture();
+    SearchContext& c = f.window.search().context();
+    f.window.state().suggestmode = "3";
+    f.window.state().panelmode = 2;
+    for (auto _ : state)
+        titlesearch::suggestions(c, "q01");
+    state.counters["rows"] = f.window.findChild<RowList*>("List5")->count();
+}
+BENCHMARK(BM_SuggestionsLargeIndex)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// The history list of 10 000 rows, in date order.
+void BM_HistoryFill(benchmark::State& state)
+{
+    Fixture& f = fixture();
+    SearchContext& c = f.window.search().context();
+    for (auto _ : state)
+        searchhistory::fill(c, "", false);
+    state.counters["rows"] = f.window.findChild<RowList*>("dataList6")->count();
+}
+BENCHMARK(BM_HistoryFill)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (root().isEmpty()) {
+        std::fprintf(stderr, "Set ORLUNE_BENCH_ROOT to a library made with: orlune-lib make DIR --synthetic 20000\n");
+        return 2;
+    }
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    return 0;
+}

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QListView>
+
+class QStringListModel;
+
+// A list box of text rows (result, suggestion and history lists). The rows live in
+// a string model, so that a list of tens of thousands of rows fills in one step.
+class RowList : public QListView {
+    Q_OBJECT
+public:
+    explicit RowList(QWidget* parent = nullptr);
+
+    void setRows(const QStringList& rows);
+    void addRow(const QString& text);
+    void clear();
+    int count() const;
+    QString text(int row) const;
+    QRect rowRect(int row) const;
+    int currentRow() const;
+    void setCurrentRow(int row);
+
+signals:
+    void rowClicked(int row);
+    void rowDoubleClicked(int row);
+
+private:
+    QStringListModel* model_;
+};

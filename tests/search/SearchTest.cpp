@@ -1,0 +1,376 @@
+// The search panel in the main window: title search, type-ahead, suggestions, the
+// result list and its settings, the search history.
+
+#include "common/TextCodec.h"
+#include "data/DataFiles.h"
+#include "data/Program.h"
+#include "search/ListSettings.h"
+#include "search/ResultList.h"
+#include "search/SearchController.h"
+#include "search/SearchHistory.h"
+#include "search/SearchPanel.h"
+#include "search/TitleSearch.h"
+#include "shell/MainWindow.h"
+#include "shell/TabActions.h"
+#include "shell/WidgetControlBoard.h"
+#include "support/ReaderFixture.h"
+#include "viewer/RecordOpener.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include "common/RowList.h"
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+// The reader fixture with titles to search for, title-index files and a history.
+class Search : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        QFile::remove(ListSettings::defaultPath());
+        auto content = Database::open(fx.root() + datafiles::content().path, fx.lib.keys().main);
+        content->executeMany("insert into jszx (xxbh, name, link, eee) values (?,?,?,1)",
+                             {{"101210100005", "it's a pointer", "1012100001"},
+                              {"101210100006", "50% off", "1012100001"},
+                              {"101210100007", "a_b name", "1012100001"},
+                              {"101210100008", "SQL Group 分组", "1012100001"},
+                              {"101210100009", "sql and group", "1012100001"}});
+        content->executeMany("insert into slzx (xxbh, name, link, eee) values (?,?,?,?)",
+                             {{"10122111", "Vector 范例", QVariant(), QVariant()},
+                              {"101221110001", "vector sort", "1012210001", 1}});
+        auto letterV = fx.lib.create(datafiles::titleIndex('v'));
+        letterV->execute("create table suoyin (sy text)");
+        letterV->executeMany("insert into suoyin values (?)", {{"vector"}, {"Vector 范例"}, {"vectorize"}, {"view"}});
+        auto letterI = fx.lib.create(datafiles::titleIndex('i'));
+        letterI->execute("create table suoyin (sy text)");
+        letterI->executeMany("insert into suoyin values (?)", {{"it''s odd"}, {"it's"}});
+        auto other = fx.lib.create(datafiles::indexOther());
+        other->execute("create table suoyin (sy text)");
+        other->executeMany("insert into suoyin values (?)", {{"指针与引用"}, {"3NF"}});
+        auto history = fx.lib.create(datafiles::history());
+        history->execute("create table howsearch (name text, datehow text, readhow integer, timehow text)");
+        history->executeMany("insert into howsearch values (?,?,?,?)",
+                             {{"select", "2026-12-01", 5, "10:00:00"},
+                              {"sort", "2026-12-03", 2, "09:00:00"},
+                              {"string", "2026-12-03", 0, "11:00:00"},
+                              {"指针与引用的区别在哪里呢", "2026-11-01", 9, "08:00:00"}});
+        openWindow();
+    }
+
+    void openWindow()
+    {
+        window = std::make_unique<MainWindow>(*fx.program, dialogs, launcher);
+        window->resize(1200, 800);
+        window->show();
+        QCoreApplication::processEvents();
+        window->tabs().selectGroup("0");  // the technology center
+        QCoreApplication::processEvents();
+    }
+
+    template <typename T>
+    T* child(const char* name) const
+    {
+        T* w = window->findChild<T*>(name);
+        EXPECT_NE(w, nullptr) << name;
+        return w;
+    }
+
+    void click(const char* button) { child<QPushButton>(button)->click(); }
+    QComboBox* box() const { return child<QComboBox>("Combo2"); }
+    RowList* list() const { return child<RowList>("datalist2"); }
+
+    void type(const QString& text, bool enter = false)
+    {
+        box()->setEditText(text);
+        if (enter)
+            QTest::keyClick(box()->lineEdit(), Qt::Key_Return);
+    }
+
+    QStringList rows(RowList* l) const
+    {
+        QStringList out;
+        for (int i = 0; i < l->count(); ++i)
+            out << l->text(i);
+        return out;
+    }
+
+    QList<QVariantList> historyRows()
+    {
+        auto db = Database::open(fx.root() + datafiles::history().path, fx.lib.keys().index);
+        const QueryResult r = db->query("select name, readhow, datehow from howsearch order by name");
+        return QList<QVariantList>(r.rows.begin(), r.rows.end());
+    }
+
+    ReaderFixture fx;
+    ScriptedDialogs dialogs;
+    RecordingLauncher launcher;
+    std::unique_ptr<MainWindow> window;
+};
+
+TEST_F(Search, TitleSearchFindsTheViewsTitlesContainingTheText)
+{
+    click("Command8");  // the list
+    EXPECT_EQ(window->state().panelmode, 2);
+    type("POINTER", true);
+    EXPECT_EQ(rows(list()), QStringList{"it's a pointer"});
+    EXPECT_EQ(window->state().lastkeyword, "POINTER");
+    EXPECT_EQ(window->state().resultcodes.first(), "101210100005");
+
+    type("sql group", true);  // one phrase, blank included
+    EXPECT_EQ(rows(list()), QStringList{"SQL Group 分组"});
+
+    // Quotes, percent signs and underscores are the text itself.
+    for (const auto& [text, found] : {std::pair<QString, QString>{"it's", "it's a pointer"}, {"%", "50% off"}, {"_", "a_b name"}}) {
+        type(text, true);
+        EXPECT_EQ(rows(list()), QStringList{found}) << text.toStdString();
+    }
+
+    type("", true);  // an empty box finds every record of the view
+    auto content = Database::open(fx.root() + datafiles::content().path, fx.lib.keys().main);
+    EXPECT_EQ(list()->count(), content->query("select count(*) from jszx").rows[0][0].toInt());
+
+    dialogs.clearShown();
+    type("nothing like this", true);
+    EXPECT_EQ(list()->count(), 0);
+    EXPECT_EQ(dialogs.lastShown(), "标题中没有检索到您需要的数据!!");
+
+    // Every search by the box was recorded, the empty one excepted.
+    bool sawPointer = false;
+    for (const QVariantList& r : historyRows())
+        if (r[0].toString() == "POINTER") {
+            sawPointer = true;
+            EXPECT_EQ(r[1].toInt(), 1);
+            EXPECT_EQ(r[2].toString(), QDate::currentDate().toString(Qt::ISODate));
+        }
+    EXPECT_TRUE(sawPointer);
+    type("POINTER", true);
+    for (const QVariantList& r : historyRows())
+        if (r[0].toString() == "POINTER")
+            EXPECT_EQ(r[1].toInt(), 2);
+}
+
+TEST_F(Search, TheSearchViewListsTitlesBeginningWithTheTextWhileTyping)
+{
+    window->tabs().selectGroup("2");
+    window->tabs().label1Click(2);
+    const int all = list()->count();
+    EXPECT_GT(all, 5);
+    type("v");
+    EXPECT_EQ(rows(list()), (QStringList{"Vector 范例", "vector sort"}));
+    // The rows are those of the view's union statement, in its order.
+    for (const QString& text : {QString(), QString("v"), QString("指")}) {
+        type(text);
+        Recordset rs;
+        rs.open(fx.program->mainconn(), window->state().cursql);
+        QStringList expected;
+        for (rs.moveFirst(); !rs.eof(); rs.moveNext())
+            expected << rs.text("name");
+        EXPECT_EQ(rows(list()), expected) << text.toStdString();
+    }
+    type("v");
+    type("vz");  // nothing: the list keeps its rows
+    EXPECT_EQ(rows(list()), (QStringList{"Vector 范例", "vector sort"}));
+    type("");
+    EXPECT_EQ(list()->count(), all);
+    EXPECT_TRUE(historyRows().size() == 4);  // typing records nothing
+}
+
+TEST_F(Search, SuggestionsFromTheTitleIndex)
+{
+    click("Command8");
+    auto* suggestions = child<RowList>("List5");
+    type("vec");
+    EXPECT_FALSE(suggestions->isVisible());  // suggestions are off
+    child<QCheckBox>("Check7")->setChecked(true);
+    EXPECT_EQ(window->state().suggestmode, "3");
+    type("vect");
+    EXPECT_TRUE(suggestions->isVisible());
+    EXPECT_EQ(rows(suggestions), (QStringList{"vector", "Vector 范例", "vectorize"}));
+    EXPECT_EQ(fx.program->mainconn().currentFileId(), "index-v");
+
+    EXPECT_EQ(titlesearch::suggestionKey("it's odd"), "it''");
+    type("it's odd");
+    EXPECT_EQ(rows(suggestions), QStringList{"it''s odd"});
+    type("指针");
+    EXPECT_EQ(rows(suggestions), QStringList{"指针与引用"});
+    EXPECT_EQ(fx.program->mainconn().currentFileId(), "index-other");
+    type("q");  // no index file for q: the list keeps what it had
+    EXPECT_EQ(rows(suggestions), QStringList{"指针与引用"});
+    type("  ");
+    EXPECT_FALSE(suggestions->isVisible());
+
+    // Enter in the suggestions searches the chosen entry (after the connection was
+    // left on an index file).
+    type("vect");
+    suggestions->setCurrentRow(0);
+    QTest::keyClick(suggestions, Qt::Key_Return);
+    EXPECT_EQ(box()->currentText(), "vector");
+    EXPECT_FALSE(suggestions->isVisible());
+    EXPECT_EQ(window->state().lastkeyword, "vector");
+}
+
+TEST_F(Search, DirectoryAndListCommands)
+{
+    click("Command8");
+    type("pointer", true);
+    click("Command8");  // a second click does not query again
+    EXPECT_EQ(rows(list()), QStringList{"it's a pointer"});
+    EXPECT_FALSE(window->board().isVisible("TreeView1"));
+    EXPECT_TRUE(window->board().isVisible("HScroll1"));
+    EXPECT_EQ(window->board().backColor("Command8"), SearchPanel::selectedColour());
+
+    click("Command4");
+    EXPECT_EQ(window->state().panelmode, 1);
+    EXPECT_TRUE(window->board().isVisible("TreeView1"));
+    EXPECT_FALSE(window->board().isVisible("Combo2"));
+    EXPECT_FALSE(window->board().isVisible("datalist2"));
+    EXPECT_EQ(window->board().backColor("Command4"), SearchPanel::selectedColour());
+
+    click("Command8");  // after the directory the view is listed again
+    auto content = Database::open(fx.root() + datafiles::content().path, fx.lib.keys().main);
+    EXPECT_EQ(list()->count(), content->query("select count(*) from jszx").rows[0][0].toInt());
+}
+
+TEST_F(Search, OpeningRowsByClickAndDoubleClick)
+{
+    click("Command8");
+    type("pointer", true);
+    const int before = window->opener().history().histtop();
+    // Before any tree click a single click opens once and asks for a double click.
+    QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, list()->rowRect(0).center());
+    EXPECT_EQ(window->opener().history().histtop(), before + 1);
+    EXPECT_EQ(list()->toolTip(), "双击列表选项,查看选定内容");
+
+    window->state().singleclickopen = "1";  // as after a click in the tree
+    QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, list()->rowRect(0).center());
+    EXPECT_EQ(window->opener().history().histtop(), before + 3);  // look-up open and open again
+    EXPECT_EQ(list()->toolTip(), "it's a pointer");
+    EXPECT_EQ(window->state().selectedtitle, "it's a pointer");
+    EXPECT_EQ(child<QLineEdit>("Text17")->text(), "it's a pointer");
+
+    // An interface-center row is looked up in slzx, finds nothing, and opens once.
+    window->state().resultcodes[0] = "220121110001";
+    QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, list()->rowRect(0).center());
+    EXPECT_EQ(window->opener().history().histtop(), before + 4);
+    EXPECT_TRUE(window->state().docpath.endsWith("220121110001.jpg"));
+
+    QTest::mouseDClick(list()->viewport(), Qt::LeftButton, {}, list()->rowRect(0).center());
+    EXPECT_EQ(window->state().currentcode, "220121110001");
+}
+
+TEST_F(Search, AFillKeepsTheSlotsBehindItsRows)
+{
+    auto db = fx.lib.create(datafiles::favorites());
+    db->execute("create table t (name text, xxbh text)");
+    for (int i = 0; i < 10; ++i)
+        db->execute("insert into t values (?, ?)", {QString("row %1").arg(i), QString("code%1").arg(i)});
+    fx.program->mainconn().reopen(datafiles::favorites());
+    WindowState state;
+    Recordset rs;
+    ListRows rows(list());
+    rs.open(fx.program->mainconn(), {"select name, xxbh from t order by name"});
+    resultlist::fillresultlist(state, rs, rows);
+    EXPECT_EQ(state.resultcodes.size(), 11);
+    rs.open(fx.program->mainconn(), {"select name, xxbh from t order by name limit 3"});
+    resultlist::fillresultlist(state, rs, rows);
+    EXPECT_EQ(state.resultcount, 3);
+    EXPECT_EQ(state.resultcodes.size(), 4);
+    EXPECT_EQ(state.resultcodes[3], "code3");  // slot 3 keeps the fourth code of the earlier fill
+    EXPECT_EQ(list()->count(), 3);
+}
+
+TEST_F(Search, ListSettingsAreStoredAndReadAgain)
+{
+    const QString file = ListSettings::defaultPath();
+    auto* option8 = child<QRadioButton>("Option8");
+    auto* option4 = child<QRadioButton>("Option4(0)");
+    EXPECT_TRUE(child<QRadioButton>("Option9")->isChecked());  // no file: the design's choices
+    EXPECT_TRUE(child<QRadioButton>("Option1")->isChecked());
+    EXPECT_TRUE(child<QRadioButton>("Option4(1)")->isChecked());
+    EXPECT_TRUE(window->state().scopechoice.isEmpty());
+
+    option4->setChecked(true);  // the first change stores every current choice
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), "1\r\n0\r\n0\r\n0\r\n");
+    f.close();
+    EXPECT_EQ(window->state().fieldchoice, "m");
+    EXPECT_TRUE(child<QCheckBox>("Check2(1)")->isChecked());  // the mirror box
+    option8->setChecked(true);
+    child<QCheckBox>("Check3(1)")->setChecked(true);
+    child<QCheckBox>("Check3(1)")->setChecked(false);  // the mirror chooses "不显示位置"
+    EXPECT_TRUE(child<QRadioButton>("Option2")->isChecked());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), "0\r\n1\r\n0\r\n0\r\n");
+    f.close();
+
+    // A new window reads them back.
+    window.reset();
+    openWindow();
+    EXPECT_TRUE(child<QRadioButton>("Option8")->isChecked());
+    EXPECT_TRUE(child<QRadioButton>("Option2")->isChecked());
+    EXPECT_TRUE(child<QRadioButton>("Option4(0)")->isChecked());
+    EXPECT_EQ(window->state().scopechoice, "s");
+    EXPECT_EQ(window->state().locationchoice, "n");
+
+    // Lines "1", "0", "0": all centers, show location, title field.
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("1\r\n0\r\n0\r\n");
+    f.close();
+    window.reset();
+    openWindow();
+    EXPECT_TRUE(child<QRadioButton>("Option9")->isChecked());
+    EXPECT_TRUE(child<QRadioButton>("Option1")->isChecked());
+    EXPECT_TRUE(child<QCheckBox>("Check3(1)")->isChecked());
+    EXPECT_TRUE(child<QRadioButton>("Option4(0)")->isChecked());
+
+    // "技术词典" cannot be cleared.
+    auto* technology = child<QCheckBox>("Check4(0)");
+    technology->click();
+    EXPECT_TRUE(technology->isChecked());
+}
+
+TEST_F(Search, HistoryRowsFilterAndSearchAgain)
+{
+    EXPECT_EQ(searchhistory::row("abcdefghij", 5, "2026-12-01", true),
+              "abcdefghij" + QString(12, ' ') + "0005   2026-12-01");
+    const QString twelve = QString::fromUtf8("一二三四五六七八九十百千");
+    EXPECT_EQ(searchhistory::row(twelve, 3, "d", true), QString::fromUtf8("一二三四五六七八九") + "   0003   d");
+    EXPECT_EQ(searchhistory::row(twelve, 3, "d", false), QString::fromUtf8("一二三四五六七八九") + "   0003    d");
+    EXPECT_EQ(searchhistory::row("x", 0, "d", true).mid(22, 4), "0001");
+    EXPECT_EQ(searchhistory::row("x", QVariant(), "d", true).mid(22, 4), "0001");
+
+    click("Command9");
+    auto* history = child<RowList>("dataList6");
+    EXPECT_TRUE(history->isVisible());
+    EXPECT_TRUE(child<QWidget>("Frame99")->isVisible());
+    ASSERT_EQ(history->count(), 5);
+    EXPECT_EQ(history->text(0), searchhistory::header());
+    EXPECT_TRUE(history->text(1).startsWith("sort") || history->text(1).startsWith("string"));
+    EXPECT_TRUE(history->text(4).startsWith(QString::fromUtf8("指针")));
+
+    child<QRadioButton>("Option99(0)")->click();  // by count
+    EXPECT_TRUE(history->text(1).startsWith(QString::fromUtf8("指针")));
+    child<QComboBox>("Combo99")->setEditText("st");
+    EXPECT_EQ(history->count(), 2);
+    EXPECT_TRUE(history->text(1).startsWith("string"));
+    child<QComboBox>("Combo99")->setEditText("zz");  // nothing: the list stays
+    EXPECT_EQ(history->count(), 2);
+
+    emit history->rowDoubleClicked(0);
+    EXPECT_TRUE(history->isVisible());  // the header does nothing
+    emit history->rowDoubleClicked(1);
+    EXPECT_FALSE(history->isVisible());
+    EXPECT_EQ(box()->currentText(), "string");
+    EXPECT_EQ(window->state().panelmode, 2);
+    EXPECT_FALSE(child<QWidget>("Frame99")->isVisible());
+}
+
+}  // namespace
