@@ -70,9 +70,8 @@ void fill(SearchContext& c, const QString& filter, bool byCount)
 void open(SearchContext& c)
 {
     ControlBoard& b = c.board;
-    for (const char* n : {"Combo2", "Command3", "Command11", "TreeView1", "datalist2", "HScroll1", "List5", "Check2(0)",
-                          "Check3(0)", "Check2(1)", "Check3(1)", "Command91"})
-        b.hide(QString::fromLatin1(n));
+    b.setVisible({"Combo2", "Command3", "Command11", "TreeView1", "datalist2", "HScroll1", "List5", "Check2(0)",
+                          "Check3(0)", "Check2(1)", "Check3(1)", "Command91"}, false);
     b.show(QStringLiteral("Frame99"));
     b.show(QStringLiteral("dataList6"));
     titlesearch::markPanelCommand(c, QStringLiteral("Command9"));
@@ -90,8 +89,7 @@ void searchAgain(SearchContext& c, int k, const QString& rowText)
     b.hide(QStringLiteral("dataList6"));
     titlesearch::search(c);
     titlesearch::markPanelCommand(c, QStringLiteral("Command8"));
-    for (const char* n : {"Command3", "Command11", "Combo2", "datalist2"})
-        b.show(QString::fromLatin1(n));
+    b.setVisible({"Command3", "Command11", "Combo2", "datalist2"}, true);
     b.hide(QStringLiteral("Frame99"));
     c.state.panelmode = 2;
 }

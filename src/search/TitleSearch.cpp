@@ -168,18 +168,13 @@ void directoryCommand(SearchContext& c)
     ControlBoard& b = c.board;
     b.hide(QStringLiteral("Combo2"));
     c.stopStepTimer();
-    b.show(QStringLiteral("Check2(0)"));
-    b.show(QStringLiteral("Check3(0)"));
-    b.hide(QStringLiteral("Check2(1)"));
-    b.hide(QStringLiteral("Check3(1)"));
+    b.setVisible({"Check2(0)", "Check3(0)"}, true);
+    b.setVisible({"Check2(1)", "Check3(1)"}, false);
     markPanelCommand(c, QStringLiteral("Command4"));
     b.show(QStringLiteral("TreeView1"));
-    b.hide(QStringLiteral("datalist2"));
-    b.hide(QStringLiteral("HScroll1"));
+    b.setVisible({"datalist2", "HScroll1"}, false);
     // The history and the suggestions give way to the tree as well.
-    b.hide(QStringLiteral("dataList6"));
-    b.hide(QStringLiteral("Frame99"));
-    b.hide(QStringLiteral("List5"));
+    b.setVisible({"dataList6", "Frame99", "List5"}, false);
     b.show(QStringLiteral("Command91"));
     c.state.panelmode = 1;
 }
@@ -188,13 +183,10 @@ void listCommand(SearchContext& c)
 {
     ControlBoard& b = c.board;
     WindowState& s = c.state;
-    b.hide(QStringLiteral("dataList6"));
-    b.hide(QStringLiteral("Frame99"));
-    for (const char* n : {"Combo2", "Command3", "Command11"})
-        b.show(QString::fromLatin1(n));
+    b.setVisible({"dataList6", "Frame99"}, false);
+    b.setVisible({"Combo2", "Command3", "Command11"}, true);
     b.enable(QStringLiteral("Command9"));
-    for (const char* n : {"Check2(0)", "Check2(1)", "Check3(0)", "Check3(1)", "Command91"})
-        b.hide(QString::fromLatin1(n));
+    b.setVisible({"Check2(0)", "Check2(1)", "Check3(0)", "Check3(1)", "Command91"}, false);
     c.stopStepTimer();
     if (s.panelmode != 2) {
         if (c.mainconn.isOpen()) {
@@ -213,8 +205,7 @@ void listCommand(SearchContext& c)
         markPanelCommand(c, QStringLiteral("Command8"));
     }
     b.hide(QStringLiteral("TreeView1"));
-    b.show(QStringLiteral("datalist2"));
-    b.show(QStringLiteral("HScroll1"));
+    b.setVisible({"datalist2", "HScroll1"}, true);
     s.panelmode = 2;
 }
 

@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QString>
+#include <initializer_list>
 
 // The window's controls by the names the program's design gives them
 // ("Command4", "Check2(0)", "Frame8(0)"): what the view and layout code sets on
@@ -49,4 +50,21 @@ public:
     void hide(const QString& name) { setVisible(name, false); }
     void enable(const QString& name) { setEnabled(name, true); }
     void disable(const QString& name) { setEnabled(name, false); }
+
+    // The same for several controls at once.
+    void setVisible(std::initializer_list<const char*> names, bool visible)
+    {
+        for (const char* n : names)
+            setVisible(QString::fromLatin1(n), visible);
+    }
+    void setEnabled(std::initializer_list<const char*> names, bool enabled)
+    {
+        for (const char* n : names)
+            setEnabled(QString::fromLatin1(n), enabled);
+    }
+    void setTop(std::initializer_list<const char*> names, int twips)
+    {
+        for (const char* n : names)
+            setTop(QString::fromLatin1(n), twips);
+    }
 };

@@ -26,18 +26,6 @@ QColor buttonFace()
     return QColor(0xe9, 0xee, 0xf6);
 }
 
-void showAll(ControlBoard& b, std::initializer_list<const char*> names, bool visible)
-{
-    for (const char* n : names)
-        b.setVisible(QString::fromLatin1(n), visible);
-}
-
-void enableAll(ControlBoard& b, std::initializer_list<const char*> names, bool enabled)
-{
-    for (const char* n : names)
-        b.setEnabled(QString::fromLatin1(n), enabled);
-}
-
 }  // namespace
 
 QString TabActions::picture(const QString& name) const
@@ -80,11 +68,11 @@ void TabActions::commonStage(int index)
 {
     ControlBoard& b = c_.board;
     c_.state.markallowed = QStringLiteral("yes");
-    enableAll(b, {"Command3", "Command11"}, true);
+    b.setEnabled({"Command3", "Command11"}, true);
     c_.state.curtab = index;
-    showAll(b, {"Command4", "Command8", "Command9", "Command91"}, true);
+    b.setVisible({"Command4", "Command8", "Command9", "Command91"}, true);
     windowlayout::placeDocumentPane(b, c_.state);
-    showAll(b, {"image1", "Picture2"}, true);
+    b.setVisible({"image1", "Picture2"}, true);
     c_.stopStepTimer();
     if (b.isChecked(QStringLiteral("Check6")))
         c_.state.walkmode = 0;
@@ -98,25 +86,24 @@ void TabActions::groupStage(const QString& group)
     const bool g1 = group == QLatin1String("1");
     const bool g2 = !g0 && !g1;
 
-    showAll(b, {"Check2(0)", "Check3(0)"}, true);
-    showAll(b, {"Check2(1)", "Check3(1)"}, false);
+    b.setVisible({"Check2(0)", "Check3(0)"}, true);
+    b.setVisible({"Check2(1)", "Check3(1)"}, false);
     if (g0)
-        enableAll(b, {"Command3", "Command11"}, true);
+        b.setEnabled({"Command3", "Command11"}, true);
     if (g1)
-        enableAll(b, {"Command91", "Command10"}, true);
-    showAll(b, {"Frame8(0)", "List5"}, false);
+        b.setEnabled({"Command91", "Command10"}, true);
+    b.setVisible({"Frame8(0)", "List5"}, false);
     c_.state.fieldchoice.clear();
     c_.state.panelmode = 1;
-    showAll(b, {"Command48", "Command49", "Command50", "Command51", "Frame99"}, false);
+    b.setVisible({"Command48", "Command49", "Command50", "Command51", "Frame99"}, false);
     if (!g2)
         b.disable(frmmain);
     c_.yield();
-    showAll(b, {"Text2"}, true);
-    showAll(b, {"Frame13"}, false);
-    showAll(b, {"image1"}, true);
+    b.setVisible({"Text2"}, true);
+    b.setVisible({"Frame13"}, false);
+    b.setVisible({"image1"}, true);
     if (!g2)
-        for (const char* c : {"Command4", "Command8", "Command9", "Command10"})
-            b.setTop(QString::fromLatin1(c), 200);
+        b.setTop({"Command4", "Command8", "Command9", "Command10"}, 200);
     b.hide(QStringLiteral("Frame20"));
     b.setTop(tree, b.top(QStringLiteral("Command8")) + b.height(QStringLiteral("Command8")) + 40);
     b.setHeight(tree, b.height(QStringLiteral("Picture2")) - 950);
@@ -124,34 +111,33 @@ void TabActions::groupStage(const QString& group)
         b.setTop(QStringLiteral("datalist2"), b.top(QStringLiteral("Combo2")) + b.height(QStringLiteral("Combo2")) + 20);
         b.setTop(QStringLiteral("dataList6"), b.top(QStringLiteral("datalist2")));
         b.setHeight(QStringLiteral("dataList6"), b.height(tree) - 300);
-        for (const char* c : {"Check2(0)", "Check3(0)", "Command91"})
-            b.setTop(QString::fromLatin1(c), b.top(tree) + b.height(tree) + 30);
+        b.setTop({"Check2(0)", "Check3(0)", "Command91"}, b.top(tree) + b.height(tree) + 30);
     }
     b.setTop(QStringLiteral("Check2(1)"), b.top(QStringLiteral("Check2(0)")));
     b.setTop(QStringLiteral("Check3(1)"), b.top(QStringLiteral("Check3(0)")));
     b.enable(QStringLiteral("Label2(7)"));
     b.hide(QStringLiteral("Frame19"));
     if (g2)
-        showAll(b, {"Frame18", "Frame9"}, false);
-    showAll(b, {"Frame10", "Frame15"}, false);
+        b.setVisible({"Frame18", "Frame9"}, false);
+    b.setVisible({"Frame10", "Frame15"}, false);
     if (!g2)
-        enableAll(b, {"Command4", "Command8"}, true);
+        b.setEnabled({"Command4", "Command8"}, true);
     if (g0)
         b.enable(QStringLiteral("Command9"));
     if (g1)
         b.disable(QStringLiteral("Command9"));
-    showAll(b, {"Command14", "Command15", "Command27", "Command28", "Command13", "Command18", "Command19"}, false);
+    b.setVisible({"Command14", "Command15", "Command27", "Command28", "Command13", "Command18", "Command19"}, false);
     b.disable(QStringLiteral("Command13"));
     b.show(QStringLiteral("Picture1"));
     if (g2)
-        showAll(b, {"Command2", "Command11", "Combo2"}, false);
+        b.setVisible({"Command2", "Command11", "Combo2"}, false);
     b.show(QStringLiteral("Frame5"));
     c_.state.advmenuopen = QStringLiteral("000");
     b.hide(QStringLiteral("Command25"));
     c_.state.lastkeyword.clear();
 }
 
-void TabActions::directoryFill(bool startformBeforeTree)
+void TabActions::fillTree(const std::function<void(Recordset&)>& build, bool startformBeforeTree)
 {
     ControlBoard& b = c_.board;
     Recordset& rs = c_.state.mainrs;
@@ -163,30 +149,29 @@ void TabActions::directoryFill(bool startformBeforeTree)
         return;
     }
     b.hide(tree);
-    treebuilders::tree_changeres(c_.tree, rs);
-    c_.state.startpage = picture(startPage);
+    build(rs);
     if (startformBeforeTree)
         startform();
     b.show(tree);
-    showAll(b, {"datalist2", "HScroll1"}, false);
+    b.setVisible({"datalist2", "HScroll1"}, false);
+}
+
+void TabActions::directoryFill(bool startformBeforeTree)
+{
+    fillTree(
+        [this](Recordset& rs) {
+            treebuilders::tree_changeres(c_.tree, rs);
+            c_.state.startpage = picture(startPage);
+        },
+        startformBeforeTree);
 }
 
 void TabActions::prefixFill(const QString& prefix, const QString& pictureFile)
 {
-    ControlBoard& b = c_.board;
-    Recordset& rs = c_.state.mainrs;
-    rs.close();
     c_.loadDocument(picture(pictureFile));
-    rs.open(c_.mainconn, c_.state.cursql);
-    if (rs.recordCount() < 1) {
-        c_.tree.clear();
-        rs.close();
-        return;
-    }
-    b.hide(tree);
-    treebuilders::tree_changenew(c_.tree, c_.mainconn, rs, c_.state.curtable, prefix);
-    b.show(tree);
-    showAll(b, {"datalist2", "HScroll1"}, false);
+    fillTree([this, prefix](Recordset& rs) {
+        treebuilders::tree_changenew(c_.tree, c_.mainconn, rs, c_.state.curtable, prefix);
+    });
 }
 
 // The tabs that show one table as a directory: the view's statements and what
@@ -293,9 +278,9 @@ void TabActions::tabAction(const QString& group, int index)
             s.startpage = picture(startPage);
             c_.loadDocument(picture(welcome));
             startform();
-            enableAll(b, {"Command4", "Command8", "Command9"}, false);
-            enableAll(b, {"Command10", "Command91"}, true);
-            showAll(b, {"Command3", "Command11", "HScroll1"}, false);
+            b.setEnabled({"Command4", "Command8", "Command9"}, false);
+            b.setEnabled({"Command10", "Command91"}, true);
+            b.setVisible({"Command3", "Command11", "HScroll1"}, false);
         }
         b.setTop(tree, b.top(QStringLiteral("Command8")) + b.height(QStringLiteral("Command8")) + 40);
         b.show(tree);
@@ -310,8 +295,8 @@ void TabActions::tabAction(const QString& group, int index)
         b.setTop(QStringLiteral("Frame9"), b.top(QStringLiteral("Frame15")) + b.height(QStringLiteral("Frame15")));
         b.setLeft(QStringLiteral("Frame9"), -30);
         b.show(QStringLiteral("Frame9"));
-        showAll(b, {"Command27", "Command14", "Command15", "Command17"}, true);
-        showAll(b, {"datalist2", "TreeView1", "HScroll1", "Command4", "Command8", "Command9", "Command10", "Command91"}, false);
+        b.setVisible({"Command27", "Command14", "Command15", "Command17"}, true);
+        b.setVisible({"datalist2", "TreeView1", "HScroll1", "Command4", "Command8", "Command9", "Command10", "Command91"}, false);
         b.disable(QStringLiteral("Command9"));
         b.show(QStringLiteral("Frame10"));
         startform();
@@ -340,8 +325,8 @@ void TabActions::tabAction(const QString& group, int index)
         s.startpage = picture(startPage);
         c_.loadDocument(picture(welcome));
         startform();
-        showAll(b, {"datalist2", "Combo2", "Command3", "Command11", "HScroll1"}, true);
-        enableAll(b, {"Command4", "Command8", "Command9", "Command10", "Command91", "Command3", "Command11"}, false);
+        b.setVisible({"datalist2", "Combo2", "Command3", "Command11", "HScroll1"}, true);
+        b.setEnabled({"Command4", "Command8", "Command9", "Command10", "Command91", "Command3", "Command11"}, false);
         break;
     }
     case 3:
@@ -393,14 +378,14 @@ void TabActions::closingStage(const QString& group, int index)
     if (group == QLatin1String("1")) {
         for (int i = 0; i < documents.size(); ++i)
             b.setCaption(QStringLiteral("Command6(%1)").arg(i), documents.at(i));
-        enableAll(b, {"Command8", "Command9"}, false);
+        b.setEnabled({"Command8", "Command9"}, false);
         b.enable(frmmain);
         return;
     }
     if (b.isVisible(tree)) {
-        showAll(b, {"Check2(1)", "Check3(1)"}, true);
+        b.setVisible({"Check2(1)", "Check3(1)"}, true);
     } else {
-        showAll(b, {"Check2(0)", "Check2(1)", "Check3(0)", "Check3(1)"}, false);
+        b.setVisible({"Check2(0)", "Check2(1)", "Check3(0)", "Check3(1)"}, false);
     }
     b.enable(frmmain);
 }

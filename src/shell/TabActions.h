@@ -6,6 +6,7 @@
 #include <functional>
 
 class ControlBoard;
+class Recordset;
 class ResultRows;
 class SharedConnection;
 struct WindowState;
@@ -42,6 +43,8 @@ private:
     void tabAction(const QString& group, int index);
     void closingStage(const QString& group, int index);
 
+    // Runs `cursql`; no row empties the tree, rows are built by `build`.
+    void fillTree(const std::function<void(Recordset&)>& build, bool startformBeforeTree = false);
     void directoryFill(bool startformBeforeTree = false);
     void prefixFill(const QString& prefix, const QString& picture);
     struct TableTab;
