@@ -6,6 +6,8 @@
 #include "data/Recordset.h"
 #include "data/SharedConnection.h"
 
+#include "BenchMain.h"
+
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <cstdlib>
@@ -14,7 +16,7 @@ namespace {
 
 QString benchRoot()
 {
-    return qEnvironmentVariable("ORLUNE_BENCH_ROOT");
+    return benchmain::root();
 }
 
 // Start-up's share: open `mainconn` on the main content database (key derivation
@@ -62,11 +64,5 @@ BENCHMARK(BM_TitleSearchAllCenters)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    if (benchRoot().isEmpty()) {
-        std::fprintf(stderr, "Set ORLUNE_BENCH_ROOT to a library made with: orlune-lib make DIR --synthetic 20000\n");
-        return 2;
-    }
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
+    return benchmain::run(argc, argv, true);
 }

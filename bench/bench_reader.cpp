@@ -22,12 +22,14 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTextDocument>
+#include "BenchMain.h"
+
 #include <benchmark/benchmark.h>
 #include <cstdio>
 
 namespace {
 
-QString benchRoot() { return qEnvironmentVariable("ORLUNE_BENCH_ROOT"); }
+QString benchRoot() { return benchmain::root(); }
 
 Program& program()
 {
@@ -159,13 +161,5 @@ BENCHMARK(BM_MarkwordFiveHundredHits)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    if (benchRoot().isEmpty()) {
-        std::fprintf(stderr, "Set ORLUNE_BENCH_ROOT to a library made with: orlune-lib make DIR --synthetic 20000\n");
-        return 2;
-    }
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
+    return benchmain::run(argc, argv, true);
 }

@@ -19,12 +19,14 @@
 #include <QComboBox>
 #include <QFileInfo>
 #include "common/RowList.h"
+#include "BenchMain.h"
+
 #include <benchmark/benchmark.h>
 #include <cstdio>
 
 namespace {
 
-QString root() { return qEnvironmentVariable("ORLUNE_BENCH_ROOT"); }
+QString root() { return benchmain::root(); }
 
 void prepareLibrary()
 {
@@ -134,13 +136,5 @@ BENCHMARK(BM_HistoryFill)->Unit(benchmark::kMillisecond)->Repetitions(5)->Report
 
 int main(int argc, char** argv)
 {
-    if (root().isEmpty()) {
-        std::fprintf(stderr, "Set ORLUNE_BENCH_ROOT to a library made with: orlune-lib make DIR --synthetic 20000\n");
-        return 2;
-    }
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
+    return benchmain::run(argc, argv, true);
 }

@@ -17,6 +17,8 @@
 #include <QEventLoop>
 #include <QTemporaryDir>
 #include <QTimer>
+#include "BenchMain.h"
+
 #include <benchmark/benchmark.h>
 #include <cstdio>
 
@@ -36,7 +38,7 @@ QString sampleRoot()
     return dir.path();
 }
 
-QString syntheticRoot() { return qEnvironmentVariable("ORLUNE_BENCH_ROOT"); }
+QString syntheticRoot() { return benchmain::root(); }
 
 // What start-up does besides waiting for the two 200 ms ticks: open the keys and
 // `mainconn`, create the main window with its first view (the study directory),
@@ -130,9 +132,5 @@ BENCHMARK(BM_TabSwitchToTechnologyCenter)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
+    return benchmain::run(argc, argv, false);
 }
