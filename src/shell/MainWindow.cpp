@@ -6,6 +6,7 @@
 #include "common/Fonts.h"
 #include "common/PictureButton.h"
 #include "common/ResourcePictures.h"
+#include "common/RowList.h"
 #include "common/Twips.h"
 #include "companion/CompanionBar.h"
 #include "data/Catalogue.h"
@@ -40,7 +41,6 @@
 #include <QCursor>
 #include <QLabel>
 #include <QLineEdit>
-#include "common/RowList.h"
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
