@@ -8,7 +8,7 @@
 #include "data/Keys.h"
 #include "data/Program.h"
 #include "shell/MainWindow.h"
-#include "shell/WindowState.h"
+#include "state/WindowState.h"
 #include "tree/TreeBuilders.h"
 #include "tree/TreeView1.h"
 #include "viewer/DocumentView.h"

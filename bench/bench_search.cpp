@@ -12,7 +12,7 @@
 #include "search/TitleSearch.h"
 #include "shell/MainWindow.h"
 #include "shell/TabActions.h"
-#include "shell/WindowState.h"
+#include "state/WindowState.h"
 #include "startup/ProgramStart.h"
 
 #include <QApplication>

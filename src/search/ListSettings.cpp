@@ -1,8 +1,8 @@
 #include "search/ListSettings.h"
 
 #include "common/AtomicFile.h"
-#include "shell/ControlBoard.h"
-#include "shell/WindowState.h"
+#include "state/ControlBoard.h"
+#include "state/WindowState.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
 #include "search/ResultList.h"
 
 #include "data/Recordset.h"
-#include "shell/WindowState.h"
+#include "state/WindowState.h"
 
 namespace resultlist {
 

@@ -4,8 +4,8 @@
 #include "data/Database.h"
 #include "data/SharedConnection.h"
 #include "search/SearchContext.h"
-#include "shell/ControlBoard.h"
-#include "shell/WindowState.h"
+#include "state/ControlBoard.h"
+#include "state/WindowState.h"
 
 namespace resultselection {
 

@@ -5,8 +5,8 @@
 #include "search/SearchHistory.h"
 #include "search/SearchPanel.h"
 #include "search/TitleSearch.h"
-#include "shell/ControlBoard.h"
-#include "shell/WindowState.h"
+#include "state/ControlBoard.h"
+#include "state/WindowState.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>

@@ -8,8 +8,8 @@
 #include "search/ResultList.h"
 #include "search/SearchContext.h"
 #include "search/TitleSearch.h"
-#include "shell/ControlBoard.h"
-#include "shell/WindowState.h"
+#include "state/ControlBoard.h"
+#include "state/WindowState.h"
 
 namespace searchhistory {
 

@@ -8,8 +8,8 @@
 #include "search/SearchContext.h"
 #include "search/SearchHistory.h"
 #include "search/SearchPanel.h"
-#include "shell/ControlBoard.h"
-#include "shell/WindowState.h"
+#include "state/ControlBoard.h"
+#include "state/WindowState.h"
 
 #include <algorithm>
 #include <vector>

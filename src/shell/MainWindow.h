@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/WindowState.h"
+#include "state/WindowState.h"
 #include "tree/TreeBuilders.h"
 
 #include <QMainWindow>

@@ -7,10 +7,10 @@
 #include "data/SharedConnection.h"
 #include "search/ResultList.h"
 #include "search/SearchPanel.h"
-#include "shell/ControlBoard.h"
+#include "state/ControlBoard.h"
 #include "shell/TabGroups.h"
 #include "shell/WindowLayout.h"
-#include "shell/WindowState.h"
+#include "state/WindowState.h"
 #include "tree/TreeBuilders.h"
 
 namespace {

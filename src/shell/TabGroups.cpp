@@ -1,8 +1,8 @@
 #include "shell/TabGroups.h"
 
 #include "common/ResourcePictures.h"
-#include "shell/ControlBoard.h"
-#include "shell/WindowState.h"
+#include "state/ControlBoard.h"
+#include "state/WindowState.h"
 
 #include <cmath>
 

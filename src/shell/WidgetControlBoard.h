@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/ControlBoard.h"
+#include "state/ControlBoard.h"
 
 #include <QHash>
 #include <QPointer>

@@ -1,7 +1,7 @@
 #include "shell/WindowLayout.h"
 
-#include "shell/ControlBoard.h"
-#include "shell/WindowState.h"
+#include "state/ControlBoard.h"
+#include "state/WindowState.h"
 
 #include <QStringList>
 

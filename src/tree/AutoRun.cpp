@@ -1,8 +1,8 @@
 #include "tree/AutoRun.h"
 
 #include "data/Database.h"
-#include "shell/ControlBoard.h"
-#include "shell/WindowState.h"
+#include "state/ControlBoard.h"
+#include "state/WindowState.h"
 #include "viewer/RecordOpener.h"
 
 AutoRun::AutoRun(WindowState& state, TreeNodes& tree, RecordOpener& opener, ControlBoard& board, Timer timer)

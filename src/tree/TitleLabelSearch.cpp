@@ -2,7 +2,7 @@
 
 #include "data/Database.h"
 #include "data/SharedConnection.h"
-#include "shell/WindowState.h"
+#include "state/WindowState.h"
 
 namespace treebuilders {
 

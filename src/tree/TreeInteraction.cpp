@@ -1,7 +1,7 @@
 #include "tree/TreeInteraction.h"
 
-#include "shell/ControlBoard.h"
-#include "shell/WindowState.h"
+#include "state/ControlBoard.h"
+#include "state/WindowState.h"
 #include "viewer/RecordOpener.h"
 
 TreeInteraction::TreeInteraction(WindowState& state, TreeNodes& tree, RecordOpener& opener, ControlBoard& board,

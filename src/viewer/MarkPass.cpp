@@ -1,6 +1,6 @@
 #include "viewer/MarkPass.h"
 
-#include "shell/WindowState.h"
+#include "state/WindowState.h"
 #include "viewer/MarkWord.h"
 
 MarkPass::MarkPass(WindowState& state, std::function<void(bool)> setViewVisible)

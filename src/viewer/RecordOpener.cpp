@@ -4,7 +4,7 @@
 #include "data/Catalogue.h"
 #include "data/DataFiles.h"
 #include "data/SharedConnection.h"
-#include "shell/WindowState.h"
+#include "state/WindowState.h"
 #include "viewer/ReaderSurface.h"
 #include "viewer/SourcePage.h"
 

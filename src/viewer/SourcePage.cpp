@@ -1,7 +1,7 @@
 #include "viewer/SourcePage.h"
 
 #include "common/AtomicFile.h"
-#include "shell/WindowState.h"
+#include "state/WindowState.h"
 #include "viewer/ReaderSurface.h"
 
 #include <QFile>

@@ -1,6 +1,6 @@
 #include "data/Recordset.h"
 #include "data/SharedConnection.h"
-#include "shell/WindowState.h"
+#include "state/WindowState.h"
 #include "support/TestLibraries.h"
 #include "tree/TitleLabelSearch.h"
 #include "tree/TreeBuilders.h"
