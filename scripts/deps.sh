@@ -5,7 +5,8 @@ orlune_packages=(
   qt6-base-dev libgl-dev
   libsqlcipher-dev sqlcipher
   libgtest-dev libbenchmark-dev
-  fonts-wqy-microhei
+  fonts-wqy-microhei fonts-wqy-zenhei
+  xvfb xdotool xauth
 )
 
 orlune_install_deps() {

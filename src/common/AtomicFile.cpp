@@ -11,9 +11,26 @@
 
 namespace atomicfile {
 
+namespace {
+
+// A write that was killed leaves its temporary file (".<name>.XXXXXX") behind; the
+// next write of the same file removes it.
+void removeStaleTemporaries(const QFileInfo& target)
+{
+    const QString prefix = QStringLiteral(".") + target.fileName() + QLatin1Char('.');
+    const QDir dir = target.absoluteDir();
+    for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        if (name.size() == prefix.size() + 6 && name.startsWith(prefix))
+            QFile::remove(dir.filePath(name));
+    }
+}
+
+}  // namespace
+
 bool write(const QString& path, const QByteArray& bytes, int mode)
 {
     const QFileInfo info(path);
+    removeStaleTemporaries(info);
     const QByteArray target = QFile::encodeName(info.absoluteFilePath());
     QByteArray templ = QFile::encodeName(info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".XXXXXX"));
 

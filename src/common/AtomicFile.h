@@ -6,7 +6,8 @@
 
 // Files the program rewrites are replaced in one step: the bytes go to a temporary
 // file in the same folder, which then takes the target's name. A reader never sees
-// a half-written file, and a failed write leaves the old one in place.
+// a half-written file, and a failed write leaves the old one in place. A temporary
+// file left by a killed write goes at the next write of the same file.
 namespace atomicfile {
 
 // Returns false (and leaves the target untouched) when the file cannot be written.

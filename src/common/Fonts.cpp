@@ -19,7 +19,7 @@ QFont fixedSong(double pointSize)
 {
     QFont f;
     static const QStringList families = {QString::fromUtf8("NSimSun"), QString::fromUtf8("新宋体"),
-                                         QString::fromUtf8("WenQuanYi Micro Hei Mono"), QString::fromUtf8("Monospace")};
+                                         QString::fromUtf8("WenQuanYi Zen Hei Mono"), QString::fromUtf8("Monospace")};
     f.setFamilies(families);
     f.setStyleHint(QFont::TypeWriter);
     f.setPointSizeF(pointSize);

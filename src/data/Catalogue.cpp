@@ -1,5 +1,6 @@
 #include "data/Catalogue.h"
 
+#include "common/SearchText.h"
 #include "data/DataFiles.h"
 
 namespace catalogue {
@@ -64,7 +65,7 @@ const Center* centerOfTable(const QString& table)
 
 std::optional<int> levelOf(const QString& code)
 {
-    const int n = int(code.trimmed().size());
+    const int n = int(searchtext::trimBlanks(code).size());
     if (n < 8 || n > 32 || n % 4 != 0)
         return std::nullopt;
     return (n - 4) / 4;
@@ -72,7 +73,8 @@ std::optional<int> levelOf(const QString& code)
 
 QString parentOf(const QString& code)
 {
-    return code.left(code.size() - 4);
+    // A code of four characters or fewer has no parent.
+    return code.size() > 4 ? code.left(code.size() - 4) : QString();
 }
 
 QString documentExtension(DocumentKind kind)

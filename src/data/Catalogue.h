@@ -49,7 +49,7 @@ const Center* centerOfTable(const QString& table);
 // Level of a code by its trimmed length: 8 -> 1, 12 -> 2, ... 32 -> 7; none for
 // other lengths.
 std::optional<int> levelOf(const QString& code);
-// The code without its last four characters.
+// The code without its last four characters; empty for a code of four or fewer.
 QString parentOf(const QString& code);
 
 // Document path of a record below the content folder: "/<link>/<code>.<ext>", the

@@ -1,10 +1,13 @@
 #include "data/Keys.h"
 
 #include "common/AtomicFile.h"
+#include "common/ErrorLog.h"
 
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
+
+#include <sys/stat.h>
 
 KeysError::KeysError(const QString& message)
     : std::runtime_error(message.toStdString()), message_(message)
@@ -81,10 +84,27 @@ QString filePath(const QString& dataRoot)
     return dataRoot + QStringLiteral("/orlune/keys.ini");
 }
 
+namespace {
+// Like ssh with its keys: a key file that others may read is tightened to 0600, with a
+// warning (that names the file, never a key).
+void guardPermissions(const QString& path)
+{
+    struct stat st {};
+    const QByteArray native = QFile::encodeName(path);
+    if (::stat(native.constData(), &st) != 0 || (st.st_mode & 077) == 0)
+        return;
+    const bool fixed = ::chmod(native.constData(), 0600) == 0;
+    errorlog::report(QDir::toNativeSeparators(path),
+                      fixed ? QStringLiteral("other users could read the keys; the file is now readable by its owner only")
+                            : QStringLiteral("other users can read the keys, and the file's mode could not be changed"));
+}
+}  // namespace
+
 Keys load(const QString& dataRoot)
 {
     Keys k;
     const QString path = filePath(dataRoot);
+    guardPermissions(path);
     QFile file(path);
     const bool haveFile = file.open(QIODevice::ReadOnly);
     if (haveFile) {

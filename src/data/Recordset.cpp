@@ -9,7 +9,7 @@ const QString rowidName = QStringLiteral("orlune_rowid");
 void Recordset::open(SharedConnection& conn, const Statement& st)
 {
     close();
-    auto db = conn.database();
+    auto db = conn.databaseFor(st);
     QueryResult result = db->query(conn.prepare(*db, st.sql), st.params);
     conn_ = &conn;
     db_ = std::move(db);

@@ -18,9 +18,15 @@ std::shared_ptr<Database> SharedConnection::handleFor(const DataFile& file)
             return *it;
         handles_.erase(it);
     }
-    auto db = Database::open(path, keys_.get(file.key));
-    handles_.insert(file.id, db);
-    return db;
+    try {
+        auto db = Database::open(path, keys_.get(file.key));
+        handles_.insert(file.id, db);
+        return db;
+    } catch (const DatabaseError& e) {
+        if (onOpenFailure_)
+            onOpenFailure_(file, e);
+        throw;
+    }
 }
 
 void SharedConnection::reopen(const DataFile& file)
@@ -43,6 +49,18 @@ std::shared_ptr<Database> SharedConnection::database() const
     return current_;
 }
 
+std::shared_ptr<Database> SharedConnection::databaseFor(const Statement& st)
+{
+    if (!current_ || currentId_ != st.fileId) {
+        const auto file = datafiles::byId(st.fileId);
+        if (!file)
+            throw DatabaseError(DatabaseError::Kind::Statement, QString(),
+                                QStringLiteral("语句引用了未知的数据文件：%1").arg(st.fileId));
+        reopen(*file);
+    }
+    return current_;
+}
+
 QString SharedConnection::prepare(Database& db, const QString& sql)
 {
     static const QRegularExpression ref(QStringLiteral("\\[@([A-Za-z0-9-]+)\\]\\."));
@@ -62,7 +80,13 @@ QString SharedConnection::prepare(Database& db, const QString& sql)
             schema = QStringLiteral("main");
         } else {
             schema = QStringLiteral("x_") + QString(id).replace(QLatin1Char('-'), QLatin1Char('_'));
-            db.attach(schema, path, keys_.get(file->key));
+            try {
+                db.attach(schema, path, keys_.get(file->key));
+            } catch (const DatabaseError& e) {
+                if (onOpenFailure_)
+                    onOpenFailure_(*file, e);
+                throw;
+            }
         }
         out += sql.mid(last, m.capturedStart() - last);
         out += schema + QLatin1Char('.');
@@ -74,12 +98,12 @@ QString SharedConnection::prepare(Database& db, const QString& sql)
 
 QueryResult SharedConnection::query(const Statement& st)
 {
-    auto db = database();
+    auto db = databaseFor(st);
     return db->query(prepare(*db, st.sql), st.params);
 }
 
 int SharedConnection::execute(const Statement& st)
 {
-    auto db = database();
+    auto db = databaseFor(st);
     return db->execute(prepare(*db, st.sql), st.params);
 }

@@ -6,12 +6,13 @@
 #include "data/Statement.h"
 
 #include <QHash>
+#include <functional>
 #include <memory>
 #include <optional>
 
 // The program's one connection, `mainconn`. It is open on one data file at a time:
-// an operation that needs a file moves the connection there (`reopen`) and leaves it
-// there. Bare table names read the file it is on; "[@<id>].<table>" reads a table of
+// running a statement moves it to the file the statement names and leaves it
+// there. Bare table names read that file; "[@<id>].<table>" reads a table of
 // another file whatever file the connection is on.
 //
 // Opening a keyed file costs a key derivation, so handles are kept once opened and a
@@ -30,6 +31,14 @@ public:
 
     // The handle the connection is on; throws DatabaseError(Closed) when closed.
     std::shared_ptr<Database> database() const;
+    // Moves the connection to the file the statement reads (when it is elsewhere) and
+    // gives that file's handle. Throws as `reopen` does.
+    std::shared_ptr<Database> databaseFor(const Statement& st);
+
+    // Told of every file that cannot be opened, before the error goes on to the
+    // operation (the window shows it to the reader).
+    using OpenFailureHandler = std::function<void(const DataFile&, const DatabaseError&)>;
+    void setOpenFailureHandler(OpenFailureHandler handler) { onOpenFailure_ = std::move(handler); }
 
     // Resolves external references against `db` and translates the dialect.
     QString prepare(Database& db, const QString& sql);
@@ -48,4 +57,5 @@ private:
     QHash<QString, std::shared_ptr<Database>> handles_;  // by file id
     std::shared_ptr<Database> current_;
     QString currentId_;
+    OpenFailureHandler onOpenFailure_;
 };

@@ -1,5 +1,7 @@
 #include "data/Statement.h"
 
+#include "common/SearchText.h"
+
 #include <QRegularExpression>
 
 Statement Statement::forEdit(const QString& table, const QString& where, const QVariantList& params)
@@ -57,7 +59,7 @@ namespace {
 LikePattern pattern(const QString& text, bool leading)
 {
     LikePattern p;
-    QString t = text;
+    QString t = searchtext::clean(text);
     if (t.contains(QLatin1Char('%')) || t.contains(QLatin1Char('_')) || t.contains(QLatin1Char('\\'))) {
         t.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
         t.replace(QLatin1Char('%'), QStringLiteral("\\%"));

@@ -85,16 +85,17 @@ void ListSettings::load(WindowState& s, ControlBoard& b) const
 
 void ListSettings::store(int index, int value, const ControlBoard& b) const
 {
-    QStringList lines;
+    // Lines the file does not have (no file, or one that ends early) take the current
+    // choices: an empty line would read as the other choice at the next start.
+    QStringList lines = currentLines(b);
     QFile file(path_);
     if (file.open(QIODevice::ReadOnly)) {
-        const QList<QByteArray> read = file.readAll().split('\n');
-        for (int i = 0; i < 4; ++i)
-            lines << (i < read.size() ? QString::fromLatin1(read.at(i).trimmed()) : QString());
+        QList<QByteArray> read = file.readAll().split('\n');
+        if (read.last().isEmpty())
+            read.removeLast();  // behind the last line ending
+        for (int i = 0; i < 4 && i < read.size(); ++i)
+            lines[i] = QString::fromLatin1(read.at(i).trimmed());
         file.close();
-    } else {
-        // No file yet: every current choice is stored, not only this one.
-        lines = currentLines(b);
     }
     lines[index] = QString::number(value);
     while (lines.size() > 3 && lines.last().isEmpty())

@@ -1,6 +1,6 @@
 #include "search/ResultSelection.h"
 
-#include "data/DataFiles.h"
+#include "common/ErrorLog.h"
 #include "data/Database.h"
 #include "data/SharedConnection.h"
 #include "search/SearchContext.h"
@@ -47,8 +47,6 @@ QString rowClicked(SearchContext& c, int k, const QString& rowText)
     if (!table.isEmpty()) {
         try {
             s.mainrs.close();
-            // The look-up reads the main content database, wherever the connection was.
-            c.mainconn.reopen(datafiles::content());
             s.mainrs.open(c.mainconn, {QStringLiteral("select name,xxbh from ") + table + QStringLiteral(" where (xxbh=?)"),
                                        {code}});
             if (s.mainrs.recordCount() >= 1) {
@@ -59,7 +57,8 @@ QString rowClicked(SearchContext& c, int k, const QString& rowText)
                     tooltip = name;
                 c.gototree(found);
             }
-        } catch (const DatabaseError&) {
+        } catch (const DatabaseError& e) {
+            errorlog::report(QStringLiteral("列表单击"), e.message());
         }
         s.mainrs.close();
     }

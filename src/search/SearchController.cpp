@@ -42,7 +42,9 @@ SearchController::SearchController(SearchPanel* panel, SearchContext context, QS
     connect(button("Command19"), &QPushButton::clicked, this, [this] { advancedmenu::close(context_); });
 
     connect(combo2_, &QComboBox::editTextChanged, this, [this] { titlesearch::textChanged(context_); });
-    combo2_->lineEdit()->installEventFilter(this);
+    // The editable box keeps the focus and hands keys to its line edit directly, past
+    // that line edit's filters: the keys are taken at the box.
+    combo2_->installEventFilter(this);
     list5_->installEventFilter(this);
     connect(list5_, &RowList::rowDoubleClicked, this, [this] { chooseSuggestion(true); });
 
@@ -121,7 +123,7 @@ bool SearchController::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
-        if (watched == combo2_->lineEdit()) {
+        if (watched == combo2_) {
             if (enter) {
                 titlesearch::search(context_);
                 return true;

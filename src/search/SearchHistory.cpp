@@ -1,5 +1,7 @@
 #include "search/SearchHistory.h"
 
+#include "common/ErrorLog.h"
+#include "common/SearchText.h"
 #include "common/TextCodec.h"
 #include "data/DataFiles.h"
 #include "data/Database.h"
@@ -37,18 +39,17 @@ void fill(SearchContext& c, const QString& filter, bool byCount)
 {
     WindowState& s = c.state;
     const sqldialect::LikePattern like = sqldialect::contains(filter);
-    const Statement st = byCount
-        ? Statement{QStringLiteral("select name,datehow,readhow from howsearch where name like  ?") + like.escape() +
-                        QStringLiteral(" order by readhow desc"),
-                    {like.pattern}}
-        : Statement{QStringLiteral("select name,datehow,readhow from howsearch   where name like  ?") + like.escape() +
-                        QStringLiteral(" order by datehow desc,timehow desc"),
-                    {like.pattern}};
+    const Statement st = Statement(byCount ? QStringLiteral("select name,datehow,readhow from howsearch where name like  ?") +
+                                                 like.escape() + QStringLiteral(" order by readhow desc")
+                                           : QStringLiteral("select name,datehow,readhow from howsearch   where name like  ?") +
+                                                 like.escape() + QStringLiteral(" order by datehow desc,timehow desc"),
+                                   {like.pattern})
+                             .on(datafiles::history());
     try {
-        c.mainconn.reopen(datafiles::history());
         s.mainrs.close();
         s.mainrs.open(c.mainconn, st);
-    } catch (const DatabaseError&) {
+    } catch (const DatabaseError& e) {
+        errorlog::report(QStringLiteral("历史"), e.message());
         s.mainrs.close();
         return;
     }
@@ -82,7 +83,7 @@ void searchAgain(SearchContext& c, int k, const QString& rowText)
 {
     if (k <= 0)
         return;
-    const QString trimmed = rowText.trimmed();
+    const QString trimmed = searchtext::trimBlanks(rowText);
     const QString text = trimmed.left(trimmed.indexOf(QLatin1Char(' ')) < 0 ? trimmed.size() : trimmed.indexOf(QLatin1Char(' ')));
     ControlBoard& b = c.board;
     c.setSearchText(text);
@@ -94,25 +95,25 @@ void searchAgain(SearchContext& c, int k, const QString& rowText)
     c.state.panelmode = 2;
 }
 
-void record(SharedConnection& conn, const QString& text, const QDateTime& when)
+void record(SharedConnection& conn, const QString& typed, const QDateTime& when)
 {
-    if (text.trimmed().isEmpty())
+    const QString text = searchtext::clean(typed);
+    if (searchtext::trimBlanks(text).isEmpty())
         return;
-    const QString table = datafiles::ref(datafiles::history(), QStringLiteral("howsearch"));
     const QString date = when.date().toString(Qt::ISODate);
     const QString time = when.time().toString(QStringLiteral("HH:mm:ss"));
     try {
-        if (!conn.isOpen())
-            conn.reopen(datafiles::content());
-        const int changed = conn.execute({QStringLiteral("update ") + table +
-                                              QStringLiteral(" set readhow = coalesce(readhow, 0) + 1, datehow = ?, "
-                                                             "timehow = ? where name = ?"),
-                                          {date, time, text}});
+        const DataFile& history = datafiles::history();
+        const int changed = conn.execute(Statement(QStringLiteral("update howsearch set readhow = coalesce(readhow, 0) + 1, "
+                                                                  "datehow = ?, timehow = ? where name = ?"),
+                                                   {date, time, text})
+                                             .on(history));
         if (changed == 0)
-            conn.execute({QStringLiteral("insert into ") + table +
-                              QStringLiteral(" (name, datehow, readhow, timehow) values (?, ?, 1, ?)"),
-                          {text, date, time}});
-    } catch (const DatabaseError&) {
+            conn.execute(Statement(QStringLiteral("insert into howsearch (name, datehow, readhow, timehow) values (?, ?, 1, ?)"),
+                                   {text, date, time})
+                             .on(history));
+    } catch (const DatabaseError& e) {
+        errorlog::report(QStringLiteral("记录查询历史"), e.message());
     }
 }
 

@@ -84,6 +84,8 @@ SearchPanel::SearchPanel(QWidget* parent) : QFrame(parent)
     hscroll1_->setPageStep(200);
     hscroll1_->setSingleStep(100);
     hscroll1_->hide();
+    // The scroller is shown exactly while the list is.
+    datalist2_->installEventFilter(this);
     auto* history = controls::listBox(this, QStringLiteral("dataList6"), {20, 890, w - 5, 5700});
     history->setFont(fonts::fixedSong(9));  // its rows are laid out in columns
     history->hide();
@@ -93,11 +95,11 @@ SearchPanel::SearchPanel(QWidget* parent) : QFrame(parent)
     check2->setEnabled(false);
     auto* check3 = controls::checkBox(this, QStringLiteral("Check3(0)"), QStringLiteral("手动展开 "), {1150, 7400, 1100, 255});
     check3->setEnabled(false);
-    controls::checkBox(this, QStringLiteral("Check2(1)"), QStringLiteral("只查询标题 "), {30, 7400, 1100, 255})->hide();
-    controls::checkBox(this, QStringLiteral("Check3(1)"), QStringLiteral("显示记录位置"), {1150, 7400, 1100, 255})->hide();
+    controls::checkBox(this, QStringLiteral("Check2(1)"), QStringLiteral("只查询标题 "), {30, 7400, 1400, 255})->hide();
+    controls::checkBox(this, QStringLiteral("Check3(1)"), QStringLiteral("显示记录位置"), {1450, 7400, 1650, 255})->hide();
 
     auto* list5 = controls::listBox(this, QStringLiteral("List5"), {30, 870, w - 1300, 2400});
-    list5->setStyleSheet(QStringLiteral("QListWidget { background: %1; }").arg(controls::cssColour(0xFFC0C0)));
+    list5->setStyleSheet(QStringLiteral("QListView { background: %1; }").arg(controls::cssColour(0xFFC0C0)));
     list5->hide();
 
     buildAdvancedMenu();
@@ -173,5 +175,9 @@ bool SearchPanel::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == label5_ && event->type() == QEvent::MouseButtonRelease)
         emit label5Clicked();
+    else if (watched == datalist2_ && event->type() == QEvent::ShowToParent)
+        hscroll1_->show();
+    else if (watched == datalist2_ && event->type() == QEvent::HideToParent)
+        hscroll1_->hide();
     return QFrame::eventFilter(watched, event);
 }

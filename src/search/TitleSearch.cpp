@@ -1,6 +1,8 @@
 #include "search/TitleSearch.h"
 
 #include "common/Dialogs.h"
+#include "common/ErrorLog.h"
+#include "common/SearchText.h"
 #include "data/DataFiles.h"
 #include "data/Database.h"
 #include "data/SharedConnection.h"
@@ -36,7 +38,10 @@ void markPanelCommand(SearchContext& c, const QString& selected)
 void search(SearchContext& c)
 {
     WindowState& s = c.state;
-    const QString text = c.searchText();
+    const QString typed = c.searchText();
+    if (searchtext::tooLong(typed))
+        c.dialogs.inform(searchtext::tooLongMessage());
+    const QString text = searchtext::clean(typed);
     const sqldialect::LikePattern like = sqldialect::contains(text);
     s.lastkeyword = text;
     s.cursql = {QStringLiteral("select  name  ,xxbh,link  from ") + s.curtable + QStringLiteral(" where  name like ?") +
@@ -48,11 +53,9 @@ void search(SearchContext& c)
     c.loadDocument(c.dataRoot + QStringLiteral("/orlune/1999282828/001.jpg"));
     searchhistory::record(c.mainconn, text);
     try {
-        // Bare table names are in the main content database, wherever the connection
-        // was moved last.
-        c.mainconn.reopen(datafiles::content());
         s.mainrs.open(c.mainconn, s.cursql);
-    } catch (const DatabaseError&) {
+    } catch (const DatabaseError& e) {
+        errorlog::report(QStringLiteral("搜索"), e.message());
         s.mainrs.close();
     }
     if (s.mainrs.recordCount() < 1) {
@@ -86,9 +89,9 @@ void typeAhead(SearchContext& c, const QString& text)
     // repeats here: the same rows, without the engine's sort of every keystroke.
     QueryResult rows;
     try {
-        c.mainconn.reopen(datafiles::content());
         rows = c.mainconn.query({all.join(QStringLiteral(" union all ")), params});
-    } catch (const DatabaseError&) {
+    } catch (const DatabaseError& e) {
+        errorlog::report(QStringLiteral("检索"), e.message());
         return;
     }
     if (rows.rows.empty())
@@ -117,7 +120,7 @@ QString suggestionKey(const QString& text)
     const qsizetype quote = key.indexOf(QLatin1Char('\''));
     if (quote >= 0)
         key = key.left(quote + 1) + QLatin1Char('\'');
-    return key.trimmed();
+    return searchtext::trimBlanks(key);
 }
 
 void suggestions(SearchContext& c, const QString& text)
@@ -126,28 +129,33 @@ void suggestions(SearchContext& c, const QString& text)
     if (s.suggestmode != QLatin1String("3") || s.panelmode != 2)
         return;
     const QString list = QStringLiteral("List5");
-    if (text.trimmed().isEmpty()) {
+    const QString key = suggestionKey(searchtext::clean(text));
+    if (key.isEmpty()) {
         c.board.hide(list);
         return;
     }
-    const QString key = suggestionKey(text);
-    const QChar first = key.at(0).toUpper();
-    const DataFile file = first >= QLatin1Char('A') && first <= QLatin1Char('Z') ? datafiles::titleIndex(key.at(0))
-                                                                                 : datafiles::indexOther();
+    // Only the Latin letters a to z have files of their own ("ı" and "ſ" upper-case to
+    // I and S, but are other texts).
+    const QChar first = key.at(0);
+    const bool latin = first.unicode() < 0x80 && first.isLetter();
+    const DataFile file = latin ? datafiles::titleIndex(first) : datafiles::indexOther();
     const sqldialect::LikePattern like = sqldialect::startsWith(key);
     try {
-        c.mainconn.reopen(file);  // the connection stays on the index file
         s.mainrs.close();
-        s.mainrs.open(c.mainconn, {QStringLiteral("select top 500 * from suoyin where sy like ?") + like.escape(),
-                                   {like.pattern}});
+        // The connection stays on the index file afterwards.
+        s.mainrs.open(c.mainconn, Statement(QStringLiteral("select top 500 * from suoyin where sy like ?") + like.escape(),
+                                            {like.pattern})
+                                      .on(file));
         if (s.mainrs.recordCount() >= 1) {
             c.suggestions.clear();
             const int sy = s.mainrs.column(QStringLiteral("sy"));
             for (s.mainrs.moveFirst(); !s.mainrs.eof(); s.mainrs.moveNext())
                 c.suggestions.addRow(s.mainrs.value(sy).toString());
         }
-    } catch (const DatabaseError&) {
+    } catch (const DatabaseError& e) {
         // No index file for this letter: no suggestions.
+        if (e.kind() != DatabaseError::Kind::Missing)
+            errorlog::report(QStringLiteral("联想提示"), e.message());
     }
     s.mainrs.close();
     // A search that found nothing keeps the earlier rows; the list shows while it has any.
@@ -189,17 +197,15 @@ void listCommand(SearchContext& c)
     b.setVisible({"Check2(0)", "Check2(1)", "Check3(0)", "Check3(1)", "Command91"}, false);
     c.stopStepTimer();
     if (s.panelmode != 2) {
-        if (c.mainconn.isOpen()) {
-            s.mainrs.close();
-            try {
-                s.mainrs.open(c.mainconn, {QStringLiteral(" select name,xxbh,link  from ") + s.thumbtable});
-                if (s.mainrs.recordCount() >= 1)
-                    resultlist::fillresultlist(s, s.mainrs, c.results);
-            } catch (const DatabaseError&) {
-                // The table is not in the file the connection is on: the list keeps its rows.
-            }
-            s.mainrs.close();
+        s.mainrs.close();
+        try {
+            s.mainrs.open(c.mainconn, {QStringLiteral(" select name,xxbh,link  from ") + s.thumbtable});
+            if (s.mainrs.recordCount() >= 1)
+                resultlist::fillresultlist(s, s.mainrs, c.results);
+        } catch (const DatabaseError& e) {
+            errorlog::report(QStringLiteral("查询"), e.message());  // the list keeps its rows
         }
+        s.mainrs.close();
         b.show(QStringLiteral("datalist2"));
         b.hide(QStringLiteral("TreeView1"));
         markPanelCommand(c, QStringLiteral("Command8"));

@@ -3,6 +3,7 @@
 #include "collections/NotesPanel.h"
 #include "common/Controls.h"
 #include "common/Dialogs.h"
+#include "common/ErrorLog.h"
 #include "common/Fonts.h"
 #include "common/PictureButton.h"
 #include "common/ResourcePictures.h"
@@ -12,8 +13,10 @@
 #include "data/Catalogue.h"
 #include "data/DataFiles.h"
 #include "data/Database.h"
+#include "data/FileProblems.h"
 #include "data/Program.h"
 #include "links/KeywordPanel.h"
+#include "links/RelatedLinks.h"
 #include "search/QueryCenterPanels.h"
 #include "search/ResultList.h"
 #include "search/SearchController.h"
@@ -41,12 +44,16 @@
 #include <QCursor>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTimer>
 
 namespace {
+
+// The search-panel buttons that show a picture of their own under the pointer.
+constexpr const char* hoverButtons[] = {"Command14", "Command15", "Command17", "Command27"};
 
 QWidget* pane(QWidget* parent, const char* name, QColor colour)
 {
@@ -75,10 +82,15 @@ MainWindow::MainWindow(Program& program, Dialogs& dialogs, ProgramLauncher& laun
     setObjectName(QStringLiteral("frmmain"));
     setWindowTitle(title());
     buildControls();
+    for (DocumentView* view : {web1_, web2_, web3_})
+        view->setServedRoot(program_.dataRoot());
     board_ = std::make_unique<WidgetControlBoard>(this);
     board_->setWidth(QStringLiteral("frmmain"), 15240);
     board_->setHeight(QStringLiteral("frmmain"), 11010);
     cursorX = [this] { return twips::fromPx(usekz_->mapFromGlobal(QCursor::pos()).x()); };
+    fileProblems_ = std::make_unique<FileProblems>(dialogs_);
+    program_.mainconn().setOpenFailureHandler(
+        [this](const DataFile& file, const DatabaseError& e) { fileProblems_->report(file, e); });
 
     surface_ = std::make_unique<WindowSurface>(WindowSurface::Controls{web1_, web3_, companion_, text15_, keywordPanel_,
                                                                        notesPanel_, timer2_, timer3_});
@@ -89,6 +101,7 @@ MainWindow::MainWindow(Program& program, Dialogs& dialogs, ProgramLauncher& laun
     effects.stopStepTimer = [this] { timer2_->stop(); };
     effects.quickMarking = [this] { return board_->isChecked(QStringLiteral("check1(0)")); };
     effects.resetHover = [this] { tabgroups::buttonstate(*board_, state_); };
+    effects.removeRelatedLinks = [this] { relatedlinks::removeLinkLabels(board_->widget(QStringLiteral("Picture14"))); };
     treeInteraction_ = std::make_unique<TreeInteraction>(state_, *tree_, *opener_, *board_, effects);
 
     tabs_ = std::make_unique<TabActions>(TabActions::Context{
@@ -104,7 +117,8 @@ MainWindow::MainWindow(Program& program, Dialogs& dialogs, ProgramLauncher& laun
                       [this](const QString& code) {
                           try {
                               opener_->gototree(code);
-                          } catch (const DatabaseError&) {
+                          } catch (const DatabaseError& e) {
+                              errorlog::report(QStringLiteral("打开记录 %1").arg(code), e.message());
                           }
                       },
                       {}, {}},
@@ -117,7 +131,10 @@ MainWindow::MainWindow(Program& program, Dialogs& dialogs, ProgramLauncher& laun
     load();
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow()
+{
+    program_.mainconn().setOpenFailureHandler({});
+}
 
 QString MainWindow::title()
 {
@@ -229,7 +246,7 @@ void MainWindow::buildDocumentPane()
     examples->setAutoFillBackground(true);
     examples->hide();
     auto* list6 = controls::listBox(examples, QStringLiteral("List6"), {-15, 345, 2565, 2200});
-    list6->setStyleSheet(QStringLiteral("QListWidget { background: %1; color: %2; }")
+    list6->setStyleSheet(QStringLiteral("QListView { background: %1; color: %2; }")
                              .arg(controls::cssColour(0xF5F5F5), controls::cssColour(0x347896)));
     auto* references = controls::frame(picture1_, QStringLiteral("Picture14"), {0, 0, 8000, 435});
     references->hide();
@@ -270,8 +287,9 @@ void MainWindow::wire()
     connect(tree_, &TreeView1::nodeClick, this, [this](TreeNodes::Node n) {
         try {
             treeInteraction_->nodeClick(n);
-        } catch (const DatabaseError&) {
+        } catch (const DatabaseError& e) {
             // The open failed before it reached the document: the view stays as it was.
+            errorlog::report(QStringLiteral("打开记录 %1").arg(tree_->key(n)), e.message());
         }
     });
     connect(tree_, &TreeView1::treeClick, this, [this] { treeInteraction_->click(); });
@@ -289,13 +307,30 @@ void MainWindow::wire()
     connect(timer3_, &QTimer::timeout, this, &MainWindow::markTick);
     connect(timer4_, &QTimer::timeout, this, &MainWindow::timer4Tick);
 
-    for (QWidget* w : {static_cast<QWidget*>(picture1_), picture2_, splitter_, usekz_, tree_->viewport()}) {
+    // The pointer over the panes, the lists, the tree and the document puts the hover
+    // feedback back; views take their own moves, so the filter sits on them too.
+    for (QWidget* w : {static_cast<QWidget*>(picture1_), picture2_, splitter_, usekz_, tree_->viewport(),
+                       web1_->viewport(), searchPanel_->datalist2()->viewport()}) {
         w->installEventFilter(this);
         w->setMouseTracking(true);
     }
-    for (const char* name : {"Command14", "Command15", "Command17", "Command27"})
+    for (const char* name : hoverButtons)
         if (QWidget* w = board_->widget(QString::fromLatin1(name)))
             w->installEventFilter(this);
+}
+
+bool MainWindow::overHoverButton(QObject* watched, const QPoint& at) const
+{
+    auto* w = qobject_cast<QWidget*>(watched);
+    if (!w)
+        return false;
+    // Moves over a button that its parents receive (the button tracks no moves)
+    // and the button's own moves belong to the button's hover.
+    for (QWidget* x = w->childAt(at) ? w->childAt(at) : w; x; x = x->parentWidget())
+        for (const char* name : hoverButtons)
+            if (x->objectName() == QLatin1String(name))
+                return true;
+    return false;
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event)
@@ -317,7 +352,7 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
             windowlayout::splitterReleased(state_);
         break;
     case QEvent::MouseMove:
-        if (watched != splitter_) {
+        if (watched != splitter_ && !overHoverButton(watched, static_cast<QMouseEvent*>(event)->position().toPoint())) {
             tabgroups::resetHover(state_, *board_);
             tabgroups::setcommandchange(state_, *board_);
         }

@@ -10,12 +10,12 @@ class AutoRun;
 class CompanionBar;
 class Dialogs;
 class DocumentView;
+class FileProblems;
 class KeywordPanel;
 class MarkPass;
 class NotesPanel;
 class Program;
 class ProgramLauncher;
-class QListWidget;
 class QPlainTextEdit;
 class QTimer;
 class ReadingToolbar;
@@ -80,6 +80,7 @@ private:
     void markTick();
     void label5Click();
     void relayout();
+    bool overHoverButton(QObject* watched, const QPoint& at) const;
 
     Program& program_;
     Dialogs& dialogs_;
@@ -113,6 +114,7 @@ private:
     QTimer* timer5_ = nullptr;
     QTimer* timer7_ = nullptr;
 
+    std::unique_ptr<FileProblems> fileProblems_;
     std::unique_ptr<WidgetControlBoard> board_;
     std::unique_ptr<SearchController> search_;
     std::unique_ptr<WindowSurface> surface_;

@@ -1,5 +1,6 @@
 #include "shell/TabActions.h"
 
+#include "common/ErrorLog.h"
 #include "common/ResourcePictures.h"
 #include "data/Catalogue.h"
 #include "data/DataFiles.h"
@@ -57,9 +58,11 @@ void TabActions::label1Click(int index)
         groupStage(group);
         tabAction(group, index);
         closingStage(group, index);
-    } catch (const DatabaseError&) {
+    } catch (const DatabaseError& e) {
+        errorlog::report(QStringLiteral("标签 %1").arg(index), e.message());
         c_.board.enable(frmmain);  // a failed statement must not leave the window locked
-    } catch (const TreeError&) {
+    } catch (const TreeError& e) {
+        errorlog::report(QStringLiteral("标签 %1").arg(index), QString::fromStdString(e.what()));
         c_.board.enable(frmmain);
     }
 }
@@ -95,7 +98,8 @@ void TabActions::groupStage(const QString& group)
     b.setVisible({"Frame8(0)", "List5"}, false);
     c_.state.fieldchoice.clear();
     c_.state.panelmode = 1;
-    b.setVisible({"Command48", "Command49", "Command50", "Command51", "Frame99"}, false);
+    // The history bar goes, and with it the history list that lies over the next view.
+    b.setVisible({"Command48", "Command49", "Command50", "Command51", "Frame99", "dataList6"}, false);
     if (!g2)
         b.disable(frmmain);
     c_.yield();
@@ -265,7 +269,6 @@ void TabActions::tabAction(const QString& group, int index)
                                    "select name,xxbh,link from  xmzx order by xxbh union "
                                    "select name,xxbh,link from  fazx  order by xxbh")};
         b.hide(QStringLiteral("datalist2"));
-        c_.mainconn.reopen(datafiles::content());
         Recordset& rs = s.mainrs;
         rs.close();
         rs.open(c_.mainconn, s.cursql);

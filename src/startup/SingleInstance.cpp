@@ -15,10 +15,13 @@ bool SingleInstance::acquire()
     return lock_->tryLock(0);
 }
 
+QString SingleInstance::runtimeFolder()
+{
+    const QString dir = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    return dir.isEmpty() ? QDir::tempPath() : dir;
+}
+
 QString SingleInstance::defaultLockPath()
 {
-    QString dir = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (dir.isEmpty())
-        dir = QDir::tempPath();
-    return dir + QStringLiteral("/orlune.lock");
+    return runtimeFolder() + QStringLiteral("/orlune.lock");
 }

@@ -14,6 +14,8 @@ public:
     // True when this process is the only running instance.
     bool acquire();
 
+    // The user's runtime folder (XDG_RUNTIME_DIR), else the temporary folder.
+    static QString runtimeFolder();
     static QString defaultLockPath();
 
 private:

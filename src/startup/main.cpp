@@ -1,3 +1,4 @@
+#include "common/AtomicFile.h"
 #include "startup/DataRoot.h"
 #include "startup/Options.h"
 #include "startup/OrluneApp.h"
@@ -6,7 +7,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QTemporaryFile>
 #include <QTimer>
 
 int main(int argc, char** argv)
@@ -19,16 +19,20 @@ int main(int argc, char** argv)
     if (parsed.exitNow)
         return *parsed.exitNow;
 
-    // A headless screenshot shows the window on a screen of a common desktop size.
-    QTemporaryFile screenConfig(QDir::tempPath() + QStringLiteral("/orlune-screen-XXXXXX.json"));
-    if (!parsed.options.screenshot.isEmpty() && qgetenv("QT_QPA_PLATFORM") == "offscreen" && screenConfig.open()) {
-        screenConfig.write(R"({"screens": [{"name": "Orlune", "x": 0, "y": 0, "width": 1366, "height": 768,
-                              "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
-        screenConfig.flush();
-        qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + QFile::encodeName(screenConfig.fileName()));
-    }
+    // A headless screenshot shows the window on a screen of a common desktop size. The
+    // screen's description lies in the user's runtime folder only until the display
+    // has read it; a run killed before that leaves one file, which the next one reuses.
+    const QString screenConfig = SingleInstance::runtimeFolder() + QStringLiteral("/orlune-screen.json");
+    const bool describeScreen = !parsed.options.screenshot.isEmpty() && qgetenv("QT_QPA_PLATFORM") == "offscreen" &&
+                                atomicfile::write(screenConfig, R"({"screens": [{"name": "Orlune", "x": 0, "y": 0,
+                                    "width": 1366, "height": 768, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})",
+                                                  0600);
+    if (describeScreen)
+        qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + QFile::encodeName(screenConfig));
 
     QApplication app(argc, argv);
+    if (describeScreen)
+        QFile::remove(screenConfig);
     QApplication::setApplicationName(QStringLiteral("orlune"));
     QApplication::setApplicationVersion(QStringLiteral(ORLUNE_VERSION));
 

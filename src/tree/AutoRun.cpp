@@ -1,5 +1,6 @@
 #include "tree/AutoRun.h"
 
+#include "common/ErrorLog.h"
 #include "data/Database.h"
 #include "state/ControlBoard.h"
 #include "state/WindowState.h"
@@ -40,14 +41,20 @@ void AutoRun::step()
         tree_.select(next);
         try {
             opener_.gototree(tree_.key(next).mid(1));
-        } catch (const DatabaseError&) {
-            // The record could not be read; the run goes on with the next node.
+            return;
+        } catch (const DatabaseError& e) {
+            // A step that fails climbs, as the last child does.
+            errorlog::report(QStringLiteral("自动执行"), e.message());
         }
-        return;
     }
-    // The last child: climb to the next sibling of the nearest ancestor that has
-    // one (up to the 8th ancestor). Nothing is opened in this step.
-    TreeNodes::Node ancestor = current;
+    climb(tree_.selected());
+}
+
+void AutoRun::climb(TreeNodes::Node from)
+{
+    // To the next sibling of the nearest ancestor that has one (up to the 8th
+    // ancestor). Nothing is opened in this step.
+    TreeNodes::Node ancestor = from;
     for (int k = 0; k < 8; ++k) {
         ancestor = tree_.parent(ancestor);
         if (ancestor == 0)

@@ -26,6 +26,8 @@ public:
     void step();
 
 private:
+    void climb(TreeNodes::Node from);
+
     WindowState& state_;
     TreeNodes& tree_;
     RecordOpener& opener_;

@@ -1,5 +1,7 @@
 #include "tree/TitleLabelSearch.h"
 
+#include "common/ErrorLog.h"
+#include "common/SearchText.h"
 #include "data/Database.h"
 #include "data/SharedConnection.h"
 #include "state/WindowState.h"
@@ -9,14 +11,17 @@ namespace treebuilders {
 void label5Click(WindowState& state, SharedConnection& conn, TreeNodes& tree, SearchRows& rows, const QString& text,
                  const QString& dataRoot, const TitleLabelSearchEffects& effects)
 {
+    // Every step goes on when one fails.
     auto step = [](auto&& f) {
         try {
             f();
-        } catch (const DatabaseError&) {
-        } catch (const TreeError&) {
+        } catch (const DatabaseError& e) {
+            errorlog::report(QStringLiteral("标题搜索"), e.message());
+        } catch (const TreeError& e) {
+            errorlog::report(QStringLiteral("标题搜索"), QString::fromStdString(e.what()));
         }
     };
-    const sqldialect::LikePattern like = sqldialect::contains(text);
+    const sqldialect::LikePattern like = sqldialect::contains(searchtext::clean(text));
     const QString pattern = like.pattern;
     step([&] {
         state.curtable = QStringLiteral("jszx");

@@ -1,5 +1,6 @@
 #include "tree/TreeBuilders.h"
 
+#include "common/SearchText.h"
 #include "data/Recordset.h"
 #include "data/SharedConnection.h"
 
@@ -24,8 +25,8 @@ void placeRows(TreeNodes& tree, Recordset& rs, Picture picture, Letter letter)
     const int cName = rs.column(QStringLiteral("name"));
     const int cLink = rs.column(QStringLiteral("link"));
     for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
-        const QString code = rs.value(cCode).toString().trimmed();
-        const QString text = rs.value(cName).toString().trimmed();
+        const QString code = searchtext::trimBlanks(rs.value(cCode).toString());
+        const QString text = searchtext::trimBlanks(rs.value(cName).toString());
         const QVariant link = rs.value(cLink);
         int level = 0;
         switch (code.size()) {
@@ -99,9 +100,9 @@ void tree_change(TreeNodes& tree, Recordset& rs, const QString& bargroup, Search
             const QString code = rs.text(QStringLiteral("xxbh"));
             const QString name = rs.text(QStringLiteral("name"));
             if (!code.isEmpty())
-                rows.keys[size_t(n)] = QStringLiteral("a") + code.trimmed();
+                rows.keys[size_t(n)] = QStringLiteral("a") + searchtext::trimBlanks(code);
             if (!name.isEmpty())
-                rows.texts[size_t(n)] = name.trimmed();
+                rows.texts[size_t(n)] = searchtext::trimBlanks(name);
             const QVariant link = rs.field(QStringLiteral("link"));
             if (!link.isNull() && link.toString().size() > 1) {
                 if (base == 9)

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QPainter>
 #include <QScrollBar>
 #include <QTextCursor>
 #include <QTimer>
@@ -55,7 +56,7 @@ void DocumentView::showEvent(QShowEvent* event)
 
 void DocumentView::load(const QString& where)
 {
-    const LoadedPage page = pageloader::load(where);
+    const LoadedPage page = pageloader::load(where, servedRoot_);
     base_ = QUrl::fromLocalFile(page.baseFile);
     elementCount_ = page.elementCount;
     loaded_ = false;
@@ -74,18 +75,32 @@ void DocumentView::load(const QString& where)
 QVariant DocumentView::loadResource(int type, const QUrl& name)
 {
     const QUrl resolved = base_.resolved(name);
-    if (resolved.isLocalFile()) {
-        const QString file = resolved.toLocalFile();
-        if (type == QTextDocument::ImageResource) {
-            QImage img(file);
-            return img.isNull() ? QVariant() : QVariant(img);
-        }
-        QFile f(file);
-        if (f.open(QIODevice::ReadOnly))
-            return f.readAll();
-        return QVariant();
+    if (!resolved.isLocalFile() && !resolved.scheme().isEmpty())
+        return type == QTextDocument::ImageResource ? QVariant(missingPicture()) : QVariant();
+    const QByteArray bytes = pageloader::read(resolved.isLocalFile() ? resolved.toLocalFile() : resolved.path(),
+                                              servedRoot_, pageloader::resourceLimit);
+    if (type == QTextDocument::ImageResource) {
+        const QImage img = QImage::fromData(bytes);
+        return img.isNull() ? QVariant(missingPicture()) : QVariant(img);
     }
-    return QTextBrowser::loadResource(type, name);
+    return bytes.isEmpty() ? QVariant() : QVariant(bytes);
+}
+
+QImage DocumentView::missingPicture()
+{
+    // A framed box with a cross, as browsers show a picture they cannot load.
+    static const QImage picture = [] {
+        QImage img(24, 24, QImage::Format_ARGB32);
+        img.fill(QColor(0xf4, 0xf4, 0xf4));
+        QPainter p(&img);
+        p.setPen(QColor(0x99, 0x99, 0x99));
+        p.drawRect(0, 0, 23, 23);
+        p.setPen(QPen(QColor(0xcc, 0x33, 0x33), 2));
+        p.drawLine(7, 7, 16, 16);
+        p.drawLine(16, 7, 7, 16);
+        return img;
+    }();
+    return picture;
 }
 
 void DocumentView::followLink(const QUrl& url)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QTextBrowser>
 
 class TextRange;
@@ -17,6 +18,9 @@ public:
     // A view that is mostly hidden (the source view) reads what it is given only when
     // it is shown or its content is asked for.
     void setLoadWhenShown(bool on) { loadWhenShown_ = on; }
+    // Pages and their pictures and style sheets are read only below this folder (the
+    // data root); anything else shows as missing.
+    void setServedRoot(const QString& root) { servedRoot_ = root; }
     QString location() const { return location_; }
     bool loaded() const { return loaded_; }
 
@@ -33,7 +37,8 @@ public:
     void clearSelection();
     void scrollBy(int dx, int dy);
 
-    // Pictures and style sheets of the page, resolved against the page's folder.
+    // Pictures and style sheets of the page, resolved against the page's folder; a
+    // picture that cannot be served shows as a missing picture.
     QVariant loadResource(int type, const QUrl& name) override;
 
 signals:
@@ -44,6 +49,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    static QImage missingPicture();
     void followLink(const QUrl& url);
     void load(const QString& where);
     void ensureLoaded() const;
@@ -54,5 +60,6 @@ private:
     bool loaded_ = false;
     quint64 loadSerial_ = 0;
     bool loadWhenShown_ = false;
+    QString servedRoot_;
     QString pending_;
 };

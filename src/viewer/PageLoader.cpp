@@ -1,10 +1,14 @@
 #include "viewer/PageLoader.h"
 
+#include "viewer/PageBounds.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QStringDecoder>
 #include <QUrl>
+
+#include <sys/stat.h>
 
 namespace pageloader {
 
@@ -18,6 +22,10 @@ QString decode(const QByteArray& bytes)
 {
     if (bytes.startsWith("\xEF\xBB\xBF"))
         return QString::fromUtf8(bytes.mid(3));
+    if (bytes.startsWith("\xFF\xFE"))
+        return QStringDecoder(QStringDecoder::Utf16LE).decode(bytes.mid(2));
+    if (bytes.startsWith("\xFE\xFF"))
+        return QStringDecoder(QStringDecoder::Utf16BE).decode(bytes.mid(2));
     static const QRegularExpression charset(QStringLiteral("charset\\s*=\\s*[\"']?([A-Za-z0-9_.:-]+)"),
                                             QRegularExpression::CaseInsensitiveOption);
     const QString head = QString::fromLatin1(bytes.left(2048));
@@ -31,12 +39,8 @@ QString decode(const QByteArray& bytes)
         if (dec.isValid())
             return dec.decode(bytes);
     }
-    // No declared charset: UTF-8 when the bytes are valid UTF-8, else the program's
-    // code page (the source page, for one, is written in GBK without a declaration).
-    QStringDecoder utf8(QStringDecoder::Utf8);
-    QString text = utf8.decode(bytes);
-    if (!utf8.hasError())
-        return text;
+    // No declaration: the program's code page. (Trying UTF-8 first would be wrong:
+    // the GBK bytes of many common characters are valid UTF-8 as well.)
     QStringDecoder gbk("GBK");
     return gbk.decode(bytes);
 }
@@ -50,14 +54,57 @@ int countElements(const QString& html)
     return n;
 }
 
-LoadedPage load(const QString& path)
+Access access(const QString& path, const QString& root, qint64 limit)
+{
+    const QFileInfo info(path);
+    if (!info.exists())
+        return Access::Missing;
+    const QString real = info.canonicalFilePath();
+    struct stat st {};
+    if (real.isEmpty() || ::stat(QFile::encodeName(real).constData(), &st) != 0 || !S_ISREG(st.st_mode))
+        return Access::NotServed;
+    if (!root.isEmpty()) {
+        const QString realRoot = QFileInfo(root).canonicalFilePath();
+        if (realRoot.isEmpty() || !real.startsWith(realRoot + QLatin1Char('/')))
+            return Access::NotServed;
+    }
+    return st.st_size > limit ? Access::TooLarge : Access::Served;
+}
+
+QByteArray read(const QString& path, const QString& root, qint64 limit, Access* result)
+{
+    Access a = access(path, root, limit);
+    QByteArray bytes;
+    if (a == Access::Served) {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            a = Access::Missing;
+        else
+            bytes = file.read(limit + 1);  // a file that grew since is still cut
+        if (bytes.size() > limit) {
+            bytes.clear();
+            a = Access::TooLarge;
+        }
+    }
+    if (result)
+        *result = a;
+    return bytes;
+}
+
+LoadedPage load(const QString& path, const QString& root)
 {
     LoadedPage page;
     page.baseFile = path;
-    QFile file(path);
-    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly)) {
-        page.html = QStringLiteral("<html><body><h3>无法显示此页</h3><p>找不到文件：%1</p></body></html>")
-                        .arg(path.toHtmlEscaped());
+    Access a = access(path, root, pageLimit);
+    QByteArray bytes;
+    if (a == Access::Served && !isPicture(path))
+        bytes = read(path, root, pageLimit, &a);
+    if (a != Access::Served) {
+        const QString why = a == Access::Missing    ? QStringLiteral("找不到文件")
+                            : a == Access::TooLarge ? QStringLiteral("文件太大")
+                                                    : QStringLiteral("不是资料库中的文件");
+        page.html = QStringLiteral("<html><body><h3>无法显示此页</h3><p>%1：%2</p></body></html>")
+                        .arg(why, path.toHtmlEscaped());
         page.elementCount = countElements(page.html);
         return page;
     }
@@ -66,11 +113,12 @@ LoadedPage load(const QString& path)
         page.html = QStringLiteral("<html><body style=\"margin:0\"><img src=\"%1\"></body></html>")
                         .arg(QUrl::fromLocalFile(path).toString().toHtmlEscaped());
     } else {
-        page.html = decode(file.readAll());
+        page.html = decode(bytes);
         // A NUL byte ends the text of a page.
         const qsizetype nul = page.html.indexOf(QChar(0));
         if (nul >= 0)
             page.html.truncate(nul);
+        page.html = pagebounds::bound(page.html);
     }
     page.elementCount = countElements(page.html);
     return page;

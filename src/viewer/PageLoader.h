@@ -4,7 +4,7 @@
 #include <QString>
 
 // What the document view shows for a location: a page decoded by its declared
-// charset, a picture, or a note that the file could not be read.
+// charset, a picture, or a note that the file could not be shown.
 struct LoadedPage {
     QString html;
     QString baseFile;   // the file the page's relative links resolve against
@@ -16,13 +16,24 @@ namespace pageloader {
 
 bool isPicture(const QString& path);
 
-// Decodes by the page's declared charset (a <meta ... charset=...> in its head, or a
-// byte-order mark); without one, UTF-8 when the bytes are valid UTF-8, else GBK.
+// Decodes by a byte-order mark (UTF-8, UTF-16 LE or BE), else by the page's declared
+// charset (a <meta ... charset=...> in its head), else as the program's code page,
+// GBK: the source page, for one, is written so without a declaration.
 QString decode(const QByteArray& bytes);
 
 // Number of elements (start tags) of an HTML text.
 int countElements(const QString& html);
 
-LoadedPage load(const QString& path);
+// A page or a page's resource is read only when it is a regular file below `root`
+// (any regular file when `root` is empty) of at most `limit` bytes: a link to a
+// device, a pipe or a huge file must not make the reader read without end.
+enum class Access { Served, Missing, NotServed, TooLarge };
+constexpr qint64 pageLimit = 16 * 1024 * 1024;
+constexpr qint64 resourceLimit = 16 * 1024 * 1024;
+Access access(const QString& path, const QString& root, qint64 limit);
+// The file's bytes when it is served (empty otherwise).
+QByteArray read(const QString& path, const QString& root, qint64 limit, Access* result = nullptr);
+
+LoadedPage load(const QString& path, const QString& root = {});
 
 }  // namespace pageloader

@@ -2,7 +2,6 @@
 
 #include "common/ProgramLauncher.h"
 #include "data/Catalogue.h"
-#include "data/DataFiles.h"
 #include "data/SharedConnection.h"
 #include "state/WindowState.h"
 #include "viewer/ReaderSurface.h"
@@ -23,7 +22,6 @@ void RecordOpener::gototree(const QString& code)
     if (!center)
         return;  // a code of no center opens nothing
 
-    mainconn_.reopen(datafiles::content());
     Recordset& rs = state_.mainrs;
     rs.close();
     rs.open(mainconn_, {QStringLiteral("select * from ") + center->tableExpr + QStringLiteral("  where   xxbh=?"), {code}});

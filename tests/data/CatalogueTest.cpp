@@ -24,8 +24,9 @@ TEST(Catalogue, CodesResolveToTheirCenterTableAndDocumentKind)
     };
     for (const Case& c : cases) {
         EXPECT_EQ(catalogue::tableOf(c.code).toStdString(), c.table) << c.code;
-        if (const Center* center = catalogue::centerOf(c.code))
+        if (const Center* center = catalogue::centerOf(c.code)) {
             EXPECT_EQ(center->kind, c.kind) << c.code;
+        }
     }
 }
 
@@ -66,6 +67,11 @@ TEST(Catalogue, LevelsAndParents)
     EXPECT_FALSE(catalogue::levelOf(QString(36, '1')).has_value());
     EXPECT_FALSE(catalogue::levelOf("1012").has_value());
     EXPECT_EQ(catalogue::parentOf("101210100001"), "10121010");
+    EXPECT_EQ(catalogue::parentOf("10121010"), "1012");
+    for (const char* code : {"1012", "101", ""})
+        EXPECT_EQ(catalogue::parentOf(code), "") << code;  // no parent, not the code itself
+    // Only blanks are trimmed: an ideographic space is a character of the code.
+    EXPECT_FALSE(catalogue::levelOf(QString::fromUtf8("\u300010121010")).has_value());
 }
 
 TEST(DataFiles, EveryFileAndTheTitleIndexByLetter)

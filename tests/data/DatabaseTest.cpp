@@ -43,18 +43,22 @@ protected:
     SharedConnection conn{lib.root(), lib.keys()};
 };
 
-TEST_F(ConnectionTest, ReopenMovesTheConnectionAndItStaysThere)
+TEST_F(ConnectionTest, AStatementMovesTheConnectionToItsFileAndItStaysThere)
 {
     EXPECT_FALSE(conn.isOpen());
-    conn.reopen(datafiles::history());
-    EXPECT_EQ(conn.currentFileId(), "history");
-    EXPECT_EQ(names({"select name from howsearch"}), QStringList{"select"});
-    conn.query({"select count(*) from howsearch"});
+    EXPECT_EQ(names(Statement("select name from howsearch").on(datafiles::history())), QStringList{"select"});
     EXPECT_EQ(conn.currentFileId(), "history");
 
-    conn.reopen(datafiles::content());
-    EXPECT_EQ(conn.currentFileId(), "content");
+    // A statement that names no file reads the main content database, wherever the
+    // connection was left.
     EXPECT_EQ(names({"select name from slzx"}), QStringList{"实用范例"});
+    EXPECT_EQ(conn.currentFileId(), "content");
+    conn.reopen(datafiles::favorites());
+    EXPECT_EQ(names({"select name from slzx"}), QStringList{"实用范例"});
+    Recordset rs;
+    rs.open(conn, {"select name from jszx where xxbh = ?", {"101210100001"}});
+    EXPECT_EQ(rs.text("name"), "Select 语句");
+    EXPECT_EQ(conn.currentFileId(), "content");
 }
 
 TEST_F(ConnectionTest, ExternalReferenceReadsTheOtherFileWhereverTheConnectionIs)
@@ -62,30 +66,46 @@ TEST_F(ConnectionTest, ExternalReferenceReadsTheOtherFileWhereverTheConnectionIs
     const QString jszx = datafiles::ref(datafiles::content(), "jszx");
     const Statement st{"select name from " + jszx + " where xxbh = ?", {"101210100001"}};
     for (const DataFile* file : {&datafiles::history(), &datafiles::favorites(), &datafiles::content()}) {
-        conn.reopen(*file);
-        EXPECT_EQ(names(st), QStringList{"Select 语句"}) << file->id.toStdString();
+        EXPECT_EQ(names(st.on(*file)), QStringList{"Select 语句"}) << file->id.toStdString();
+        EXPECT_EQ(conn.currentFileId(), file->id);
     }
     // Nested in a sub-select, from the search-history file.
-    conn.reopen(datafiles::history());
-    EXPECT_EQ(names({"select name from (select * from " + jszx + " where eee is not null) where name like ? order by xxbh",
-                     {"%语句%"}}),
+    const DataFile& history = datafiles::history();
+    EXPECT_EQ(names(Statement("select name from (select * from " + jszx +
+                                  " where eee is not null) where name like ? order by xxbh",
+                              {"%语句%"})
+                        .on(history)),
               QStringList{"Select 语句"});
-    EXPECT_EQ(names({"select name from howsearch where name in (select lower(substr(name, 1, 6)) from " + jszx + ")"}),
+    EXPECT_EQ(names(Statement("select name from howsearch where name in (select lower(substr(name, 1, 6)) from " +
+                              jszx + ")")
+                        .on(history)),
               QStringList{"select"});
 }
 
-TEST_F(ConnectionTest, BareTableNamesFollowTheConnection)
+TEST_F(ConnectionTest, BareTableNamesAreThoseOfTheStatementsFile)
 {
-    conn.reopen(datafiles::favorites());
     try {
-        conn.query({"select * from slzx"});
+        conn.query(Statement("select * from slzx").on(datafiles::favorites()));
         FAIL() << "slzx is not in the favorites file";
     } catch (const DatabaseError& e) {
         EXPECT_EQ(e.kind(), DatabaseError::Kind::Statement);
     }
-    // The next open of a record moves the connection back first.
-    conn.reopen(datafiles::content());
     EXPECT_EQ(names({"select name from slzx"}).size(), 1);
+}
+
+TEST_F(ConnectionTest, AFileThatCannotBeOpenedIsReportedOnceForEachAttempt)
+{
+    QStringList reported;
+    conn.setOpenFailureHandler([&](const DataFile& file, const DatabaseError& e) {
+        reported << file.id + ":" + QString::number(int(e.kind()));
+    });
+    QFile::remove(lib.root() + datafiles::history().path);
+    EXPECT_THROW(conn.query(Statement("select * from howsearch").on(datafiles::history())), DatabaseError);
+    EXPECT_EQ(reported, QStringList{"history:" + QString::number(int(DatabaseError::Kind::Missing))});
+    EXPECT_FALSE(conn.isOpen());
+    // The content file opens as before, and a file opened once is not reported.
+    EXPECT_EQ(names({"select name from slzx"}).size(), 1);
+    EXPECT_EQ(reported.size(), 1);
 }
 
 TEST_F(ConnectionTest, ValuesAreBoundSoQuotesAndPercentSignsAreJustText)
@@ -177,7 +197,7 @@ TEST_F(OpenErrorTest, FailedReopenLeavesTheConnectionClosed)
     conn.reopen(datafiles::content());
     EXPECT_THROW(conn.reopen(datafiles::history()), DatabaseError);
     EXPECT_FALSE(conn.isOpen());
-    EXPECT_THROW(conn.query({"select 1"}), DatabaseError);
+    EXPECT_THROW(conn.database(), DatabaseError);
 }
 
 TEST_F(OpenErrorTest, ExternalReferenceToAMissingOrWronglyKeyedFileNamesThatFile)
@@ -246,9 +266,9 @@ TEST_F(RecordsetTest, NullIsDistinctFromEmpty)
 
 TEST_F(RecordsetTest, AddsUpdatesAndDeletesRowsOfItsFileAfterTheConnectionMoved)
 {
-    conn.reopen(datafiles::favorites());
+    const DataFile& favorites = datafiles::favorites();
     Recordset rs;
-    rs.open(conn, Statement::forEdit("cellection"));
+    rs.open(conn, Statement::forEdit("cellection").on(favorites));
     EXPECT_EQ(rs.recordCount(), 0);
     for (const char* name : {"first", "second", "third"}) {
         rs.addNew();
@@ -271,21 +291,21 @@ TEST_F(RecordsetTest, AddsUpdatesAndDeletesRowsOfItsFileAfterTheConnectionMoved)
     EXPECT_EQ(rs.text("cellname"), "third");
     EXPECT_EQ(rs.recordCount(), 2);
 
-    conn.reopen(datafiles::favorites());
-    EXPECT_EQ(names({"select cellname from cellection order by rowid"}), (QStringList{"first, renamed", "third"}));
+    EXPECT_EQ(names(Statement("select cellname from cellection order by rowid").on(favorites)),
+              (QStringList{"first, renamed", "third"}));
 
     // Deleting every row of a keyword: delete, move on, until the end.
-    rs.open(conn, Statement::forEdit("cellection", "xxbh = ?", {"101210100001"}));
+    rs.open(conn, Statement::forEdit("cellection", "xxbh = ?", {"101210100001"}).on(favorites));
     for (rs.moveFirst(); !rs.eof(); rs.moveNext())
         rs.deleteCurrent();
-    EXPECT_EQ(names({"select count(*) from cellection"}), QStringList{"0"});
+    EXPECT_EQ(names(Statement("select count(*) from cellection").on(favorites)), QStringList{"0"});
 }
 
 TEST_F(RecordsetTest, ChangesThroughAnExternalReference)
 {
-    conn.reopen(datafiles::history());
     Recordset rs;
-    rs.open(conn, Statement::forEdit(datafiles::ref(datafiles::content(), "jszx"), "xxbh = ?", {"101210100002"}));
+    rs.open(conn, Statement::forEdit(datafiles::ref(datafiles::content(), "jszx"), "xxbh = ?", {"101210100002"})
+                      .on(datafiles::history()));
     ASSERT_EQ(rs.recordCount(), 1);
     rs.setField("jbmc", "pointer");
     rs.update();

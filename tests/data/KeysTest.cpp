@@ -1,3 +1,4 @@
+#include "common/AtomicFile.h"
 #include "data/Keys.h"
 
 #include <QDir>
@@ -62,6 +63,46 @@ TEST(Keys, MissingFileOrKeyNamesTheFileNeverAKey)
         EXPECT_TRUE(e.message().contains("personal"));
         EXPECT_FALSE(e.message().contains("secretmainkey"));
     }
+}
+
+TEST(Keys, AKeyFileOthersCanReadIsTightenedWithAWarning)
+{
+    QTemporaryDir dir;
+    const Keys k = keys::generate();
+    ASSERT_TRUE(keys::write(dir.path(), k));
+    const QString path = keys::filePath(dir.path());
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+    testing::internal::CaptureStderr();
+    const Keys read = keys::load(dir.path());
+    const QString told = QString::fromStdString(testing::internal::GetCapturedStderr());
+    EXPECT_EQ(read.main, k.main);
+    EXPECT_EQ(QFileInfo(path).permissions() & (QFile::ReadGroup | QFile::ReadOther), 0);
+    EXPECT_TRUE(told.contains(path)) << told.toStdString();
+    for (const QString& key : {k.main, k.link, k.index, k.personal})
+        EXPECT_FALSE(told.contains(key));
+
+    testing::internal::CaptureStderr();  // a private file is read without a word
+    keys::load(dir.path());
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+}
+
+TEST(AtomicFile, AWriteRemovesTheTemporaryFilesOfKilledWrites)
+{
+    QTemporaryDir dir;
+    const QString target = dir.path() + "/settings.ini";
+    // What killed writes left behind, and files that only look alike.
+    for (const char* name : {".settings.ini.a1B2c3", ".settings.ini.ZZZZZZ", ".settings.ini.toolong1", "settings.ini.a1B2c3",
+                             ".other.ini.a1B2c3"}) {
+        QFile f(dir.path() + "/" + name);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    ASSERT_TRUE(atomicfile::write(target, "new\r\n"));
+    QStringList left = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
+    left.sort();
+    EXPECT_EQ(left, (QStringList{".other.ini.a1B2c3", ".settings.ini.toolong1", "settings.ini", "settings.ini.a1B2c3"}));
+    QFile f(target);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), "new\r\n");
 }
 
 }  // namespace

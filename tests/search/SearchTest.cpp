@@ -1,6 +1,7 @@
 // The search panel in the main window: title search, type-ahead, suggestions, the
 // result list and its settings, the search history.
 
+#include "common/SearchText.h"
 #include "common/TextCodec.h"
 #include "data/DataFiles.h"
 #include "data/Program.h"
@@ -14,9 +15,12 @@
 #include "shell/TabActions.h"
 #include "shell/WidgetControlBoard.h"
 #include "support/ReaderFixture.h"
+#include "support/UserInput.h"
+#include "tree/TreeView1.h"
 #include "viewer/RecordOpener.h"
 
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -82,16 +86,25 @@ protected:
         return w;
     }
 
-    void click(const char* button) { child<QPushButton>(button)->click(); }
+    void click(const char* control) { userinput::click(child<QWidget>(control)); }
     QComboBox* box() const { return child<QComboBox>("Combo2"); }
     RowList* list() const { return child<RowList>("datalist2"); }
 
+    // The reader clicks into the box, selects what is there and types over it.
     void type(const QString& text, bool enter = false)
     {
-        box()->setEditText(text);
+        userinput::click(box());
+        userinput::key(window.get(), Qt::Key_A, Qt::ControlModifier);
+        if (text.isEmpty())
+            userinput::key(window.get(), Qt::Key_Backspace);
+        else
+            userinput::type(window.get(), text);
         if (enter)
-            QTest::keyClick(box()->lineEdit(), Qt::Key_Return);
+            userinput::key(window.get(), Qt::Key_Return);
     }
+
+    void clickRow(RowList* l, int row) { userinput::click(l->viewport(), l->rowRect(row).center()); }
+    void doubleClickRow(RowList* l, int row) { userinput::doubleClick(l->viewport(), l->rowRect(row).center()); }
 
     QStringList rows(RowList* l) const
     {
@@ -151,9 +164,76 @@ TEST_F(Search, TitleSearchFindsTheViewsTitlesContainingTheText)
         }
     EXPECT_TRUE(sawPointer);
     type("POINTER", true);
-    for (const QVariantList& r : historyRows())
-        if (r[0].toString() == "POINTER")
+    for (const QVariantList& r : historyRows()) {
+        if (r[0].toString() == "POINTER") {
             EXPECT_EQ(r[1].toInt(), 2);
+        }
+    }
+}
+
+TEST_F(Search, SearchTextsHoldOnlyWhatTitlesCanHold)
+{
+    auto content = Database::open(fx.root() + datafiles::content().path, fx.lib.keys().main);
+    content->executeMany("insert into jszx (xxbh, name, link, eee) values (?,?,?,1)",
+                         {{"101210100010", "x?y", "1012100001"}, {"101210100011", "xy", "1012100001"}});
+    click("Command8");
+    auto paste = [&](const QString& text) {
+        QGuiApplication::clipboard()->setText(text);
+        userinput::click(box());
+        userinput::key(window.get(), Qt::Key_A, Qt::ControlModifier);
+        userinput::key(window.get(), Qt::Key_V, Qt::ControlModifier);
+        userinput::key(window.get(), Qt::Key_Return);
+    };
+    // A NUL would end the engine's pattern there and match every title.
+    paste(QString("poin") + QChar(0) + "ter");
+    EXPECT_EQ(rows(list()), QStringList{"it's a pointer"});
+    // A lone surrogate half is no question mark.
+    paste(QString("x") + QChar(0xD800) + "y");
+    EXPECT_EQ(rows(list()), QStringList{"xy"});
+    // A text of 50 000 bytes and more is cut, with a word, instead of failing as
+    // "nothing found".
+    dialogs.clearShown();
+    paste(QString(20000, QChar(0x6307)));
+    EXPECT_EQ(dialogs.shown().value(0), searchtext::tooLongMessage());
+    EXPECT_EQ(window->state().lastkeyword.size(), searchtext::maxLength);
+}
+
+TEST_F(Search, AfterTheHistoryTheViewsStatementsReadTheContentFile)
+{
+    userinput::click(child<QWidget>("Label1(3)"));  // the examples center
+    ASSERT_EQ(window->board().caption("Label5"), QString::fromUtf8("实例中心"));
+    ASSERT_EQ(window->tree()->count(), 2);
+
+    click("Command9");
+    EXPECT_EQ(fx.program->mainconn().currentFileId(), "history");
+    click("Command8");  // the view's list
+    EXPECT_EQ(rows(list()), (QStringList{"Vector 范例", "vector sort"}));
+    EXPECT_FALSE(child<QWidget>("dataList6")->isVisible());
+
+    click("Command9");
+    userinput::click(child<QWidget>("Label1(3)"));  // a tab switch builds its tree
+    EXPECT_EQ(window->tree()->count(), 2);
+    EXPECT_TRUE(window->tree()->isVisible());
+    EXPECT_FALSE(child<QWidget>("dataList6")->isVisible());  // nothing of the history is left over it
+    EXPECT_FALSE(child<QWidget>("Frame99")->isVisible());
+}
+
+TEST_F(Search, ADamagedDataFileIsToldOnceByItsName)
+{
+    QFile damaged(fx.root() + datafiles::history().path);
+    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    damaged.write(QByteArray(8192, 'x'));
+    damaged.close();
+    dialogs.clearShown();
+    click("Command9");
+    ASSERT_EQ(dialogs.shown().size(), 1);
+    EXPECT_TRUE(dialogs.shown()[0].contains("slinkmore.htm")) << dialogs.shown()[0].toStdString();
+    EXPECT_FALSE(dialogs.shown()[0].contains(fx.lib.keys().index));
+    click("Command8");
+    type("pointer", true);  // the search goes on; only its record in the history is lost
+    EXPECT_EQ(rows(list()), QStringList{"it's a pointer"});
+    click("Command9");
+    EXPECT_EQ(dialogs.shown().size(), 1);  // once per run
 }
 
 TEST_F(Search, TheSearchViewListsTitlesBeginningWithTheTextWhileTyping)
@@ -188,7 +268,9 @@ TEST_F(Search, SuggestionsFromTheTitleIndex)
     auto* suggestions = child<RowList>("List5");
     type("vec");
     EXPECT_FALSE(suggestions->isVisible());  // suggestions are off
-    child<QCheckBox>("Check7")->setChecked(true);
+    click("Command11");  // the advanced menu holds the switch
+    click("Check7");
+    click("Command19");
     EXPECT_EQ(window->state().suggestmode, "3");
     type("vect");
     EXPECT_TRUE(suggestions->isVisible());
@@ -206,14 +288,26 @@ TEST_F(Search, SuggestionsFromTheTitleIndex)
     type("  ");
     EXPECT_FALSE(suggestions->isVisible());
 
-    // Enter in the suggestions searches the chosen entry (after the connection was
-    // left on an index file).
+    // Down moves into the suggestions; Enter there searches the chosen entry (after
+    // the connection was left on an index file).
     type("vect");
-    suggestions->setCurrentRow(0);
-    QTest::keyClick(suggestions, Qt::Key_Return);
+    userinput::key(window.get(), Qt::Key_Down);
+    EXPECT_EQ(QApplication::focusWidget(), suggestions);
+    userinput::key(window.get(), Qt::Key_Return);
     EXPECT_EQ(box()->currentText(), "vector");
     EXPECT_FALSE(suggestions->isVisible());
     EXPECT_EQ(window->state().lastkeyword, "vector");
+    EXPECT_EQ(rows(list()), QStringList{});  // no record of the view is titled "vector"
+
+    // A double click on a suggestion does the same.
+    type("vect");
+    doubleClickRow(suggestions, 2);
+    EXPECT_EQ(window->state().lastkeyword, "vectorize");
+
+    // A title beginning with a letter that upper-cases into A to Z but is none of them
+    // ("ı" is I, "ſ" is S) takes the file for other texts, which exists.
+    type(QString::fromUtf8("ıf"));
+    EXPECT_EQ(fx.program->mainconn().currentFileId(), "index-other");
 }
 
 TEST_F(Search, DirectoryAndListCommands)
@@ -244,12 +338,12 @@ TEST_F(Search, OpeningRowsByClickAndDoubleClick)
     type("pointer", true);
     const int before = window->opener().history().histtop();
     // Before any tree click a single click opens once and asks for a double click.
-    QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, list()->rowRect(0).center());
+    clickRow(list(), 0);
     EXPECT_EQ(window->opener().history().histtop(), before + 1);
     EXPECT_EQ(list()->toolTip(), "双击列表选项,查看选定内容");
 
     window->state().singleclickopen = "1";  // as after a click in the tree
-    QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, list()->rowRect(0).center());
+    clickRow(list(), 0);
     EXPECT_EQ(window->opener().history().histtop(), before + 3);  // look-up open and open again
     EXPECT_EQ(list()->toolTip(), "it's a pointer");
     EXPECT_EQ(window->state().selectedtitle, "it's a pointer");
@@ -257,11 +351,11 @@ TEST_F(Search, OpeningRowsByClickAndDoubleClick)
 
     // An interface-center row is looked up in slzx, finds nothing, and opens once.
     window->state().resultcodes[0] = "220121110001";
-    QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, list()->rowRect(0).center());
+    clickRow(list(), 0);
     EXPECT_EQ(window->opener().history().histtop(), before + 4);
     EXPECT_TRUE(window->state().docpath.endsWith("220121110001.jpg"));
 
-    QTest::mouseDClick(list()->viewport(), Qt::LeftButton, {}, list()->rowRect(0).center());
+    doubleClickRow(list(), 0);
     EXPECT_EQ(window->state().currentcode, "220121110001");
 }
 
@@ -271,14 +365,13 @@ TEST_F(Search, AFillKeepsTheSlotsBehindItsRows)
     db->execute("create table t (name text, xxbh text)");
     for (int i = 0; i < 10; ++i)
         db->execute("insert into t values (?, ?)", {QString("row %1").arg(i), QString("code%1").arg(i)});
-    fx.program->mainconn().reopen(datafiles::favorites());
     WindowState state;
     Recordset rs;
     ListRows rows(list());
-    rs.open(fx.program->mainconn(), {"select name, xxbh from t order by name"});
+    rs.open(fx.program->mainconn(), Statement("select name, xxbh from t order by name").on(datafiles::favorites()));
     resultlist::fillresultlist(state, rs, rows);
     EXPECT_EQ(state.resultcodes.size(), 11);
-    rs.open(fx.program->mainconn(), {"select name, xxbh from t order by name limit 3"});
+    rs.open(fx.program->mainconn(), Statement("select name, xxbh from t order by name limit 3").on(datafiles::favorites()));
     resultlist::fillresultlist(state, rs, rows);
     EXPECT_EQ(state.resultcount, 3);
     EXPECT_EQ(state.resultcodes.size(), 4);
@@ -335,6 +428,23 @@ TEST_F(Search, ListSettingsAreStoredAndReadAgain)
     auto* technology = child<QCheckBox>("Check4(0)");
     technology->click();
     EXPECT_TRUE(technology->isChecked());
+
+    // A file that ends early (here after its first line) keeps the choices it lacks
+    // when an option is stored, so that the next start reads them as they were.
+    for (const QByteArray& shortFile : {QByteArray(), QByteArray("1\r\n")}) {
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(shortFile);
+        f.close();
+        window.reset();
+        openWindow();
+        const bool showLocation = child<QRadioButton>("Option1")->isChecked();
+        child<QRadioButton>("Option4(0)")->setChecked(true);
+        window.reset();
+        openWindow();
+        EXPECT_EQ(child<QRadioButton>("Option1")->isChecked(), showLocation) << shortFile.toStdString();
+        EXPECT_TRUE(child<QRadioButton>("Option4(0)")->isChecked());
+        EXPECT_TRUE(child<QRadioButton>("Option9")->isChecked());
+    }
 }
 
 TEST_F(Search, HistoryRowsFilterAndSearchAgain)
@@ -356,21 +466,30 @@ TEST_F(Search, HistoryRowsFilterAndSearchAgain)
     EXPECT_TRUE(history->text(1).startsWith("sort") || history->text(1).startsWith("string"));
     EXPECT_TRUE(history->text(4).startsWith(QString::fromUtf8("指针")));
 
-    child<QRadioButton>("Option99(0)")->click();  // by count
+    EXPECT_EQ(window->board().backColor("Command9"), SearchPanel::selectedColour());  // the advanced search reads it
+    click("Option99(0)");  // by count
     EXPECT_TRUE(history->text(1).startsWith(QString::fromUtf8("指针")));
-    child<QComboBox>("Combo99")->setEditText("st");
+    userinput::typeInto(child<QComboBox>("Combo99"), "st");
     EXPECT_EQ(history->count(), 2);
     EXPECT_TRUE(history->text(1).startsWith("string"));
-    child<QComboBox>("Combo99")->setEditText("zz");  // nothing: the list stays
+    userinput::type(window.get(), "zz");  // nothing: the list stays
     EXPECT_EQ(history->count(), 2);
 
-    emit history->rowDoubleClicked(0);
+    doubleClickRow(history, 0);
     EXPECT_TRUE(history->isVisible());  // the header does nothing
-    emit history->rowDoubleClicked(1);
+    doubleClickRow(history, 1);
     EXPECT_FALSE(history->isVisible());
     EXPECT_EQ(box()->currentText(), "string");
     EXPECT_EQ(window->state().panelmode, 2);
     EXPECT_FALSE(child<QWidget>("Frame99")->isVisible());
+    EXPECT_TRUE(list()->isVisible());
+    EXPECT_TRUE(child<QWidget>("HScroll1")->isVisible());  // the scroller goes with the list
+
+    // The columns of the history line up: the list's font draws a Chinese character
+    // exactly as wide as two Latin letters.
+    const QFontMetrics metrics(history->font());
+    EXPECT_EQ(metrics.horizontalAdvance(QString::fromUtf8("指")), 2 * metrics.horizontalAdvance("0"));
+    EXPECT_EQ(metrics.horizontalAdvance("abcd"), 4 * metrics.horizontalAdvance("0"));
 }
 
 }  // namespace

@@ -5,11 +5,13 @@
 #include "shell/TabActions.h"
 #include "shell/WidgetControlBoard.h"
 #include "support/ReaderFixture.h"
+#include "support/UserInput.h"
 #include "tree/AutoRun.h"
 #include "tree/TreeView1.h"
 #include "viewer/DocumentView.h"
 #include "viewer/RecordOpener.h"
 
+#include <QLabel>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -36,9 +38,9 @@ protected:
     {
         const TreeNodes::Node n = tree()->byKey(key);
         ASSERT_NE(n, 0);
-        tree()->select(n);
-        QTest::mouseClick(tree()->viewport(), Qt::LeftButton, {}, tree()->nodeRect(n).center());
-        QCoreApplication::processEvents();
+        for (TreeNodes::Node p = tree()->parent(n); p; p = tree()->parent(p))
+            tree()->setExpanded(p, true);  // the reader unfolds the way to it
+        userinput::click(tree()->viewport(), tree()->nodeRect(n).center());
     }
 
     ReaderFixture fx;
@@ -123,13 +125,44 @@ TEST_F(TreeRun, ATabClickOrATreeClickStopsTheRunAndAnEmptyTreeDoesNotStartIt)
     EXPECT_TRUE(window->isEnabled());
 }
 
-TEST_F(TreeRun, AFailingTabStatementLeavesTheWindowUsable)
+TEST_F(TreeRun, AFailingTabStatementLeavesTheWindowUsableAndIsTold)
 {
     auto content = Database::open(fx.root() + datafiles::content().path, fx.lib.keys().main);
     content->execute("drop table ymzx");
     window->tabs().selectGroup("2");
+    testing::internal::CaptureStderr();
     window->tabs().label1Click(3);
+    const std::string told = testing::internal::GetCapturedStderr();
     EXPECT_TRUE(window->isEnabled());
+    EXPECT_NE(told.find("ymzx"), std::string::npos) << told;  // the statement's error, on standard error
+}
+
+TEST_F(TreeRun, AFailingStepOfTheRunClimbs)
+{
+    AutoRun& run = window->autoRun();
+    tree()->select(tree()->byKey("m101210100001"));
+    // The records can no longer be read: opening the next node fails.
+    auto content = Database::open(fx.root() + datafiles::content().path, fx.lib.keys().main);
+    content->execute("alter table jszx rename to jszx_gone");
+    testing::internal::CaptureStderr();
+    run.step();
+    const std::string told = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(selectedKey(), "l10121015");  // the parent's next sibling, as after a last child
+    EXPECT_NE(told.find("jszx"), std::string::npos) << told;
+}
+
+TEST_F(TreeRun, APressInTheTreeRemovesTheRelatedLinks)
+{
+    QWidget* strip = window->findChild<QWidget*>("Picture14");
+    for (int i = 1; i <= 3; ++i)
+        (new QLabel(QString("link %1").arg(i), strip))->setObjectName(QString("Label32(%1)").arg(i));
+    QWidget* first = window->findChild<QWidget*>("Label32(0)");
+    first->show();
+    click("l10121015");
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(first->isHidden());
+    for (int i = 1; i <= 3; ++i)
+        EXPECT_EQ(window->findChild<QWidget*>(QString("Label32(%1)").arg(i)), nullptr) << i;
 }
 
 }  // namespace

@@ -18,9 +18,11 @@
 #include "shell/WindowLayout.h"
 #include "support/ReaderFixture.h"
 #include "support/TestLibraries.h"
+#include "support/UserInput.h"
 #include "tree/TreeView1.h"
 #include "viewer/DocumentView.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QFile>
@@ -179,9 +181,11 @@ TEST_F(Window, StudyTabsOfGroupOne)
     EXPECT_EQ(state().curtable, "works");
     EXPECT_EQ(state().cursql.params, QVariantList{"20610111"});
     EXPECT_EQ(tree()->key(1), "l20610111");
-    for (int n = 1; n <= tree()->count(); ++n)
-        if (tree()->childCount(n) > 0)
+    for (int n = 1; n <= tree()->count(); ++n) {
+        if (tree()->childCount(n) > 0) {
             EXPECT_TRUE(tree()->isExpanded(n)) << n;
+        }
+    }
     EXPECT_EQ(board().picture("Imagebar"), 802);
     EXPECT_FALSE(board().isEnabled("Command9"));
 
@@ -306,6 +310,47 @@ TEST_F(Window, GroupAreasHoverAndTheTicker)
         t = Ticker::tick(t);
     EXPECT_EQ(t.size(), 4);
     EXPECT_EQ(Ticker::tick(t), Ticker::text());
+}
+
+TEST_F(Window, ThePointerOverTheTabsAndButtonsShowsTheirHoverPictures)
+{
+    // Through the running window: the pointer moves, the window's filters see it.
+    window->tabs().selectGroup("2");
+    userinput::click(window->findChild<QWidget*>("Label1(1)"));  // the query center
+    ASSERT_EQ(board().caption("Label5"), "查询中心");
+    auto* c14 = window->findChild<QWidget*>("Command14");
+    auto* c27 = window->findChild<QWidget*>("Command27");
+    userinput::moveTo(c14);
+    EXPECT_EQ(board().picture("Command14"), 101);
+    userinput::moveTo(c14, c14->rect().center() + QPoint(5, 2));  // moving on over the button
+    EXPECT_EQ(board().picture("Command14"), 101);
+    userinput::moveTo(c27);
+    EXPECT_EQ(board().picture("Command14"), 102);
+    EXPECT_EQ(board().picture("Command27"), 101);
+    userinput::moveTo(window->documentView());  // the document pane puts it back
+    EXPECT_EQ(board().picture("Command27"), 102);
+
+    userinput::moveTo(window->findChild<QWidget*>("Label1(3)"));
+    EXPECT_EQ(board().picture("Image3"), 953);
+    userinput::moveTo(window->documentView());
+    EXPECT_EQ(board().picture("Image3"), 950);
+}
+
+TEST_F(Window, ControlsShowWhole)
+{
+    // The mirror boxes under the tree of group 2 show their whole captions.
+    clickTab("2", 0);
+    for (const char* name : {"Check2(1)", "Check3(1)"}) {
+        auto* box = window->findChild<QCheckBox*>(name);
+        ASSERT_TRUE(box->isVisible()) << name;
+        EXPECT_LE(box->sizeHint().width(), box->width()) << name;
+        EXPECT_LE(box->geometry().right(), box->parentWidget()->width()) << name;
+    }
+    // The suggestion list has its design colour &H00FFC0C0&.
+    QWidget* list5 = window->findChild<QWidget*>("List5");
+    list5->resize(200, 100);
+    const QImage drawn = list5->grab().toImage();
+    EXPECT_EQ(QColor(drawn.pixel(100, 90)), QColor(0xC0, 0xC0, 0xFF));
 }
 
 TEST_F(Window, LayoutFollowsTheWindowAndTheSplitter)

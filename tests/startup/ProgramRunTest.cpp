@@ -32,6 +32,8 @@ protected:
         runtime = work.path() + "/run";
         QDir().mkpath(runtime);
         QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        temporary = work.path() + "/tmp";
+        QDir().mkpath(temporary);
     }
 
     QProcessEnvironment environment() const
@@ -39,6 +41,7 @@ protected:
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("QT_QPA_PLATFORM", "offscreen");
         env.insert("XDG_RUNTIME_DIR", runtime);
+        env.insert("TMPDIR", temporary);
         env.remove("ORLUNE_DATA_ROOT");
         return env;
     }
@@ -71,6 +74,7 @@ protected:
     QTemporaryDir work;
     QString root;
     QString runtime;
+    QString temporary;
 };
 
 TEST_F(ProgramRun, ScreenshotOfTheMainWindow)
@@ -82,6 +86,9 @@ TEST_F(ProgramRun, ScreenshotOfTheMainWindow)
     ASSERT_FALSE(shot.isNull());
     EXPECT_GE(shot.width(), 1200);
     EXPECT_GE(shot.height(), 650);
+    // The run leaves nothing behind in the temporary and the runtime folders.
+    EXPECT_EQ(QDir(temporary).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{});
+    EXPECT_EQ(QDir(runtime).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{});
 }
 
 TEST_F(ProgramRun, MissingMainDatabaseEndsWithTheMessageAndWritesNothing)

@@ -77,6 +77,14 @@ TEST_F(TreeBuilders, DirectoryKeysPicturesAndLevels)
     EXPECT_FALSE(rs.isOpen());
 }
 
+TEST_F(TreeBuilders, OnlyBlanksAreTrimmed)
+{
+    // A title indented with ideographic spaces keeps them; blanks go.
+    treebuilders::tree_changeres(tree, rows({{" 10121010 ", QString::fromUtf8("\u3000\u3000缩进的标题 "), "abcdefg"}}));
+    EXPECT_EQ(tree.key(1), "m10121010");
+    EXPECT_EQ(tree.text(1), QString::fromUtf8("\u3000\u3000缩进的标题"));
+}
+
 TEST_F(TreeBuilders, DirectoryErrorsGoToTheCaller)
 {
     EXPECT_THROW(treebuilders::tree_changeres(tree, rows({{"101210100001", "orphan", ""}})), TreeError);
@@ -164,13 +172,13 @@ TEST_F(TreeBuilders, TitleLabelSearchesTheTechnologyTable)
     EXPECT_TRUE(laidOut);
     EXPECT_EQ(state.listsql.params, (QVariantList{"%VECTOR%", "%VECTOR%"}));
 
-    // On another file the bare table is not there: the tree is emptied, the rest goes on.
+    // Wherever the connection was left, the search reads the main content database.
     lib.create(datafiles::history())->execute("create table howsearch (name text)");
     conn.reopen(datafiles::history());
     laidOut = false;
     treebuilders::label5Click(state, conn, tree, table, "vector", lib.root(),
                               {[](const QString&) {}, [](const QString&) {}, [&] { laidOut = true; }});
-    EXPECT_EQ(tree.count(), 0);
+    EXPECT_EQ(keys(), (QStringList{"a10121010", "a101210100001", "a101210100002", "a10121020"}));
     EXPECT_TRUE(laidOut);
 }
 

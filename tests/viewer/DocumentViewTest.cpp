@@ -1,12 +1,17 @@
 #include "common/TextCodec.h"
 #include "viewer/DocumentView.h"
+#include "viewer/PageBounds.h"
 #include "viewer/PageLoader.h"
 
 #include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QSignalSpy>
+#include <QRegularExpression>
+#include <QStringEncoder>
 #include <QTemporaryDir>
+
+#include <sys/stat.h>
 #include <gtest/gtest.h>
 
 namespace {
@@ -26,9 +31,17 @@ TEST(PageLoader, DecodesByTheDeclaredCharset)
                                + textcodec::toGbk(text) + "</body></html>";
     EXPECT_TRUE(pageloader::decode(gbkPage).contains(text));
     EXPECT_TRUE(pageloader::decode("<meta charset=\"utf-8\">" + text.toUtf8()).contains(text));
-    // Without a declaration: UTF-8 when valid, else GBK.
-    EXPECT_TRUE(pageloader::decode(text.toUtf8()).contains(text));
+    // Without a declaration: the program's code page, also where the GBK bytes happen
+    // to be valid UTF-8 (as those of these common characters are).
+    const QString common = QString::fromUtf8("// 实学时要说一为");
+    ASSERT_TRUE(QString::fromUtf8(textcodec::toGbk(common)).toUtf8() == textcodec::toGbk(common));
+    EXPECT_TRUE(pageloader::decode("\r\n<p class=a2>" + textcodec::toGbk(common) + "</p>").contains(common));
     EXPECT_TRUE(pageloader::decode("\r\n<p class=a2>" + textcodec::toGbk(text)).contains(text));
+    // A byte-order mark decides before anything else.
+    EXPECT_EQ(pageloader::decode("\xEF\xBB\xBF" + text.toUtf8()), text);
+    QStringEncoder le(QStringEncoder::Utf16LE), be(QStringEncoder::Utf16BE);
+    EXPECT_EQ(pageloader::decode("\xFF\xFE" + QByteArray(le.encode(text))), text);
+    EXPECT_EQ(pageloader::decode("\xFE\xFF" + QByteArray(be.encode(text))), text);
     EXPECT_EQ(pageloader::countElements("<html><body><p>a<br>b</p><!-- c --></body></html>"), 4);
 }
 
@@ -104,6 +117,117 @@ TEST(DocumentView, AHiddenSourceViewReadsItsPageWhenAskedFor)
     EXPECT_TRUE(view.document()->isEmpty());  // not read yet
     write(dir.path() + "/s.htm", "<p class=a2>int y;</p>");
     EXPECT_EQ(view.bodyText(), "int y;");  // read now, as the file is now
+}
+
+}  // namespace
+
+namespace {
+
+// Nesting depth of an element kind in a page, counted by its tags.
+int deepest(const QString& html, const QString& name)
+{
+    int depth = 0, most = 0;
+    for (qsizetype i = html.indexOf('<'); i >= 0; i = html.indexOf('<', i + 1)) {
+        if (html.mid(i + 1, name.size()) == name)
+            most = std::max(most, ++depth);
+        else if (html.mid(i + 1, name.size() + 1) == "/" + name)
+            --depth;
+    }
+    return most;
+}
+
+QString nested(const QString& open, const QString& close, int depth)
+{
+    return "<html><body>" + open.repeated(depth) + "deep" + close.repeated(depth) + "</body></html>";
+}
+
+TEST(PageBounds, DeepNestingIsFlattenedAndTheTextStays)
+{
+    const QString shallow = "<table><tr><td><table><tr><td>a</td></tr></table></td><td>b</td></tr></table>"
+                            "<ul><li>x<ul><li>y</li></ul></li></ul><p>text<br>more</p><!-- <table> -->";
+    EXPECT_EQ(pagebounds::bound(shallow), shallow);  // a page within the bounds comes back as it was
+
+    const QString tables = pagebounds::bound(nested("<table border=1><tr><td>", "</td></tr></table>", 3000));
+    EXPECT_EQ(deepest(tables, "table"), pagebounds::maxTableDepth);
+    EXPECT_EQ(deepest(tables, "td"), pagebounds::maxTableDepth);  // cells of flattened tables went too
+    EXPECT_TRUE(tables.contains("deep"));
+
+    for (const auto& [open, close] : {std::pair<QString, QString>{"<ul><li>", "</li></ul>"},
+                                      {"<div style='margin:1px'>", "</div>"},
+                                      {"<blockquote>", "</blockquote>"},
+                                      {"<span><b>", "</b></span>"}}) {
+        const QString page = pagebounds::bound(nested(open, close, 20000));
+        const QString name = open.mid(1, open.indexOf(QRegularExpression("[ >]")) - 1);
+        EXPECT_LE(deepest(page, name), pagebounds::maxDepth) << name.toStdString();
+        EXPECT_TRUE(page.contains("deep"));
+        EXPECT_TRUE(page.endsWith("</body></html>"));  // end tags of what was left out went with it
+    }
+    // Unclosed elements that may go without an end tag do not count.
+    QString paragraphs;
+    for (int i = 0; i < 500; ++i)
+        paragraphs += "<p>line<li>item";
+    EXPECT_EQ(pagebounds::bound(paragraphs), paragraphs);
+}
+
+// A data root with a page that points at a device, a pipe, a file outside the root and
+// nests deeply.
+class HostilePages : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        root = dir.path() + "/root";
+        QDir().mkpath(root + "/orlune/p");
+        write(outside.path() + "/secret.htm", "<p>outside the library</p>");
+        ASSERT_EQ(::mkfifo(QFile::encodeName(root + "/orlune/p/pipe.css").constData(), 0600), 0);
+        QFile::link("/dev/zero", root + "/orlune/p/zero.png");
+        QImage img(8, 8, QImage::Format_RGB32);
+        img.fill(Qt::green);
+        ASSERT_TRUE(img.save(root + "/orlune/p/ok.png"));
+        write(root + "/orlune/p/page.htm",
+              "<html><head><link rel=stylesheet href=\"/dev/zero\"><link rel=stylesheet href=\"pipe.css\"></head>"
+              "<body><p>hostile</p><img src=\"/dev/zero\"><img src=\"zero.png\"><img src=\"ok.png\">"
+              "<a href=\"/dev/zero\">zero</a> <a href=\"" + QFile::encodeName(outside.path()) + "/secret.htm\">out</a>" +
+              nested("<table><tr><td>", "</td></tr></table>", 3000).toUtf8() +
+              nested("<ul><li>", "</li></ul>", 30000).toUtf8() + "</body></html>");
+    }
+
+    QTemporaryDir dir, outside;
+    QString root;
+};
+
+TEST_F(HostilePages, OnlyRegularFilesBelowTheRootAreReadAndNoPageHangsTheView)
+{
+    using pageloader::Access;
+    EXPECT_EQ(pageloader::access(root + "/orlune/p/ok.png", root, 1000), Access::Served);
+    EXPECT_EQ(pageloader::access(root + "/orlune/p/ok.png", root, 10), Access::TooLarge);
+    EXPECT_EQ(pageloader::access("/dev/zero", root, 1000), Access::NotServed);
+    EXPECT_EQ(pageloader::access(root + "/orlune/p/zero.png", root, 1000), Access::NotServed);
+    EXPECT_EQ(pageloader::access(root + "/orlune/p/pipe.css", root, 1000), Access::NotServed);
+    EXPECT_EQ(pageloader::access(outside.path() + "/secret.htm", root, 1000), Access::NotServed);
+    EXPECT_EQ(pageloader::access(root + "/orlune/p/../../../x", root, 1000), Access::Missing);
+
+    DocumentView view("WebBrowser1");
+    view.setServedRoot(root);
+    view.resize(600, 400);
+    view.show();
+    QSignalSpy complete(&view, &DocumentView::documentComplete);
+    view.navigate(root + "/orlune/p/page.htm");
+    ASSERT_TRUE(complete.wait(20000));
+    EXPECT_TRUE(view.bodyText().startsWith("hostile"));
+    EXPECT_TRUE(view.bodyText().contains("deep"));
+    const QImage missing = view.loadResource(QTextDocument::ImageResource, QUrl("zero.png")).value<QImage>();
+    EXPECT_EQ(missing.size(), QSize(24, 24));  // the missing picture
+    EXPECT_EQ(view.loadResource(QTextDocument::ImageResource, QUrl("/dev/zero")).value<QImage>().size(), QSize(24, 24));
+    EXPECT_EQ(view.loadResource(QTextDocument::ImageResource, QUrl("ok.png")).value<QImage>().size(), QSize(8, 8));
+    EXPECT_FALSE(view.loadResource(QTextDocument::StyleSheetResource, QUrl("pipe.css")).isValid());
+
+    // Links to a device or out of the library show why the page cannot be shown.
+    emit view.anchorClicked(QUrl("/dev/zero"));
+    ASSERT_TRUE(complete.wait(1000));
+    EXPECT_TRUE(view.bodyText().contains(QString::fromUtf8("不是资料库中的文件")));
+    emit view.anchorClicked(QUrl::fromLocalFile(outside.path() + "/secret.htm"));
+    ASSERT_TRUE(complete.wait(1000));
+    EXPECT_FALSE(view.bodyText().contains("outside the library"));
 }
 
 }  // namespace

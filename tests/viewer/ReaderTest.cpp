@@ -1,12 +1,14 @@
 // Opening records in the main window: tree clicks, gototree, the history, the
 // source page.
 
+#include "common/TextCodec.h"
 #include "companion/CompanionBar.h"
 #include "data/DataFiles.h"
 #include "data/Program.h"
 #include "shell/MainWindow.h"
 #include "shell/TabActions.h"
 #include "support/ReaderFixture.h"
+#include "support/UserInput.h"
 #include "tree/TreeView1.h"
 #include "viewer/DocumentView.h"
 #include "viewer/RecordOpener.h"
@@ -62,8 +64,9 @@ protected:
         TreeView1* tree = window->tree();
         const TreeNodes::Node n = tree->byKey(key);
         ASSERT_NE(n, 0) << key.toStdString();
-        tree->select(n);
-        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->nodeRect(n).center());
+        for (TreeNodes::Node p = tree->parent(n); p; p = tree->parent(p))
+            tree->setExpanded(p, true);  // the reader unfolds the way to it
+        userinput::click(tree->viewport(), tree->nodeRect(n).center());
         settle();
     }
 
@@ -108,6 +111,20 @@ TEST_F(Reader, AClickOnARecordNodeOpensItsPageAndCollectsItsSource)
     EXPECT_TRUE(bar->button(1)->isEnabled());
     EXPECT_TRUE(bar->button(3)->isEnabled());
     EXPECT_EQ(window->state().docopen, 0);  // the click that follows the node-click clears it
+}
+
+TEST_F(Reader, TheSourceViewReadsTheSourcePageAsGbk)
+{
+    // Comments of common characters whose GBK bytes happen to be valid UTF-8.
+    const QString comment = QString::fromUtf8("// 实学时要说一为");
+    QFile page(fx.contentPath("cpp101/101210150001.htm"));
+    ASSERT_TRUE(page.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    page.write(textcodec::toGbk("<html><head><meta charset=\"gbk\"></head><body>\r\n<p class=a2>" + comment +
+                                "</p>\r\n</body></html>\r\n"));
+    page.close();
+    clickNode("l101210150001");
+    EXPECT_EQ(sourcePage(), "\r\n<p class=a2>" + textcodec::toGbk(comment) + "</p>\r\n");  // the bytes as written
+    EXPECT_EQ(child<DocumentView>("WebBrowser3")->bodyText().trimmed(), comment);
 }
 
 TEST_F(Reader, TheLoadedPageIsMarkedWithTheLastKeyword)

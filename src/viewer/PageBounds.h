@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+
+// What of a page reaches the layout. The view lays nested tables out in time that
+// doubles with every level, and any nesting in time that grows with its square, so a
+// hostile page could freeze the reader: deeper nesting is flattened here.
+namespace pagebounds {
+
+constexpr int maxTableDepth = 4;  // tables inside tables
+constexpr int maxDepth = 64;      // elements inside elements
+
+// The page with tables nested deeper than `maxTableDepth` turned into lines (rows
+// become line breaks, cells blanks), and elements nested deeper than `maxDepth` left
+// out with their end tags. Their text stays. A page within the bounds comes back as
+// it was.
+QString bound(const QString& html);
+
+}  // namespace pagebounds
