@@ -21,6 +21,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QAbstractTextDocumentLayout>
 #include <QTextDocument>
 #include "BenchMain.h"
 
@@ -156,6 +157,46 @@ void BM_MarkwordFiveHundredHits(benchmark::State& state)
     state.counters["gbk_bytes"] = double(textcodec::toGbk(html).size());
 }
 BENCHMARK(BM_MarkwordFiveHundredHits)->Unit(benchmark::kMillisecond);
+
+// Hostile pages, from loading to a laid-out document: tables nested 3000 deep, lists
+// nested 30 000 deep, 20 000 nested divisions, and a page of 2 000 ordinary tables
+// nested 4 deep each; then, to compare, the same elements side by side: 30 000 list
+// items and 8 000 tables in a row.
+void BM_HostilePageLayout(benchmark::State& state)
+{
+    auto nested = [](const QString& open, const QString& close, int depth) {
+        return open.repeated(depth) + "deep" + close.repeated(depth);
+    };
+    QString body;
+    switch (state.range(0)) {
+    case 0: body = nested("<table border=1><tr><td>", "</td></tr></table>", 3000); break;
+    case 1: body = nested("<ul><li>", "</li></ul>", 30000); break;
+    case 2: body = nested("<div style='margin-left:2px'>", "</div>", 20000); break;
+    case 3:
+        for (int i = 0; i < 2000; ++i)
+            body += nested("<table border=1><tr><td>cell", "</td></tr></table>", 4);
+        break;
+    case 4: body = "<ul>" + QString("<li>x</li>").repeated(30000) + "</ul>"; break;
+    default: body = QString("<table border=1><tr><td>cell</td></tr></table>").repeated(8000); break;
+    }
+    QTemporaryDir dir;
+    const QString page = dir.path() + "/page.htm";
+    QFile f(page);
+    f.open(QIODevice::WriteOnly);
+    f.write(("<html><head><meta charset=\"utf-8\"></head><body>" + body + "</body></html>").toUtf8());
+    f.close();
+    DocumentView view("WebBrowser1");
+    view.resize(900, 700);
+    for (auto _ : state) {
+        QEventLoop loop;
+        QObject::connect(&view, &DocumentView::documentComplete, &loop, &QEventLoop::quit);
+        view.navigate(page);
+        loop.exec();
+        benchmark::DoNotOptimize(view.document()->documentLayout()->documentSize());
+    }
+    state.counters["page_bytes"] = double(f.size());
+}
+BENCHMARK(BM_HostilePageLayout)->DenseRange(0, 5)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -6,7 +6,7 @@ orlune_packages=(
   libsqlcipher-dev sqlcipher
   libgtest-dev libbenchmark-dev
   fonts-wqy-microhei fonts-wqy-zenhei
-  xvfb xdotool xauth
+  xvfb xdotool xauth python3
 )
 
 orlune_install_deps() {
@@ -23,8 +23,10 @@ orlune_install_deps() {
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends "${missing[@]}"
 }
 
+# Further arguments go to cmake's configure step (scripts/test: warnings are errors).
 orlune_build() {
   local top="$1" build="$2"
-  cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+  shift 2
+  cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
   cmake --build "$build"
 }

@@ -28,11 +28,17 @@ Parsed parse(const QStringList& arguments, const QString& versionText)
                                   QStringLiteral("After start-up, open the record CODE as a click on its node would "
                                                  "(with --screenshot, the picture waits for its page)."),
                                   QStringLiteral("CODE"));
+    const QCommandLineOption controlMap(QStringLiteral("control-map"),
+                                        QStringLiteral("For driving the running program from outside (the smoke run): "
+                                                       "keep FILE listing the place on screen of every control shown "
+                                                       "and of the directory tree's visible nodes."),
+                                        QStringLiteral("FILE"));
     parser.addOption(help);
     parser.addOption(version);
     parser.addOption(dataRoot);
     parser.addOption(screenshot);
     parser.addOption(open);
+    parser.addOption(controlMap);
 
     Parsed out;
     if (!parser.parse(arguments)) {
@@ -58,6 +64,7 @@ Parsed parse(const QStringList& arguments, const QString& versionText)
     out.options.dataRoot = parser.value(dataRoot);
     out.options.screenshot = parser.value(screenshot);
     out.options.open = parser.value(open).trimmed();
+    out.options.controlMap = parser.value(controlMap);
     return out;
 }
 

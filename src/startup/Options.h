@@ -9,6 +9,7 @@ struct Options {
     QString dataRoot;     // --data-root DIR
     QString screenshot;   // --screenshot FILE
     QString open;         // --open CODE
+    QString controlMap;   // --control-map FILE
 };
 
 namespace options {

@@ -6,6 +6,7 @@
 #include "data/Program.h"
 #include "shell/MainWindow.h"
 #include "common/ResourcePictures.h"
+#include "startup/ControlMap.h"
 #include "startup/Form3.h"
 #include "viewer/DocumentView.h"
 
@@ -38,7 +39,10 @@ OrluneApp::OrluneApp(Options options, QString dataRoot)
     launcher_ = std::make_unique<SystemProgramLauncher>();
 }
 
-OrluneApp::~OrluneApp() = default;
+OrluneApp::~OrluneApp()
+{
+    controlMap_.reset();  // before the window it maps
+}
 
 void OrluneApp::start()
 {
@@ -116,6 +120,8 @@ void OrluneApp::showMain()
         return;
     main_->showMaximized();
     splash_->hide();
+    if (!options_.controlMap.isEmpty())
+        controlMap_ = std::make_unique<ControlMap>(main_.get(), main_->tree(), options_.controlMap);
 }
 
 void OrluneApp::takeScreenshot()

@@ -8,6 +8,7 @@
 #include <future>
 #include <memory>
 
+class ControlMap;
 class Dialogs;
 class Form3;
 class MainWindow;
@@ -48,4 +49,5 @@ private:
     std::unique_ptr<Program> program_;
     std::unique_ptr<Form3> splash_;
     std::unique_ptr<MainWindow> main_;
+    std::unique_ptr<ControlMap> controlMap_;
 };

@@ -201,6 +201,18 @@ TreeNodes::Node TreeView1::nodeAt(const QPoint& viewportPos) const
     return index.isValid() ? Node(index.internalId()) : 0;
 }
 
+QList<TreeNodes::Node> TreeView1::nodesInSight() const
+{
+    model_->publish();
+    QList<Node> out;
+    for (QModelIndex i = indexAt(QPoint(1, 1)); i.isValid(); i = indexBelow(i)) {
+        if (visualRect(i).top() >= viewport()->height())
+            break;
+        out << Node(i.internalId());
+    }
+    return out;
+}
+
 QRect TreeView1::nodeRect(Node n) const
 {
     model_->publish();

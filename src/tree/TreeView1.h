@@ -73,6 +73,8 @@ public:
     void select(Node n) override;
 
     Node nodeAt(const QPoint& viewportPos) const;
+    // The nodes whose rows lie in the visible part of the tree, top to bottom.
+    QList<Node> nodesInSight() const;
     QRect nodeRect(Node n) const;
 
 signals:

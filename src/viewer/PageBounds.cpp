@@ -1,5 +1,7 @@
 #include "viewer/PageBounds.h"
 
+#include <QHash>
+#include <QRegularExpression>
 #include <QSet>
 #include <vector>
 
@@ -27,7 +29,31 @@ bool isTablePart(const QString& name)
 struct Open {
     QString name;
     bool dropped;
+    QString tag;    // the start tag as written (lists repeat it when they split)
+    int items = 0;  // lists: items so far
 };
+
+bool isList(const QString& name)
+{
+    return name == QLatin1String("ul") || name == QLatin1String("ol");
+}
+
+// The start tag of the next part of a split list; a numbered one starts where the
+// last part ended.
+QString continuedList(const Open& list)
+{
+    if (list.name != QLatin1String("ol"))
+        return list.tag;
+    static const QRegularExpression start(QStringLiteral("\\s+start\\s*=\\s*[\"']?(\\d+)[\"']?"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    QString tag = list.tag;
+    const auto m = start.match(tag);
+    const int first = m.hasMatch() ? m.captured(1).toInt() : 1;
+    if (m.hasMatch())
+        tag.remove(m.capturedStart(), m.capturedLength());
+    tag.insert(3, QStringLiteral(" start=%1").arg(first + list.items));
+    return tag;
+}
 
 // Position behind the tag that starts at `from` (a '<'), quotes respected; the text's
 // end when the tag does not close.
@@ -62,6 +88,8 @@ QString bound(const QString& html)
 {
     QString out;
     std::vector<Open> open;
+    std::vector<size_t> keptAt;       // places in `open` of the kept elements
+    QHash<QString, int> openByName;   // how many of each name are open
     int depth = 0;       // kept elements open
     int tableDepth = 0;  // kept tables open
     int flatTables = 0;  // flattened tables open
@@ -113,6 +141,18 @@ QString bound(const QString& html)
             i = end;
             continue;
         }
+        // Items belong to the innermost list that is kept (what was left out is not there).
+        if (!closing && name == QLatin1String("li") && !keptAt.empty() && isList(open[keptAt.back()].name)) {
+            Open& list = open[keptAt.back()];
+            if (list.items == maxListItems) {
+                // The list goes on as a list of its own.
+                const QString next = continuedList(list);
+                replace(i, i, QStringLiteral("</") + list.name + QLatin1Char('>') + next);
+                list.tag = next;
+                list.items = 0;
+            }
+            ++list.items;
+        }
         const bool selfClosing = end >= 2 && html.at(end - 2) == QLatin1Char('/');
         if (unnested().contains(name) || selfClosing) {
             i = end;
@@ -122,7 +162,10 @@ QString bound(const QString& html)
         if (!closing) {
             const bool table = name == QLatin1String("table");
             const bool drop = depth >= maxDepth || (table && (tableDepth >= maxTableDepth || flatTables > 0));
-            open.push_back({name, drop});
+            open.push_back({name, drop, html.mid(i, end - i)});
+            ++openByName[name];
+            if (!drop)
+                keptAt.push_back(open.size() - 1);
             if (drop) {
                 if (table)
                     ++flatTables;
@@ -138,17 +181,20 @@ QString bound(const QString& html)
 
         // An end tag closes its element and whatever was left open inside it; one
         // that closes nothing is left as it is.
-        qsizetype match = qsizetype(open.size()) - 1;
-        while (match >= 0 && open[size_t(match)].name != name)
-            --match;
-        if (match < 0) {
+        if (openByName.value(name) == 0) {
             i = end;
             continue;
         }
+        qsizetype match = qsizetype(open.size()) - 1;
+        while (open[size_t(match)].name != name)
+            --match;
         bool droppedSelf = false;
         while (qsizetype(open.size()) > match) {
             const Open o = open.back();
             open.pop_back();
+            --openByName[o.name];
+            if (!o.dropped)
+                keptAt.pop_back();
             const bool table = o.name == QLatin1String("table");
             if (o.dropped) {
                 if (table)

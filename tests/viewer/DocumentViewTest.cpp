@@ -162,6 +162,16 @@ TEST(PageBounds, DeepNestingIsFlattenedAndTheTextStays)
         EXPECT_TRUE(page.contains("deep"));
         EXPECT_TRUE(page.endsWith("</body></html>"));  // end tags of what was left out went with it
     }
+    // Long lists go on as lists of their own; numbered ones go on counting.
+    const QString items = QString("<li>x</li>").repeated(2 * pagebounds::maxListItems + 1);
+    const QString split = pagebounds::bound("<ol class=c>" + items + "</ol><ul>" + items + "</ul>");
+    EXPECT_EQ(split.count("<li>"), 2 * (2 * pagebounds::maxListItems + 1));
+    EXPECT_EQ(split.count("<ol"), 3);
+    EXPECT_TRUE(split.contains(QString("</ol><ol start=%1 class=c>").arg(pagebounds::maxListItems + 1)));
+    EXPECT_TRUE(split.contains(QString("</ol><ol start=%1 class=c>").arg(2 * pagebounds::maxListItems + 1)));
+    EXPECT_EQ(split.count("<ul>"), 3);
+    EXPECT_EQ(split.count("</ul>"), 3);
+
     // Unclosed elements that may go without an end tag do not count.
     QString paragraphs;
     for (int i = 0; i < 500; ++i)
