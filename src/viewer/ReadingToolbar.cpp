@@ -156,6 +156,10 @@ ReadingToolbar::ReadingToolbar(QWidget* parent) : QFrame(parent)
     controls::option(this, QStringLiteral("check1(1)"), QString(), {6450, 160, 240, 240});
     controls::label(this, QStringLiteral("Label26(1)"), QStringLiteral("逐渐描红"), {6700, 150, 900, 270})->setStyleSheet(white);
     controls::label(this, QStringLiteral("Label25(1)"), QString(), {6450, 130, 1150, 300});
+    // The option buttons lie over the caption click areas, as windowed controls lie over
+    // labels: a click on the button itself reaches it.
+    quick->raise();
+    findChild<QWidget*>(QStringLiteral("check1(1)"))->raise();
     controls::checkBox(this, QStringLiteral("Check6"), QString(), {7600, 160, 210, 180});
     controls::label(this, QStringLiteral("check6label"), QStringLiteral("自动滚动阅读"), {7900, 150, 1200, 270})->setStyleSheet(white);
 }

@@ -22,6 +22,7 @@
 #include "tree/TreeView1.h"
 #include "viewer/DocumentView.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -346,6 +347,13 @@ TEST_F(Window, ControlsShowWhole)
         EXPECT_LE(box->sizeHint().width(), box->width()) << name;
         EXPECT_LE(box->geometry().right(), box->parentWidget()->width()) << name;
     }
+    // The marking options of the reading toolbar take clicks, though the click areas
+    // of their captions overlap them.
+    auto* gradual = window->findChild<QAbstractButton*>("check1(1)");
+    userinput::click(gradual);
+    EXPECT_TRUE(gradual->isChecked());
+    EXPECT_FALSE(window->findChild<QAbstractButton*>("check1(0)")->isChecked());
+
     // The suggestion list has its design colour &H00FFC0C0&.
     QWidget* list5 = window->findChild<QWidget*>("List5");
     list5->resize(200, 100);
