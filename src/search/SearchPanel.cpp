@@ -58,9 +58,10 @@ SearchPanel::SearchPanel(QWidget* parent) : QFrame(parent)
     auto* command10 = controls::button(this, QStringLiteral("Command10"), QStringLiteral("设置"), {2280, 200, 1050, 330},
                                        QStringLiteral("由技术专家对开发技术中的关键技术进行专题讲座,很精彩"));
     command10->hide();
-    // The run button sits with the tree's options under the tree.
+    // The run button sits with the tree's options under the tree, at the right.
     auto* command91 = controls::button(this, QStringLiteral("Command91"), QStringLiteral("自动执行"),
-                                       {2300, 7400, 1100, 300}, autoRunTip);
+                                       {w - 765, 7400, 735, 300}, autoRunTip);
+    command91->setFont(fonts::song(8));
     connect(command91, &QPushButton::clicked, this, &SearchPanel::command91Clicked);
 
     combo2_ = controls::comboBox(this, QStringLiteral("Combo2"), {30, 570, w - 1300, 300});
@@ -77,6 +78,8 @@ SearchPanel::SearchPanel(QWidget* parent) : QFrame(parent)
 
     datalist2_ = controls::listBox(this, QStringLiteral("datalist2"), {20, 890, w - 5, 6000});
     datalist2_->hide();
+    // Titles wider than the list are reached with the scroller under it (HScroll1).
+    datalist2_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     hscroll1_ = new QScrollBar(Qt::Horizontal, this);
     hscroll1_->setObjectName(QStringLiteral("HScroll1"));
     hscroll1_->setGeometry(twips::rect(0, 6880, w, 255));
@@ -90,13 +93,17 @@ SearchPanel::SearchPanel(QWidget* parent) : QFrame(parent)
     history->setFont(fonts::fixedSong(9));  // its rows are laid out in columns
     history->hide();
 
-    auto* check2 = controls::checkBox(this, QStringLiteral("Check2(0)"), QStringLiteral("单击执行 "), {30, 7400, 1100, 255});
+    // The options under the tree share one row with the run button: a smaller font lets
+    // the longest captions ("显示记录位置") show whole beside it.
+    auto* check2 = controls::checkBox(this, QStringLiteral("Check2(0)"), QStringLiteral("单击执行 "), {30, 7400, 1260, 255});
     check2->setChecked(true);
     check2->setEnabled(false);
-    auto* check3 = controls::checkBox(this, QStringLiteral("Check3(0)"), QStringLiteral("手动展开 "), {1150, 7400, 1100, 255});
+    auto* check3 = controls::checkBox(this, QStringLiteral("Check3(0)"), QStringLiteral("手动展开 "), {1300, 7400, 1380, 255});
     check3->setEnabled(false);
-    controls::checkBox(this, QStringLiteral("Check2(1)"), QStringLiteral("只查询标题 "), {30, 7400, 1400, 255})->hide();
-    controls::checkBox(this, QStringLiteral("Check3(1)"), QStringLiteral("显示记录位置"), {1450, 7400, 1650, 255})->hide();
+    controls::checkBox(this, QStringLiteral("Check2(1)"), QStringLiteral("只查询标题 "), {30, 7400, 1260, 255})->hide();
+    controls::checkBox(this, QStringLiteral("Check3(1)"), QStringLiteral("显示记录位置"), {1300, 7400, 1380, 255})->hide();
+    for (const char* name : {"Check2(0)", "Check3(0)", "Check2(1)", "Check3(1)"})
+        findChild<QWidget*>(QString::fromLatin1(name))->setFont(fonts::song(8));
 
     auto* list5 = controls::listBox(this, QStringLiteral("List5"), {30, 870, w - 1300, 2400});
     list5->setStyleSheet(QStringLiteral("QListView { background: %1; }").arg(controls::cssColour(0xFFC0C0)));

@@ -149,6 +149,8 @@ void leftPaneResized(ControlBoard& b)
         b.setWidth(QString::fromLatin1(f), lw);
     for (const char* f : {"Frame9", "Frame10", "Frame15"})
         b.setWidth(QString::fromLatin1(f), lw + 200);
+    if (lw > 1600)
+        b.setLeft(QStringLiteral("Command91"), lw - b.width(QStringLiteral("Command91")) - 30);
     const int checks = b.top(tree) + b.height(tree) + 30;
     for (const char* c : {"Check2(0)", "Check3(0)", "Check2(1)", "Check3(1)", "Command91"})
         b.setTop(QString::fromLatin1(c), checks);

@@ -24,6 +24,7 @@
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QPushButton>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QFile>
@@ -347,6 +348,16 @@ TEST_F(Window, ControlsShowWhole)
         EXPECT_LE(box->sizeHint().width(), box->width()) << name;
         EXPECT_LE(box->geometry().right(), box->parentWidget()->width()) << name;
     }
+    // They share the row under the tree with the run button, side by side.
+    auto right = [&](const char* name) { return window->findChild<QWidget*>(name)->geometry().right(); };
+    auto left = [&](const char* name) { return window->findChild<QWidget*>(name)->geometry().left(); };
+    ASSERT_TRUE(window->findChild<QWidget*>("Command91")->isVisible());
+    EXPECT_LT(right("Check2(1)"), left("Check3(1)"));
+    EXPECT_LT(right("Check3(1)"), left("Command91"));
+    auto* run = window->findChild<QPushButton*>("Command91");
+    EXPECT_LE(right("Command91"), run->parentWidget()->width());
+    for (const char* caption : {"自动执行", "停止运行"})
+        EXPECT_LE(run->fontMetrics().horizontalAdvance(QString::fromUtf8(caption)) + 4, run->width()) << caption;
     // The marking options of the reading toolbar take clicks, though the click areas
     // of their captions overlap them.
     auto* gradual = window->findChild<QAbstractButton*>("check1(1)");
