@@ -1,6 +1,7 @@
 #include "search/ListSettings.h"
 
 #include "common/AtomicFile.h"
+#include "common/ErrorLog.h"
 #include "state/ControlBoard.h"
 #include "state/WindowState.h"
 
@@ -101,7 +102,8 @@ void ListSettings::store(int index, int value, const ControlBoard& b) const
     while (lines.size() > 3 && lines.last().isEmpty())
         lines.removeLast();
     QDir().mkpath(QFileInfo(path_).absolutePath());
-    atomicfile::write(path_, (lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toLatin1());
+    if (!atomicfile::write(path_, (lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toLatin1()))
+        errorlog::report(QStringLiteral("列表设置"), QStringLiteral("cannot write %1").arg(path_));
 }
 
 void ListSettings::optionChosen(const QString& option, WindowState& s, ControlBoard& b) const

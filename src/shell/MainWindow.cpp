@@ -477,7 +477,8 @@ void MainWindow::closeEvent(QCloseEvent* event)
     QComboBox* combo = searchPanel_->combo2();
     for (int i = 0; i < combo->count(); ++i)
         entries << combo->itemText(i);
-    coolsys::write(program_.dataRoot(), entries);
+    if (!coolsys::write(program_.dataRoot(), entries))
+        errorlog::report(QStringLiteral("关闭"), QStringLiteral("cannot write %1").arg(program_.dataRoot() + coolsys::path()));
     QMainWindow::closeEvent(event);
 }
 

@@ -1,5 +1,6 @@
 #include "viewer/PageLoader.h"
 
+#include "common/ErrorLog.h"
 #include "viewer/PageBounds.h"
 
 #include <QFile>
@@ -54,7 +55,9 @@ int countElements(const QString& html)
     return n;
 }
 
-Access access(const QString& path, const QString& root, qint64 limit)
+namespace {
+
+Access check(const QString& path, const QString& root, qint64 limit)
 {
     const QFileInfo info(path);
     if (!info.exists())
@@ -69,6 +72,18 @@ Access access(const QString& path, const QString& root, qint64 limit)
             return Access::NotServed;
     }
     return st.st_size > limit ? Access::TooLarge : Access::Served;
+}
+
+}  // namespace
+
+Access access(const QString& path, const QString& root, qint64 limit)
+{
+    const Access a = check(path, root, limit);
+    if (a == Access::NotServed)
+        errorlog::report(QStringLiteral("页面"), QStringLiteral("not a file of the library, not read: %1").arg(path));
+    else if (a == Access::TooLarge)
+        errorlog::report(QStringLiteral("页面"), QStringLiteral("larger than %1 bytes, not read: %2").arg(limit).arg(path));
+    return a;
 }
 
 QByteArray read(const QString& path, const QString& root, qint64 limit, Access* result)
@@ -95,9 +110,11 @@ LoadedPage load(const QString& path, const QString& root)
 {
     LoadedPage page;
     page.baseFile = path;
-    Access a = access(path, root, pageLimit);
     QByteArray bytes;
-    if (a == Access::Served && !isPicture(path))
+    Access a = Access::Served;
+    if (isPicture(path))
+        a = access(path, root, pageLimit);
+    else
         bytes = read(path, root, pageLimit, &a);
     if (a != Access::Served) {
         const QString why = a == Access::Missing    ? QStringLiteral("找不到文件")

@@ -26,7 +26,8 @@ int countElements(const QString& html);
 
 // A page or a page's resource is read only when it is a regular file below `root`
 // (any regular file when `root` is empty) of at most `limit` bytes: a link to a
-// device, a pipe or a huge file must not make the reader read without end.
+// device, a pipe or a huge file must not make the reader read without end. What is
+// refused is told on standard error.
 enum class Access { Served, Missing, NotServed, TooLarge };
 constexpr qint64 pageLimit = 16 * 1024 * 1024;
 constexpr qint64 resourceLimit = 16 * 1024 * 1024;

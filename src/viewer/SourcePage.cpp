@@ -1,6 +1,7 @@
 #include "viewer/SourcePage.h"
 
 #include "common/AtomicFile.h"
+#include "common/ErrorLog.h"
 #include "state/WindowState.h"
 #include "viewer/ReaderSurface.h"
 
@@ -73,6 +74,8 @@ void visibleweb(WindowState& state, ReaderSurface& surface, const QString& dataR
     const QString target = dataRoot + path();
     if (atomicfile::write(target, collected.text + "\r\n"))
         surface.loadSourceView(target);
+    else
+        errorlog::report(QStringLiteral("源代码页"), QStringLiteral("cannot write %1").arg(target));
     if (state.companionmode == 1)
         surface.setShowSourceEnabled(true);
 }
