@@ -4,6 +4,8 @@
 #include "common/ErrorLog.h"
 #include "data/Database.h"
 
+#include <QTimer>
+
 QString FileProblems::message(const DataFile&, const DatabaseError& error)
 {
     return error.message() + QStringLiteral("\n用到这个文件的功能暂时无法使用。");
@@ -18,5 +20,5 @@ void FileProblems::report(const DataFile& file, const DatabaseError& error)
     if (told_.contains(file.id))
         return;
     told_.insert(file.id);
-    dialogs_.inform(message(file, error));
+    QTimer::singleShot(0, this, [this, text = message(file, error)] { dialogs_.inform(text); });
 }

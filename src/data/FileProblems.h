@@ -2,6 +2,7 @@
 
 #include "data/DataFiles.h"
 
+#include <QObject>
 #include <QSet>
 #include <QString>
 
@@ -11,7 +12,11 @@ class Dialogs;
 // Tells the reader, once per run, about each data file that a feature could not open
 // (missing, damaged, or under another key), naming the file. A title-index file that
 // is missing is no problem: its letter simply has no entries.
-class FileProblems {
+//
+// The message box comes once the event at hand is over: it must not run its own event
+// loop in the middle of a statement.
+class FileProblems : public QObject {
+    Q_OBJECT
 public:
     explicit FileProblems(Dialogs& dialogs) : dialogs_(dialogs) {}
 
