@@ -146,9 +146,9 @@ QString bound(const QString& html)
             Open& list = open[keptAt.back()];
             if (list.items == maxListItems) {
                 // The list goes on as a list of its own.
-                const QString next = continuedList(list);
-                replace(i, i, QStringLiteral("</") + list.name + QLatin1Char('>') + next);
-                list.tag = next;
+                const QString continued = continuedList(list);
+                replace(i, i, QStringLiteral("</") + list.name + QLatin1Char('>') + continued);
+                list.tag = continued;
                 list.items = 0;
             }
             ++list.items;

@@ -13,7 +13,7 @@ class QWidget;
 // inner widget, tests that handler, not the window.)
 namespace userinput {
 
-// A mouse click or double click at the control's place: its centre, or `at` in the
+// A mouse click or double click at the control's place: its centre, or `at` (not 0,0) in the
 // control's own coordinates. Whatever lies on top of the control there gets it.
 void click(QWidget* control, QPoint at = {}, Qt::MouseButton button = Qt::LeftButton);
 void doubleClick(QWidget* control, QPoint at = {});
