@@ -82,6 +82,11 @@ QGroupBox* groupFrame(QWidget* parent, const QString& name, const QString& capti
     return place(new QGroupBox(caption, parent), name, at);
 }
 
+QColor buttonFace()
+{
+    return QColor(0xe9, 0xee, 0xf6);
+}
+
 QString cssColour(unsigned bgr)
 {
     return QColor(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF)).name();

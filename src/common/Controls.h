@@ -3,6 +3,7 @@
 #include <QString>
 
 class QCheckBox;
+class QColor;
 class QComboBox;
 class QFrame;
 class QGroupBox;
@@ -34,5 +35,8 @@ QGroupBox* groupFrame(QWidget* parent, const QString& name, const QString& capti
 
 // "&H00BF9534&" style colours of the design: 0x00BBGGRR.
 QString cssColour(unsigned bgr);
+
+// The system button-face colour, as the program's buttons show it.
+QColor buttonFace();
 
 }  // namespace controls

@@ -1,5 +1,6 @@
 #include "search/TitleSearch.h"
 
+#include "common/Controls.h"
 #include "common/Dialogs.h"
 #include "common/ErrorLog.h"
 #include "common/SearchText.h"
@@ -21,17 +22,13 @@ namespace titlesearch {
 namespace {
 const QString searchView = QStringLiteral(" 检索 ");
 
-QColor buttonFace()
-{
-    return QColor(0xe9, 0xee, 0xf6);
-}
 }  // namespace
 
 void markPanelCommand(SearchContext& c, const QString& selected)
 {
     for (const char* name : {"Command4", "Command8", "Command9", "Command10", "Command91"}) {
         const QString n = QString::fromLatin1(name);
-        c.board.setBackColor(n, n == selected ? SearchPanel::selectedColour() : buttonFace());
+        c.board.setBackColor(n, n == selected ? SearchPanel::selectedColour() : controls::buttonFace());
     }
 }
 

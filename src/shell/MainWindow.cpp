@@ -21,6 +21,7 @@
 #include "search/ResultList.h"
 #include "search/SearchController.h"
 #include "search/SearchPanel.h"
+#include "shell/ReadingWiring.h"
 #include "shell/Settings.h"
 #include "shell/TabActions.h"
 #include "shell/TabGroups.h"
@@ -34,7 +35,6 @@
 #include "tree/TreeInteraction.h"
 #include "tree/TreeView1.h"
 #include "viewer/DocumentView.h"
-#include "viewer/MarkPass.h"
 #include "viewer/ReadingToolbar.h"
 #include "viewer/RecordOpener.h"
 
@@ -95,10 +95,10 @@ MainWindow::MainWindow(Program& program, Dialogs& dialogs, ProgramLauncher& laun
     surface_ = std::make_unique<WindowSurface>(WindowSurface::Controls{web1_, web3_, companion_, text15_, keywordPanel_,
                                                                        notesPanel_, timer2_, timer3_});
     opener_ = std::make_unique<RecordOpener>(state_, program_.mainconn(), *surface_, launcher_, program_.dataRoot());
-    markPass_ = std::make_unique<MarkPass>(state_, [this](bool visible) { web1_->setVisible(visible); });
 
     TreeInteraction::Effects effects;
     effects.stopStepTimer = [this] { timer2_->stop(); };
+    effects.startStepTimer = [this] { timer2_->start(); };
     effects.quickMarking = [this] { return board_->isChecked(QStringLiteral("check1(0)")); };
     effects.resetHover = [this] { tabgroups::buttonstate(*board_, state_); };
     effects.removeRelatedLinks = [this] { relatedlinks::removeLinkLabels(board_->widget(QStringLiteral("Picture14"))); };
@@ -123,6 +123,9 @@ MainWindow::MainWindow(Program& program, Dialogs& dialogs, ProgramLauncher& laun
                       },
                       {}, {}},
         ListSettings::defaultPath());
+    reading_ = std::make_unique<ReadingWiring>(ReadingWiring::Controls{
+        state_, *board_, dialogs_, *opener_, *tree_, toolbar_, companion_, web1_, web3_, text15_, timer2_, timer3_, timer4_,
+        program_.dataRoot(), [this](const QString& group, int tab) { showTab(group, tab); }});
     autoRun_ = std::make_unique<AutoRun>(state_, *tree_, *opener_, *board_,
                                          AutoRun::Timer{[this] { timer2_->start(); }, [this] { timer2_->stop(); },
                                                         [this] { return timer2_->isActive(); }});
@@ -191,7 +194,8 @@ void MainWindow::buildControls()
     buildDocumentPane();
 
     keywordPanel_ = new KeywordPanel(usekz_);
-    notesPanel_ = new NotesPanel(usekz_);
+    // The notes panel opens under its toolbar button, over the window.
+    notesPanel_ = new NotesPanel(form_);
 
     auto* ticker = new QLineEdit(form_);
     ticker->setObjectName(QStringLiteral("Text2"));
@@ -239,6 +243,8 @@ void MainWindow::buildDocumentPane()
     text15_ = new QPlainTextEdit(picture1_);
     text15_->setObjectName(QStringLiteral("Text15"));
     text15_->setReadOnly(true);
+    text15_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    text15_->setFont(fonts::fixedSong(10));  // source code, in columns
     text15_->hide();
     companion_ = new CompanionBar(picture1_);
 
@@ -297,11 +303,6 @@ void MainWindow::wire()
     connect(searchPanel_, &SearchPanel::label5Clicked, this, &MainWindow::label5Click);
     connect(searchPanel_->hscroll1(), &QScrollBar::valueChanged, this,
             [this](int v) { windowlayout::scrollerMoved(*board_, v); });
-    connect(web1_, &DocumentView::documentComplete, this, [this] {
-        markPass_->setCurrentDocument(web1_->document());
-        if (!timer4_->isActive())
-            timer4_->start();
-    });
     connect(timer1_, &QTimer::timeout, this, &MainWindow::timer1Tick);
     connect(timer2_, &QTimer::timeout, this, &MainWindow::timer2Tick);
     connect(timer3_, &QTimer::timeout, this, &MainWindow::markTick);
@@ -485,16 +486,20 @@ void MainWindow::closeEvent(QCloseEvent* event)
 void MainWindow::timer1Tick()
 {
     windowlayout::splitterStep(state_, *board_, cursorX());
+    reading_->selectionGuardTick();
 }
 
 void MainWindow::timer2Tick()
 {
     if (state_.walkmode == 1)
         autoRun_->step();
+    else
+        reading_->autoScrollTick();
 }
 
 void MainWindow::timer4Tick()
 {
+    reading_->clipboardGuardTick();
     if (QLineEdit* ticker = qobject_cast<QLineEdit*>(board_->widget(QStringLiteral("Text2")))) {
         ticker->setText(Ticker::tick(ticker->text()));
         ticker->setCursorPosition(0);  // the line shows the text's beginning
@@ -505,10 +510,9 @@ void MainWindow::timer4Tick()
 
 void MainWindow::markTick()
 {
-    if (markPass_->tick()) {
-        timer3_->stop();
+    reading_->markTick();
+    if (!timer3_->isActive())
         update();
-    }
 }
 
 void MainWindow::label5Click()
@@ -519,15 +523,18 @@ void MainWindow::label5Click()
          [this](const QString& p) { web1_->navigate(p); }, [this] { windowlayout::startform(*board_, state_); }});
 }
 
+void MainWindow::showTab(const QString& group, int tab)
+{
+    // The logo's group switch, then the tab when the group opens on another one.
+    tabs_->selectGroup(group);
+    if (state_.curtab != tab)
+        tabs_->label1Click(tab);
+}
+
 void MainWindow::openRecord(const QString& code)
 {
-    if (const Center* center = catalogue::centerOf(code)) {
-        // The logo's group switch, then the center's own tab when the group opens
-        // on another one.
-        tabs_->selectGroup(QString::number(center->group));
-        if (state_.curtab != center->tab)
-            tabs_->label1Click(center->tab);
-    }
+    if (const Center* center = catalogue::centerOf(code))
+        showTab(QString::number(center->group), center->tab);
     for (const QString& letter : {QStringLiteral("l"), QStringLiteral("m")}) {
         if (const TreeNodes::Node n = tree_->byKey(letter + code)) {
             // Unfold the way down to the node, as a reader would.

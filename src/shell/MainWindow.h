@@ -12,13 +12,13 @@ class Dialogs;
 class DocumentView;
 class FileProblems;
 class KeywordPanel;
-class MarkPass;
 class NotesPanel;
 class Program;
 class ProgramLauncher;
 class QPlainTextEdit;
 class QTimer;
 class ReadingToolbar;
+class ReadingWiring;
 class RecordOpener;
 class SearchPanel;
 class TabActions;
@@ -80,6 +80,7 @@ private:
     void markTick();
     void label5Click();
     void relayout();
+    void showTab(const QString& group, int tab);
     bool overHoverButton(QObject* watched, const QPoint& at) const;
 
     Program& program_;
@@ -120,7 +121,7 @@ private:
     std::unique_ptr<WindowSurface> surface_;
     std::unique_ptr<RecordOpener> opener_;
     std::unique_ptr<TreeInteraction> treeInteraction_;
-    std::unique_ptr<MarkPass> markPass_;
+    std::unique_ptr<ReadingWiring> reading_;
     std::unique_ptr<TabActions> tabs_;
     std::unique_ptr<AutoRun> autoRun_;
     bool readySent_ = false;

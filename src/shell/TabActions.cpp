@@ -1,5 +1,6 @@
 #include "shell/TabActions.h"
 
+#include "common/Controls.h"
 #include "common/ErrorLog.h"
 #include "common/ResourcePictures.h"
 #include "data/Catalogue.h"
@@ -22,10 +23,6 @@ const QString welcome = QStringLiteral("/orlune/1999282828/001.jpg");
 const QString mediaWelcome = QStringLiteral("/orlune/1999282828/0000001.jpg");
 const QString startPage = QStringLiteral("/9098787891/main.htm");
 
-QColor buttonFace()
-{
-    return QColor(0xe9, 0xee, 0xf6);
-}
 
 }  // namespace
 
@@ -357,7 +354,7 @@ void TabActions::closingStage(const QString& group, int index)
         b.setCaption(QStringLiteral("Command4"), QStringLiteral("目录"));
         b.setBackColor(QStringLiteral("Command4"), SearchPanel::selectedColour());
         for (const char* c : {"Command8", "Command9", "Command10"})
-            b.setBackColor(QString::fromLatin1(c), buttonFace());
+            b.setBackColor(QString::fromLatin1(c), controls::buttonFace());
         b.enable(frmmain);
         QStringList captions;
         int mode = 0;

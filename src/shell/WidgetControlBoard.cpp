@@ -9,6 +9,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QVariant>
 
 QWidget* WidgetControlBoard::widget(const QString& name) const
@@ -60,6 +61,8 @@ void WidgetControlBoard::setCaption(const QString& name, const QString& caption)
         g->setTitle(caption);
     else if (auto* c = qobject_cast<QComboBox*>(w))
         c->setEditText(caption);
+    else if (auto* t = qobject_cast<QPlainTextEdit*>(w))
+        t->setPlainText(caption);
 }
 
 QString WidgetControlBoard::caption(const QString& name) const
@@ -75,6 +78,8 @@ QString WidgetControlBoard::caption(const QString& name) const
         return g->title();
     if (auto* c = qobject_cast<QComboBox*>(w))
         return c->currentText();
+    if (auto* t = qobject_cast<QPlainTextEdit*>(w))
+        return t->toPlainText();
     return {};
 }
 
@@ -115,6 +120,25 @@ QColor WidgetControlBoard::backColor(const QString& name) const
         return {};
     const QVariant set = w->property("backColor");
     return set.isValid() ? set.value<QColor>() : w->palette().color(QPalette::Button);
+}
+
+void WidgetControlBoard::setForeColor(const QString& name, const QColor& colour)
+{
+    QWidget* w = widget(name);
+    if (!w || w->property("foreColor").value<QColor>() == colour)
+        return;  // a style sheet set again costs a repolish, also for the same colour
+    w->setProperty("foreColor", colour);
+    // Captions are coloured by style sheets; the control's own rule replaces them.
+    w->setStyleSheet(QStringLiteral("color: %1;").arg(colour.name()));
+}
+
+QColor WidgetControlBoard::foreColor(const QString& name) const
+{
+    const QWidget* w = widget(name);
+    if (!w)
+        return {};
+    const QVariant set = w->property("foreColor");
+    return set.isValid() ? set.value<QColor>() : w->palette().color(QPalette::WindowText);
 }
 
 void WidgetControlBoard::setChecked(const QString& name, bool checked)

@@ -28,6 +28,8 @@ public:
     QString tag(const QString& name) const override;
     void setBackColor(const QString& name, const QColor& colour) override;
     QColor backColor(const QString& name) const override;
+    void setForeColor(const QString& name, const QColor& colour) override;
+    QColor foreColor(const QString& name) const override;
     void setChecked(const QString& name, bool checked) override;
     bool isChecked(const QString& name) const override;
     void setPicture(const QString& name, int number) override;

@@ -13,7 +13,12 @@ void WindowSurface::loadDocument(const QString& path) { c_.web1->navigate(path);
 void WindowSurface::loadSourceView(const QString& path) { c_.web3->navigate(path); }
 void WindowSurface::setCompanionTag(int index, const QString& tag) { c_.companion->setTag(index, tag); }
 void WindowSurface::setShowSourceEnabled(bool enabled) { c_.companion->button(1)->setEnabled(enabled); }
-void WindowSurface::hideSourceText() { c_.text15->hide(); }
+void WindowSurface::hideSourceText()
+{
+    // The page comes back in its place: a new page must not open behind it.
+    c_.text15->hide();
+    c_.web1->show();
+}
 void WindowSurface::setRecordCode(const QString& code) { c_.keywordPanel->text16()->setText(code); }
 void WindowSurface::setExampleKeyword(const QString& keyword) { c_.keywordPanel->text21()->setText(keyword); }
 bool WindowSurface::notesPanelVisible() const { return c_.notesPanel->isVisible(); }

@@ -27,6 +27,9 @@ public:
     virtual QString tag(const QString& name) const = 0;
     virtual void setBackColor(const QString& name, const QColor& colour) = 0;
     virtual QColor backColor(const QString& name) const = 0;
+    // The colour of a control's text.
+    virtual void setForeColor(const QString& name, const QColor& colour) = 0;
+    virtual QColor foreColor(const QString& name) const = 0;
     virtual void setChecked(const QString& name, bool checked) = 0;
     virtual bool isChecked(const QString& name) const = 0;
     // A picture control shows the program picture of that number (ResourcePictures).

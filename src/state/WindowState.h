@@ -30,6 +30,8 @@ struct WindowState {
     int docopen = 0;
     int walkmode = 1;      // the step timer walks the tree (1) or scrolls the page (0)
     int scrollstep = 0;
+    int findcolorstep = 0; // colour of the toolbar's last find (1..15)
+    QString copiedsource;  // what "复制" put on the clipboard from the source view last
 
     // Selection
     QString currentcode;

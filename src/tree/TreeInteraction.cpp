@@ -46,10 +46,15 @@ void TreeInteraction::click()
 {
     state_.markallowed = QStringLiteral("yes");
     run(effects_.stopStepTimer);
-    if (board_.isChecked(QStringLiteral("Check6")))
+    if (board_.isChecked(QStringLiteral("Check6"))) {
+        // The page the node-click has just opened scrolls from the start (the timer
+        // that opening started was stopped above: the click comes after it).
         state_.walkmode = 0;
+        run(effects_.startStepTimer);
+    }
     board_.setCaption(QStringLiteral("Command91"), QStringLiteral("自动执行"));
     board_.hide(QStringLiteral("Text15"));
+    board_.show(QStringLiteral("WebBrowser1"));  // the page comes back in the source text's place
     const TreeNodes::Node selected = tree_.selected();
     if (selected == 0) {
         board_.disable(QStringLiteral("Command48"));

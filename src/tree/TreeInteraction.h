@@ -14,6 +14,7 @@ class TreeInteraction {
 public:
     struct Effects {
         std::function<void()> stopStepTimer;       // Timer2
+        std::function<void()> startStepTimer;
         std::function<bool()> quickMarking;        // the quick marking style is chosen
         std::function<void()> removeRelatedLinks;  // the related-link labels Label32
         std::function<void()> resetHover;          // the tab highlight put back

@@ -1,15 +1,49 @@
 #include "viewer/MarkPass.h"
 
+#include "state/ControlBoard.h"
 #include "state/WindowState.h"
 #include "viewer/MarkWord.h"
 
-MarkPass::MarkPass(WindowState& state, std::function<void(bool)> setViewVisible)
-    : state_(state), setViewVisible_(std::move(setViewVisible))
+namespace markmode {
+
+namespace {
+QString option(int index)
+{
+    return QStringLiteral("check1(%1)").arg(index);
+}
+}  // namespace
+
+MarkMode current(const ControlBoard& board)
+{
+    if (board.isChecked(option(0)))
+        return MarkMode::Quick;
+    return board.isChecked(option(1)) ? MarkMode::Gradual : MarkMode::None;
+}
+
+void optionClicked(ControlBoard& board, int index)
+{
+    board.setChecked(option(index), true);
+    board.setChecked(option(1 - index), false);
+}
+
+void captionClicked(ControlBoard& board, int index)
+{
+    if (board.isChecked(option(index)))
+        board.setChecked(option(index), false);
+    else
+        optionClicked(board, index);
+}
+
+}  // namespace markmode
+
+MarkPass::MarkPass(WindowState& state, std::function<MarkMode()> mode, std::function<void(bool)> setViewVisible)
+    : state_(state), mode_(std::move(mode)), setViewVisible_(std::move(setViewVisible))
 {
 }
 
 bool MarkPass::tick()
 {
+    const MarkMode mode = mode_();
     if (state_.markallowed != QLatin1String("yes") || mode == MarkMode::None)
         return false;
     if (!current_)

@@ -2,28 +2,41 @@
 
 #include <functional>
 
+class ControlBoard;
 class QTextDocument;
 struct WindowState;
 
 enum class MarkMode { Quick, Gradual, None };
 
+// The marking style `markmode`, shown by the option buttons `check1`(0) "快速描红"
+// (quick) and `check1`(1) "逐渐描红" (gradual); neither selected is none.
+namespace markmode {
+
+MarkMode current(const ControlBoard& board);
+// A click on option button i selects that style and clears the other.
+void optionClicked(ControlBoard& board, int index);
+// A click on the caption area `Label25`(i) clears style i when it is selected, and
+// selects it (clearing the other) when it is not.
+void captionClicked(ControlBoard& board, int index);
+
+}  // namespace markmode
+
 // The pass that marks the last search keyword in red in a newly opened page. It is
 // armed after every open and runs on the ticks of `Timer3` until it could mark.
 class MarkPass {
 public:
-    MarkPass(WindowState& state, std::function<void(bool)> setViewVisible);
+    MarkPass(WindowState& state, std::function<MarkMode()> mode, std::function<void(bool)> setViewVisible);
 
     // Page loaded: this page's document becomes the current document.
     void setCurrentDocument(QTextDocument* doc) { current_ = doc; }
     QTextDocument* currentDocument() const { return current_; }
-
-    MarkMode mode = MarkMode::Quick;
 
     // One tick; returns true when the pass has run and disarms.
     bool tick();
 
 private:
     WindowState& state_;
+    std::function<MarkMode()> mode_;
     std::function<void(bool)> setViewVisible_;
     QTextDocument* current_ = nullptr;
 };

@@ -128,6 +128,10 @@ ReadingToolbar::ReadingToolbar(QWidget* parent) : QFrame(parent)
     setFixedHeight(twips::toPx(570));
     background_ = new StripBackground(this);
     background_->setObjectName(QStringLiteral("Image5"));
+    // The strip tells where the pointer is, also with no button down.
+    setMouseTracking(true);
+    background_->setMouseTracking(true);
+    background_->installEventFilter(this);
 
     auto* hoverBox = controls::frame(this, QStringLiteral("Shape9"), {0, 60, 450, 435});
     hoverBox->setFrameShape(QFrame::Box);
@@ -141,27 +145,37 @@ ReadingToolbar::ReadingToolbar(QWidget* parent) : QFrame(parent)
         caption->setFont(captionFont);
         caption->setAlignment(Qt::AlignCenter);
         caption->setStyleSheet(QStringLiteral("color: white;"));
+        caption->setMouseTracking(true);
+        caption->installEventFilter(this);
         auto* area = controls::label(this, QStringLiteral("Label2(%1)").arg(i), QString(), {lefts[i], 30, 450, 510});
         area->setCursor(Qt::PointingHandCursor);
         area->setToolTip(captions().at(i));
+        area->setMouseTracking(true);
         area->installEventFilter(this);
     }
     findChild<QLabel*>(QStringLiteral("Label2(2)"))->setToolTip(QStringLiteral("可以选择12行以内的数据进行复制!!"));
 
     const QString white = QStringLiteral("color: white;");
-    auto* quick = controls::option(this, QStringLiteral("check1(0)"), QString(), {5250, 160, 240, 240});
-    quick->setChecked(true);
-    controls::label(this, QStringLiteral("Label26(0)"), QStringLiteral("快速描红"), {5500, 150, 900, 270})->setStyleSheet(white);
-    controls::label(this, QStringLiteral("Label25(0)"), QString(), {5250, 130, 1150, 300});
-    controls::option(this, QStringLiteral("check1(1)"), QString(), {6450, 160, 240, 240});
-    controls::label(this, QStringLiteral("Label26(1)"), QStringLiteral("逐渐描红"), {6700, 150, 900, 270})->setStyleSheet(white);
-    controls::label(this, QStringLiteral("Label25(1)"), QString(), {6450, 130, 1150, 300});
-    // The option buttons lie over the caption click areas, as windowed controls lie over
-    // labels: a click on the button itself reaches it.
-    quick->raise();
-    findChild<QWidget*>(QStringLiteral("check1(1)"))->raise();
-    controls::checkBox(this, QStringLiteral("Check6"), QString(), {7600, 160, 210, 180});
-    controls::label(this, QStringLiteral("check6label"), QStringLiteral("自动滚动阅读"), {7900, 150, 1200, 270})->setStyleSheet(white);
+    for (int i = 0; i < 2; ++i) {
+        const int left = i == 0 ? 5250 : 6450;
+        // Neither option may be selected (no marking): the window keeps them exclusive.
+        auto* option = controls::option(this, QStringLiteral("check1(%1)").arg(i), QString(), {left, 160, 240, 240});
+        option->setAutoExclusive(false);
+        option->setChecked(i == 0);
+        connect(option, &QRadioButton::clicked, this, [this, i] { emit markOptionClicked(i); });
+        controls::label(this, QStringLiteral("Label26(%1)").arg(i), i == 0 ? QStringLiteral("快速描红") : QStringLiteral("逐渐描红"),
+                        {left + 250, 150, 900, 270})
+            ->setStyleSheet(white);
+        controls::label(this, QStringLiteral("Label25(%1)").arg(i), QString(), {left, 130, 1150, 300})->installEventFilter(this);
+        // The option button lies over its caption's click area, as a windowed control
+        // lies over a label: a click on the button itself reaches it.
+        option->raise();
+    }
+    auto* scroll = controls::checkBox(this, QStringLiteral("Check6"), QString(), {7600, 160, 210, 180});
+    connect(scroll, &QCheckBox::toggled, this, &ReadingToolbar::autoScrollSwitched);
+    auto* scrollCaption = controls::label(this, QStringLiteral("check6label"), QStringLiteral("自动滚动阅读"), {7900, 150, 1200, 270});
+    scrollCaption->setStyleSheet(white);
+    scrollCaption->installEventFilter(this);
 }
 
 void ReadingToolbar::resizeEvent(QResizeEvent* event)
@@ -173,10 +187,34 @@ void ReadingToolbar::resizeEvent(QResizeEvent* event)
 
 bool ReadingToolbar::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::MouseButtonRelease) {
-        const QString name = watched->objectName();
-        if (name.startsWith(QLatin1String("Label2(")))
-            emit buttonClicked(name.mid(7, 1).toInt());
+    const QString name = watched->objectName();
+    const auto index = [&name](int at) { return name.mid(at, 1).toInt(); };
+    const bool area = name.startsWith(QLatin1String("Label2("));
+    switch (event->type()) {
+    case QEvent::MouseMove:
+        if (area)
+            emit areaHovered(index(7));
+        else if (name.startsWith(QLatin1String("Label30(")) || watched == background_)
+            emit stripHovered();
+        break;
+    case QEvent::MouseButtonPress:
+        if (area)
+            emit areaPressed(index(7));
+        break;
+    case QEvent::MouseButtonRelease:
+        if (static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton)
+            break;
+        if (area) {
+            emit areaReleased(index(7));
+            emit buttonClicked(index(7));
+        } else if (name.startsWith(QLatin1String("Label25("))) {
+            emit markCaptionClicked(index(8));
+        } else if (name == QLatin1String("check6label")) {
+            emit autoScrollCaptionClicked();
+        }
+        break;
+    default:
+        break;
     }
     return QFrame::eventFilter(watched, event);
 }

@@ -46,6 +46,30 @@ void click(QWidget* control, QPoint at, Qt::MouseButton button)
     settle();
 }
 
+void press(QWidget* control, QPoint at)
+{
+    const Target t = target(control, at);
+    QTest::mouseMove(t.window, t.pos);
+    QTest::mousePress(t.window, Qt::LeftButton, {}, t.pos);
+    settle();
+}
+
+void release(QWidget* control, QPoint at)
+{
+    const Target t = target(control, at);
+    QTest::mouseRelease(t.window, Qt::LeftButton, {}, t.pos);
+    settle();
+}
+
+void drag(QWidget* control, QPoint from, QPoint to)
+{
+    press(control, from);
+    const Target t = target(control, to);
+    QTest::mouseMove(t.window, t.pos);
+    QTest::mouseRelease(t.window, Qt::LeftButton, {}, t.pos);
+    settle();
+}
+
 void doubleClick(QWidget* control, QPoint at)
 {
     const Target t = target(control, at);
@@ -79,3 +103,15 @@ void typeInto(QWidget* control, const QString& text)
 }
 
 }  // namespace userinput
+
+namespace testclock {
+
+void tick(QObject* timer, int times)
+{
+    for (int i = 0; i < times; ++i) {
+        QMetaObject::invokeMethod(timer, "timeout", Qt::DirectConnection);
+        QCoreApplication::processEvents();
+    }
+}
+
+}  // namespace testclock

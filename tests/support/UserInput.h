@@ -4,6 +4,7 @@
 #include <QString>
 #include <Qt>
 
+class QObject;
 class QWidget;
 
 // Input as the running window receives it: through the window system to the
@@ -17,6 +18,10 @@ namespace userinput {
 // control's own coordinates. Whatever lies on top of the control there gets it.
 void click(QWidget* control, QPoint at = {}, Qt::MouseButton button = Qt::LeftButton);
 void doubleClick(QWidget* control, QPoint at = {});
+// A button held down at one place and let go at another (a drag, a selection).
+void drag(QWidget* control, QPoint from, QPoint to);
+void press(QWidget* control, QPoint at = {});
+void release(QWidget* control, QPoint at = {});
 // The pointer moves onto the control's place (enter and leave events on the way).
 void moveTo(QWidget* control, QPoint at = {});
 
@@ -27,3 +32,9 @@ void type(QWidget* window, const QString& text);
 void key(QWidget* window, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 
 }  // namespace userinput
+
+// Timers tick when the test says so: the timer's timeout reaches its handlers as a
+// real tick would.
+namespace testclock {
+void tick(QObject* timer, int times = 1);
+}

@@ -1,0 +1,32 @@
+#include "companion/CompanionActions.h"
+
+#include "state/ControlBoard.h"
+#include "state/WindowState.h"
+
+namespace companionbar {
+
+namespace {
+const QString view = QStringLiteral("WebBrowser1");
+const QString text = QStringLiteral("Text15");
+}  // namespace
+
+void showDocument(ControlBoard& b)
+{
+    b.show(view);
+    b.hide(text);
+}
+
+void showSource(const WindowState& state, ControlBoard& b, const QString& sourceText)
+{
+    if (state.hassource != 1)
+        return;
+    b.setCaption(text, sourceText);
+    b.setLeft(text, b.left(view));
+    b.setTop(text, b.top(view));
+    b.setWidth(text, b.width(view));
+    b.setHeight(text, b.height(view));
+    b.show(text);
+    b.hide(view);
+}
+
+}  // namespace companionbar

@@ -1,0 +1,126 @@
+#include "shell/ReadingWiring.h"
+
+#include "common/Dialogs.h"
+#include "common/ErrorLog.h"
+#include "companion/CompanionActions.h"
+#include "companion/CompanionBar.h"
+#include "data/Database.h"
+#include "state/ControlBoard.h"
+#include "state/WindowState.h"
+#include "viewer/DocumentView.h"
+#include "viewer/ReadingToolbar.h"
+#include "viewer/RecordOpener.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QPlainTextEdit>
+#include <QTextDocumentFragment>
+#include <QTimer>
+
+ReadingWiring::ReadingWiring(Controls c)
+    : c_(std::move(c)),
+      markPass_(c_.state, [this] { return markmode::current(c_.board); }, [this](bool visible) { c_.web1->setVisible(visible); }),
+      tools_(c_.state, c_.board, c_.dialogs,
+             ReadingTools::Hooks{
+                 [this] {
+                     try {
+                         c_.opener.back();
+                     } catch (const DatabaseError& e) {
+                         errorlog::report(QStringLiteral("后退"), e.message());
+                     }
+                 },
+                 [this] {
+                     try {
+                         c_.opener.forward();
+                     } catch (const DatabaseError& e) {
+                         errorlog::report(QStringLiteral("前进"), e.message());
+                     }
+                 },
+                 [this] { return c_.text15->textCursor().selection().toPlainText(); },
+                 [](const QString& text) {
+                     QClipboard* clipboard = QGuiApplication::clipboard();
+                     clipboard->clear();
+                     clipboard->setText(text);
+                 },
+                 [this] { return markPass_.currentDocument(); },
+                 [this](int dx, int dy) { c_.web1->scrollBy(dx, dy); },
+                 {},  // the notes list comes with the notes
+                 [this] { bookmark_.command(); }}),
+      autoScroll_(c_.state, AutoScroll::Timer{[this] { c_.timer2->start(); }, [this] { c_.timer2->stop(); }}),
+      bookmark_(c_.dataRoot + Bookmark::path(), c_.state, c_.tree, c_.dialogs,
+                Bookmark::Hooks{c_.showTab, [this](const QString& code) { openRecord(code); }})
+{
+    ReadingToolbar* bar = c_.toolbar;
+    connect(bar, &ReadingToolbar::buttonClicked, this, [this](int i) { tools_.click(i); });
+    connect(bar, &ReadingToolbar::areaHovered, this, [this](int i) { tools_.hoverArea(i); });
+    connect(bar, &ReadingToolbar::areaPressed, this, [this] { tools_.pressArea(); });
+    connect(bar, &ReadingToolbar::areaReleased, this, [this] { tools_.releaseArea(); });
+    connect(bar, &ReadingToolbar::stripHovered, this, [this] { tools_.leaveAreas(); });
+    connect(bar, &ReadingToolbar::markOptionClicked, this, [this](int i) { markmode::optionClicked(c_.board, i); });
+    connect(bar, &ReadingToolbar::markCaptionClicked, this, [this](int i) { markmode::captionClicked(c_.board, i); });
+    connect(bar, &ReadingToolbar::autoScrollSwitched, this, [this](bool on) { autoScroll_.switched(on); });
+    connect(bar, &ReadingToolbar::autoScrollCaptionClicked, this, [this] {
+        const bool on = !c_.board.isChecked(QStringLiteral("Check6"));
+        c_.board.setChecked(QStringLiteral("Check6"), on);
+        if (!on)
+            c_.timer2->stop();
+    });
+
+    connect(c_.companion, &CompanionBar::clicked, this, [this](int i) {
+        if (i == 0)
+            companionbar::showDocument(c_.board);
+        else if (i == 1)
+            companionbar::showSource(c_.state, c_.board, c_.web3->bodyText().replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    });
+
+    connect(c_.web1, &DocumentView::documentComplete, this, &ReadingWiring::pageLoaded);
+    // The clipboard guard looks at the clipboard as it is; it is read again only
+    // when it has changed.
+    connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, [this] { clipboardRead_ = false; });
+}
+
+void ReadingWiring::pageLoaded()
+{
+    markPass_.setCurrentDocument(c_.web1->document());
+    if (!c_.timer4->isActive())
+        c_.timer4->start();
+}
+
+void ReadingWiring::openRecord(const QString& code)
+{
+    try {
+        c_.opener.gototree(code);
+    } catch (const DatabaseError& e) {
+        errorlog::report(QStringLiteral("打开记录 %1").arg(code), e.message());
+    }
+}
+
+void ReadingWiring::markTick()
+{
+    if (markPass_.tick())
+        c_.timer3->stop();
+}
+
+void ReadingWiring::selectionGuardTick()
+{
+    copyguards::selectionTick(
+        c_.web1->selectionText(), c_.dialogs, [this] { c_.web1->clearSelection(); },
+        [] { QGuiApplication::clipboard()->clear(); });
+}
+
+void ReadingWiring::clipboardGuardTick()
+{
+    if (!clipboardRead_) {
+        clipboardText_ = QGuiApplication::clipboard()->text();
+        clipboardRead_ = true;
+    }
+    // The page shown is the current document again.
+    markPass_.setCurrentDocument(c_.web1->document());
+    clipboardGuard_.tick(clipboardText_, markPass_.currentDocument(), c_.state.copiedsource,
+                         [] { QGuiApplication::clipboard()->clear(); });
+}
+
+void ReadingWiring::autoScrollTick()
+{
+    autoScroll_.step(c_.web1->elementCount(), [this](int dx, int dy) { c_.web1->scrollBy(dx, dy); });
+}

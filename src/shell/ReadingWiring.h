@@ -1,0 +1,70 @@
+#pragma once
+
+#include "viewer/AutoScroll.h"
+#include "viewer/Bookmark.h"
+#include "viewer/CopyGuards.h"
+#include "viewer/MarkPass.h"
+#include "viewer/ReadingTools.h"
+
+#include <QObject>
+#include <functional>
+
+class CompanionBar;
+class ControlBoard;
+class Dialogs;
+class DocumentView;
+class QPlainTextEdit;
+class QTimer;
+class ReadingToolbar;
+class RecordOpener;
+class TreeNodes;
+struct WindowState;
+
+// The document pane's reading tools wired to the window: the toolbar's buttons and
+// hover, the marking pass and styles, auto-scroll, the two copy guards, the bookmark
+// and the companion bar's first two buttons. The window hands it its timers' ticks.
+class ReadingWiring : public QObject {
+    Q_OBJECT
+public:
+    struct Controls {
+        WindowState& state;
+        ControlBoard& board;
+        Dialogs& dialogs;
+        RecordOpener& opener;
+        TreeNodes& tree;
+        ReadingToolbar* toolbar;
+        CompanionBar* companion;
+        DocumentView* web1;
+        DocumentView* web3;
+        QPlainTextEdit* text15;
+        QTimer* timer2;  // step timer: auto-scroll in walkmode 0
+        QTimer* timer3;  // mark pass
+        QTimer* timer4;  // clipboard guard and ticker
+        QString dataRoot;
+        std::function<void(const QString& group, int tab)> showTab;  // group switch, then the tab
+    };
+
+    explicit ReadingWiring(Controls c);
+
+    MarkPass& markPass() { return markPass_; }
+    ReadingTools& tools() { return tools_; }
+
+    // The timers' parts of the reading tools.
+    void markTick();               // Timer3
+    void selectionGuardTick();     // Timer1, after the splitter
+    void clipboardGuardTick();     // Timer4, before the ticker
+    void autoScrollTick();         // Timer2 in walkmode 0
+
+private:
+    void pageLoaded();
+    void openRecord(const QString& code);
+
+    Controls c_;
+    MarkPass markPass_;
+    ReadingTools tools_;
+    AutoScroll autoScroll_;
+    copyguards::ClipboardGuard clipboardGuard_;
+    Bookmark bookmark_;
+    QString clipboardText_;
+    bool clipboardRead_ = false;
+};

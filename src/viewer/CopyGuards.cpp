@@ -1,0 +1,60 @@
+#include "viewer/CopyGuards.h"
+
+#include "common/Dialogs.h"
+#include "viewer/TextRange.h"
+
+#include <QRegularExpression>
+#include <QTextDocument>
+
+namespace copyguards {
+
+const QString& selectionMessage()
+{
+    static const QString text = QStringLiteral("要使用文档中的源代码,请选择") + QLatin1Char('"') +
+                                QStringLiteral("显示源代码") + QLatin1Char('"') +
+                                QStringLiteral("按钮,打开源代码窗口,进行复制!!!");
+    return text;
+}
+
+bool multiline(const QString& text)
+{
+    return text.contains(QLatin1Char('\n'));
+}
+
+void selectionTick(const QString& selection, Dialogs& dialogs, const std::function<void()>& clearSelection,
+                   const std::function<void()>& clearClipboard)
+{
+    if (selection.isEmpty() || !multiline(selection))
+        return;
+    // The selection goes first: the message box lets the timers run on.
+    clearSelection();
+    clearClipboard();
+    dialogs.inform(selectionMessage());
+}
+
+void ClipboardGuard::tick(const QString& clipboard, QTextDocument* page, const QString& spared,
+                          const std::function<void()>& clearClipboard)
+{
+    if (clipboard.isEmpty() || !multiline(clipboard) || !page)
+        return;
+    if (!spared.isEmpty() && clipboard == spared)
+        return;
+    if (clipboard == lastText_ && page == lastPage_ && page->revision() == lastRevision_)
+        return;
+    static const QRegularExpression lineEnd(QStringLiteral("\\r?\\n"));
+    const QStringList lines = clipboard.split(lineEnd);
+    QString first;
+    for (qsizetype i = 0; i + 1 < lines.size() && first.isEmpty(); ++i)
+        first = lines.at(i);
+    TextRange range = TextRange::body(page);
+    if (!first.isEmpty() && range.findText(first)) {
+        clearClipboard();
+        lastText_.clear();
+        return;
+    }
+    lastText_ = clipboard;
+    lastPage_ = page;
+    lastRevision_ = page->revision();
+}
+
+}  // namespace copyguards

@@ -1,0 +1,170 @@
+#include "viewer/ReadingTools.h"
+
+#include "common/Controls.h"
+#include "common/Dialogs.h"
+#include "state/ControlBoard.h"
+#include "state/WindowState.h"
+#include "viewer/MarkWord.h"
+
+#include <QColor>
+
+namespace {
+
+const QString area = QStringLiteral("Label2(%1)");
+const QString caption = QStringLiteral("Label30(%1)");
+const QString hoverIcon = QStringLiteral("Image6(%1)");
+const QString box = QStringLiteral("Shape9");
+constexpr int areas = 9;
+
+
+}  // namespace
+
+ReadingTools::ReadingTools(WindowState& state, ControlBoard& board, Dialogs& dialogs, Hooks hooks)
+    : state_(state), board_(board), dialogs_(dialogs), hooks_(std::move(hooks))
+{
+}
+
+QString ReadingTools::findColour(int step)
+{
+    static const char* colours[] = {"green", "blue", "Yellow", "Magenta", "Cyan", "lightskyblue", "coral", "plum", "peru", "Gray"};
+    const QString colour = step >= 1 && step <= 10 ? QString::fromLatin1(colours[step - 1]) : QStringLiteral("lime");
+    return QStringLiteral("<span style='background:%1'>").arg(colour);
+}
+
+const QString& ReadingTools::copyMessage()
+{
+    static const QString text = QStringLiteral("请单击“显示源程序”，然后选择复制内容,进行复制!!!");
+    return text;
+}
+
+void ReadingTools::prelude()
+{
+    board_.hide(QStringLiteral("Frame22"));  // favorites
+    board_.hide(QStringLiteral("Frame24"));  // notes
+}
+
+void ReadingTools::click(int index)
+{
+    prelude();
+    switch (index) {
+    case 0:
+        hooks_.back();
+        break;
+    case 1:
+        hooks_.forward();
+        break;
+    case 2:
+        copy();
+        break;
+    case 3:
+        // The favorites panel goes under its button, as the notes panel does.
+        placeUnder(QStringLiteral("Frame22"), 3);
+        break;
+    case 4:
+        find();
+        break;
+    case 5:
+        if (hooks_.fillNotesIfEmpty)
+            hooks_.fillNotesIfEmpty();
+        placeUnder(QStringLiteral("Frame24"), 5);
+        break;
+    case 6:
+        hooks_.scrollDocument(0, -20000);
+        break;
+    case 7:
+        switchPanes();
+        break;
+    case 8:
+        hooks_.bookmark();
+        break;
+    default:
+        break;
+    }
+}
+
+void ReadingTools::copy()
+{
+    if (!board_.isVisible(QStringLiteral("Text15"))) {
+        dialogs_.inform(copyMessage());
+        return;
+    }
+    state_.copiedsource = hooks_.sourceSelection();
+    hooks_.setClipboardText(state_.copiedsource);
+}
+
+void ReadingTools::find()
+{
+    const auto word = dialogs_.inputText(QStringLiteral("请输入要查询的内容"), QStringLiteral("OrluneKodrith"));
+    if (!word || word->isEmpty())
+        return;
+    if (++state_.findcolorstep > 15)
+        state_.findcolorstep = 1;
+    viewer::markword(hooks_.currentDocument(), *word, findColour(state_.findcolorstep));
+    if (board_.isChecked(QStringLiteral("check1(0)"))) {
+        hooks_.scrollDocument(0, 2000000);
+        hooks_.scrollDocument(0, -2000000);
+    }
+}
+
+void ReadingTools::switchPanes()
+{
+    ControlBoard& b = board_;
+    const QString pane = QStringLiteral("Picture1"), splitter = QStringLiteral("image1"), left = QStringLiteral("Picture2");
+    if (b.left(pane) > 500) {
+        b.setWidth(pane, b.width(QStringLiteral("usekz")));
+        b.setLeft(pane, 0);
+        b.hide(splitter);
+        b.hide(left);
+    } else {
+        b.setLeft(pane, b.left(splitter) + b.width(splitter) + 30);
+        b.setWidth(pane, b.width(QStringLiteral("frmmain")) - 175 - b.left(pane) - 30);
+        b.show(splitter);
+        b.show(left);
+    }
+}
+
+void ReadingTools::placeUnder(const QString& panel, int index)
+{
+    ControlBoard& b = board_;
+    const QString a = area.arg(index);
+    b.setTop(panel, b.top(QStringLiteral("usekz")) + b.top(a) + b.height(a));
+    b.setLeft(panel, b.left(QStringLiteral("usekz")) + b.left(QStringLiteral("Picture1")) + b.left(a) - b.width(panel) / 2 + 400);
+    b.show(panel);
+}
+
+void ReadingTools::hoverArea(int index)
+{
+    if (index != state_.lasthovertab)
+        state_.hoverchanged = QStringLiteral("ok");
+    if (state_.hoverchanged != QLatin1String("ok"))
+        return;
+    for (int i = 0; i < areas; ++i) {
+        board_.setForeColor(caption.arg(i), Qt::white);
+        board_.hide(hoverIcon.arg(i));
+    }
+    board_.setLeft(box, board_.left(area.arg(index)));
+    board_.setBackColor(box, controls::buttonFace());
+    board_.show(box);
+    board_.setForeColor(caption.arg(index), QColor(0x1A, 0x10, 0x4E));
+    board_.show(hoverIcon.arg(index));
+}
+
+void ReadingTools::pressArea()
+{
+    board_.setBackColor(box, QColor(0x40, 0x40, 0x40));
+}
+
+void ReadingTools::releaseArea()
+{
+    board_.setBackColor(box, controls::buttonFace());
+}
+
+void ReadingTools::leaveAreas()
+{
+    for (int i = 0; i < areas; ++i) {
+        board_.setForeColor(caption.arg(i), Qt::white);
+        board_.hide(hoverIcon.arg(i));
+    }
+    board_.hide(box);
+    state_.hoverchanged = QStringLiteral("ok");
+}

@@ -1,0 +1,420 @@
+// The reading tools in the main window, driven as a reader drives them: the toolbar's
+// buttons and hover, the marking styles, auto-scroll, the copy guards, the bookmark
+// and the companion bar's first two buttons. Timers tick on the test's clock.
+
+#include "common/TextCodec.h"
+#include "companion/CompanionBar.h"
+#include "data/Program.h"
+#include "shell/MainWindow.h"
+#include "shell/TabActions.h"
+#include "shell/WidgetControlBoard.h"
+#include "support/ReaderFixture.h"
+#include "support/UserInput.h"
+#include "tree/TreeView1.h"
+#include "viewer/Bookmark.h"
+#include "viewer/CopyGuards.h"
+#include "viewer/DocumentView.h"
+#include "viewer/MarkPass.h"
+#include "viewer/ReadingTools.h"
+
+#include <QAbstractButton>
+#include <QClipboard>
+#include <QFile>
+#include <QGuiApplication>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace {
+
+class ReadingToolsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        QGuiApplication::clipboard()->clear();
+        window = std::make_unique<MainWindow>(*fx.program, dialogs, launcher);
+        window->resize(1200, 800);
+        window->show();
+        settle();
+        window->tabs().selectGroup("0");  // the technology center
+        settle();
+    }
+
+    void settle()
+    {
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+    }
+
+    template <typename T = QWidget>
+    T* child(const QString& name) const
+    {
+        T* w = window->findChild<T*>(name);
+        EXPECT_NE(w, nullptr) << name.toStdString();
+        return w;
+    }
+
+    ControlBoard& board() { return window->board(); }
+    WindowState& state() { return window->state(); }
+    DocumentView* page() { return window->documentView(); }
+    QTimer* timer(const char* name) { return child<QTimer>(name); }
+
+    // The reader unfolds the way to the node and clicks it; the page loads.
+    void clickNode(const QString& key)
+    {
+        TreeView1* tree = window->tree();
+        const TreeNodes::Node n = tree->byKey(key);
+        ASSERT_NE(n, 0) << key.toStdString();
+        for (TreeNodes::Node p = tree->parent(n); p; p = tree->parent(p))
+            tree->setExpanded(p, true);
+        QSignalSpy loaded(page(), &DocumentView::documentComplete);
+        userinput::click(tree->viewport(), tree->nodeRect(n).center());
+        if (loaded.isEmpty())
+            loaded.wait(1000);
+        settle();
+    }
+
+    void toolbar(int button) { userinput::click(child(QString("Label2(%1)").arg(button))); }
+
+    // The page's text runs with the given background colour.
+    QStringList marked(const QColor& colour)
+    {
+        QStringList runs;
+        for (QTextBlock b = page()->document()->begin(); b.isValid(); b = b.next())
+            for (auto it = b.begin(); !it.atEnd(); ++it)
+                if (it.fragment().charFormat().background().color() == colour &&
+                    it.fragment().charFormat().background().style() != Qt::NoBrush)
+                    runs << it.fragment().text();
+        return runs;
+    }
+
+    // A long page for record 101210150001 (folder cpp101).
+    void writeLongPage(int paragraphs)
+    {
+        QByteArray html = "<html><head><meta charset=\"gbk\"></head><body>\r\n";
+        for (int i = 0; i < paragraphs; ++i)
+            html += "<p>line " + QByteArray::number(i) + " of a long page</p>\r\n";
+        html += "</body></html>\r\n";
+        QFile f(fx.contentPath("cpp101/101210150001.htm"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(html);
+    }
+
+    ReaderFixture fx;
+    ScriptedDialogs dialogs;
+    RecordingLauncher launcher;
+    std::unique_ptr<MainWindow> window;
+};
+
+TEST_F(ReadingToolsTest, BackForwardPageTopSwitchAndNotesFromTheToolbar)
+{
+    clickNode("m101210100001");
+    clickNode("m101210100002");
+    toolbar(0);  // 后退
+    EXPECT_TRUE(page()->location().endsWith("101210100001.htm"));
+    toolbar(1);  // 前进
+    EXPECT_TRUE(page()->location().endsWith("101210100002.htm"));
+
+    writeLongPage(300);
+    clickNode("l101210150001");
+    page()->verticalScrollBar()->setValue(400);
+    toolbar(6);  // 页首
+    EXPECT_EQ(page()->verticalScrollBar()->value(), 0);
+
+    ControlBoard& b = board();
+    toolbar(7);  // 切换: the document takes the whole content frame
+    EXPECT_EQ(b.left("Picture1"), 0);
+    EXPECT_EQ(b.width("Picture1"), b.width("usekz"));
+    EXPECT_FALSE(b.isVisible("Picture2"));
+    EXPECT_FALSE(b.isVisible("image1"));
+    toolbar(7);  // and back right of the splitter
+    EXPECT_EQ(b.left("Picture1"), b.left("image1") + b.width("image1") + 30);
+    EXPECT_EQ(b.width("Picture1"), b.width("frmmain") - 175 - b.left("Picture1") - 30);
+    EXPECT_TRUE(b.isVisible("Picture2"));
+
+    toolbar(5);  // 心得: the notes panel under its button, twice at the same place
+    ASSERT_TRUE(child("Frame24")->isVisible());
+    const int top = b.top("usekz") + b.top("Label2(5)") + b.height("Label2(5)");
+    const int left = b.left("usekz") + b.left("Picture1") + b.left("Label2(5)") - b.width("Frame24") / 2 + 400;
+    EXPECT_EQ(b.top("Frame24"), top);
+    EXPECT_EQ(b.left("Frame24"), left);
+    toolbar(5);
+    EXPECT_TRUE(child("Frame24")->isVisible());
+    EXPECT_EQ(b.top("Frame24"), top);
+    toolbar(0);  // every button first closes the panels
+    EXPECT_FALSE(child("Frame24")->isVisible());
+}
+
+TEST_F(ReadingToolsTest, FindMarksInTheColoursOfTheCycle)
+{
+    const QStringList expected = {"green", "blue", "Yellow", "Magenta", "Cyan", "lightskyblue", "coral", "plum", "peru",
+                                  "Gray", "lime", "lime", "lime", "lime", "lime"};
+    for (int step = 1; step <= 15; ++step)
+        EXPECT_EQ(ReadingTools::findColour(step), "<span style='background:" + expected[step - 1] + "'>") << step;
+
+    clickNode("m101210100001");
+    dialogs.queueInput("Select");
+    toolbar(4);  // 搜索
+    EXPECT_EQ(state().findcolorstep, 1);
+    // The page's own "SELECT", the "select" of "selected" and the last "select", in green.
+    EXPECT_EQ(marked(QColor("green")), (QStringList{"SELECT", "select", "select"}));
+
+    dialogs.queueReject();  // cancelled: nothing happens
+    toolbar(4);
+    EXPECT_EQ(state().findcolorstep, 1);
+    for (int i = 2; i <= 16; ++i) {
+        dialogs.queueInput("zzz");  // not in the page: the step advances all the same
+        toolbar(4);
+    }
+    EXPECT_EQ(state().findcolorstep, 1);  // the sixteenth find is green again
+}
+
+TEST_F(ReadingToolsTest, HoverAndPressFeedback)
+{
+    ControlBoard& b = board();
+    QWidget* area = child(QString("Label2(3)"));
+    userinput::moveTo(area);
+    EXPECT_TRUE(b.isVisible("Shape9"));
+    EXPECT_EQ(b.left("Shape9"), b.left("Label2(3)"));
+    EXPECT_EQ(b.foreColor("Label30(3)"), QColor(0x1A, 0x10, 0x4E));
+    EXPECT_TRUE(b.isVisible("Image6(3)"));
+    userinput::moveTo(child(QString("Label2(6)")));
+    EXPECT_EQ(b.foreColor("Label30(3)"), QColor(Qt::white));
+    EXPECT_FALSE(b.isVisible("Image6(3)"));
+    EXPECT_TRUE(b.isVisible("Image6(6)"));
+
+    userinput::press(area);
+    EXPECT_EQ(b.backColor("Shape9"), QColor(0x40, 0x40, 0x40));
+    userinput::release(area);
+    EXPECT_NE(b.backColor("Shape9"), QColor(0x40, 0x40, 0x40));
+
+    QWidget* strip = child(QString("Frame4"));
+    userinput::moveTo(strip, QPoint(strip->width() - 5, 5));  // the strip's bare background
+    EXPECT_FALSE(b.isVisible("Shape9"));
+    EXPECT_FALSE(b.isVisible("Image6(6)"));
+    EXPECT_EQ(b.foreColor("Label30(6)"), QColor(Qt::white));
+}
+
+TEST_F(ReadingToolsTest, TheMarkPassInEachStyle)
+{
+    // The keyword of a search, then the directory again and a page with it.
+    userinput::click(child(QString("Command8")));
+    userinput::click(child(QString("Combo2")));
+    userinput::type(window.get(), "select");
+    userinput::key(window.get(), Qt::Key_Return);
+    userinput::click(child(QString("Command4")));
+    clickNode("m101210100001");
+    testclock::tick(timer("Timer3"));
+    EXPECT_EQ(marked(Qt::red), (QStringList{"SELECT", "select", "select"}));  // as the page writes them
+    EXPECT_FALSE(timer("Timer3")->isActive());
+    EXPECT_TRUE(page()->isVisible());
+
+    // No style: the pass waits, armed; a style chosen later marks at the next tick.
+    userinput::click(child(QString("Label25(0)")));  // the quick style's caption clears it
+    EXPECT_EQ(markmode::current(board()), MarkMode::None);
+    clickNode("m101210100001");
+    testclock::tick(timer("Timer3"), 3);
+    EXPECT_EQ(marked(Qt::red), QStringList{});
+    EXPECT_TRUE(timer("Timer3")->isActive());
+    userinput::click(child(QString("check1(1)")));  // gradual
+    EXPECT_EQ(markmode::current(board()), MarkMode::Gradual);
+    testclock::tick(timer("Timer3"));
+    EXPECT_EQ(marked(Qt::red).size(), 3);
+    userinput::click(child(QString("Label25(0)")));  // the caption of the other style selects it
+    EXPECT_EQ(markmode::current(board()), MarkMode::Quick);
+    userinput::click(child(QString("check1(0)")));  // a click on the selected option keeps it
+    EXPECT_EQ(markmode::current(board()), MarkMode::Quick);
+
+    // A tab switch clears the keyword: nothing more is marked.
+    userinput::click(child(QString("Label1(1)")));
+    clickNode("m101210100001");
+    testclock::tick(timer("Timer3"));
+    EXPECT_EQ(marked(Qt::red), QStringList{});
+}
+
+TEST_F(ReadingToolsTest, AutoScrollGrowsItsStepAndStopsByThePagesSize)
+{
+    writeLongPage(300);
+    QTimer* timer2 = timer("Timer2");
+    userinput::click(child(QString("Check6")));
+    EXPECT_EQ(state().walkmode, 0);
+    EXPECT_TRUE(timer2->isActive());
+
+    clickNode("l101210150001");  // the page opened by the tree scrolls from the start
+    EXPECT_EQ(state().scrollstep, 0);
+    EXPECT_TRUE(timer2->isActive());
+    const int elements = page()->elementCount();
+    ASSERT_GT(elements, 100);
+    testclock::tick(timer2);
+    EXPECT_EQ(state().scrollstep, 30);
+    EXPECT_EQ(page()->verticalScrollBar()->value(), std::min(30, page()->verticalScrollBar()->maximum()));
+    testclock::tick(timer2);
+    EXPECT_EQ(state().scrollstep, 60);
+    int ticks = 2;
+    while (timer2->isActive() && ticks < 1000) {
+        testclock::tick(timer2);
+        ++ticks;
+    }
+    EXPECT_GT(state().scrollstep, 2 * elements);
+    EXPECT_LE(state().scrollstep - 30, 2 * elements);  // it stopped at the first step past the end
+
+    clickNode("m101210100002");  // a short page does not move
+    const int position = page()->verticalScrollBar()->value();
+    testclock::tick(timer2);
+    EXPECT_FALSE(timer2->isActive());
+    EXPECT_EQ(page()->verticalScrollBar()->value(), position);
+
+    userinput::click(child(QString("check6label")));  // the caption clears the box
+    EXPECT_FALSE(board().isChecked("Check6"));
+    EXPECT_EQ(state().walkmode, 1);
+    EXPECT_FALSE(timer2->isActive());
+}
+
+TEST_F(ReadingToolsTest, SourceViewAndCopy)
+{
+    clickNode("m101210100001");
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    clipboard->setText("before");
+    dialogs.clearShown();
+    toolbar(2);  // 复制 without the source view
+    EXPECT_EQ(dialogs.lastShown(), ReadingTools::copyMessage());
+    EXPECT_EQ(clipboard->text(), "before");
+
+    userinput::click(child(QString("Command6(1)")));  // the source as plain text in the page's place
+    auto* text15 = child<QPlainTextEdit>("Text15");
+    EXPECT_TRUE(text15->isVisible());
+    EXPECT_FALSE(page()->isVisible());
+    EXPECT_EQ(text15->geometry(), page()->geometry());
+    EXPECT_TRUE(text15->toPlainText().contains("int* p = &x;"));
+    EXPECT_TRUE(text15->toPlainText().contains(QString::fromUtf8("*p = 2; // 修改 x")));
+
+    userinput::click(text15);
+    userinput::key(window.get(), Qt::Key_A, Qt::ControlModifier);
+    toolbar(2);
+    EXPECT_EQ(clipboard->text(), text15->toPlainText());
+    // The clipboard guard spares what "复制" put there, though its lines are in the page.
+    testclock::tick(timer("Timer4"));
+    EXPECT_EQ(clipboard->text(), text15->toPlainText());
+
+    userinput::click(child(QString("Command6(0)")));  // the page again
+    EXPECT_TRUE(page()->isVisible());
+    EXPECT_FALSE(text15->isVisible());
+
+    clickNode("m101210100002");  // a page without source: the button does nothing
+    EXPECT_FALSE(child<QAbstractButton>("Command6(1)")->isEnabled());
+}
+
+TEST_F(ReadingToolsTest, GuardsUndoMultiLineCopiesOutOfThePage)
+{
+    clickNode("m101210100001");
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    QTextDocument* doc = page()->document();
+    auto placeOf = [&](const QString& text, int offset) {
+        QTextCursor c = doc->find(text);
+        c.setPosition(c.selectionStart() + offset);
+        return page()->cursorRect(c).center();
+    };
+
+    // One line selected with the mouse and copied stays.
+    userinput::drag(page()->viewport(), placeOf(QString::fromUtf8("指针保存地址"), 0),
+                    placeOf(QString::fromUtf8("指针保存地址"), 4));
+    dialogs.clearShown();
+    testclock::tick(timer("Timer1"));
+    EXPECT_TRUE(dialogs.shown().isEmpty());
+    EXPECT_FALSE(page()->selectionText().isEmpty());
+    userinput::key(window.get(), Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(clipboard->text(), QString::fromUtf8("指针保存"));
+    testclock::tick(timer("Timer4"));
+    EXPECT_EQ(clipboard->text(), QString::fromUtf8("指针保存"));
+
+    // Two lines: told, the selection emptied, the clipboard cleared. (A press inside
+    // the selection would drag it: the reader clicks elsewhere first.)
+    userinput::click(page()->viewport(), placeOf("SELECT", 2));
+    userinput::drag(page()->viewport(), placeOf(QString::fromUtf8("指针保存地址"), 0), placeOf("x = 2", 3));
+    ASSERT_TRUE(copyguards::multiline(page()->selectionText()));
+    userinput::key(window.get(), Qt::Key_C, Qt::ControlModifier);
+    testclock::tick(timer("Timer1"));
+    EXPECT_EQ(dialogs.lastShown(), copyguards::selectionMessage());
+    EXPECT_TRUE(page()->selectionText().isEmpty());
+    EXPECT_TRUE(clipboard->text().isEmpty());
+
+    // Multi-line text on the clipboard: gone when its first line is in the page, kept
+    // when it is not.
+    clipboard->setText(QString::fromUtf8("\n指针保存地址\nsomething else\n"));
+    testclock::tick(timer("Timer4"));
+    EXPECT_TRUE(clipboard->text().isEmpty());
+    clipboard->setText("not on this page\nat all");
+    testclock::tick(timer("Timer4"), 2);
+    EXPECT_EQ(clipboard->text(), "not on this page\nat all");
+}
+
+TEST_F(ReadingToolsTest, TheBookmarkRoundTrip)
+{
+    const QString file = fx.root() + Bookmark::path();
+    QFile::remove(file);
+    clickNode("m101210100002");
+    dialogs.clearShown();
+    toolbar(8);  // no bookmark file: nothing happens
+    EXPECT_TRUE(dialogs.shown().isEmpty());
+    EXPECT_FALSE(QFile::exists(file));
+
+    auto write = [&](const QByteArray& bytes) {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(bytes);
+    };
+    auto content = [&] {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    write("no bookmark yet\r\n");  // as installed
+
+    clickNode("l101210150001");  // a node whose key is not "m"
+    toolbar(8);
+    EXPECT_EQ(dialogs.lastShown(), QString::fromUtf8("无法建立书签，请选择指定内容"));
+    EXPECT_EQ(content(), "no bookmark yet\r\n");
+
+    clickNode("m101210100002");
+    dialogs.queueAccept();
+    toolbar(8);
+    EXPECT_EQ(dialogs.lastShown(), QString::fromUtf8("您想创建书签，方便继续学习吗？"));
+    EXPECT_EQ(content(), "0\r\n1\r\n10121010101210100002\r\n");
+
+    // Elsewhere, the bookmark brings the reader back: group, tab, node and record.
+    userinput::click(child(QString("Label45")), QPoint(5, child(QString("Label45"))->height() - 3));  // the study group
+    ASSERT_EQ(state().bargroup, "1");
+    dialogs.queueAccept();  // "yes": read it
+    toolbar(8);
+    EXPECT_TRUE(dialogs.lastShown().startsWith(QString::fromUtf8("读取标签，请选择“yes”按钮\u3000\r\n\r\n")));
+    EXPECT_EQ(state().bargroup, "0");
+    EXPECT_EQ(state().curtab, 1);
+    TreeView1* tree = window->tree();
+    EXPECT_EQ(tree->key(tree->selected()), "m101210100002");
+    EXPECT_TRUE(page()->location().endsWith("101210100002.htm"));
+
+    // "no": a new bookmark replaces it.
+    clickNode("m101210100001");
+    dialogs.queueReject();
+    toolbar(8);
+    EXPECT_EQ(dialogs.lastShown(), QString::fromUtf8("书签已建立"));
+    EXPECT_EQ(content(), "0\r\n1\r\n10121010101210100001\r\n");
+
+    // A bookmark whose parent is not in the tree does nothing.
+    write("0\r\n1\r\n99999999999999999999\r\n");
+    clickNode("m101210100002");
+    dialogs.queueAccept();
+    dialogs.clearShown();
+    toolbar(8);
+    EXPECT_EQ(tree->key(tree->selected()), "m10121010");  // the tab was shown again; no node chosen
+    EXPECT_EQ(dialogs.shown().size(), 1);  // only the question
+
+    const auto [parent, record] = Bookmark::split("101210151234567890123456");
+    EXPECT_EQ(parent, "1012101512");
+    EXPECT_EQ(record, "34567890123456");
+}
+
+}  // namespace
