@@ -12,6 +12,8 @@
 #include "tree/TreeBuilders.h"
 #include "tree/TreeView1.h"
 #include "viewer/DocumentView.h"
+#include "viewer/CopyGuards.h"
+#include "viewer/MarkPass.h"
 #include "viewer/MarkWord.h"
 #include "viewer/ReaderSurface.h"
 #include "viewer/RecordOpener.h"
@@ -22,6 +24,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QAbstractTextDocumentLayout>
+#include <QTextBrowser>
 #include <QTextDocument>
 #include "BenchMain.h"
 
@@ -157,6 +160,66 @@ void BM_MarkwordFiveHundredHits(benchmark::State& state)
     state.counters["gbk_bytes"] = double(textcodec::toGbk(html).size());
 }
 BENCHMARK(BM_MarkwordFiveHundredHits)->Unit(benchmark::kMillisecond);
+
+// The mark pass in the quick style over a 100 KB page with 500 hits, in a shown view:
+// the view hidden, the word marked, the view shown again.
+void BM_MarkPassQuickFiveHundredHits(benchmark::State& state)
+{
+    QString html;
+    for (int i = 0; i < 500; ++i)
+        html += "<p>" + QString(90, QChar(0x6587)) + " xy " + QString(15, 'z') + "</p>";
+    WindowState window;
+    window.markallowed = "yes";
+    window.lastkeyword = "XY";
+    QTextBrowser view;
+    view.resize(900, 700);
+    view.show();
+    MarkPass pass(window, [] { return MarkMode::Quick; }, [&view](bool visible) { view.setVisible(visible); });
+    for (auto _ : state) {
+        state.PauseTiming();
+        view.setHtml(html);
+        QCoreApplication::processEvents();
+        pass.setCurrentDocument(view.document());
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(pass.tick());
+        QCoreApplication::processEvents();  // the repaint of the marked page
+    }
+}
+BENCHMARK(BM_MarkPassQuickFiveHundredHits)->Unit(benchmark::kMillisecond);
+
+// One tick of each copy guard on a 1 MB page: the selection guard with nothing
+// selected, the clipboard guard with two lines that are not in the page (the first
+// tick searches the page, the next ones see the same text and page again).
+void BM_GuardTicksOneMegabytePage(benchmark::State& state)
+{
+    const QString paragraph = "<p>" + QString(60, QChar(0x6587)) + " some text of the page " + QString(20, 'z') + "</p>";
+    const qsizetype bytes = textcodec::toGbk(paragraph).size();
+    QString html;
+    for (qsizetype size = 0; size < 1024 * 1024; size += bytes)
+        html += paragraph;
+    QTemporaryDir dir;
+    QFile f(dir.path() + "/page.htm");
+    f.open(QIODevice::WriteOnly);
+    f.write(("<html><head><meta charset=\"utf-8\"></head><body>" + html + "</body></html>").toUtf8());
+    f.close();
+    DocumentView view("WebBrowser1");
+    view.navigate(f.fileName());
+    view.plainText();  // as the page's load does
+    ScriptedDialogs dialogs;
+    copyguards::ClipboardGuard guard;
+    const bool first = state.range(0) == 0;
+    for (auto _ : state) {
+        if (first) {
+            state.PauseTiming();
+            guard = copyguards::ClipboardGuard();
+            state.ResumeTiming();
+        }
+        copyguards::selectionTick(view.selectionText(), dialogs, [] {}, [] {});
+        guard.tick("not in the page\nat all", view.plainText(), view.textSerial(), QString(), [] {});
+    }
+    state.counters["gbk_bytes"] = double(textcodec::toGbk(html).size());
+}
+BENCHMARK(BM_GuardTicksOneMegabytePage)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 // Hostile pages, from loading to a laid-out document: tables nested 3000 deep, lists
 // nested 30 000 deep, 20 000 nested divisions, and a page of 2 000 ordinary tables

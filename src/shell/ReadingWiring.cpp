@@ -82,6 +82,7 @@ ReadingWiring::ReadingWiring(Controls c)
 void ReadingWiring::pageLoaded()
 {
     markPass_.setCurrentDocument(c_.web1->document());
+    c_.web1->plainText();  // read once here, not in a guard's tick
     if (!c_.timer4->isActive())
         c_.timer4->start();
 }
@@ -116,7 +117,7 @@ void ReadingWiring::clipboardGuardTick()
     }
     // The page shown is the current document again.
     markPass_.setCurrentDocument(c_.web1->document());
-    clipboardGuard_.tick(clipboardText_, markPass_.currentDocument(), c_.state.copiedsource,
+    clipboardGuard_.tick(clipboardText_, c_.web1->plainText(), c_.web1->textSerial(), c_.state.copiedsource,
                          [] { QGuiApplication::clipboard()->clear(); });
 }
 

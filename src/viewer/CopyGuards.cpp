@@ -1,10 +1,7 @@
 #include "viewer/CopyGuards.h"
 
 #include "common/Dialogs.h"
-#include "viewer/TextRange.h"
-
 #include <QRegularExpression>
-#include <QTextDocument>
 
 namespace copyguards {
 
@@ -32,29 +29,27 @@ void selectionTick(const QString& selection, Dialogs& dialogs, const std::functi
     dialogs.inform(selectionMessage());
 }
 
-void ClipboardGuard::tick(const QString& clipboard, QTextDocument* page, const QString& spared,
+void ClipboardGuard::tick(const QString& clipboard, const QString& page, quint64 pageKey, const QString& spared,
                           const std::function<void()>& clearClipboard)
 {
-    if (clipboard.isEmpty() || !multiline(clipboard) || !page)
+    if (clipboard.isEmpty() || !multiline(clipboard))
         return;
     if (!spared.isEmpty() && clipboard == spared)
         return;
-    if (clipboard == lastText_ && page == lastPage_ && page->revision() == lastRevision_)
+    if (clipboard == lastText_ && pageKey == lastPage_)
         return;
     static const QRegularExpression lineEnd(QStringLiteral("\\r?\\n"));
     const QStringList lines = clipboard.split(lineEnd);
     QString first;
     for (qsizetype i = 0; i + 1 < lines.size() && first.isEmpty(); ++i)
         first = lines.at(i);
-    TextRange range = TextRange::body(page);
-    if (!first.isEmpty() && range.findText(first)) {
+    if (!first.isEmpty() && page.contains(first, Qt::CaseInsensitive)) {
         clearClipboard();
         lastText_.clear();
         return;
     }
     lastText_ = clipboard;
-    lastPage_ = page;
-    lastRevision_ = page->revision();
+    lastPage_ = pageKey;
 }
 
 }  // namespace copyguards

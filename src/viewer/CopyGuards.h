@@ -4,7 +4,6 @@
 #include <functional>
 
 class Dialogs;
-class QTextDocument;
 
 // The page lets the reader copy single lines only: the selection guard (each tick of
 // `Timer1`) undoes a selection of more than one line, and the clipboard guard (each
@@ -23,19 +22,19 @@ void selectionTick(const QString& selection, Dialogs& dialogs, const std::functi
                    const std::function<void()>& clearClipboard);
 
 // The clipboard guard. Clears the clipboard when its text has more than one line and
-// its first non-empty line (of all but the last) occurs in the page. Text that
-// "复制" put there from the source view (`spared`) stays.
+// its first non-empty line (of all but the last) occurs in the page's text (ignoring
+// case, also inside words). Text that "复制" put there from the source view
+// (`spared`) stays. `page` is the page's plain text and `pageKey` changes with it.
 class ClipboardGuard {
 public:
-    void tick(const QString& clipboard, QTextDocument* page, const QString& spared,
+    void tick(const QString& clipboard, const QString& page, quint64 pageKey, const QString& spared,
               const std::function<void()>& clearClipboard);
 
 private:
-    // The last search that found nothing: the same text in the same, unchanged page
-    // is not searched again (a 1 MB page takes longer than a tick may).
+    // The last search that found nothing: the same text in the same page is not
+    // searched again at every tick.
     QString lastText_;
-    const QTextDocument* lastPage_ = nullptr;
-    int lastRevision_ = -1;
+    quint64 lastPage_ = 0;
 };
 
 }  // namespace copyguards

@@ -130,6 +130,18 @@ QString DocumentView::bodyText() const
     return text;
 }
 
+const QString& DocumentView::plainText() const
+{
+    ensureLoaded();
+    // Marks change the page's formats, not its text; an edit of the text changes its length.
+    if (plainTextSerial_ != loadSerial_ || plainTextLength_ != document()->characterCount()) {
+        plainText_ = document()->toPlainText();
+        plainTextSerial_ = loadSerial_;
+        plainTextLength_ = document()->characterCount();
+    }
+    return plainText_;
+}
+
 void DocumentView::selectRange(const TextRange& range)
 {
     ensureLoaded();

@@ -31,6 +31,10 @@ public:
     }
     // The page's text, lines ended by CR LF.
     QString bodyText() const;
+    // The page's plain text, kept until the page changes (searched at every tick of
+    // the clipboard guard), and a number that changes with it.
+    const QString& plainText() const;
+    quint64 textSerial() const { return loadSerial_; }
 
     void selectRange(const TextRange& range);
     QString selectionText() const;
@@ -59,6 +63,9 @@ private:
     int elementCount_ = 0;
     bool loaded_ = false;
     quint64 loadSerial_ = 0;
+    mutable QString plainText_;
+    mutable quint64 plainTextSerial_ = 0;
+    mutable int plainTextLength_ = -1;
     bool loadWhenShown_ = false;
     QString servedRoot_;
     QString pending_;
