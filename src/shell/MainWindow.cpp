@@ -529,6 +529,7 @@ void MainWindow::showTab(const QString& group, int tab)
     tabs_->selectGroup(group);
     if (state_.curtab != tab)
         tabs_->label1Click(tab);
+    tabgroups::buttonstate(*board_, state_);  // the logo shows the group it switched to
 }
 
 void MainWindow::openRecord(const QString& code)

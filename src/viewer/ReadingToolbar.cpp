@@ -133,15 +133,16 @@ ReadingToolbar::ReadingToolbar(QWidget* parent) : QFrame(parent)
     background_->setMouseTracking(true);
     background_->installEventFilter(this);
 
-    auto* hoverBox = controls::frame(this, QStringLiteral("Shape9"), {0, 60, 450, 435});
+    auto* hoverBox = controls::frame(this, QStringLiteral("Shape9"), {0, 40, 450, 435});
     hoverBox->setFrameShape(QFrame::Box);
+    hoverBox->setStyleSheet(QStringLiteral("#Shape9 { border: 1px solid #8fa3c0; }"));
     hoverBox->hide();
     QFont captionFont = fonts::song(9);
     for (int i = 0; i < buttons; ++i) {
         auto* hover = controls::label(this, QStringLiteral("Image6(%1)").arg(i), QString(), {lefts[i] + 105, 45, 240, 240});
         hover->setPixmap(icon(i, true));
         hover->hide();
-        auto* caption = controls::label(this, QStringLiteral("Label30(%1)").arg(i), captions().at(i), {lefts[i], 300, 450, 240});
+        auto* caption = controls::label(this, QStringLiteral("Label30(%1)").arg(i), captions().at(i), {lefts[i], 265, 450, 225});
         caption->setFont(captionFont);
         caption->setAlignment(Qt::AlignCenter);
         caption->setStyleSheet(QStringLiteral("color: white;"));
