@@ -445,6 +445,14 @@ void MainWindow::activate()
     b.setTop(QStringLiteral("Image4"), 40);
 }
 
+void MainWindow::changeEvent(QEvent* event)
+{
+    QMainWindow::changeEvent(event);
+    // Each time the window becomes active the mark pass runs over the page again.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && activated_)
+        timer3_->start();
+}
+
 void MainWindow::showEvent(QShowEvent* event)
 {
     QMainWindow::showEvent(event);
