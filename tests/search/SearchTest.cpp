@@ -16,6 +16,7 @@
 #include "shell/WidgetControlBoard.h"
 #include "support/ReaderFixture.h"
 #include "support/UserInput.h"
+#include "support/WindowDriver.h"
 #include "tree/TreeView1.h"
 #include "viewer/RecordOpener.h"
 
@@ -70,12 +71,7 @@ protected:
 
     void openWindow()
     {
-        window = std::make_unique<MainWindow>(*fx.program, dialogs, launcher);
-        window->resize(1200, 800);
-        window->show();
-        QCoreApplication::processEvents();
-        window->tabs().selectGroup("0");  // the technology center
-        QCoreApplication::processEvents();
+        window = windowdriver::openOnTechnologyCenter(*fx.program, dialogs, launcher);
     }
 
     template <typename T>

@@ -6,6 +6,7 @@
 #include "shell/WidgetControlBoard.h"
 #include "support/ReaderFixture.h"
 #include "support/UserInput.h"
+#include "support/WindowDriver.h"
 #include "tree/AutoRun.h"
 #include "tree/TreeView1.h"
 #include "viewer/DocumentView.h"
@@ -20,15 +21,7 @@ namespace {
 
 class TreeRun : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        window = std::make_unique<MainWindow>(*fx.program, dialogs, launcher);
-        window->resize(1200, 800);
-        window->show();
-        QCoreApplication::processEvents();
-        window->tabs().selectGroup("0");
-        QCoreApplication::processEvents();
-    }
+    void SetUp() override { window = windowdriver::openOnTechnologyCenter(*fx.program, dialogs, launcher); }
 
     TreeView1* tree() { return window->tree(); }
     QString selectedKey() { return tree()->key(tree()->selected()); }
@@ -36,11 +29,7 @@ protected:
 
     void click(const QString& key)
     {
-        const TreeNodes::Node n = tree()->byKey(key);
-        ASSERT_NE(n, 0);
-        for (TreeNodes::Node p = tree()->parent(n); p; p = tree()->parent(p))
-            tree()->setExpanded(p, true);  // the reader unfolds the way to it
-        userinput::click(tree()->viewport(), tree()->nodeRect(n).center());
+        ASSERT_TRUE(windowdriver::clickNode(tree(), key)) << key.toStdString();
     }
 
     ReaderFixture fx;

@@ -31,51 +31,45 @@ void settle()
 
 }  // namespace
 
-void moveTo(QWidget* control, QPoint at)
+// The pointer moves to the control's place, then `act` happens there.
+template <typename Act>
+void atPlace(QWidget* control, QPoint at, Act act)
 {
     const Target t = target(control, at);
     QTest::mouseMove(t.window, t.pos);
+    act(t.window, t.pos);
     settle();
 }
 
-void click(QWidget* control, QPoint at, Qt::MouseButton button)
+void moveTo(QWidget* control, QPoint at)
 {
-    const Target t = target(control, at);
-    QTest::mouseMove(t.window, t.pos);
-    QTest::mouseClick(t.window, button, {}, t.pos);
-    settle();
+    atPlace(control, at, [](QWindow*, QPoint) {});
 }
 
 void press(QWidget* control, QPoint at)
 {
-    const Target t = target(control, at);
-    QTest::mouseMove(t.window, t.pos);
-    QTest::mousePress(t.window, Qt::LeftButton, {}, t.pos);
-    settle();
+    atPlace(control, at, [](QWindow* w, QPoint p) { QTest::mousePress(w, Qt::LeftButton, {}, p); });
 }
 
 void release(QWidget* control, QPoint at)
 {
-    const Target t = target(control, at);
-    QTest::mouseRelease(t.window, Qt::LeftButton, {}, t.pos);
-    settle();
+    atPlace(control, at, [](QWindow* w, QPoint p) { QTest::mouseRelease(w, Qt::LeftButton, {}, p); });
+}
+
+void click(QWidget* control, QPoint at, Qt::MouseButton button)
+{
+    atPlace(control, at, [button](QWindow* w, QPoint p) { QTest::mouseClick(w, button, {}, p); });
+}
+
+void doubleClick(QWidget* control, QPoint at)
+{
+    atPlace(control, at, [](QWindow* w, QPoint p) { QTest::mouseDClick(w, Qt::LeftButton, {}, p); });
 }
 
 void drag(QWidget* control, QPoint from, QPoint to)
 {
     press(control, from);
-    const Target t = target(control, to);
-    QTest::mouseMove(t.window, t.pos);
-    QTest::mouseRelease(t.window, Qt::LeftButton, {}, t.pos);
-    settle();
-}
-
-void doubleClick(QWidget* control, QPoint at)
-{
-    const Target t = target(control, at);
-    QTest::mouseMove(t.window, t.pos);
-    QTest::mouseDClick(t.window, Qt::LeftButton, {}, t.pos);
-    settle();
+    release(control, to);
 }
 
 void type(QWidget* window, const QString& text)

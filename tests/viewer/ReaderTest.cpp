@@ -9,6 +9,7 @@
 #include "shell/TabActions.h"
 #include "support/ReaderFixture.h"
 #include "support/UserInput.h"
+#include "support/WindowDriver.h"
 #include "tree/TreeView1.h"
 #include "viewer/DocumentView.h"
 #include "viewer/RecordOpener.h"
@@ -29,21 +30,9 @@ namespace {
 
 class Reader : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        window = std::make_unique<MainWindow>(*fx.program, dialogs, launcher);
-        window->resize(1200, 800);
-        window->show();
-        settle();
-        window->tabs().selectGroup("0");  // the technology center
-        settle();
-    }
+    void SetUp() override { window = windowdriver::openOnTechnologyCenter(*fx.program, dialogs, launcher); }
 
-    void settle()
-    {
-        for (int i = 0; i < 3; ++i)
-            QCoreApplication::processEvents();
-    }
+    void settle() { windowdriver::settle(); }
 
     template <typename T>
     T* child(const char* name) const
@@ -61,12 +50,7 @@ protected:
 
     void clickNode(const QString& key)
     {
-        TreeView1* tree = window->tree();
-        const TreeNodes::Node n = tree->byKey(key);
-        ASSERT_NE(n, 0) << key.toStdString();
-        for (TreeNodes::Node p = tree->parent(n); p; p = tree->parent(p))
-            tree->setExpanded(p, true);  // the reader unfolds the way to it
-        userinput::click(tree->viewport(), tree->nodeRect(n).center());
+        ASSERT_TRUE(windowdriver::clickNode(window->tree(), key)) << key.toStdString();
         settle();
     }
 

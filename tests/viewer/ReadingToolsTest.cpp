@@ -10,6 +10,7 @@
 #include "shell/WidgetControlBoard.h"
 #include "support/ReaderFixture.h"
 #include "support/UserInput.h"
+#include "support/WindowDriver.h"
 #include "tree/TreeView1.h"
 #include "viewer/Bookmark.h"
 #include "viewer/CopyGuards.h"
@@ -36,19 +37,10 @@ protected:
     void SetUp() override
     {
         QGuiApplication::clipboard()->clear();
-        window = std::make_unique<MainWindow>(*fx.program, dialogs, launcher);
-        window->resize(1200, 800);
-        window->show();
-        settle();
-        window->tabs().selectGroup("0");  // the technology center
-        settle();
+        window = windowdriver::openOnTechnologyCenter(*fx.program, dialogs, launcher);
     }
 
-    void settle()
-    {
-        for (int i = 0; i < 3; ++i)
-            QCoreApplication::processEvents();
-    }
+    void settle() { windowdriver::settle(); }
 
     template <typename T = QWidget>
     T* child(const QString& name) const
@@ -66,13 +58,8 @@ protected:
     // The reader unfolds the way to the node and clicks it; the page loads.
     void clickNode(const QString& key)
     {
-        TreeView1* tree = window->tree();
-        const TreeNodes::Node n = tree->byKey(key);
-        ASSERT_NE(n, 0) << key.toStdString();
-        for (TreeNodes::Node p = tree->parent(n); p; p = tree->parent(p))
-            tree->setExpanded(p, true);
         QSignalSpy loaded(page(), &DocumentView::documentComplete);
-        userinput::click(tree->viewport(), tree->nodeRect(n).center());
+        ASSERT_TRUE(windowdriver::clickNode(window->tree(), key)) << key.toStdString();
         if (loaded.isEmpty())
             loaded.wait(1000);
         settle();
