@@ -19,20 +19,21 @@
 #include <QRadioButton>
 
 
-SearchController::SearchController(SearchPanel* panel, SearchContext context, QString settingsPath)
+SearchController::SearchController(SearchPanel* panel, QWidget* area, SearchContext context, QString settingsPath)
     : QObject(panel),
       panel_(panel),
+      area_(area),
       combo2_(panel->combo2()),
-      list5_(panel->findChild<RowList*>(QStringLiteral("List5"))),
+      list5_(area->findChild<RowList*>(QStringLiteral("List5"))),
       datalist2_(panel->datalist2()),
-      history_(panel->findChild<RowList*>(QStringLiteral("dataList6"))),
+      history_(area->findChild<RowList*>(QStringLiteral("dataList6"))),
       context_(std::move(context)),
       settings_(std::move(settingsPath))
 {
     context_.searchText = [this] { return combo2_->currentText(); };
     context_.setSearchText = [this](const QString& t) { combo2_->setEditText(t); };
 
-    auto button = [panel](const char* name) { return panel->findChild<QPushButton*>(QString::fromLatin1(name)); };
+    auto button = [area](const char* name) { return area->findChild<QPushButton*>(QString::fromLatin1(name)); };
     connect(button("Command3"), &QPushButton::clicked, this, [this] { titlesearch::search(context_); });
     connect(button("Command4"), &QPushButton::clicked, this, [this] { titlesearch::directoryCommand(context_); });
     connect(button("Command8"), &QPushButton::clicked, this, [this] { titlesearch::listCommand(context_); });
@@ -57,17 +58,17 @@ SearchController::SearchController(SearchPanel* panel, SearchContext context, QS
         resultselection::rowDoubleClicked(context_, row, datalist2_->text(row), datalist2_->count());
     });
 
-    auto* filter = panel->findChild<QComboBox*>(QStringLiteral("Combo99"));
-    auto* byCount = panel->findChild<QRadioButton*>(QStringLiteral("Option99(0)"));
+    auto* filter = area->findChild<QComboBox*>(QStringLiteral("Combo99"));
+    auto* byCount = area->findChild<QRadioButton*>(QStringLiteral("Option99(0)"));
     auto refill = [this, filter, byCount] { searchhistory::fill(context_, filter->currentText(), byCount->isChecked()); };
     connect(filter, &QComboBox::editTextChanged, this, refill);
     connect(byCount, &QRadioButton::clicked, this, refill);
-    connect(panel->findChild<QRadioButton*>(QStringLiteral("Option99(1)")), &QRadioButton::clicked, this, refill);
+    connect(area->findChild<QRadioButton*>(QStringLiteral("Option99(1)")), &QRadioButton::clicked, this, refill);
     connect(history_, &RowList::rowDoubleClicked, this,
             [this](int row) { searchhistory::searchAgain(context_, row, history_->text(row)); });
 
     // "技术词典" cannot be cleared.
-    if (auto* technology = panel->findChild<QCheckBox*>(QStringLiteral("Check4(0)")))
+    if (auto* technology = area->findChild<QCheckBox*>(QStringLiteral("Check4(0)")))
         connect(technology, &QCheckBox::clicked, technology, [technology] { technology->setChecked(true); });
     wireOptions();
 }
@@ -77,7 +78,7 @@ SearchController::~SearchController() = default;
 void SearchController::wireOptions()
 {
     for (const char* name : {"Option8", "Option9", "Option1", "Option2", "Option4(0)", "Option4(1)"}) {
-        auto* option = panel_->findChild<QRadioButton*>(QString::fromLatin1(name));
+        auto* option = area_->findChild<QRadioButton*>(QString::fromLatin1(name));
         const QString n = QString::fromLatin1(name);
         connect(option, &QRadioButton::toggled, this, [this, n](bool on) {
             if (on)
@@ -86,14 +87,14 @@ void SearchController::wireOptions()
     }
     // The hidden mirror boxes choose the options they mirror.
     auto mirror = [this](const char* box, const char* onOption, const char* offOption) {
-        auto* check = panel_->findChild<QCheckBox*>(QString::fromLatin1(box));
+        auto* check = area_->findChild<QCheckBox*>(QString::fromLatin1(box));
         connect(check, &QCheckBox::toggled, this, [this, onOption, offOption](bool on) {
             context_.board.setChecked(QString::fromLatin1(on ? onOption : offOption), true);
         });
     };
     mirror("Check2(1)", "Option4(0)", "Option4(1)");
     mirror("Check3(1)", "Option1", "Option2");
-    connect(panel_->findChild<QCheckBox*>(QStringLiteral("Check7")), &QCheckBox::toggled, this,
+    connect(area_->findChild<QCheckBox*>(QStringLiteral("Check7")), &QCheckBox::toggled, this,
             [this](bool on) { settings_.suggestionsToggled(on, context_.state, context_.board); });
 }
 

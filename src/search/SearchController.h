@@ -15,8 +15,10 @@ class SearchPanel;
 class SearchController : public QObject {
     Q_OBJECT
 public:
-    // The context's text accessors are bound to the panel's search box here.
-    SearchController(SearchPanel* panel, SearchContext context, QString settingsPath);
+    // The context's text accessors are bound to the panel's search box here. The
+    // panel's controls are found in `area` (the left pane: the advanced menu lies
+    // there, over the tree).
+    SearchController(SearchPanel* panel, QWidget* area, SearchContext context, QString settingsPath);
     ~SearchController() override;
 
     SearchContext& context() { return context_; }
@@ -33,6 +35,7 @@ private:
     void chooseSuggestion(bool hideFirst);
 
     SearchPanel* panel_;
+    QWidget* area_;
     QComboBox* combo2_;
     RowList* list5_;
     RowList* datalist2_;

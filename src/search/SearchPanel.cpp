@@ -168,16 +168,6 @@ void SearchPanel::buildHistoryBar()
     controls::option(bar, QStringLiteral("Option99(1)"), QStringLiteral("日期"), {2630, 45, 700, 255})->setChecked(true);
 }
 
-void SearchPanel::adoptTree(QWidget* tree)
-{
-    // The tree lies in front of what shares its place (the search row of the list
-    // view, the query-center frames): it covers them while it is shown.
-    tree->setParent(this);
-    tree->setGeometry(twips::rect(10, 570, 3460, 6300));
-    tree->setProperty("twipsGeometry", QRect(10, 570, 3460, 6300));
-    tree->show();
-}
-
 bool SearchPanel::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == label5_ && event->type() == QEvent::MouseButtonRelease)

@@ -20,9 +20,6 @@ class SearchPanel : public QFrame {
 public:
     explicit SearchPanel(QWidget* parent = nullptr);
 
-    // The tree goes into the panel, under the commands.
-    void adoptTree(QWidget* tree);
-
     QLabel* label5() const { return label5_; }
     QComboBox* combo2() const { return combo2_; }
     RowList* datalist2() const { return datalist2_; }

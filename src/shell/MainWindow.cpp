@@ -109,7 +109,7 @@ MainWindow::MainWindow(Program& program, Dialogs& dialogs, ProgramLauncher& laun
         [this](const QString& path) { web1_->navigate(path); }, [this] { timer2_->stop(); },
         [] { QCoreApplication::processEvents(); }});
     search_ = std::make_unique<SearchController>(
-        searchPanel_,
+        searchPanel_, picture2_,
         SearchContext{state_, *board_, program_.mainconn(), dialogs_, searchPanel_->resultRows(),
                       searchPanel_->suggestionRows(), searchPanel_->historyRows(), program_.dataRoot(),
                       [this](const QString& path) { web1_->navigate(path); },
@@ -165,16 +165,18 @@ void MainWindow::buildControls()
     picture2_->setGeometry(twips::rect(45, 15, 3465, 8325));
     searchPanel_ = new SearchPanel(picture2_);
     searchPanel_->setGeometry(twips::rect(10, 50, 3465, 8625));
-    tree_ = new TreeView1();
-    searchPanel_->adoptTree(tree_);
     querycenter::buildIntoSearchPanel(searchPanel_);
+    // The tree lies in the left pane beside the search panel, not in it: the report
+    // shows it under its own panel while the search panel is hidden. It covers what
+    // shares its place in the search panel; the advanced menu drops down over it.
+    tree_ = new TreeView1(picture2_);
+    tree_->setGeometry(twips::rect(10, 570, 3460, 6300));
+    tree_->setProperty("twipsGeometry", QRect(10, 570, 3460, 6300));
+    if (QWidget* menu = searchPanel_->findChild<QWidget*>(QStringLiteral("Frame8(0)"))) {
+        menu->setParent(picture2_);
+        menu->raise();
+    }
     querycenter::buildIntoLeftPane(picture2_);
-    // The tree covers what shares its place; the advanced menu and the suggestions
-    // drop down over it.
-    tree_->raise();
-    for (const char* name : {"Frame8(0)", "List5"})
-        if (QWidget* w = searchPanel_->findChild<QWidget*>(QString::fromLatin1(name)))
-            w->raise();
     auto* thumbnails = controls::button(searchPanel_, QStringLiteral("Command48"), QStringLiteral("缩略图显示"),
                                         {2280, 200, 1050, 360});
     thumbnails->hide();
