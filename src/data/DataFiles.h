@@ -14,6 +14,7 @@ struct DataFile {
     QString id;         // e.g. "content", "search-jszx", "index-a"
     QString path;       // below the data root, beginning with "/"
     QString role;       // what the file is, in words
+    QString title;      // what the file is, as the reader is told
     KeyRole key;
     QStringList tables;
 };

@@ -17,11 +17,13 @@
 #include "data/Program.h"
 #include "links/KeywordPanel.h"
 #include "links/RelatedLinks.h"
+#include "search/ProgressOverlay.h"
 #include "search/QueryCenterPanels.h"
 #include "search/ResultList.h"
 #include "search/SearchController.h"
 #include "search/SearchPanel.h"
 #include "shell/ReadingWiring.h"
+#include "shell/ReportWiring.h"
 #include "shell/Settings.h"
 #include "shell/TabActions.h"
 #include "shell/TabGroups.h"
@@ -126,6 +128,9 @@ MainWindow::MainWindow(Program& program, Dialogs& dialogs, ProgramLauncher& laun
     reading_ = std::make_unique<ReadingWiring>(ReadingWiring::Controls{
         state_, *board_, dialogs_, *opener_, *tree_, toolbar_, companion_, web1_, web3_, text15_, timer2_, timer3_, timer4_,
         program_.dataRoot(), [this](const QString& group, int tab) { showTab(group, tab); }});
+    report_ = std::make_unique<ReportWiring>(ReportWiring::Controls{
+        state_, *board_, dialogs_, program_.mainconn(), *opener_, *tree_, picture2_, web1_, web3_, overlay_, timer5_,
+        program_.dataRoot(), [this](QTextDocument* doc) { reading_->markPass().setCurrentDocument(doc); }});
     autoRun_ = std::make_unique<AutoRun>(state_, *tree_, *opener_, *board_,
                                          AutoRun::Timer{[this] { timer2_->start(); }, [this] { timer2_->stop(); },
                                                         [this] { return timer2_->isActive(); }});
@@ -218,6 +223,8 @@ void MainWindow::buildControls()
     folder->hide();
     controls::button(form_, QStringLiteral("Command56"), QStringLiteral("导航技术关键字"), {8115, 45, 1725, 240})->hide();
     controls::button(form_, QStringLiteral("Command57"), QStringLiteral("导航实例关键字"), {9960, 45, 1470, 240})->hide();
+
+    overlay_ = new ProgressOverlay(form_);
 
     // The auxiliary view lies outside the visible area.
     web2_ = new DocumentView(QStringLiteral("WebBrowser2"), form_);

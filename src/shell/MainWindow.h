@@ -19,6 +19,8 @@ class QPlainTextEdit;
 class QTimer;
 class ReadingToolbar;
 class ReadingWiring;
+class ReportWiring;
+class ProgressOverlay;
 class RecordOpener;
 class SearchPanel;
 class TabActions;
@@ -44,6 +46,7 @@ public:
     TabActions& tabs() { return *tabs_; }
     AutoRun& autoRun() { return *autoRun_; }
     SearchController& search() { return *search_; }
+    ReportWiring& reportWiring() { return *report_; }
     WidgetControlBoard& board() { return *board_; }
     TreeView1* tree() const { return tree_; }
     DocumentView* documentView() const { return web1_; }
@@ -107,6 +110,7 @@ private:
     DocumentView* web3_ = nullptr;
     CompanionBar* companion_ = nullptr;
     QPlainTextEdit* text15_ = nullptr;
+    ProgressOverlay* overlay_ = nullptr;
     KeywordPanel* keywordPanel_ = nullptr;
     NotesPanel* notesPanel_ = nullptr;
     QTimer* timer1_ = nullptr;
@@ -123,6 +127,7 @@ private:
     std::unique_ptr<RecordOpener> opener_;
     std::unique_ptr<TreeInteraction> treeInteraction_;
     std::unique_ptr<ReadingWiring> reading_;
+    std::unique_ptr<ReportWiring> report_;
     std::unique_ptr<TabActions> tabs_;
     std::unique_ptr<AutoRun> autoRun_;
     bool readySent_ = false;

@@ -23,8 +23,19 @@ DocumentView::DocumentView(const QString& name, QWidget* parent) : QTextBrowser(
     connect(this, &QTextBrowser::anchorClicked, this, &DocumentView::followLink);
 }
 
+void DocumentView::hold(bool on)
+{
+    held_ = on;
+    if (!on && !heldLocation_.isEmpty())
+        navigate(std::exchange(heldLocation_, QString()));
+}
+
 void DocumentView::navigate(const QString& where)
 {
+    if (held_) {
+        heldLocation_ = where;
+        return;
+    }
     const QUrl url(where);
     if (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https")) {
         QDesktopServices::openUrl(url);

@@ -21,6 +21,9 @@ public:
     // Pages and their pictures and style sheets are read only below this folder (the
     // data root); anything else shows as missing.
     void setServedRoot(const QString& root) { servedRoot_ = root; }
+    // While held, the view keeps what it shows; the last location it was given is
+    // loaded when it is let go.
+    void hold(bool on);
     QString location() const { return location_; }
     bool loaded() const { return loaded_; }
 
@@ -68,5 +71,7 @@ private:
     mutable int plainTextLength_ = -1;
     bool loadWhenShown_ = false;
     QString servedRoot_;
+    bool held_ = false;
+    QString heldLocation_;
     QString pending_;
 };

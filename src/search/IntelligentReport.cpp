@@ -1,0 +1,367 @@
+#include "search/IntelligentReport.h"
+
+#include "common/Dialogs.h"
+#include "common/ErrorLog.h"
+#include "common/SearchText.h"
+#include "data/DataFiles.h"
+#include "data/Database.h"
+#include "data/Recordset.h"
+#include "data/SharedConnection.h"
+#include "search/ProgressOverlay.h"
+#include "search/ReportPage.h"
+#include "state/ControlBoard.h"
+#include "state/WindowState.h"
+#include "tree/TreeNodes.h"
+
+#include <QFileInfo>
+
+// A report center: its scope box, table (in its search database), group keys and label.
+struct IntelligentReport::Center {
+    const char* box;
+    const char* table;
+    const char* titleKey;
+    const char* contentKey;
+    const char* label;
+};
+
+// In the order a run queries them; the solutions center is not part of the report.
+const IntelligentReport::Center IntelligentReport::centers[] = {
+    {"Check4(0)", "jszx", "a2621", "a2622", "技术中心"}, {"Check4(1)", "slzx", "a2623", "a2624", "实例中心"},
+    {"Check4(2)", "xmzx", "a2625", "a2626", "项目中心"}, {"Check4(4)", "jmzx", "a2629", "a2630", "界面中心"},
+    {"Check4(5)", "spzx", "a2631", "a2632", "视频中心"},
+};
+
+namespace {
+
+const QString frame5 = QStringLiteral("Frame5");
+const QString frame20 = QStringLiteral("Frame20");
+const QString tree = QStringLiteral("TreeView1");
+
+QString templatePage(const QString& dataRoot)
+{
+    return dataRoot + QStringLiteral("/orlune/5617890123/453673655535.htm");
+}
+
+}  // namespace
+
+IntelligentReport::IntelligentReport(WindowState& state, ControlBoard& board, SharedConnection& mainconn, TreeNodes& tree,
+                                     Dialogs& dialogs, QString dataRoot, Hooks hooks)
+    : state_(state),
+      board_(board),
+      mainconn_(mainconn),
+      tree_(tree),
+      dialogs_(dialogs),
+      dataRoot_(std::move(dataRoot)),
+      hooks_(std::move(hooks))
+{
+}
+
+void IntelligentReport::open()
+{
+    ControlBoard& b = board_;
+    b.setVisible({"Frame5", "Frame19", "Command14", "Command15", "Command27", "Command17"}, false);
+    b.setLeft(frame20, 10);
+    b.setTop(frame20, 90);
+    b.show(frame20);
+}
+
+void IntelligentReport::command(const QString& typed)
+{
+    ControlBoard& b = board_;
+    hooks_.yield();
+    b.setVisible({"Picture12", "Picture14", "Label9"}, false);
+    b.show(QStringLiteral("WebBrowser2"));
+    hooks_.loadDocument(templatePage(dataRoot_));
+    hooks_.showPlaceholder();
+    state_.markallowed = QStringLiteral("no");  // the report page keeps its own marks
+
+    const QString keyword = searchtext::clean(typed);
+    if (keyword.isEmpty()) {
+        report_.keyword = keyword;
+        return;
+    }
+    if (keyword.size() < 2) {
+        // The previous report is built again, with its own keyword.
+        dialogs_.inform(QStringLiteral("输入的查询内容应大于两个字节！！！"));
+    } else {
+        if (searchtext::tooLong(typed))
+            dialogs_.inform(searchtext::tooLongMessage());
+        progress::show(b);
+        b.show(tree);
+        const int saved = store_.find(searchtext::trimBlanks(keyword));
+        if (saved >= 0) {
+            restore(saved);
+            hooks_.buildPage();
+            progress::hide(b);
+            b.hide(frame5);
+            b.show(frame20);
+            b.show(tree);
+            return;
+        }
+        // A fresh run.
+        walking_ = false;
+        hooks_.stopWalk();
+        report_ = ReportData();
+        report_.keyword = keyword;
+        tree_.clear();
+        hooks_.yield();
+        progress::advance(b, progress::fixedStep, hooks_.yield);
+        for (const Center& c : centers) {
+            if (b.isChecked(QString::fromLatin1(c.box))) {
+                if (QLatin1String(c.table) == QLatin1String("jszx"))
+                    state_.lastkeyword = keyword;
+                try {
+                    setzncx(c);
+                } catch (const DatabaseError& e) {
+                    state_.mainrs.close();
+                    errorlog::report(QStringLiteral("智能检索"), e.message());
+                    // A file that cannot be opened is named by the data layer's message.
+                    if (e.kind() == DatabaseError::Kind::Statement)
+                        dialogs_.inform(QStringLiteral("%1的检索数据库无法读取，本次查询已停止。\n%2")
+                                            .arg(QString::fromUtf8(c.label), e.message()));
+                    progress::hide(b);
+                    progress::formenable(b, QStringLiteral("no"));
+                    return;
+                }
+            }
+            progress::advance(b, progress::fixedStep, hooks_.yield);
+        }
+        restoredFrom_.clear();
+    }
+
+    if (tree_.count() == 0) {
+        progress::hide(b);
+        return;
+    }
+    tree_.select(1);
+    nextNode_ = 1;
+    reportlinecount_ = 0;
+    const int room = b.width(QStringLiteral("Frame21")) - b.width(QStringLiteral("Picture4"));
+    progressstep_ = room > 0 ? room / tree_.count() : 1;
+    hooks_.loadDocument(templatePage(dataRoot_));
+
+    b.show(tree);
+    b.hide(frame5);
+    b.setLeft(frame20, 10);
+    b.setTop(frame20, 90);
+    b.show(frame20);
+    b.setTop(tree, b.top(frame20) + b.height(frame20) + 100);
+    b.setHeight(tree, b.height(QStringLiteral("Picture2")) - b.top(frame20) - b.height(frame20) - 800);
+    b.hide(QStringLiteral("WebBrowser1"));
+    b.show(QStringLiteral("WebBrowser3"));
+    if (b.isVisible(QStringLiteral("Frame21"))) {
+        walking_ = true;
+        hooks_.startWalk();
+    }
+    b.show(tree);
+    hooks_.buildPage();
+}
+
+void IntelligentReport::setzncx(const Center& c)
+{
+    const QString table = QString::fromLatin1(c.table);
+    const QString label = QString::fromUtf8(c.label);
+    const QString from = datafiles::ref(datafiles::searchOf(table), table);
+    const sqldialect::LikePattern like = sqldialect::contains(report_.keyword);
+    Recordset& rs = state_.mainrs;
+
+    // Titles, then contents; a row without code or title ends what is left of both.
+    struct Query {
+        const char* field;
+        const char* key;
+        const char* kind;
+        QChar letter;
+    };
+    const Query queries[] = {{"name", c.titleKey, "标题中包含 ", QLatin1Char('n')},
+                             {"mark", c.contentKey, "内容中包含 ", QLatin1Char('m')}};
+    for (const Query& q : queries) {
+        state_.cursql = Statement(QStringLiteral("select distinct * from ") + from + QStringLiteral("  where  ") +
+                                      QString::fromLatin1(q.field) + QStringLiteral(" like ?") + like.escape() +
+                                      QStringLiteral(" order by xxbh"),
+                                  {like.pattern})
+                            .on(datafiles::searchOf(QStringLiteral("jszx")));
+        rs.close();
+        rs.open(mainconn_, state_.cursql);
+        if (rs.recordCount() < 1) {
+            rs.close();
+            continue;
+        }
+        const TreeNodes::Node group =
+            tree_.addRoot(QString::fromLatin1(q.key),
+                          label + QString::fromUtf8(q.kind) + report_.keyword + QStringLiteral(" 条数：") +
+                              QString::number(rs.recordCount()),
+                          1);
+        const int cCode = rs.column(QStringLiteral("xxbh"));
+        const int cName = rs.column(QStringLiteral("name"));
+        for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
+            const QString code = searchtext::trimBlanks(rs.value(cCode).toString());
+            const QString name = searchtext::trimBlanks(rs.value(cName).toString());
+            if (code.isEmpty() || name.isEmpty()) {
+                rs.close();
+                return;
+            }
+            const QString key = q.letter + code;
+            if (tree_.byKey(key) == 0)  // a record listed twice in one file is shown once
+                tree_.addChild(group, key, name, 2);
+        }
+        rs.close();
+    }
+}
+
+void IntelligentReport::addLine(const QString& line)
+{
+    if (reportlinecount_ >= ReportData::maxLines) {
+        report_.cut = true;  // the slots are full: the heading says so
+        return;
+    }
+    report_.lines[size_t(++reportlinecount_)] = line;
+}
+
+void IntelligentReport::step()
+{
+    if (nextNode_ >= 1 && nextNode_ <= tree_.count()) {
+        const TreeNodes::Node node = nextNode_++;
+        tree_.select(node);
+        const QString key = tree_.key(node);
+        state_.currentcode = key;
+        if (key.size() < 9) {
+            addLine(reportpage::groupLine(tree_.text(node)));
+        } else {
+            const QString code = key.mid(1);
+            state_.currentcode = code;
+            try {
+                hooks_.gototree(code);
+            } catch (const DatabaseError& e) {
+                errorlog::report(QStringLiteral("智能检索 %1").arg(code), e.message());
+            }
+            addLine(reportpage::recordLine(tree_.text(node)));
+            // The passages come from this record's own page, as the view shows it.
+            const QString page = QFileInfo(state_.docpath).fileName() == code + QStringLiteral(".htm")
+                                     ? hooks_.pageText(state_.docpath)
+                                     : QString();
+            if (!page.isEmpty()) {
+                for (const QString& passage : reportpage::passages(page, report_.keyword)) {
+                    addLine(reportpage::passageLine(passage));
+                    ++report_.hits;
+                }
+            }
+        }
+    } else {
+        finish();
+    }
+    progress::advance(board_, progressstep_, hooks_.yield);
+}
+
+void IntelligentReport::finish()
+{
+    store_.current = report_.saved();
+    walking_ = false;
+    hooks_.stopWalk();
+    board_.show(QStringLiteral("WebBrowser1"));
+    progress::hide(board_);
+    hooks_.loadDocument(templatePage(dataRoot_));
+    hooks_.buildPage();
+    board_.show(tree);
+}
+
+void IntelligentReport::cancel(bool showDocument)
+{
+    walking_ = false;
+    hooks_.stopWalk();
+    progress::hide(board_);
+    progress::formenable(board_, QStringLiteral("no"));
+    if (showDocument) {
+        board_.show(QStringLiteral("WebBrowser1"));
+        board_.hide(QStringLiteral("WebBrowser3"));  // the placeholder lies over the page
+    }
+}
+
+void IntelligentReport::returnToQueryCenter()
+{
+    ControlBoard& b = board_;
+    b.hide(tree);
+    b.hide(frame20);
+    b.show(frame5);
+    b.setVisible({"Command14", "Command15", "Command27", "Command17"}, true);
+}
+
+void IntelligentReport::openKeywordPanel()
+{
+    ControlBoard& b = board_;
+    b.setVisible({"Frame15", "Frame9", "Frame20"}, false);
+    b.setLeft(QStringLiteral("Frame19"), 10);
+    b.setTop(QStringLiteral("Frame19"), 90);
+    b.show(QStringLiteral("Frame19"));
+}
+
+void IntelligentReport::keywordPanelSearch(const QString& keyword)
+{
+    board_.hide(tree);
+    state_.lastkeyword = keyword;
+    board_.setCaption(QStringLiteral("Text7"), keyword);
+    board_.hide(QStringLiteral("Frame19"));
+    command(keyword);
+    board_.show(tree);
+}
+
+void IntelligentReport::keywordPanelReturn()
+{
+    ControlBoard& b = board_;
+    b.hide(QStringLiteral("Frame19"));
+    b.show(QStringLiteral("Frame15"));
+    b.show(QStringLiteral("Frame9"));
+    b.hide(tree);
+    b.setVisible({"Command27", "Command14", "Command16", "Command17", "Command15"}, true);
+    b.setCaption(QStringLiteral("Combo5"), QString());
+}
+
+void IntelligentReport::save()
+{
+    if (store_.save(report_))
+        hooks_.setListEntries();
+    board_.hide(QStringLiteral("Text8"));
+}
+
+void IntelligentReport::restore(int index)
+{
+    restoredFrom_ = QString::number(index);
+    report_ = store_.at(index);
+    store_.current = report_;
+}
+
+void IntelligentReport::showSaved(int index)
+{
+    board_.setChecked(QStringLiteral("Option6"), false);
+    if (index >= 0)
+        board_.show(QStringLiteral("Option6"));
+    if (index < 0 || index >= store_.count())
+        return;
+    report_ = store_.at(index);
+    hooks_.loadDocument(templatePage(dataRoot_));
+    const bool yes = dialogs_.askYesNo(QStringLiteral("查看该记录内容吗?"));
+    board_.hide(QStringLiteral("WebBrowser1"));
+    if (!yes)
+        report_ = store_.current;
+    hooks_.buildPage();
+}
+
+void IntelligentReport::showCurrent()
+{
+    const ReportData shown = report_;
+    report_ = store_.current;
+    hooks_.loadDocument(templatePage(dataRoot_));
+    const bool yes = dialogs_.askYesNo(QStringLiteral("返回当前查询内容吗?"));
+    board_.hide(QStringLiteral("WebBrowser1"));
+    if (!yes) {
+        // The report that was shown comes back (the view would stay empty).
+        board_.setChecked(QStringLiteral("Option6"), false);
+        report_ = shown;
+        hooks_.buildPage();
+        return;
+    }
+    board_.setChecked(QStringLiteral("Option6"), true);
+    if (!restoredFrom_.isEmpty())
+        showSaved(restoredFrom_.toInt());
+    else
+        hooks_.buildPage();
+}

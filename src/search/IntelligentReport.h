@@ -1,0 +1,85 @@
+#pragma once
+
+#include "search/ReportStore.h"
+
+#include <QString>
+#include <functional>
+
+class ControlBoard;
+class Dialogs;
+class SharedConnection;
+class TreeNodes;
+struct WindowState;
+
+// The intelligent search report: a keyword is searched in the titles and the contents
+// of the checked report centers (their search databases), the hits become a two-level
+// tree, a walk on `Timer5` opens every hit and collects the passages around the
+// keyword, and the report page gathers them under a red heading. Saved reports are
+// kept in the store.
+class IntelligentReport {
+public:
+    struct Hooks {
+        std::function<void(const QString&)> loadDocument;        // WebBrowser1
+        std::function<void()> showPlaceholder;                   // WebBrowser3 over the document view, with 001.jpg
+        std::function<void()> buildPage;                         // the report builder on WebBrowser1's page
+        std::function<void(const QString&)> gototree;           // opens a record
+        std::function<QString(const QString& path)> pageText;  // a page file's text as the view shows it
+        std::function<void()> startWalk;                         // Timer5
+        std::function<void()> stopWalk;
+        std::function<void()> yield;                             // let pending events run
+        std::function<void()> setListEntries;                    // List2 from the store's keywords
+    };
+
+    IntelligentReport(WindowState& state, ControlBoard& board, SharedConnection& mainconn, TreeNodes& tree,
+                      Dialogs& dialogs, QString dataRoot, Hooks hooks);
+
+    // "自动提取关键数据": the report panel with its keyword box.
+    void open();
+    // "继续查询" (or Enter in the keyword box) with the box's text.
+    void command(const QString& keyword);
+    // One tick of the walk.
+    void step();
+    // "返回查询中心".
+    void returnToQueryCenter();
+    // A click on the bar: the run ends where it is; nothing is built or kept.
+    void cancel(bool showDocument = true);
+
+    // The keyword panel `Frame19`: "数据智能查询" opens it, "数据智能检索" runs the report
+    // for its keyword, "返回查询中心" closes it.
+    void openKeywordPanel();
+    void keywordPanelSearch(const QString& keyword);
+    void keywordPanelReturn();
+
+    // Saved reports: "保存当前数据", a click on entry k of `List2`, "当前查询".
+    void save();
+    void showSaved(int index);
+    void showCurrent();
+
+    const ReportData& report() const { return report_; }
+    const ReportStore& store() const { return store_; }
+    bool walking() const { return walking_; }
+    int progressstep() const { return progressstep_; }
+
+private:
+    struct Center;
+    static const Center centers[];
+    void setzncx(const Center& c);
+    void addLine(const QString& line);
+    void finish();
+    void restore(int index);
+
+    WindowState& state_;
+    ControlBoard& board_;
+    SharedConnection& mainconn_;
+    TreeNodes& tree_;
+    Dialogs& dialogs_;
+    QString dataRoot_;
+    Hooks hooks_;
+    ReportData report_;
+    ReportStore store_;
+    int reportlinecount_ = 0;
+    int nextNode_ = 0;
+    int progressstep_ = 1;
+    bool walking_ = false;
+    QString restoredFrom_;  // the tag of "当前查询": the entry the current report came from
+};

@@ -1,0 +1,109 @@
+#include "search/ProgressOverlay.h"
+
+#include "common/Controls.h"
+#include "common/Twips.h"
+#include "state/ControlBoard.h"
+
+#include <QEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+
+const QString& ProgressOverlay::text()
+{
+    static const QString t = QStringLiteral("请等候,正在查询!!!  取消本次操作,请双击进度条");
+    return t;
+}
+
+ProgressOverlay::ProgressOverlay(QWidget* form) : QFrame(form)
+{
+    setObjectName(QStringLiteral("Frame21"));
+    const QRect design(0, 0, 10200, 675);
+    setGeometry(twips::rect(design.x(), design.y(), design.width(), design.height()));
+    setProperty("twipsGeometry", design);
+    setFrameShape(QFrame::NoFrame);
+    setStyleSheet(QStringLiteral("#Frame21 { background: %1; }").arg(controls::cssColour(0xE0E0E0)));
+    setAttribute(Qt::WA_StyledBackground);
+
+    auto* beside = controls::textBox(this, QStringLiteral("Text6(1)"), {30, 30, 10140, 615});
+    beside->setText(text());
+    beside->setFrame(false);
+    beside->setReadOnly(true);
+    beside->setEnabled(false);
+    beside->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    beside->setStyleSheet(QStringLiteral("QLineEdit { background: %1; color: black; }").arg(controls::cssColour(0xE0E0E0)));
+
+    auto* bar = controls::frame(this, QStringLiteral("Picture4"), {30, 30, 6870, 615});
+    bar->setStyleSheet(QStringLiteral("#Picture4 { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #ff5a4a, "
+                                      "stop:0.5 #e00000, stop:1 #a00000); }"));
+    bar->setAttribute(Qt::WA_StyledBackground);
+    bar->setCursor(Qt::PointingHandCursor);
+    auto* label = new QLabel(text(), bar);
+    label->setObjectName(QStringLiteral("Label44"));
+    label->setStyleSheet(QStringLiteral("color: white;"));
+    label->adjustSize();
+    label->move(6, (bar->height() - label->height()) / 2);
+    for (QObject* o : {static_cast<QObject*>(this), static_cast<QObject*>(bar), static_cast<QObject*>(label)})
+        o->installEventFilter(this);
+    hide();
+}
+
+bool ProgressOverlay::eventFilter(QObject* watched, QEvent* event)
+{
+    const bool onBar = watched->objectName() == QLatin1String("Picture4") || watched->objectName() == QLatin1String("Label44");
+    if (event->type() == QEvent::MouseButtonRelease && onBar &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        emit cancelRequested();
+        return true;
+    }
+    if (event->type() == QEvent::MouseButtonDblClick) {
+        if (onBar)
+            emit barDoubleClicked();
+        else if (watched == this)
+            emit cancelRequested();
+        return true;
+    }
+    return QFrame::eventFilter(watched, event);
+}
+
+namespace progress {
+
+namespace {
+const QString overlay = QStringLiteral("Frame21");
+const QString bar = QStringLiteral("Picture4");
+}  // namespace
+
+void show(ControlBoard& b)
+{
+    b.show(overlay);
+    b.setTop(overlay, b.height(QStringLiteral("frmmain")) / 2);
+    b.setLeft(overlay, b.left(QStringLiteral("Picture2")) + b.width(QStringLiteral("Picture2")) / 2);
+    b.setWidth(overlay, b.width(QStringLiteral("Picture1")) - 500);
+    b.setWidth(QStringLiteral("Text6(1)"), b.width(overlay) - 60);
+    b.setWidth(bar, 100);
+}
+
+void advance(ControlBoard& b, int step, const std::function<void()>& yield)
+{
+    yield();
+    if (b.width(bar) < barLimit)
+        b.setWidth(bar, b.width(bar) + step);
+    yield();
+}
+
+void hide(ControlBoard& b)
+{
+    b.hide(overlay);
+}
+
+void formenable(ControlBoard& b, const QString& formmm)
+{
+    const bool enable = formmm != QLatin1String("ok");
+    b.setEnabled(QStringLiteral("usekz"), enable);
+    b.setEnabled(QStringLiteral("Picture3"), enable);
+    for (const char* array : {"Label1(%1)", "Label10(%1)"})
+        for (int i = 0; b.exists(QString::fromLatin1(array).arg(i)); ++i)
+            b.setEnabled(QString::fromLatin1(array).arg(i), enable);
+}
+
+}  // namespace progress

@@ -1,0 +1,135 @@
+#include "shell/ReportWiring.h"
+
+#include "common/ErrorLog.h"
+#include "common/RowList.h"
+#include "search/ProgressOverlay.h"
+#include "search/ReportPage.h"
+#include "state/ControlBoard.h"
+#include "viewer/DocumentView.h"
+#include "viewer/PageLoader.h"
+#include "viewer/RecordOpener.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTextDocument>
+#include <QTimer>
+
+namespace {
+
+// Clicks of the panel's text box `Text8` hide it.
+class ClickFilter : public QObject {
+public:
+    ClickFilter(QObject* parent, std::function<void()> onClick) : QObject(parent), onClick_(std::move(onClick)) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::MouseButtonRelease)
+            onClick_();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> onClick_;
+};
+
+}  // namespace
+
+ReportWiring::ReportWiring(Controls c)
+    : c_(std::move(c)),
+      report_(c_.state, c_.board, c_.mainconn, c_.tree, c_.dialogs, c_.dataRoot,
+              IntelligentReport::Hooks{
+                  [this](const QString& path) { c_.web1->navigate(path); },
+                  [this] {
+                      // The placeholder lies over the document view; while it shows,
+                      // the pages the walk prepares do not replace it.
+                      c_.web3->setGeometry(c_.web1->geometry());
+                      c_.web3->hide();
+                      c_.web3->hold(false);
+                      c_.web3->navigate(c_.dataRoot + QStringLiteral("/orlune/1999282828/001.jpg"));
+                      c_.web3->hold(true);
+                      c_.web1->show();
+                  },
+                  [this] { buildPage(); },
+                  [this](const QString& code) { c_.opener.gototree(code); },
+                  [this](const QString& path) {
+                      QTextDocument page;
+                      page.setHtml(pageloader::load(path, c_.dataRoot).html);
+                      return page.toPlainText();
+                  },
+                  [this] { c_.timer5->start(); },
+                  [this] { c_.timer5->stop(); },
+                  [] { QCoreApplication::processEvents(); },
+                  [this] {
+                      if (auto* list = c_.area->findChild<RowList*>(QStringLiteral("List2")))
+                          list->setRows(report_.store().keywords());
+                  }})
+{
+    QWidget* area = c_.area;
+    auto button = [area](const char* name) { return area->findChild<QPushButton*>(QString::fromLatin1(name)); };
+    auto* text7 = area->findChild<QLineEdit*>(QStringLiteral("Text7"));
+    auto* combo5 = area->findChild<QComboBox*>(QStringLiteral("Combo5"));
+
+    connect(button("Command15"), &QPushButton::clicked, this, [this, text7] {
+        report_.open();
+        text7->setFocus();
+    });
+    connect(button("Command34"), &QPushButton::clicked, this, [this, text7] { report_.command(text7->text()); });
+    connect(text7, &QLineEdit::returnPressed, this, [this, text7] { report_.command(text7->text()); });
+    connect(button("Command32"), &QPushButton::clicked, this, [this] { report_.returnToQueryCenter(); });
+
+    connect(button("Command27"), &QPushButton::clicked, this, [this, combo5] {
+        report_.openKeywordPanel();
+        combo5->setFocus();
+    });
+    auto keywordSearch = [this, combo5] {
+        const QString text = combo5->currentText();
+        combo5->addItem(text);  // (the same keyword again is listed again)
+        report_.keywordPanelSearch(text);
+    };
+    connect(button("Command30"), &QPushButton::clicked, this, keywordSearch);
+    connect(combo5->lineEdit(), &QLineEdit::returnPressed, this, keywordSearch);
+    connect(combo5, &QComboBox::activated, this, [this] { c_.board.hide(QStringLiteral("List5")); });
+    connect(button("Command31"), &QPushButton::clicked, this, [this] { report_.keywordPanelReturn(); });
+
+    connect(button("Command33"), &QPushButton::clicked, this, [this] { report_.save(); });
+    if (auto* list2 = area->findChild<RowList*>(QStringLiteral("List2")))
+        connect(list2, &RowList::rowClicked, this, [this](int row) { report_.showSaved(row); });
+    if (auto* current = area->findChild<QRadioButton*>(QStringLiteral("Option6")))
+        connect(current, &QRadioButton::clicked, this, [this] { report_.showCurrent(); });
+    if (QWidget* help = area->findChild<QWidget*>(QStringLiteral("Text8"))) {
+        auto* filter = new ClickFilter(this, [this] { c_.board.hide(QStringLiteral("Text8")); });
+        help->installEventFilter(filter);
+        if (auto* text = qobject_cast<QPlainTextEdit*>(help))
+            text->viewport()->installEventFilter(filter);
+    }
+
+    connect(c_.timer5, &QTimer::timeout, this, [this] { report_.step(); });
+    connect(c_.overlay, &ProgressOverlay::cancelRequested, this, [this] {
+        report_.cancel(true);
+        c_.web3->hold(false);
+    });
+    connect(c_.overlay, &ProgressOverlay::barDoubleClicked, this, [this] { report_.cancel(false); });
+}
+
+void ReportWiring::buildPage()
+{
+    ControlBoard& b = c_.board;
+    // The page shown is the current document. While the walk collects, the
+    // placeholder stays over it; afterwards it goes.
+    c_.setCurrentDocument(c_.web1->document());
+    b.show(QStringLiteral("WebBrowser1"));
+    if (!report_.walking()) {
+        b.hide(QStringLiteral("WebBrowser3"));
+        c_.web3->hold(false);
+    }
+    b.hide(QStringLiteral("WebBrowser1"));
+    reportpage::build(c_.web1->document(), report_.report());
+    progress::formenable(b, QStringLiteral("no"));
+    b.setVisible({"Command15", "Command27", "Command14", "Command16"}, false);
+    b.show(QStringLiteral("WebBrowser1"));
+}

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "search/IntelligentReport.h"
+
+#include <QObject>
+
+class ControlBoard;
+class Dialogs;
+class DocumentView;
+class ProgressOverlay;
+class QTextDocument;
+class QTimer;
+class RecordOpener;
+class SharedConnection;
+class TreeNodes;
+class QWidget;
+struct WindowState;
+
+// The intelligent search report wired to the window: the query-center commands, the
+// report panel `Frame20` with its saved reports, the keyword panel `Frame19`, the walk
+// timer `Timer5` and the progress overlay.
+class ReportWiring : public QObject {
+    Q_OBJECT
+public:
+    struct Controls {
+        WindowState& state;
+        ControlBoard& board;
+        Dialogs& dialogs;
+        SharedConnection& mainconn;
+        RecordOpener& opener;
+        TreeNodes& tree;
+        QWidget* area;  // the left pane, where the panels are
+        DocumentView* web1;
+        DocumentView* web3;
+        ProgressOverlay* overlay;
+        QTimer* timer5;
+        QString dataRoot;
+        std::function<void(QTextDocument*)> setCurrentDocument;  // the mark pass's current document
+    };
+
+    explicit ReportWiring(Controls c);
+
+    IntelligentReport& report() { return report_; }
+
+    // `Command28`: the report page in the document view.
+    void buildPage();
+
+private:
+    Controls c_;
+    IntelligentReport report_;
+};
