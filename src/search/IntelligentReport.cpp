@@ -136,8 +136,7 @@ void IntelligentReport::command(const QString& typed)
     tree_.select(1);
     nextNode_ = 1;
     reportlinecount_ = 0;
-    const int room = b.width(QStringLiteral("Frame21")) - b.width(QStringLiteral("Picture4"));
-    progressstep_ = room > 0 ? room / tree_.count() : 1;
+    progressstep_ = progressStepFor(b.width(QStringLiteral("Frame21")), b.width(QStringLiteral("Picture4")), tree_.count());
     hooks_.loadDocument(templatePage(dataRoot_));
 
     b.show(tree);
@@ -155,6 +154,12 @@ void IntelligentReport::command(const QString& typed)
     }
     b.show(tree);
     hooks_.buildPage();
+}
+
+int IntelligentReport::progressStepFor(int overlayWidth, int barWidth, int nodes)
+{
+    const int room = overlayWidth - barWidth;
+    return room > 0 && nodes > 0 ? room / nodes : 1;
 }
 
 void IntelligentReport::setzncx(const Center& c)

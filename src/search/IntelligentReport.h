@@ -55,6 +55,10 @@ public:
     void showSaved(int index);
     void showCurrent();
 
+    // How far one walk step widens the bar: the room left on the overlay shared by the
+    // nodes (rounded down), or 1 when there is none.
+    static int progressStepFor(int overlayWidth, int barWidth, int nodes);
+
     const ReportData& report() const { return report_; }
     const ReportStore& store() const { return store_; }
     bool walking() const { return walking_; }

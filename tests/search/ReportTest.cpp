@@ -1,0 +1,326 @@
+// The intelligent search report in the main window: a run with the walk on the test
+// clock, the report page, cancel, saved reports, the keyword panel, the progress
+// overlay and its limits.
+
+#include "common/TextCodec.h"
+#include "data/DataFiles.h"
+#include "data/Program.h"
+#include "search/IntelligentReport.h"
+#include "search/ProgressOverlay.h"
+#include "search/ReportPage.h"
+#include "search/ReportStore.h"
+#include "shell/MainWindow.h"
+#include "shell/ReportWiring.h"
+#include "shell/TabActions.h"
+#include "shell/WidgetControlBoard.h"
+#include "support/ReaderFixture.h"
+#include "support/TestLibraries.h"
+#include "support/UserInput.h"
+#include "support/WindowDriver.h"
+#include "common/RowList.h"
+#include "tree/TreeView1.h"
+#include "viewer/DocumentView.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QLineEdit>
+#include <QTextBlock>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace {
+
+// A library whose technology center has three records with "zebra" in their titles
+// (their pages say it once more, under the title) and one whose content mentions
+// "okapi" twice, 60 characters apart.
+class Report : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const std::vector<QVariantList> rows = {{"10121010", "动物专题", QVariant(), QVariant()},
+                                                {"101210100001", "Zebra one", "1012100001", 1},
+                                                {"101210100002", "zebra two", "1012100001", 1},
+                                                {"101210100003", "The ZEBRA three", "1012100001", 1},
+                                                {"101210100004", "Other", "1012100001", 1}};
+        auto content = lib.create(datafiles::content());
+        lib.addCenter(*content, "jszx", rows);
+        for (const char* t : {"slzx", "xmzx", "fazx", "jmzx", "spzx", "study", "works", "ymzx", "gjzx"})
+            lib.addCenter(*content, t, {});
+        const QString okapi = "okapi " + QString(60, 'x') + " okapi";
+        content->execute("update jszx set mark = ? where xxbh = '101210100004'", {okapi});
+        for (const char* t : {"jszx", "slzx", "xmzx", "fazx", "jmzx", "spzx"}) {
+            auto search = lib.create(datafiles::searchOf(t));
+            lib.addCenter(*search, t, QString(t) == "jszx" ? rows : std::vector<QVariantList>{});
+            if (QString(t) == "jszx")
+                search->execute("update jszx set mark = ? where xxbh = '101210100004'", {okapi});
+        }
+        for (int i = 1; i <= 3; ++i)
+            write("1012100001/10121010000" + QString::number(i) + ".htm",
+                  "<html><head><meta charset=\"gbk\"></head><body><h2>" + rows[size_t(i)][1].toString() +
+                      "</h2><p>说明文字。</p></body></html>");
+        write("1012100001/101210100004.htm", "<html><head><meta charset=\"gbk\"></head><body><p>" + okapi + "</p></body></html>");
+        write("5617890123/453673655535.htm",
+              "<html><head><meta charset=\"gbk\"></head><body><h2>智能检索报告</h2><p>Orlune科技</p><p>报告结束</p></body></html>");
+        QImage picture(20, 20, QImage::Format_RGB32);
+        picture.fill(Qt::gray);
+        QDir().mkpath(lib.root() + "/orlune/1999282828");
+        picture.save(lib.root() + "/orlune/1999282828/001.jpg");
+        picture.save(lib.root() + "/orlune/1999282828/0000001.jpg");
+
+        program = std::make_unique<Program>(lib.root(), lib.keys());
+        program->mainconn().reopen(datafiles::content());
+        window = windowdriver::openOnTechnologyCenter(*program, dialogs, launcher);
+        window->tabs().selectGroup("2");
+        userinput::click(child("Label1(1)"));  // the query center
+    }
+
+    void write(const QString& below, const QString& html)
+    {
+        const QString path = lib.root() + "/orlune/" + below;
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(textcodec::toGbk(html));
+    }
+
+    template <typename T = QWidget>
+    T* child(const QString& name) const
+    {
+        T* w = window->findChild<T*>(name);
+        EXPECT_NE(w, nullptr) << name.toStdString();
+        return w;
+    }
+
+    IntelligentReport& report() { return window->reportWiring().report(); }
+    ControlBoard& board() { return window->board(); }
+    QTimer* timer5() { return child<QTimer>("Timer5"); }
+    QString page() { return window->documentView()->document()->toPlainText(); }
+
+    // Opens the report panel and runs the keyword, as the reader types it.
+    void run(const QString& keyword)
+    {
+        if (!child("Frame20")->isVisible())
+            userinput::click(child("Command15"));  // 自动提取关键数据
+        auto* box = child<QLineEdit>("Text7");
+        userinput::click(box);
+        box->selectAll();
+        userinput::type(window.get(), keyword);
+        userinput::key(window.get(), Qt::Key_Return);
+    }
+
+    void walkToTheEnd()
+    {
+        for (int i = 0; i < 100 && timer5()->isActive(); ++i)
+            testclock::tick(timer5());
+    }
+
+    QStringList treeTexts()
+    {
+        QStringList out;
+        TreeView1* tree = window->tree();
+        for (int n = 1; n <= tree->count(); ++n)
+            out << tree->key(n) + " " + tree->text(n);
+        return out;
+    }
+
+    testlib::MiniRoot lib;
+    std::unique_ptr<Program> program;
+    ScriptedDialogs dialogs;
+    RecordingLauncher launcher;
+    std::unique_ptr<MainWindow> window;
+};
+
+TEST_F(Report, ARunBuildsTheTreeWalksItAndWritesThePage)
+{
+    userinput::click(child("Command15"));
+    EXPECT_TRUE(child("Frame20")->isVisible());
+    EXPECT_FALSE(child("Frame5")->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), child("Text7"));
+
+    run("zebra");
+    EXPECT_EQ(treeTexts(), (QStringList{"a2621 技术中心标题中包含 zebra 条数：3", "n101210100001 Zebra one",
+                                        "n101210100002 zebra two", "n101210100003 The ZEBRA three"}));
+    EXPECT_TRUE(window->tree()->isVisible());
+    EXPECT_TRUE(child("Frame21")->isVisible());  // the overlay, while the walk collects
+    EXPECT_TRUE(timer5()->isActive());
+    EXPECT_EQ(report().progressstep(), (board().width("Frame21") - board().width("Picture4")) / 4);
+    EXPECT_TRUE(page().contains("关于zebra,共找到 0处解释和应用"));
+    EXPECT_EQ(window->state().markallowed, "no");
+
+    const int bar = board().width("Picture4");
+    testclock::tick(timer5());  // the group node
+    EXPECT_EQ(board().width("Picture4"), bar + report().progressstep());
+    walkToTheEnd();
+    EXPECT_FALSE(timer5()->isActive());
+    EXPECT_FALSE(child("Frame21")->isVisible());
+    EXPECT_EQ(report().report().hits, 3);
+    const QString text = page();
+    EXPECT_TRUE(text.contains("关于zebra,共找到 3处解释和应用")) << text.toStdString();
+    const QStringList lines = {"应用类别:技术中心标题中包含 zebra 条数：3", "---------Zebra one------------",
+                               "###### zebra one 说明文字。 ########", "---------zebra two------------"};  // blanks run together, as HTML does
+    qsizetype at = 0;
+    for (const QString& line : lines) {
+        const qsizetype found = text.indexOf(line, at);
+        EXPECT_GE(found, at) << line.toStdString() << "\n" << text.toStdString();
+        at = found;
+    }
+    EXPECT_TRUE(text.endsWith("报告结束"));
+    EXPECT_EQ(report().store().current.keyword, "zebra");  // the finished run is the current report
+    // The keyword is marked red wherever it stands.
+    int red = 0;
+    for (QTextBlock b = window->documentView()->document()->begin(); b.isValid(); b = b.next())
+        for (auto it = b.begin(); !it.atEnd(); ++it)
+            if (it.fragment().charFormat().background().color() == QColor(Qt::red) &&
+                it.fragment().text().contains("zebra", Qt::CaseInsensitive))
+                ++red;
+    EXPECT_EQ(red, 8);  // heading, group line, three record lines, three passages
+
+    // A second, shorter run shows none of the first run's lines.
+    run("okapi");
+    walkToTheEnd();
+    EXPECT_EQ(treeTexts(), (QStringList{"a2622 技术中心内容中包含 okapi 条数：1", "m101210100004 Other"}));
+    EXPECT_EQ(report().report().hits, 1);  // two occurrences 60 characters apart: one passage
+    EXPECT_FALSE(page().contains("zebra", Qt::CaseInsensitive));
+}
+
+TEST_F(Report, ShortKeywordsCancelAndTheKeywordPanel)
+{
+    run("zebra");
+    walkToTheEnd();
+    dialogs.clearShown();
+    run("z");  // too short: told, and the previous report is built again
+    EXPECT_EQ(dialogs.lastShown(), "输入的查询内容应大于两个字节！！！");
+    EXPECT_TRUE(page().contains("关于zebra,共找到 3处解释和应用"));
+    EXPECT_FALSE(timer5()->isActive());
+
+    run("zebra two");
+    ASSERT_TRUE(timer5()->isActive());
+    testclock::tick(timer5());
+    userinput::click(child("Picture4"));  // a single click on the bar cancels
+    EXPECT_FALSE(timer5()->isActive());
+    EXPECT_FALSE(child("Frame21")->isVisible());
+    EXPECT_TRUE(window->documentView()->isVisible());
+    EXPECT_FALSE(child("WebBrowser3")->isVisible());
+    EXPECT_EQ(report().store().current.keyword, "zebra");  // a cancelled run is not kept
+
+    userinput::click(child("Command32"));  // 返回查询中心
+    EXPECT_TRUE(child("Frame5")->isVisible());
+    EXPECT_FALSE(child("Frame20")->isVisible());
+    EXPECT_FALSE(window->tree()->isVisible());
+
+    userinput::click(child("Command27"));  // 数据智能查询: the keyword panel
+    EXPECT_TRUE(child("Frame19")->isVisible());
+    userinput::click(child("Combo5"));
+    userinput::type(window.get(), "okapi");
+    userinput::key(window.get(), Qt::Key_Return);
+    EXPECT_TRUE(timer5()->isActive());
+    walkToTheEnd();
+    EXPECT_TRUE(page().contains("关于okapi,共找到 1处解释和应用"));
+    userinput::click(child("Command32"));
+    userinput::click(child("Command27"));
+    userinput::click(child("Command31"));  // back to the query form
+    EXPECT_FALSE(child("Frame19")->isVisible());
+    EXPECT_TRUE(child("Frame15")->isVisible());
+}
+
+TEST_F(Report, SavedReportsKeepTheirOwnLines)
+{
+    const QStringList keywords = {"zebra", "okapi", "zebra one", "zebra two", "ZEBRA three", "Other", "zeb"};
+    auto* list2 = child<RowList>("List2");
+    for (const QString& k : keywords) {
+        run(k);
+        walkToTheEnd();
+        userinput::click(child("Command33"));  // 保存当前数据
+    }
+    userinput::click(child("Command33"));  // the same keyword again: still one entry
+    ASSERT_EQ(list2->count(), 6);          // the oldest went
+    EXPECT_EQ(list2->text(0), "okapi");
+    EXPECT_FALSE(child("Text8")->isVisible());
+
+    // Every entry shows its own report.
+    for (int i = 0; i < 6; ++i) {
+        dialogs.queueAccept();
+        userinput::click(list2->viewport(), list2->rowRect(i).center());
+        EXPECT_EQ(dialogs.lastShown(), "查看该记录内容吗?");
+        EXPECT_TRUE(page().contains("关于" + keywords[i + 1] + ",共找到")) << i;
+    }
+    dialogs.queueReject();  // "no": the current report (the last run)
+    userinput::click(list2->viewport(), list2->rowRect(0).center());
+    EXPECT_TRUE(page().contains("关于zeb,共找到"));
+
+    // A saved keyword typed again is shown without running.
+    run("okapi");
+    EXPECT_FALSE(timer5()->isActive());
+    EXPECT_TRUE(page().contains("关于okapi,共找到 1处解释和应用"));
+    // "当前查询" then shows that saved report again, with its question.
+    dialogs.queueAccept();
+    dialogs.queueAccept();
+    userinput::click(child("Option6"));
+    EXPECT_EQ(dialogs.shown().value(dialogs.shown().size() - 2), "返回当前查询内容吗?");
+    EXPECT_EQ(dialogs.lastShown(), "查看该记录内容吗?");
+    EXPECT_TRUE(page().contains("关于okapi,共找到 1处解释和应用"));
+}
+
+TEST_F(Report, AnUnreadableSearchDatabaseStopsTheRunWithAWord)
+{
+    auto search = Database::open(lib.root() + datafiles::searchOf("slzx").path, lib.keys().main);
+    search->execute("drop table slzx");
+    run("zebra");
+    EXPECT_TRUE(dialogs.lastShown().startsWith("实例中心的检索数据库无法读取")) << dialogs.lastShown().toStdString();
+    EXPECT_FALSE(child("Frame21")->isVisible());
+    EXPECT_FALSE(timer5()->isActive());
+    EXPECT_TRUE(board().isEnabled("usekz"));
+}
+
+TEST(ReportParts, PassagesLinesAndTheStore)
+{
+    // Passages: 100 characters each side of the keyword's end; the keyword as typed.
+    const QString text = QString(150, 'a') + "KeyWord" + QString(30, 'b') + "keyword" + QString(300, 'c') + "KEYWORD";
+    const QStringList found = reportpage::passages(text, "keyword");
+    ASSERT_EQ(found.size(), 2);
+    EXPECT_EQ(found[0], QString(93, 'a') + "keyword" + QString(30, 'b') + "keyword" + QString(63, 'c'));
+    EXPECT_EQ(found[1], QString(93, 'c') + "keyword");  // near the end: shorter
+    EXPECT_EQ(reportpage::passages("keyword", "keyword"), QStringList{"keyword"});
+    EXPECT_EQ(reportpage::passageLine("x"), "######     x     ########");
+    EXPECT_EQ(reportpage::recordLine("t"), "---------t------------");
+
+    ReportStore store;
+    ReportData r;
+    r.keyword = "a";
+    r.lines[1] = "one";
+    r.lines[3001] = "beyond what is saved";
+    EXPECT_TRUE(store.save(r));
+    EXPECT_FALSE(store.save(r));
+    EXPECT_EQ(store.at(0).lines[1], "one");
+    EXPECT_TRUE(store.at(0).lines[3001].isEmpty());
+}
+
+TEST(ProgressOverlay, StepsBarLimitAndFormenable)
+{
+    EXPECT_EQ(IntelligentReport::progressStepFor(9700, 400, 40), 232);  // 232.5, rounded down
+    EXPECT_EQ(IntelligentReport::progressStepFor(400, 400, 40), 1);
+    QWidget root;
+    root.setObjectName("frmmain");
+    auto* overlay = new ProgressOverlay(&root);
+    Q_UNUSED(overlay);
+    QWidget usekz(&root);
+    usekz.setObjectName("usekz");
+    for (int i = 0; i < 8; ++i)
+        (new QWidget(&root))->setObjectName(QString("Label1(%1)").arg(i));
+    WidgetControlBoard b(&root);
+    b.setWidth("Picture4", 19990);
+    progress::advance(b, 50, [] {});
+    EXPECT_EQ(b.width("Picture4"), 20040);  // a step that starts below the limit may end above it
+    progress::advance(b, 50, [] {});
+    EXPECT_EQ(b.width("Picture4"), 20040);
+    progress::formenable(b, "ok");
+    EXPECT_FALSE(b.isEnabled("usekz"));
+    EXPECT_FALSE(b.isEnabled("Label1(7)"));
+    progress::formenable(b, "");
+    EXPECT_TRUE(b.isEnabled("usekz"));
+    EXPECT_TRUE(b.isEnabled("Label1(0)"));
+}
+
+}  // namespace
