@@ -113,26 +113,27 @@ void buildIntoSearchPanel(QWidget* frame5)
 
 void buildIntoLeftPane(QWidget* picture2)
 {
-    auto* report = controls::frame(picture2, QStringLiteral("Frame20"), {10, 90, 3465, 3300});
+    auto* report = controls::frame(picture2, QStringLiteral("Frame20"), {10, 90, 3465, 4100});
     fill(report, 0xFFFFFF);
     report->hide();
     controls::label(report, QStringLiteral("Label18"), QStringLiteral("自动提取关键字"), {60, 30, 3300, 255});
-    controls::textBox(report, QStringLiteral("Text7"), {60, 330, 3300, 300});
-    controls::button(report, QStringLiteral("Command34"), QStringLiteral("继续查询"), {60, 700, 1050, 330}, reportTip);
-    controls::button(report, QStringLiteral("Command32"), QStringLiteral("返回查询中心"), {1140, 700, 1150, 330}, reportTip);
-    auto* inner = controls::button(report, QStringLiteral("Command41"), QStringLiteral("内部结果中查询"), {2320, 700, 1100, 330},
+    controls::textBox(report, QStringLiteral("Text7"), {60, 300, 3300, 300});
+    controls::button(report, QStringLiteral("Command34"), QStringLiteral("继续查询"), {60, 680, 1600, 330}, reportTip);
+    controls::button(report, QStringLiteral("Command32"), QStringLiteral("返回查询中心"), {1700, 680, 1660, 330}, reportTip);
+    auto* inner = controls::button(report, QStringLiteral("Command41"), QStringLiteral("内部结果中查询"), {60, 1040, 3300, 330},
                                    QStringLiteral("内部查询"));
     inner->setEnabled(false);
-    controls::label(report, QStringLiteral("Label19"), QStringLiteral("请选择历史查询"), {60, 1100, 2000, 255});
-    controls::listBox(report, QStringLiteral("List2"), {60, 1380, 2000, 1400});
-    controls::option(report, QStringLiteral("Option6"), QStringLiteral("当前查询"), {2150, 1380, 1250, 255});
+    controls::label(report, QStringLiteral("Label19"), QStringLiteral("请选择历史查询"), {60, 1440, 2000, 255});
+    controls::option(report, QStringLiteral("Option6"), QStringLiteral("当前查询"), {2150, 1440, 1250, 255});
+    controls::listBox(report, QStringLiteral("List2"), {60, 1720, 3300, 1000});
     auto* help = new QPlainTextEdit(report);
     help->setObjectName(QStringLiteral("Text8"));
-    help->setGeometry(2150 / 15, 1700 / 15, 1250 / 15, 1080 / 15);
+    help->setGeometry(twips::rect(60, 2760, 3300, 900));
     help->setFrameShape(QFrame::NoFrame);
     help->setReadOnly(true);
+    help->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     help->setPlainText(QStringLiteral("单击“保存当前数据”按钮，可\n以将查询报表临时保存起来，想\n用时单击相应列表项即可。省去查询的等待时间。"));
-    controls::button(report, QStringLiteral("Command33"), QStringLiteral("保存当前数据"), {60, 2880, 2000, 330}, reportTip);
+    controls::button(report, QStringLiteral("Command33"), QStringLiteral("保存当前数据"), {60, 3700, 3300, 330}, reportTip);
 
     auto* keywordReport = controls::frame(picture2, QStringLiteral("Frame19"), {10, 90, 3465, 1500});
     fill(keywordReport, 0xECEED3);
