@@ -113,7 +113,7 @@ void buildIntoSearchPanel(QWidget* frame5)
 
 void buildIntoLeftPane(QWidget* picture2)
 {
-    auto* report = controls::frame(picture2, QStringLiteral("Frame20"), {10, 90, 3465, 4100});
+    auto* report = controls::frame(picture2, QStringLiteral("Frame20"), {10, 90, 3465, 4400});
     fill(report, 0xFFFFFF);
     report->hide();
     controls::label(report, QStringLiteral("Label18"), QStringLiteral("自动提取关键字"), {60, 30, 3300, 255});
@@ -125,15 +125,15 @@ void buildIntoLeftPane(QWidget* picture2)
     inner->setEnabled(false);
     controls::label(report, QStringLiteral("Label19"), QStringLiteral("请选择历史查询"), {60, 1440, 2000, 255});
     controls::option(report, QStringLiteral("Option6"), QStringLiteral("当前查询"), {2150, 1440, 1250, 255});
-    controls::listBox(report, QStringLiteral("List2"), {60, 1720, 3300, 1000});
+    controls::listBox(report, QStringLiteral("List2"), {60, 1720, 3300, 1300});
     auto* help = new QPlainTextEdit(report);
     help->setObjectName(QStringLiteral("Text8"));
-    help->setGeometry(twips::rect(60, 2760, 3300, 900));
+    help->setGeometry(twips::rect(60, 3060, 3300, 900));
     help->setFrameShape(QFrame::NoFrame);
     help->setReadOnly(true);
     help->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     help->setPlainText(QStringLiteral("单击“保存当前数据”按钮，可\n以将查询报表临时保存起来，想\n用时单击相应列表项即可。省去查询的等待时间。"));
-    controls::button(report, QStringLiteral("Command33"), QStringLiteral("保存当前数据"), {60, 3700, 3300, 330}, reportTip);
+    controls::button(report, QStringLiteral("Command33"), QStringLiteral("保存当前数据"), {60, 4000, 3300, 330}, reportTip);
 
     auto* keywordReport = controls::frame(picture2, QStringLiteral("Frame19"), {10, 90, 3465, 1500});
     fill(keywordReport, 0xECEED3);

@@ -242,11 +242,13 @@ TEST_F(Report, SavedReportsKeepTheirOwnLines)
     // Every entry shows its own report.
     for (int i = 0; i < 6; ++i) {
         dialogs.queueAccept();
+        list2->scrollTo(list2->model()->index(i, 0));  // the reader scrolls to the entry
         userinput::click(list2->viewport(), list2->rowRect(i).center());
         EXPECT_EQ(dialogs.lastShown(), "查看该记录内容吗?");
         EXPECT_TRUE(page().contains("关于" + keywords[i + 1] + ",共找到")) << i;
     }
     dialogs.queueReject();  // "no": the current report (the last run)
+    list2->scrollTo(list2->model()->index(0, 0));
     userinput::click(list2->viewport(), list2->rowRect(0).center());
     EXPECT_TRUE(page().contains("关于zeb,共找到"));
 
