@@ -1,9 +1,18 @@
 #include "search/AdvancedMenu.h"
 
+#include "common/Dialogs.h"
+#include "common/ErrorLog.h"
+#include "common/SearchText.h"
+#include "data/Database.h"
+#include "data/Recordset.h"
+#include "data/SharedConnection.h"
+#include "search/ResultList.h"
 #include "search/SearchContext.h"
+#include "search/SearchPanel.h"
 #include "search/TitleSearch.h"
 #include "state/ControlBoard.h"
 #include "state/WindowState.h"
+#include "tree/TreeBuilders.h"
 
 namespace advancedmenu {
 
@@ -20,6 +29,13 @@ void open(SearchContext& c)
     b.show(menu);
     b.hide(QStringLiteral("List5"));
     c.state.advmenuopen = QStringLiteral("111");
+    // A search within the results needs results: the tree's or the list's now shown.
+    const WindowState& s = c.state;
+    const bool inTree = selectedPanelCommand(b) == QLatin1String("Command4");
+    const bool treeResults = inTree && c.tree && c.tree->count() > 0 && !s.innersql.sql.isEmpty();
+    const bool listResults = !inTree && c.results.count() > 0 && !s.innerlistsql.sql.isEmpty();
+    b.setEnabled(QStringLiteral("Command13"), treeResults || listResults);
+    b.setCaption(QStringLiteral("menucount"), QString());
 }
 
 void close(SearchContext& c)
@@ -42,6 +58,106 @@ void allData(SearchContext& c)
 {
     titlesearch::listCommand(c);
     close(c);
+}
+
+QString selectedPanelCommand(const ControlBoard& board)
+{
+    for (const char* name : {"Command4", "Command8", "Command9"})
+        if (board.backColor(QString::fromLatin1(name)) == SearchPanel::selectedColour())
+            return QString::fromLatin1(name);
+    return {};
+}
+
+QString countMessage(int rows)
+{
+    return rows > 0 ? QStringLiteral("共找到  %1 条记录").arg(rows) : QStringLiteral(" 很抱歉,没有找到记录 !!!");
+}
+
+void searchWithin(SearchContext& c)
+{
+    const auto answer = c.dialogs.inputText(QStringLiteral("请输入要查询的内容"), QStringLiteral("OrluneKodrith"),
+                                            QStringLiteral("having"));
+    if (!answer || answer->isEmpty())
+        return;
+    narrow(c, *answer);
+}
+
+void narrow(SearchContext& c, const QString& typed)
+{
+    WindowState& s = c.state;
+    ControlBoard& b = c.board;
+    const QString x = searchtext::clean(typed);
+    const sqldialect::LikePattern like = sqldialect::contains(x);
+    // The title field is the title (the list's conditions name it too); all fields are
+    // the title and the content.
+    const bool titles = b.isChecked(QStringLiteral("Option4(0)"));
+    const QString match = titles ? QStringLiteral("name like ?") + like.escape()
+                                 : QStringLiteral("(name like ?") + like.escape() + QStringLiteral(" or mark like ?") +
+                                       like.escape() + QLatin1Char(')');
+    QVariantList matchParams{like.pattern};
+    if (!titles)
+        matchParams << like.pattern;
+    auto params = [&](const Statement& inner) { return inner.params + matchParams; };
+
+    const Statement tree(QStringLiteral("select  * from (") + s.innersql.sql + QStringLiteral(")  where eee is null or ") +
+                             match + QStringLiteral(" order by xxbh"),
+                         params(s.innersql));
+    const QString listHead = QStringLiteral("select name,link,BZ,xxbh,eee,jbnr,jbmc from (") + s.innerlistsql.sql +
+                             QStringLiteral(") where  eee  and ") + match;
+    const Statement list(listHead, params(s.innerlistsql));
+    const Statement sorted(listHead + QStringLiteral(" order by link"), params(s.innerlistsql));
+    s.cursql = tree;
+    s.listsql = list;
+    s.listsqlsorted = sorted;
+
+    const QString mode = selectedPanelCommand(b);
+    Recordset& rs = s.mainrs;
+    auto step = [](const auto& f) {
+        try {
+            f();
+        } catch (const DatabaseError& e) {
+            errorlog::report(QStringLiteral("在结果中查询"), e.message());
+        } catch (const TreeError& e) {
+            errorlog::report(QStringLiteral("在结果中查询"), QString::fromStdString(e.what()));
+        }
+    };
+    if (mode == QLatin1String("Command4") && c.tree && c.searchRows) {
+        step([&] {
+            rs.close();
+            rs.open(c.mainconn, s.cursql);
+            if (rs.recordCount() < 1)
+                return;  // nothing found: the tree stays as it was
+            b.hide(QStringLiteral("TreeView1"));
+            treebuilders::tree_change(*c.tree, rs, s.bargroup, *c.searchRows);
+            c.tree->expandEverything();
+            b.show(QStringLiteral("TreeView1"));
+            b.setTag(QStringLiteral("Combo2"), x);
+            if (c.tree->count() >= 2)
+                c.tree->select(1);
+            s.innersql = s.cursql;  // a further narrowing narrows these
+        });
+    } else if (mode == QLatin1String("Command8") || mode == QLatin1String("Command9")) {
+        step([&] {
+            b.hide(QStringLiteral("TreeView1"));
+            b.show(QStringLiteral("datalist2"));
+            rs.close();
+            rs.open(c.mainconn, mode == QLatin1String("Command8") ? s.listsql : s.listsqlsorted);
+            resultlist::fillresultlist(s, rs, c.results);
+            rs.close();
+            s.innerlistsql = s.listsql;
+        });
+    }
+    s.lastkeyword = x;
+    int found = 0;
+    step([&] {
+        found = int(c.mainconn.query(Statement(QStringLiteral("select count(*) from (") + s.listsql.sql + QLatin1Char(')'),
+                                               s.listsql.params))
+                        .rows.at(0)
+                        .at(0)
+                        .toInt());
+    });
+    c.loadDocument(c.dataRoot + QStringLiteral("/orlune/1999282828/001.jpg"));
+    b.setCaption(QStringLiteral("menucount"), countMessage(found));
 }
 
 }  // namespace advancedmenu

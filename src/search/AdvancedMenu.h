@@ -1,13 +1,29 @@
 #pragma once
 
+#include <QString>
+
+class ControlBoard;
 struct SearchContext;
 
 // The advanced menu `Frame8`(0) of the search panel: "高级" opens it under the panel
-// commands, "关闭" closes it, "全部数据" lists the view and closes it.
+// commands, "关闭" closes it, "全部数据" lists the view and closes it, and "在结果中查询"
+// narrows the tree or the list now shown by a further keyword.
 namespace advancedmenu {
 
 void open(SearchContext& c);
 void close(SearchContext& c);
 void allData(SearchContext& c);
+
+// "在结果中查询": asks for the keyword, then narrows.
+void searchWithin(SearchContext& c);
+// The narrowing by keyword X, as the selected panel command and the field option say.
+void narrow(SearchContext& c, const QString& x);
+
+// The panel command marked as selected: "Command4" (目录), "Command8" (查询),
+// "Command9" (历史), or empty.
+QString selectedPanelCommand(const ControlBoard& board);
+
+// The count message: "共找到  N 条记录", or " 很抱歉,没有找到记录 !!!" for none.
+QString countMessage(int rows);
 
 }  // namespace advancedmenu

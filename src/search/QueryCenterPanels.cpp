@@ -64,7 +64,7 @@ void scopeBoxes(QWidget* frame9)
 
 void buildIntoSearchPanel(QWidget* frame5)
 {
-    auto* multi = controls::groupFrame(frame5, QStringLiteral("Frame15"), QStringLiteral(" 多关键字查询"), {-50, 200, 3665, 2000});
+    auto* multi = controls::groupFrame(frame5, QStringLiteral("Frame15"), QStringLiteral(" 多关键字查询"), {-50, 200, 3665, 2300});
     fill(multi, 0xFFFFFF);
     multi->hide();
     controls::textBox(multi, QStringLiteral("Text1"), {150, 300, 2300, 300})->setText(QStringLiteral("group"));
@@ -77,6 +77,8 @@ void buildIntoSearchPanel(QWidget* frame5)
     controls::textBox(multi, QStringLiteral("Text4"), {150, 1600, 2300, 300});
     controls::button(multi, QStringLiteral("Command20"), QStringLiteral("查询"), {2550, 300, 900, 330});
     controls::button(multi, QStringLiteral("Command21"), QStringLiteral("查看结果"), {2550, 950, 900, 330});
+    // What the query found.
+    controls::label(multi, QStringLiteral("multicount"), QString(), {150, 1970, 3300, 255});
 
     auto* frame9 = controls::frame(frame5, QStringLiteral("Frame9"), {-30, 2250, 3665, 3200});
     frame9->hide();

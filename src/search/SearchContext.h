@@ -4,6 +4,10 @@
 #include <functional>
 
 class ControlBoard;
+class TreeNodes;
+namespace treebuilders {
+struct SearchRows;
+}
 class Dialogs;
 class ResultRows;
 class SharedConnection;
@@ -25,4 +29,6 @@ struct SearchContext {
     std::function<void(const QString&)> gototree;      // open a record
     std::function<QString()> searchText;               // Combo2's text
     std::function<void(const QString&)> setSearchText; // Combo2's text, with its change handling
+    TreeNodes* tree = nullptr;                         // TreeView1, for the narrowed trees
+    treebuilders::SearchRows* searchRows = nullptr;    // the search tree's row table
 };

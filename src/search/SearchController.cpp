@@ -1,6 +1,7 @@
 #include "search/SearchController.h"
 
 #include "search/AdvancedMenu.h"
+#include "search/MultiKeyword.h"
 #include "search/ResultSelection.h"
 #include "search/SearchHistory.h"
 #include "search/SearchPanel.h"
@@ -41,6 +42,10 @@ SearchController::SearchController(SearchPanel* panel, QWidget* area, SearchCont
     connect(button("Command11"), &QPushButton::clicked, this, [this] { advancedmenu::open(context_); });
     connect(button("Command18"), &QPushButton::clicked, this, [this] { advancedmenu::allData(context_); });
     connect(button("Command19"), &QPushButton::clicked, this, [this] { advancedmenu::close(context_); });
+    connect(button("Command13"), &QPushButton::clicked, this, [this] { advancedmenu::searchWithin(context_); });
+    connect(button("Command20"), &QPushButton::clicked, this, [this] { multikeyword::query(context_); });
+    connect(button("Command21"), &QPushButton::clicked, this, [this] { multikeyword::showResults(context_); });
+    connect(button("Command25"), &QPushButton::clicked, this, [this] { multikeyword::backToForm(context_); });
 
     connect(combo2_, &QComboBox::editTextChanged, this, [this] { titlesearch::textChanged(context_); });
     // The editable box keeps the focus and hands keys to its line edit directly, past

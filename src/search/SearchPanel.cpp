@@ -118,7 +118,7 @@ SearchPanel::SearchPanel(QWidget* parent) : QFrame(parent)
 
 void SearchPanel::buildAdvancedMenu()
 {
-    auto* menu = controls::frame(this, QStringLiteral("Frame8(0)"), {0, 480, 3465, 2700});
+    auto* menu = controls::frame(this, QStringLiteral("Frame8(0)"), {0, 480, 3465, 3000});
     menu->setAutoFillBackground(true);
     menu->hide();
     auto* scope = controls::groupFrame(menu, QStringLiteral("Frame8(1)"), QStringLiteral("设置范围选择"), {30, 0, 3435, 600});
@@ -150,6 +150,8 @@ void SearchPanel::buildAdvancedMenu()
                      QStringLiteral("显示所有数据"))->hide();
     controls::button(menu, QStringLiteral("Command19"), QStringLiteral("关闭"), {2390, 2300, 1000, 330},
                      QStringLiteral("关闭高级查询菜单"))->hide();
+    // What a search within the results found.
+    controls::label(menu, QStringLiteral("menucount"), QString(), {60, 2680, 3350, 255});
 }
 
 void SearchPanel::buildHistoryBar()

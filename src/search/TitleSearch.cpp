@@ -46,6 +46,8 @@ void search(SearchContext& c)
                 {like.pattern}};
     s.listsql = {QStringLiteral("select name,xxbh,link  from ") + s.curtable};
     s.listsqlsorted = {s.listsql.sql + QStringLiteral(" order by name")};
+    s.innerlistsql = {QStringLiteral("select * from ") + s.curtable + QStringLiteral(" where name like ?") + like.escape(),
+                      {like.pattern}};
     s.mainrs.close();
     c.loadDocument(c.dataRoot + QStringLiteral("/orlune/1999282828/001.jpg"));
     searchhistory::record(c.mainconn, text);
@@ -107,6 +109,10 @@ void typeAhead(SearchContext& c, const QString& text)
         codes << code;
     }
     resultlist::fill(s, titles, codes, c.results);
+    QStringList inner;
+    for (const char* table : {"jszx", "slzx", "xmzx", "fazx", "spzx", "jmzx"})
+        inner << QStringLiteral("select * from ") + QString::fromLatin1(table) + QStringLiteral(" where name like ?") + like.escape();
+    s.innerlistsql = {inner.join(QStringLiteral(" union all ")), params};
     s.startpage = c.dataRoot + QStringLiteral("/9098787891/main.htm");
     c.board.show(QStringLiteral("datalist2"));
 }
@@ -199,6 +205,7 @@ void listCommand(SearchContext& c)
             s.mainrs.open(c.mainconn, {QStringLiteral(" select name,xxbh,link  from ") + s.thumbtable});
             if (s.mainrs.recordCount() >= 1)
                 resultlist::fillresultlist(s, s.mainrs, c.results);
+            s.innerlistsql = {QStringLiteral("select * from ") + s.thumbtable};
         } catch (const DatabaseError& e) {
             errorlog::report(QStringLiteral("查询"), e.message());  // the list keeps its rows
         }

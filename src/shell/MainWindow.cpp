@@ -123,7 +123,7 @@ MainWindow::MainWindow(Program& program, Dialogs& dialogs, ProgramLauncher& laun
                               errorlog::report(QStringLiteral("打开记录 %1").arg(code), e.message());
                           }
                       },
-                      {}, {}},
+                      {}, {}, tree_, &searchRows_},
         ListSettings::defaultPath());
     reading_ = std::make_unique<ReadingWiring>(ReadingWiring::Controls{
         state_, *board_, dialogs_, *opener_, *tree_, toolbar_, companion_, web1_, web3_, text15_, timer2_, timer3_, timer4_,

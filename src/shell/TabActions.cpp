@@ -199,6 +199,8 @@ void TabActions::tableTab(const TableTab& t, bool startformBeforeTree)
                 QString::fromLatin1(t.order)};
     s.listsql = {head + s.curtable + QString::fromLatin1(t.listTail)};
     s.listsqlsorted = {head + s.curtable + QString::fromLatin1(t.sortedOrder)};
+    s.innersql = {QStringLiteral("select * from ") + s.curtable};  // what a narrowing narrows
+    s.innerlistsql = s.innersql;
     if (t.picture)
         c_.loadDocument(picture(QString::fromLatin1(t.picture)));
     directoryFill(startformBeforeTree);
@@ -252,6 +254,9 @@ void TabActions::tabAction(const QString& group, int index)
         s.listsql = {QStringLiteral("select name,xxbh,link  from ") + s.curtable + QStringLiteral(" where xxbh like ?"),
                      {level1}};
         s.listsqlsorted = {s.listsql.sql + QStringLiteral(" order by xxbh "), {level1}};
+        s.innersql = {QStringLiteral("select * from ") + s.curtable + QStringLiteral(" where xxbh like ?"),
+                      {(index == 0 ? QStringLiteral("205101") : QStringLiteral("206101")) + QLatin1Char('%')}};
+        s.innerlistsql = s.innersql;
         prefixFill(index == 0 ? QStringLiteral("205101") : QStringLiteral("206101"),
                    index == 0 ? mediaWelcome : welcome);
         return;
@@ -265,6 +270,9 @@ void TabActions::tabAction(const QString& group, int index)
                                    "select name,xxbh,link from  slzx  order by xxbh union "
                                    "select name,xxbh,link from  xmzx order by xxbh union "
                                    "select name,xxbh,link from  fazx  order by xxbh")};
+        s.innersql = {QStringLiteral("select * from jszx union all select * from slzx union all "
+                                     "select * from xmzx union all select * from fazx")};
+        s.innerlistsql = s.innersql;
         b.hide(QStringLiteral("datalist2"));
         Recordset& rs = s.mainrs;
         rs.close();
@@ -312,6 +320,9 @@ void TabActions::tabAction(const QString& group, int index)
                                    "select name,xxbh from  fazx  order by name union "
                                    "select name,xxbh from  spzx order by name union "
                                    "select name,xxbh from  jmzx order by name")};
+        s.innerlistsql = {QStringLiteral("select * from jszx union all select * from slzx union all select * from xmzx "
+                                         "union all select * from fazx union all select * from spzx union all "
+                                         "select * from jmzx")};
         b.hide(tree);
         Recordset& rs = s.mainrs;
         rs.close();

@@ -18,6 +18,8 @@ struct WindowState {
     Statement cursql;      // statement of the current view's tree or list
     Statement listsql;
     Statement listsqlsorted;
+    Statement innersql;       // the results now shown, for a narrowing: the tree's rows (all columns)
+    Statement innerlistsql;   // and the list's
     QString startpage;
     int companionmode = 0; // caption set of the companion bar: 0 none, 1 documents, 2 video, 3 interface
 

@@ -41,6 +41,15 @@ void label5Click(WindowState& state, SharedConnection& conn, TreeNodes& tree, Se
                          {pattern, pattern}};
     });
     step([&] { tree_change(tree, state.mainrs, state.bargroup, rows); });
+    step([&] {
+        state.innersql = {QStringLiteral("select * from ") + state.curtable + QStringLiteral(" where eee is null or name like ?") +
+                              like.escape() + QStringLiteral(" or mark like ?") + like.escape(),
+                          {pattern, pattern}};
+        state.innerlistsql = {QStringLiteral("select * from ") + state.curtable +
+                                  QStringLiteral(" where eee is not null and (name like ?") + like.escape() +
+                                  QStringLiteral(" or mark like ?") + like.escape() + QLatin1Char(')'),
+                              {pattern, pattern}};
+    });
     step([&] { effects.loadDocument(dataRoot + QStringLiteral("/orlune/1999282828/0000001.jpg")); });
     step([&] { effects.startform(); });
 }

@@ -6,6 +6,7 @@
 #include "data/DataFiles.h"
 #include "data/Program.h"
 #include "search/ListSettings.h"
+#include "search/MultiKeyword.h"
 #include "search/ResultList.h"
 #include "search/SearchController.h"
 #include "search/SearchHistory.h"
@@ -21,6 +22,7 @@
 #include "viewer/RecordOpener.h"
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QClipboard>
 #include <QComboBox>
 #include <QDir>
@@ -304,6 +306,108 @@ TEST_F(Search, SuggestionsFromTheTitleIndex)
     // ("ı" is I, "ſ" is S) takes the file for other texts, which exists.
     type(QString::fromUtf8("ıf"));
     EXPECT_EQ(fx.program->mainconn().currentFileId(), "index-other");
+}
+
+TEST_F(Search, SearchWithinTheResultsNarrowsTheTreeOrTheList)
+{
+    auto* tree = window->tree();
+    auto treeKeys = [tree] {
+        QStringList keys;
+        for (int n = 1; n <= tree->count(); ++n)
+            keys << tree->key(n);
+        return keys;
+    };
+    // The directory of the technology center, narrowed by titles. (The search row, and
+    // with it "高级", shows in the list; the menu stays open over the tree.)
+    click("Command8");
+    click("Command11");
+    EXPECT_TRUE(child<QPushButton>("Command13")->isEnabled());
+    click("Command4");
+    click("Option4(0)");  // 标题字段
+    dialogs.queueInput("group");
+    click("Command13");
+    EXPECT_EQ(dialogs.lastShown(), "请输入要查询的内容");
+    EXPECT_EQ(treeKeys(), (QStringList{"a10121010", "a101210100008", "a101210100009", "a10121015"}));
+    EXPECT_TRUE(tree->isExpanded(1));
+    EXPECT_EQ(tree->selected(), 1);
+    EXPECT_EQ(window->state().lastkeyword, "group");
+    EXPECT_EQ(child<QLabel>("menucount")->text(), "共找到  2 条记录");
+    // Narrowed again: within the narrowed tree.
+    dialogs.queueInput("AND");
+    click("Command13");
+    EXPECT_EQ(treeKeys(), (QStringList{"a10121010", "a101210100009", "a10121015"}));
+    dialogs.queueInput("zzz");  // only the headings stay
+    click("Command13");
+    EXPECT_EQ(child<QLabel>("menucount")->text(), " 很抱歉,没有找到记录 !!!");
+    click("Command19");
+
+    // In the examples center a narrowing that keeps one node selects nothing.
+    userinput::click(child<QWidget>("Label1(3)"));
+    click("Command8");
+    click("Command11");
+    click("Command4");
+    dialogs.queueInput("nothing of this");
+    click("Command13");
+    EXPECT_EQ(treeKeys(), QStringList{"a10122111"});
+    EXPECT_EQ(tree->selected(), 0);
+    click("Command19");
+
+    // The list of a search, narrowed; all fields match titles and contents.
+    userinput::click(child<QWidget>("Label1(1)"));
+    click("Command8");
+    type("group", true);
+    ASSERT_EQ(list()->count(), 2);
+    click("Command11");
+    click("Option4(1)");  // 所有字段
+    dialogs.queueInput("and");
+    click("Command13");
+    EXPECT_EQ(rows(list()), QStringList{"sql and group"});
+    EXPECT_EQ(child<QLabel>("menucount")->text(), "共找到  1 条记录");
+    click("Command18");  // 全部数据: the list stays, the menu closes
+    EXPECT_EQ(rows(list()), QStringList{"sql and group"});
+    EXPECT_FALSE(child<QWidget>("Frame8(0)")->isVisible());
+}
+
+TEST_F(Search, TheMultiKeywordPanelCombinesThreeKeywords)
+{
+    const auto cond = multikeyword::combine({"a", "", "c%"}, {true, false}, false);
+    EXPECT_EQ(cond.sql, "(name like ? or name like ? escape '\\')");  // the empty box is left out
+    EXPECT_EQ(cond.params, (QVariantList{"%a%", "%c\\%%"}));
+    EXPECT_EQ(multikeyword::combine({"", "", ""}, {true, true}, true).sql, "");
+
+    window->tabs().selectGroup("2");
+    userinput::click(child<QWidget>("Label1(1)"));  // the query center
+    ASSERT_TRUE(child<QWidget>("Frame15")->isVisible());
+    auto setText = [&](const char* box, const QString& text) {
+        auto* edit = child<QLineEdit>(box);
+        userinput::click(edit);
+        edit->selectAll();
+        userinput::key(window.get(), Qt::Key_Delete);
+        if (!text.isEmpty())
+            userinput::type(window.get(), text);
+    };
+    setText("Text1", "group");  // 与
+    setText("Text3", "sql");
+    click("Command20");
+    EXPECT_EQ(child<QLabel>("multicount")->text(), "共找到  2 条记录");
+    EXPECT_FALSE(window->tree()->isVisible());
+    click("Command21");  // 查看结果: in the tree, the directory panel command being selected
+    EXPECT_TRUE(window->tree()->isVisible());
+    EXPECT_NE(window->tree()->byKey("a101210100008"), 0);
+    EXPECT_FALSE(child<QWidget>("Frame15")->isVisible());
+    EXPECT_TRUE(child<QWidget>("Command25")->isVisible());
+    click("Command25");  // 返回查询界面
+    EXPECT_TRUE(child<QWidget>("Frame15")->isVisible());
+    EXPECT_FALSE(window->tree()->isVisible());
+
+    click("Option3(1)");  // 或
+    setText("Text1", "pointer");
+    setText("Text3", "50%");
+    click("Command20");
+    EXPECT_EQ(child<QLabel>("multicount")->text(), "共找到  2 条记录");
+    click("Option3(0)");  // 与: nothing has both
+    click("Command20");
+    EXPECT_EQ(child<QLabel>("multicount")->text(), " 很抱歉,没有找到记录 !!!");
 }
 
 TEST_F(Search, DirectoryAndListCommands)
