@@ -7,7 +7,13 @@
 #include "data/DataFiles.h"
 #include "data/Database.h"
 #include "data/Program.h"
+#include "search/IntelligentReport.h"
+#include "search/ReportPage.h"
+#include "search/ReportStore.h"
 #include "search/SearchController.h"
+#include "shell/ReportWiring.h"
+#include "tree/TreeView1.h"
+#include "viewer/PageLoader.h"
 #include "search/SearchHistory.h"
 #include "search/TitleSearch.h"
 #include "shell/MainWindow.h"
@@ -18,6 +24,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFileInfo>
+#include <QTextDocument>
 #include "common/RowList.h"
 #include "BenchMain.h"
 
@@ -131,6 +138,60 @@ void BM_HistoryFill(benchmark::State& state)
     state.counters["rows"] = f.window.findChild<RowList*>("dataList6")->count();
 }
 BENCHMARK(BM_HistoryFill)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// The center queries of a report over the five report centers, titles and contents:
+// a title that every center has ("合成文档 3-12-5", no content holds it), and a word of
+// the contents that only some pages hold ("合成专题" is only in titles; "示例 10121071"
+// is in the code lines of a few pages of the technology center).
+void BM_ReportCenterQueries(benchmark::State& state)
+{
+    Fixture& f = fixture();
+    IntelligentReport& report = f.window.reportWiring().report();
+    const QString keyword = state.range(0) == 0 ? QStringLiteral("合成文档 3-12-5") : QStringLiteral("示例 101210710001");
+    for (auto _ : state)
+        report.queryCenters(keyword, {});
+    state.counters["nodes"] = f.window.tree()->count();
+}
+BENCHMARK(BM_ReportCenterQueries)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true);
+
+// The report page of 3 000 lines written into the template and marked.
+void BM_ReportPageThreeThousandLines(benchmark::State& state)
+{
+    ReportData report;
+    report.keyword = "vector";
+    report.hits = 1000;
+    for (int i = 1; i <= 3000; ++i)
+        report.lines[size_t(i)] = i % 3 == 1 ? reportpage::recordLine(QString("vector 合成文档 %1").arg(i))
+                                             : reportpage::passageLine(QString(80, QChar(0x6587)) + " vector " + QString(60, 'x'));
+    const QString page = pageloader::load(root() + "/orlune/5617890123/453673655535.htm").html;
+    if (!page.contains(QStringLiteral("Orlune科技"))) {
+        state.SkipWithError("the template page has no marker");
+        return;
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        QTextDocument doc;
+        doc.setHtml(page);
+        state.ResumeTiming();
+        reportpage::build(&doc, report);
+        benchmark::DoNotOptimize(doc.characterCount());
+    }
+}
+BENCHMARK(BM_ReportPageThreeThousandLines)->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true);
+
+// The passages of one 100 KB page (the synthetic library's large page) for a word
+// it holds many times.
+void BM_PassagesHundredKilobytePage(benchmark::State& state)
+{
+    QString text;
+    for (int i = 0; text.size() < 100 * 1024 / 2; ++i)
+        text += QString::fromUtf8("本节说明容器 vector 与 算法 select，索引 where 与 指针 join 的用法和注意事项。\n");
+    int found = 0;
+    for (auto _ : state)
+        found = int(reportpage::passages(text, "vector").size());
+    state.counters["passages"] = found;
+}
+BENCHMARK(BM_PassagesHundredKilobytePage)->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true);
 
 }  // namespace
 

@@ -101,30 +101,17 @@ void IntelligentReport::command(const QString& typed)
         // A fresh run.
         walking_ = false;
         hooks_.stopWalk();
-        report_ = ReportData();
-        report_.keyword = keyword;
-        tree_.clear();
-        hooks_.yield();
         progress::advance(b, progress::fixedStep, hooks_.yield);
-        for (const Center& c : centers) {
-            if (b.isChecked(QString::fromLatin1(c.box))) {
-                if (QLatin1String(c.table) == QLatin1String("jszx"))
-                    state_.lastkeyword = keyword;
-                try {
-                    setzncx(c);
-                } catch (const DatabaseError& e) {
-                    state_.mainrs.close();
-                    errorlog::report(QStringLiteral("智能检索"), e.message());
-                    // A file that cannot be opened is named by the data layer's message.
-                    if (e.kind() == DatabaseError::Kind::Statement)
-                        dialogs_.inform(QStringLiteral("%1的检索数据库无法读取，本次查询已停止。\n%2")
-                                            .arg(QString::fromUtf8(c.label), e.message()));
-                    progress::hide(b);
-                    progress::formenable(b, QStringLiteral("no"));
-                    return;
-                }
-            }
-            progress::advance(b, progress::fixedStep, hooks_.yield);
+        try {
+            queryCenters(keyword, [this] { progress::advance(board_, progress::fixedStep, hooks_.yield); });
+        } catch (const CenterError& e) {
+            errorlog::report(QStringLiteral("智能检索"), e.error.message());
+            // A file that cannot be opened is named by the data layer's message.
+            if (e.error.kind() == DatabaseError::Kind::Statement)
+                dialogs_.inform(QStringLiteral("%1的检索数据库无法读取，本次查询已停止。\n%2").arg(e.label, e.error.message()));
+            progress::hide(b);
+            progress::formenable(b, QStringLiteral("no"));
+            return;
         }
         restoredFrom_.clear();
     }
@@ -154,6 +141,28 @@ void IntelligentReport::command(const QString& typed)
     }
     b.show(tree);
     hooks_.buildPage();
+}
+
+void IntelligentReport::queryCenters(const QString& keyword, const std::function<void()>& between)
+{
+    report_ = ReportData();
+    report_.keyword = keyword;
+    tree_.clear();
+    hooks_.yield();
+    for (const Center& c : centers) {
+        if (board_.isChecked(QString::fromLatin1(c.box))) {
+            if (QLatin1String(c.table) == QLatin1String("jszx"))
+                state_.lastkeyword = keyword;
+            try {
+                setzncx(c);
+            } catch (const DatabaseError& e) {
+                state_.mainrs.close();
+                throw CenterError{QString::fromUtf8(c.label), e};
+            }
+        }
+        if (between)
+            between();
+    }
 }
 
 int IntelligentReport::progressStepFor(int overlayWidth, int barWidth, int nodes)

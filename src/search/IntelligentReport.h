@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/Database.h"
 #include "search/ReportStore.h"
 
 #include <QString>
@@ -39,6 +40,10 @@ public:
     void command(const QString& keyword);
     // One tick of the walk.
     void step();
+    // The center queries of a fresh run: the tree anew from the keyword's hits in the
+    // checked report centers; `between` runs after each center. Throws what a search
+    // database throws, with the center's label.
+    void queryCenters(const QString& keyword, const std::function<void()>& between);
     // "返回查询中心".
     void returnToQueryCenter();
     // A click on the bar: the run ends where it is; nothing is built or kept.
@@ -67,6 +72,10 @@ public:
 private:
     struct Center;
     static const Center centers[];
+    struct CenterError {
+        QString label;
+        DatabaseError error;
+    };
     void setzncx(const Center& c);
     void addLine(const QString& line);
     void finish();
