@@ -60,6 +60,7 @@ LikePattern pattern(const QString& text, bool leading)
 {
     LikePattern p;
     QString t = searchtext::clean(text);
+    p.literal = t;
     if (t.contains(QLatin1Char('%')) || t.contains(QLatin1Char('_')) || t.contains(QLatin1Char('\\'))) {
         t.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
         t.replace(QLatin1Char('%'), QStringLiteral("\\%"));

@@ -53,6 +53,7 @@ QString translate(const QString& sql);
 // is empty when the text needs no escaping (so that an index can serve a prefix).
 struct LikePattern {
     QString pattern;
+    QString literal;  // the text it matches, as it stands
     bool escaped = false;
     QString escape() const { return escaped ? QStringLiteral(" escape '\\'") : QString(); }
 };

@@ -7,6 +7,7 @@
 #include "data/Database.h"
 #include "data/Recordset.h"
 #include "data/SharedConnection.h"
+#include "data/SubstringIndex.h"
 #include "search/ProgressOverlay.h"
 #include "search/ReportPage.h"
 #include "state/ControlBoard.h"
@@ -188,14 +189,28 @@ void IntelligentReport::setzncx(const Center& c)
     };
     const Query queries[] = {{"name", c.titleKey, "标题中包含 ", QLatin1Char('n')},
                              {"mark", c.contentKey, "内容中包含 ", QLatin1Char('m')}};
+    const DataFile& via = datafiles::searchOf(QStringLiteral("jszx"));
     for (const Query& q : queries) {
-        state_.cursql = Statement(QStringLiteral("select distinct * from ") + from + QStringLiteral("  where  ") +
-                                      QString::fromLatin1(q.field) + QStringLiteral(" like ?") + like.escape() +
+        const QString test = QString::fromLatin1(q.field) + QStringLiteral(" like ?") + like.escape();
+        state_.cursql = Statement(QStringLiteral("select distinct * from ") + from + QStringLiteral("  where  ") + test +
                                       QStringLiteral(" order by xxbh"),
                                   {like.pattern})
-                            .on(datafiles::searchOf(QStringLiteral("jszx")));
+                            .on(via);
         rs.close();
-        rs.open(mainconn_, state_.cursql);
+        // The page texts are long: their index gives the rows to test (the same rows).
+        const auto rows = q.letter == QLatin1Char('m')
+                              ? substringindex::candidates(mainconn_, via, datafiles::searchOf(table), table, like.literal)
+                              : std::nullopt;
+        if (rows) {
+            substringindex::keepCandidates(mainconn_, via, *rows);
+            rs.open(mainconn_, Statement(QStringLiteral("select distinct * from ") + from +
+                                             QStringLiteral(" where rowid in (select r from temp.orlune_candidates) and ") +
+                                             test + QStringLiteral(" order by xxbh"),
+                                         {like.pattern})
+                                   .on(via));
+        } else {
+            rs.open(mainconn_, state_.cursql);
+        }
         if (rs.recordCount() < 1) {
             rs.close();
             continue;

@@ -5,6 +5,7 @@
 #include "data/DataFiles.h"
 #include "data/Database.h"
 #include "data/Keys.h"
+#include "data/SubstringIndex.h"
 #include "library/LibraryPictures.h"
 #include "library/PageWriter.h"
 #include "library/Synthetic.h"
@@ -328,6 +329,7 @@ void Writer::build(LibrarySource& src)
             auto db = createDatabase(*search);
             db->execute(QStringLiteral("begin"));
             writeCenter(*db, c.table, src.centers.value(c.table));
+            substringindex::build(*db, c.table, QStringLiteral("mark"));
             db->execute(QStringLiteral("commit"));
         }
         writeDocuments(c.table, src.centers.value(c.table));
