@@ -140,9 +140,8 @@ void BM_HistoryFill(benchmark::State& state)
 BENCHMARK(BM_HistoryFill)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 // The center queries of a report over the five report centers, titles and contents:
-// a title that every center has ("合成文档 3-12-5", no content holds it), and a word of
-// the contents that only some pages hold ("合成专题" is only in titles; "示例 10121071"
-// is in the code lines of a few pages of the technology center).
+// a title of every center that its page text repeats (about 11 records per center, each
+// found in both), and a word of the code lines of a few technology pages only.
 void BM_ReportCenterQueries(benchmark::State& state)
 {
     Fixture& f = fixture();
