@@ -18,6 +18,7 @@
 #include "support/UserInput.h"
 #include "support/WindowDriver.h"
 #include "common/RowList.h"
+#include "data/SubstringIndex.h"
 #include "tree/TreeView1.h"
 #include "viewer/DocumentView.h"
 
@@ -53,8 +54,11 @@ protected:
         for (const char* t : {"jszx", "slzx", "xmzx", "fazx", "jmzx", "spzx"}) {
             auto search = lib.create(datafiles::searchOf(t));
             lib.addCenter(*search, t, QString(t) == "jszx" ? rows : std::vector<QVariantList>{});
-            if (QString(t) == "jszx")
+            if (QString(t) == "jszx") {
+                // This file with its page-text index, as the library's are; the others without.
                 search->execute("update jszx set mark = ? where xxbh = '101210100004'", {okapi});
+                substringindex::build(*search, "jszx", "mark");
+            }
         }
         for (int i = 1; i <= 3; ++i)
             write("1012100001/10121010000" + QString::number(i) + ".htm",
