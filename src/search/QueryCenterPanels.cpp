@@ -10,6 +10,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTextDocument>
 #include "common/RowList.h"
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -115,7 +116,7 @@ void buildIntoSearchPanel(QWidget* frame5)
 
 void buildIntoLeftPane(QWidget* picture2)
 {
-    auto* report = controls::frame(picture2, QStringLiteral("Frame20"), {10, 90, 3465, 4400});
+    auto* report = controls::frame(picture2, QStringLiteral("Frame20"), {10, 90, 3465, 4640});
     fill(report, 0xFFFFFF);
     report->hide();
     controls::label(report, QStringLiteral("Label18"), QStringLiteral("自动提取关键字"), {60, 30, 3300, 255});
@@ -130,12 +131,14 @@ void buildIntoLeftPane(QWidget* picture2)
     controls::listBox(report, QStringLiteral("List2"), {60, 1720, 3300, 1300});
     auto* help = new QPlainTextEdit(report);
     help->setObjectName(QStringLiteral("Text8"));
-    help->setGeometry(twips::rect(60, 3060, 3300, 900));
+    // Room for its third line wrapped in two.
+    help->setGeometry(twips::rect(60, 3060, 3300, 1160));
     help->setFrameShape(QFrame::NoFrame);
+    help->document()->setDocumentMargin(2);
     help->setReadOnly(true);
     help->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     help->setPlainText(QStringLiteral("单击“保存当前数据”按钮，可\n以将查询报表临时保存起来，想\n用时单击相应列表项即可。省去查询的等待时间。"));
-    controls::button(report, QStringLiteral("Command33"), QStringLiteral("保存当前数据"), {60, 4000, 3300, 330}, reportTip);
+    controls::button(report, QStringLiteral("Command33"), QStringLiteral("保存当前数据"), {60, 4240, 3300, 330}, reportTip);
 
     auto* keywordReport = controls::frame(picture2, QStringLiteral("Frame19"), {10, 90, 3465, 1500});
     fill(keywordReport, 0xECEED3);

@@ -13,7 +13,7 @@ RecordOpener::RecordOpener(WindowState& state, SharedConnection& mainconn, Reade
 {
 }
 
-void RecordOpener::gototree(const QString& code)
+void RecordOpener::gototree(const QString& code, Programs programs)
 {
     surface_.setRecordCode(code);
     if (code.isEmpty())
@@ -49,9 +49,10 @@ void RecordOpener::gototree(const QString& code)
             state_.docpath.clear();
             const QString path = state_.contentdir + QLatin1Char('/') + link + QLatin1Char('/') + code
                                  + catalogue::documentExtension(center->kind);
-            if (center->kind == DocumentKind::Program)
-                launcher_.start(path);  // a program that cannot start starts nothing
-            else
+            if (center->kind == DocumentKind::Program) {
+                if (programs == Programs::Start)
+                    launcher_.start(path);  // a program that cannot start starts nothing
+            } else
                 surface_.loadDocument(path);
             state_.docpath = path;
         }

@@ -18,9 +18,13 @@ public:
     RecordOpener(WindowState& state, SharedConnection& mainconn, ReaderSurface& surface, ProgramLauncher& launcher,
                  QString dataRoot);
 
+    // Whether opening a program record starts its program: the report's walk opens
+    // records only to collect their pages, and must not start a player per record.
+    enum class Programs { Start, Leave };
+
     // Throws DatabaseError when the main content database cannot be read (the caller
     // decides what follows); everything after the lookup ignores failures.
-    void gototree(const QString& code);
+    void gototree(const QString& code, Programs programs = Programs::Start);
     void back();
     void forward();
 

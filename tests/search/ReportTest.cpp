@@ -20,6 +20,7 @@
 #include "common/RowList.h"
 #include "data/SubstringIndex.h"
 #include "tree/TreeView1.h"
+#include "viewer/RecordOpener.h"
 #include "viewer/DocumentView.h"
 
 #include <QApplication>
@@ -187,6 +188,24 @@ TEST_F(Report, ARunBuildsTheTreeWalksItAndWritesThePage)
     EXPECT_EQ(treeTexts(), (QStringList{"a2622 技术中心内容中包含 okapi 条数：1", "m101210100004 Other"}));
     EXPECT_EQ(report().report().hits, 1);  // two occurrences 60 characters apart: one passage
     EXPECT_FALSE(page().contains("zebra", Qt::CaseInsensitive));
+}
+
+TEST_F(Report, TheWalkOpensAVideoRecordWithoutStartingItsProgram)
+{
+    const QVariantList video = {"101216100001", "Zebra 录像", "1012160001", 1};
+    program->mainconn().execute(Statement("insert into spzx (xxbh, name, link, eee) values (?,?,?,?)", video));
+    program->mainconn().execute(
+        Statement("insert into spzx (xxbh, name, link, eee) values (?,?,?,?)", video).on(datafiles::searchOf("spzx")));
+    write("1012160001/101216100001.exe", "a program");
+    run("zebra");
+    walkToTheEnd();
+    EXPECT_TRUE(treeTexts().contains("n101216100001 Zebra 录像")) << treeTexts().join('\n').toStdString();
+    EXPECT_TRUE(page().contains("---------Zebra 录像------------"));
+    EXPECT_EQ(launcher.started, QStringList{});
+    // Opened for the reader, it starts.
+    userinput::click(child("Command32"));
+    window->opener().gototree("101216100001");
+    EXPECT_EQ(launcher.started.size(), 1);
 }
 
 TEST_F(Report, ShortKeywordsCancelAndTheKeywordPanel)
