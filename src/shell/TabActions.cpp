@@ -118,9 +118,9 @@ void TabActions::groupStage(const QString& group)
     b.setTop(QStringLiteral("Check3(1)"), b.top(QStringLiteral("Check3(0)")));
     b.enable(QStringLiteral("Label2(7)"));
     b.hide(QStringLiteral("Frame19"));
-    if (g2)
-        b.setVisible({"Frame18", "Frame9"}, false);
-    b.setVisible({"Frame10", "Frame15"}, false);
+    // The query center's panels go whatever group comes next: left over, they lie across
+    // the next view's list.
+    b.setVisible({"Frame18", "Frame9", "Frame10", "Frame15"}, false);
     if (!g2)
         b.setEnabled({"Command4", "Command8"}, true);
     if (g0)

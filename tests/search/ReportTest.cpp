@@ -208,6 +208,21 @@ TEST_F(Report, TheWalkOpensAVideoRecordWithoutStartingItsProgram)
     EXPECT_EQ(launcher.started.size(), 1);
 }
 
+TEST_F(Report, LeavingTheQueryCenterLeavesNoneOfItsPanelsOverTheNextView)
+{
+    run("zebra");
+    walkToTheEnd();
+    userinput::click(child("Command32"));  // back in the query center
+    ASSERT_TRUE(child("Frame9")->isVisible());
+    QWidget* areas = child("Label45");
+    userinput::click(areas, QPoint(40, areas->height() - 3));  // the centers group
+    userinput::click(child("Label1(1)"));                       // the technology center
+    userinput::click(child("Command8"));                        // 查询: the search box and its list
+    EXPECT_TRUE(child("datalist2")->isVisible());
+    for (const char* panel : {"Frame9", "Frame10", "Frame15", "Frame18", "Frame19", "Frame20"})
+        EXPECT_FALSE(child(panel)->isVisible()) << panel;
+}
+
 TEST_F(Report, ShortKeywordsCancelAndTheKeywordPanel)
 {
     run("zebra");
