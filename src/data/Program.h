@@ -15,6 +15,9 @@ public:
     const QString& dataRoot() const { return dataRoot_; }
     const Keys& keys() const { return keys_; }
     SharedConnection& mainconn() { return mainconn_; }
+    // The keyword-link connection `linkconn`: its own handles, so that the keyword
+    // operations leave `mainconn` where it is.
+    SharedConnection& linkconn() { return linkconn_; }
 
     // data root + a path beginning with "/".
     QString path(const QString& below) const { return dataRoot_ + below; }
@@ -25,4 +28,5 @@ private:
     QString dataRoot_;
     Keys keys_;
     SharedConnection mainconn_;
+    SharedConnection linkconn_;
 };

@@ -61,6 +61,22 @@ std::shared_ptr<Database> SharedConnection::databaseFor(const Statement& st)
     return current_;
 }
 
+QString SharedConnection::schemaOf(Database& db, const DataFile& file)
+{
+    const QString path = pathOf(file);
+    if (path == db.path())
+        return QStringLiteral("main");
+    const QString schema = QStringLiteral("x_") + QString(file.id).replace(QLatin1Char('-'), QLatin1Char('_'));
+    try {
+        db.attach(schema, path, keys_.get(file.key));
+    } catch (const DatabaseError& e) {
+        if (onOpenFailure_)
+            onOpenFailure_(file, e);
+        throw;
+    }
+    return schema;
+}
+
 QString SharedConnection::prepare(Database& db, const QString& sql)
 {
     static const QRegularExpression ref(QStringLiteral("\\[@([A-Za-z0-9-]+)\\]\\."));
@@ -74,22 +90,8 @@ QString SharedConnection::prepare(Database& db, const QString& sql)
         if (!file)
             throw DatabaseError(DatabaseError::Kind::Statement, QString(),
                                 QStringLiteral("语句引用了未知的数据文件：%1").arg(id));
-        const QString path = pathOf(*file);
-        QString schema;
-        if (path == db.path()) {
-            schema = QStringLiteral("main");
-        } else {
-            schema = QStringLiteral("x_") + QString(id).replace(QLatin1Char('-'), QLatin1Char('_'));
-            try {
-                db.attach(schema, path, keys_.get(file->key));
-            } catch (const DatabaseError& e) {
-                if (onOpenFailure_)
-                    onOpenFailure_(*file, e);
-                throw;
-            }
-        }
         out += sql.mid(last, m.capturedStart() - last);
-        out += schema + QLatin1Char('.');
+        out += schemaOf(db, *file) + QLatin1Char('.');
         last = m.capturedEnd();
     }
     out += sql.mid(last);
@@ -106,4 +108,24 @@ int SharedConnection::execute(const Statement& st)
 {
     auto db = databaseFor(st);
     return db->execute(prepare(*db, st.sql), st.params);
+}
+
+void SharedConnection::transaction(const DataFile& file, const std::vector<const DataFile*>& reaching,
+                                   const std::function<void()>& work)
+{
+    auto db = databaseFor(Statement().on(file));
+    for (const DataFile* other : reaching)
+        schemaOf(*db, *other);  // a file cannot be attached inside a transaction
+    db->execute(QStringLiteral("begin"));
+    try {
+        work();
+        db->execute(QStringLiteral("commit"));
+    } catch (...) {
+        try {
+            db->execute(QStringLiteral("rollback"));
+        } catch (const DatabaseError&) {
+            // the failure that ended the work is the one to tell
+        }
+        throw;
+    }
 }

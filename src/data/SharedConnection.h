@@ -45,12 +45,18 @@ public:
 
     QueryResult query(const Statement& st);
     int execute(const Statement& st);
+    // Runs `work` as one transaction on the handle of `file`: the statements it runs
+    // on that file, and on the files in `reaching` by reference, change all or nothing.
+    void transaction(const DataFile& file, const std::vector<const DataFile*>& reaching,
+                     const std::function<void()>& work);
 
     const QString& dataRoot() const { return dataRoot_; }
     QString pathOf(const DataFile& file) const { return dataRoot_ + file.path; }
 
 private:
     std::shared_ptr<Database> handleFor(const DataFile& file);
+    // The schema name of `file` on `db` ("main" for its own file), attached on first use.
+    QString schemaOf(Database& db, const DataFile& file);
 
     QString dataRoot_;
     Keys keys_;

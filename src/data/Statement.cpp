@@ -56,10 +56,9 @@ QStringList splitUnion(const QString& sql)
 }  // namespace
 
 namespace {
-LikePattern pattern(const QString& text, bool leading)
+LikePattern escaped(QString t, const QString& before, const QString& after)
 {
     LikePattern p;
-    QString t = searchtext::clean(text);
     p.literal = t;
     if (t.contains(QLatin1Char('%')) || t.contains(QLatin1Char('_')) || t.contains(QLatin1Char('\\'))) {
         t.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
@@ -67,19 +66,24 @@ LikePattern pattern(const QString& text, bool leading)
         t.replace(QLatin1Char('_'), QStringLiteral("\\_"));
         p.escaped = true;
     }
-    p.pattern = (leading ? QStringLiteral("%") : QString()) + t + QLatin1Char('%');
+    p.pattern = before + t + after;
     return p;
 }
 }  // namespace
 
 LikePattern contains(const QString& text)
 {
-    return pattern(text, true);
+    return escaped(searchtext::clean(text), QStringLiteral("%"), QStringLiteral("%"));
 }
 
 LikePattern startsWith(const QString& text)
 {
-    return pattern(text, false);
+    return escaped(searchtext::clean(text), QString(), QStringLiteral("%"));
+}
+
+LikePattern exactly(const QString& text)
+{
+    return escaped(text, QString(), QString());
 }
 
 QString translate(const QString& input)

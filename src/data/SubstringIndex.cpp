@@ -195,20 +195,15 @@ std::optional<std::vector<qint64>> candidates(SharedConnection& conn, const Data
 void keepCandidates(SharedConnection& conn, const DataFile& via, const std::vector<qint64>& rowids)
 {
     conn.execute(Statement(QStringLiteral("create temp table if not exists orlune_candidates (r integer primary key)")).on(via));
-    auto db = conn.databaseFor(Statement().on(via));
-    db->execute(QStringLiteral("begin"));
-    try {
+    conn.transaction(via, {}, [&] {
+        auto db = conn.databaseFor(Statement().on(via));
         db->execute(QStringLiteral("delete from temp.orlune_candidates"));
         std::vector<QVariantList> rows;
         rows.reserve(rowids.size());
         for (qint64 id : rowids)
             rows.push_back({id});
         db->executeMany(QStringLiteral("insert into temp.orlune_candidates (r) values (?)"), rows);
-        db->execute(QStringLiteral("commit"));
-    } catch (...) {
-        db->execute(QStringLiteral("rollback"));
-        throw;
-    }
+    });
 }
 
 }  // namespace substringindex

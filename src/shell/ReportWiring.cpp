@@ -1,5 +1,6 @@
 #include "shell/ReportWiring.h"
 
+#include "common/EventHook.h"
 #include "common/ErrorLog.h"
 #include "common/RowList.h"
 #include "search/ProgressOverlay.h"
@@ -18,26 +19,6 @@
 #include <QTextDocument>
 #include <QTimer>
 
-namespace {
-
-// Clicks of the panel's text box `Text8` hide it.
-class ClickFilter : public QObject {
-public:
-    ClickFilter(QObject* parent, std::function<void()> onClick) : QObject(parent), onClick_(std::move(onClick)) {}
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::MouseButtonRelease)
-            onClick_();
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    std::function<void()> onClick_;
-};
-
-}  // namespace
 
 ReportWiring::ReportWiring(Controls c)
     : c_(std::move(c)),
@@ -101,12 +82,9 @@ ReportWiring::ReportWiring(Controls c)
         connect(list2, &RowList::rowClicked, this, [this](int row) { report_.showSaved(row); });
     if (auto* current = area->findChild<QRadioButton*>(QStringLiteral("Option6")))
         connect(current, &QRadioButton::clicked, this, [this] { report_.showCurrent(); });
-    if (QWidget* help = area->findChild<QWidget*>(QStringLiteral("Text8"))) {
-        auto* filter = new ClickFilter(this, [this] { c_.board.hide(QStringLiteral("Text8")); });
-        help->installEventFilter(filter);
-        if (auto* text = qobject_cast<QPlainTextEdit*>(help))
-            text->viewport()->installEventFilter(filter);
-    }
+    // A click on the help text hides it.
+    if (auto* help = area->findChild<QPlainTextEdit*>(QStringLiteral("Text8")))
+        new EventHook(help->viewport(), QEvent::MouseButtonRelease, [this](QEvent*) { c_.board.hide(QStringLiteral("Text8")); });
 
     connect(c_.timer5, &QTimer::timeout, this, [this] { report_.step(); });
     connect(c_.overlay, &ProgressOverlay::cancelRequested, this, [this] {

@@ -15,7 +15,8 @@
 QWidget* WidgetControlBoard::widget(const QString& name) const
 {
     auto it = cache_.find(name);
-    if (it != cache_.end() && *it)
+    // A control array element that was unloaded gives its name to a new one at once.
+    if (it != cache_.end() && *it && (*it)->objectName() == name)
         return *it;
     QWidget* w = root_->objectName() == name ? root_ : root_->findChild<QWidget*>(name);
     if (w)
