@@ -115,6 +115,7 @@ public:
     void setExampleKeyword(const QString&) override {}
     bool notesPanelVisible() const override { return false; }
     void setNote(const QString&, const QString&) override {}
+    void showRelated(const QString&, const QString&) override {}
     void startStepTimer() override {}
     void startMarkTimer() override {}
 };

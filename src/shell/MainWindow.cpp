@@ -16,7 +16,7 @@
 #include "data/FileProblems.h"
 #include "data/Program.h"
 #include "links/KeywordPanel.h"
-#include "links/RelatedLinks.h"
+#include "links/RelatedReferences.h"
 #include "search/ProgressOverlay.h"
 #include "search/QueryCenterPanels.h"
 #include "search/ResultList.h"
@@ -94,8 +94,12 @@ MainWindow::MainWindow(Program& program, Dialogs& dialogs, ProgramLauncher& laun
     program_.mainconn().setOpenFailureHandler(
         [this](const DataFile& file, const DatabaseError& e) { fileProblems_->report(file, e); });
 
+    related_ = std::make_unique<RelatedReferences>(RelatedReferences::Controls{
+        state_, *board_, program_.linkconn(), board_->widget(QStringLiteral("Picture14")),
+        board_->widget(QStringLiteral("Picture12")), findChild<RowList*>(QStringLiteral("List6")), timer7_,
+        [this](const QString& code) { openForReader(code); }});
     surface_ = std::make_unique<WindowSurface>(WindowSurface::Controls{web1_, web3_, companion_, text15_, keywordPanel_,
-                                                                       notesPanel_, timer2_, timer3_});
+                                                                       notesPanel_, timer2_, timer3_, related_.get()});
     opener_ = std::make_unique<RecordOpener>(state_, program_.mainconn(), *surface_, launcher_, program_.dataRoot());
 
     TreeInteraction::Effects effects;
@@ -103,7 +107,7 @@ MainWindow::MainWindow(Program& program, Dialogs& dialogs, ProgramLauncher& laun
     effects.startStepTimer = [this] { timer2_->start(); };
     effects.quickMarking = [this] { return board_->isChecked(QStringLiteral("check1(0)")); };
     effects.resetHover = [this] { tabgroups::buttonstate(*board_, state_); };
-    effects.removeRelatedLinks = [this] { relatedlinks::removeLinkLabels(board_->widget(QStringLiteral("Picture14"))); };
+    effects.removeRelatedLinks = [this] { related_->removeLinks(); };
     treeInteraction_ = std::make_unique<TreeInteraction>(state_, *tree_, *opener_, *board_, effects);
 
     tabs_ = std::make_unique<TabActions>(TabActions::Context{
@@ -116,13 +120,7 @@ MainWindow::MainWindow(Program& program, Dialogs& dialogs, ProgramLauncher& laun
                       searchPanel_->suggestionRows(), searchPanel_->historyRows(), program_.dataRoot(),
                       [this](const QString& path) { web1_->navigate(path); },
                       [this](int dx, int dy) { web1_->scrollBy(dx, dy); }, [this] { timer2_->stop(); },
-                      [this](const QString& code) {
-                          try {
-                              opener_->gototree(code);
-                          } catch (const DatabaseError& e) {
-                              errorlog::report(QStringLiteral("打开记录 %1").arg(code), e.message());
-                          }
-                      },
+                      [this](const QString& code) { openForReader(code); },
                       {}, {}, tree_, &searchRows_},
         ListSettings::defaultPath());
     reading_ = std::make_unique<ReadingWiring>(ReadingWiring::Controls{
@@ -566,4 +564,13 @@ void MainWindow::openRecord(const QString& code)
         }
     }
     opener_->gototree(code);
+}
+
+void MainWindow::openForReader(const QString& code)
+{
+    try {
+        opener_->gototree(code);
+    } catch (const DatabaseError& e) {
+        errorlog::report(QStringLiteral("打开记录 %1").arg(code), e.message());
+    }
 }

@@ -19,6 +19,7 @@ class QPlainTextEdit;
 class QTimer;
 class ReadingToolbar;
 class ReadingWiring;
+class RelatedReferences;
 class ReportWiring;
 class ProgressOverlay;
 class RecordOpener;
@@ -85,6 +86,9 @@ private:
     void label5Click();
     void relayout();
     void showTab(const QString& group, int tab);
+    // Opens a record as a click in a list or panel does; a content file that cannot be
+    // read is logged and the page stays.
+    void openForReader(const QString& code);
     bool overHoverButton(QObject* watched, const QPoint& at) const;
 
     Program& program_;
@@ -123,6 +127,7 @@ private:
     std::unique_ptr<FileProblems> fileProblems_;
     std::unique_ptr<WidgetControlBoard> board_;
     std::unique_ptr<SearchController> search_;
+    std::unique_ptr<RelatedReferences> related_;
     std::unique_ptr<WindowSurface> surface_;
     std::unique_ptr<RecordOpener> opener_;
     std::unique_ptr<TreeInteraction> treeInteraction_;

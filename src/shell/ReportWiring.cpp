@@ -36,7 +36,7 @@ ReportWiring::ReportWiring(Controls c)
                       c_.web1->show();
                   },
                   [this] { buildPage(); },
-                  [this](const QString& code) { c_.opener.gototree(code, RecordOpener::Programs::Leave); },
+                  [this](const QString& code) { c_.opener.gototree(code, RecordOpener::Opening::ToCollect); },
                   [this](const QString& path) {
                       QTextDocument page;
                       page.setHtml(pageloader::load(path, c_.dataRoot).html);

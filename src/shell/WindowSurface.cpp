@@ -1,5 +1,7 @@
 #include "shell/WindowSurface.h"
 
+#include "links/RelatedReferences.h"
+
 #include "collections/NotesPanel.h"
 #include "companion/CompanionBar.h"
 #include "links/KeywordPanel.h"
@@ -31,3 +33,8 @@ void WindowSurface::setNote(const QString& text, const QString& title)
 
 void WindowSurface::startStepTimer() { c_.timer2->start(); }
 void WindowSurface::startMarkTimer() { c_.timer3->start(); }
+
+void WindowSurface::showRelated(const QString& technologyKeyword, const QString& exampleKeyword)
+{
+    c_.related->showFor(technologyKeyword, exampleKeyword);
+}

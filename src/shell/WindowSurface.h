@@ -6,6 +6,7 @@ class CompanionBar;
 class DocumentView;
 class KeywordPanel;
 class NotesPanel;
+class RelatedReferences;
 class QPlainTextEdit;
 class QTimer;
 
@@ -21,6 +22,7 @@ public:
         NotesPanel* notesPanel;
         QTimer* timer2;
         QTimer* timer3;
+        RelatedReferences* related;
     };
 
     explicit WindowSurface(Controls c) : c_(c) {}
@@ -34,6 +36,7 @@ public:
     void setExampleKeyword(const QString& keyword) override;
     bool notesPanelVisible() const override;
     void setNote(const QString& text, const QString& title) override;
+    void showRelated(const QString& technologyKeyword, const QString& exampleKeyword) override;
     void startStepTimer() override;
     void startMarkTimer() override;
 

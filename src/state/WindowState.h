@@ -38,6 +38,9 @@ struct WindowState {
     // Selection
     QString currentcode;
     QString selectedtitle;
+    // Keywords the related-reference panels were last built for.
+    QString navkeyword;
+    QString examplekeyword;
     QString treerecord;
     QString singleclickopen;
 

@@ -21,6 +21,9 @@ public:
     virtual bool notesPanelVisible() const = 0;                 // Frame24
     virtual void setNote(const QString& text, const QString& title) = 0;  // Text9, Text10
 
+    // The related-reference panels for the opened record's own keywords.
+    virtual void showRelated(const QString& technologyKeyword, const QString& exampleKeyword) = 0;
+
     virtual void startStepTimer() = 0;  // Timer2
     virtual void startMarkTimer() = 0;  // Timer3
 };

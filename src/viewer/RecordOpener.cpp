@@ -13,7 +13,7 @@ RecordOpener::RecordOpener(WindowState& state, SharedConnection& mainconn, Reade
 {
 }
 
-void RecordOpener::gototree(const QString& code, Programs programs)
+void RecordOpener::gototree(const QString& code, Opening opening)
 {
     surface_.setRecordCode(code);
     if (code.isEmpty())
@@ -50,13 +50,17 @@ void RecordOpener::gototree(const QString& code, Programs programs)
             const QString path = state_.contentdir + QLatin1Char('/') + link + QLatin1Char('/') + code
                                  + catalogue::documentExtension(center->kind);
             if (center->kind == DocumentKind::Program) {
-                if (programs == Programs::Start)
+                if (opening == Opening::ForReader)
                     launcher_.start(path);  // a program that cannot start starts nothing
             } else
                 surface_.loadDocument(path);
             state_.docpath = path;
         }
+        const QString technology = rs.text(QStringLiteral("jbmc"));
+        const QString example = rs.text(QStringLiteral("jbnr"));
         sourcepage::visibleweb(state_, surface_, dataRoot_);
+        if (opening == Opening::ForReader)
+            surface_.showRelated(technology, example);
     }
     rs.close();
 

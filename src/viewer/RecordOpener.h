@@ -18,13 +18,14 @@ public:
     RecordOpener(WindowState& state, SharedConnection& mainconn, ReaderSurface& surface, ProgramLauncher& launcher,
                  QString dataRoot);
 
-    // Whether opening a program record starts its program: the report's walk opens
-    // records only to collect their pages, and must not start a player per record.
-    enum class Programs { Start, Leave };
+    // Who the record is opened for: the reader sees it with its program started and
+    // its related references; the report's walk opens records only to collect their
+    // pages, and must not start a player or rebuild the panels per record.
+    enum class Opening { ForReader, ToCollect };
 
     // Throws DatabaseError when the main content database cannot be read (the caller
     // decides what follows); everything after the lookup ignores failures.
-    void gototree(const QString& code, Programs programs = Programs::Start);
+    void gototree(const QString& code, Opening opening = Opening::ForReader);
     void back();
     void forward();
 

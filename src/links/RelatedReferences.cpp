@@ -1,0 +1,365 @@
+#include "links/RelatedReferences.h"
+
+#include "common/ErrorLog.h"
+#include "common/EventHook.h"
+#include "common/Fonts.h"
+#include "common/RowList.h"
+#include "common/Twips.h"
+#include "data/Database.h"
+#include "links/LinkStore.h"
+#include "links/RelatedLinks.h"
+#include "state/ControlBoard.h"
+#include "state/WindowState.h"
+
+#include <QApplication>
+#include <QFrame>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPalette>
+#include <QTimer>
+
+namespace {
+
+const QString strip = QStringLiteral("Picture14");
+const QString bar = QStringLiteral("Picture11");
+const QString examples = QStringLiteral("Picture12");
+const QString title = QStringLiteral("Label9");
+const QString foldButton = QStringLiteral("Image4");
+const QString first = QStringLiteral("Label32(0)");
+
+constexpr int lineHeight = 435;  // the companion bar's height, a line of links
+constexpr int titleRoom = 400;   // the title line above links of several lines
+const QColor hoverColour(255, 0, 0);
+
+QColor buttonText()
+{
+    return QApplication::palette().color(QPalette::ButtonText);
+}
+
+QFont linkFont()
+{
+    QFont f = fonts::song(10.5);
+    f.setUnderline(true);
+    return f;
+}
+
+}  // namespace
+
+RelatedReferences::RelatedReferences(Controls c) : c_(std::move(c))
+{
+    ControlBoard& b = c_.board;
+    c_.strip->setMouseTracking(true);
+    // The orange frame drawn just inside the strip.
+    auto* shape = new QFrame(c_.strip);
+    shape->setObjectName(QStringLiteral("Shape1"));
+    shape->setStyleSheet(QStringLiteral("#Shape1 { border: 1px solid #FF8000; background: transparent; }"));
+    shape->setAttribute(Qt::WA_TransparentForMouseEvents);
+    shape->setGeometry(twips::rect(10, 10, 8000 - 20, lineHeight - 20));
+    shape->lower();
+
+    if (auto* zero = c_.strip->findChild<QLabel*>(first)) {
+        zero->setFont(linkFont());
+        hookLink(zero, 0);
+    }
+    if (QWidget* t = c_.strip->findChild<QWidget*>(title))
+        new EventHook(t, QEvent::MouseButtonRelease, [this](QEvent*) { nudge(); }, EventHook::Consume);
+    if (QWidget* f = c_.strip->findChild<QWidget*>(foldButton)) {
+        f->setMouseTracking(true);
+        new EventHook(f, QEvent::MouseButtonRelease, [this](QEvent*) { fold(); }, EventHook::Consume);
+        new EventHook(f, QEvent::MouseMove, [this, f](QEvent* e) {
+            hoverFoldButton(f->rect().contains(static_cast<QMouseEvent*>(e)->position().toPoint()));
+        });
+    }
+    new EventHook(c_.strip, QEvent::MouseButtonRelease, [this](QEvent*) { nudge(); });
+    new EventHook(c_.strip, QEvent::MouseMove, [this](QEvent*) { hoverStrip(); });
+    new EventHook(c_.strip, QEvent::Resize, [this, shape](QEvent*) {
+        // The frame follows the strip whatever its height.
+        shape->setGeometry(1, 1, c_.strip->width() - 2, c_.strip->height() - 2);
+        stripResized();
+    });
+    new EventHook(c_.examples, QEvent::MouseButtonRelease, [this](QEvent*) { toggleExamples(); });
+    connect(c_.list6, &RowList::rowClicked, this, &RelatedReferences::followExample);
+    connect(c_.timer7, &QTimer::timeout, this, &RelatedReferences::removeLinks);
+    b.setTag(strip, QStringLiteral("0"));
+}
+
+QString RelatedReferences::name(int m)
+{
+    return QStringLiteral("Label32(%1)").arg(m);
+}
+
+int RelatedReferences::linkCount() const
+{
+    int n = 0;
+    while (c_.strip->findChild<QLabel*>(name(n)))
+        ++n;
+    return n;
+}
+
+QLabel* RelatedReferences::element(int m)
+{
+    if (auto* l = c_.strip->findChild<QLabel*>(name(m)))
+        return l;
+    auto* l = new QLabel(c_.strip);
+    l->setObjectName(name(m));
+    l->setFont(linkFont());
+    l->setAttribute(Qt::WA_TranslucentBackground);
+    hookLink(l, m);
+    return l;
+}
+
+void RelatedReferences::hookLink(QLabel* label, int m)
+{
+    label->setMouseTracking(true);
+    label->setCursor(Qt::PointingHandCursor);
+    new EventHook(label, QEvent::MouseButtonRelease, [this, m](QEvent*) { followLink(m); }, EventHook::Consume);
+    new EventHook(label, QEvent::MouseMove, [this, m](QEvent*) { hoverLink(m); });
+}
+
+void RelatedReferences::showFor(const QString& technologyKeyword, const QString& exampleKeyword)
+{
+    // Links of the previous page must not stay under a page that has none.
+    if (technologyKeyword.isEmpty()) {
+        removeLinks();
+        c_.board.setVisible({"Picture14", "Label9"}, false);
+    }
+    if (exampleKeyword.isEmpty())
+        c_.board.hide(examples);
+    try {
+        golinknear(technologyKeyword, exampleKeyword);
+    } catch (const DatabaseError& e) {
+        errorlog::report(QStringLiteral("参考导航"), e.message());  // the page stays; the panels keep what they showed
+    }
+}
+
+void RelatedReferences::golinknear(const QString& gonearstr, const QString& goslstr)
+{
+    ControlBoard& b = c_.board;
+    if (!gonearstr.isEmpty()) {
+        const std::vector<LinkRow> rows = linkstore::rows(c_.linkconn, LinkFamily::Technology, gonearstr);
+        if (rows.empty()) {
+            b.hide(title);
+            c_.timer7->start();
+            b.hide(strip);
+        } else {
+            const int width = b.width(strip);
+            const int usable = width > 1500 ? width - b.left(first) - 1100 : 0;
+            b.hide(strip);
+            b.setTop(strip, b.top(bar));
+            b.setHeight(strip, b.height(bar));
+            b.hide(foldButton);
+            b.hide(title);
+            if (usable > 0) {
+                int m = 0;
+                int k = 0;
+                int gap = 0;
+                for (const LinkRow& row : rows) {
+                    if (row.name.isEmpty())
+                        continue;
+                    QLabel* l = element(m);
+                    l->setText(QStringLiteral("■") + row.name);
+                    l->adjustSize();
+                    if (m == 0) {
+                        b.setTop(first, 100);
+                    } else {
+                        const QString previous = name(m - 1);
+                        const int right = b.left(previous) + b.width(previous);
+                        // A line breaks behind a link that ends beyond the usable width,
+                        // and also before a link that would be cut off by the strip's edge.
+                        const bool cut = m >= 2 && right + 200 + b.width(name(m)) > width - 100;
+                        if (right > usable || cut) {
+                            ++k;
+                            b.setHeight(strip, k * lineHeight + 835);
+                            b.setTop(strip, b.top(bar) - k * lineHeight + k * 30 - 900);
+                            gap = 0;
+                        }
+                        const int left = gap != 0 ? right + gap : m == 1 ? right + 200 : b.left(first);
+                        b.setLeft(name(m), left);
+                        b.setTop(name(m), k * lineHeight + b.top(first));
+                        b.setForeColor(name(m), buttonText());
+                        gap = 200;
+                    }
+                    b.show(name(m));
+                    ++m;
+                }
+                const int count = linkCount();
+                if (k == 0) {
+                    b.hide(foldButton);
+                    b.hide(title);
+                } else {
+                    b.show(foldButton);
+                    b.show(title);
+                    for (int i = 0; i < count; ++i)
+                        b.setTop(name(i), b.top(name(i)) + titleRoom);
+                }
+                for (int i = m; i < count; ++i)
+                    b.hide(name(i));  // links of an earlier, longer strip
+                b.show(strip);
+                c_.strip->raise();
+                c_.state.docopen = 1;
+            }
+        }
+    }
+
+    b.setCaption(QStringLiteral("Text17"), c_.state.selectedtitle);
+    c_.state.navkeyword = gonearstr;
+    c_.state.examplekeyword = goslstr;
+
+    if (goslstr.isEmpty()) {
+        c_.list6->clear();
+        return;
+    }
+    const std::vector<LinkRow> rows = linkstore::rows(c_.linkconn, LinkFamily::Example, goslstr);
+    if (rows.empty()) {
+        b.hide(examples);
+        b.setHeight(examples, 400);
+        return;
+    }
+    QStringList names;
+    for (const LinkRow& row : rows)
+        if (!row.name.isEmpty())
+            names << row.name;
+    c_.list6->setRows(names);
+    const int n = int(rows.size());
+    b.setHeight(examples, n * 250 + 280);
+    b.setHeight(QStringLiteral("List6"), n * 250);
+    b.show(examples);
+    c_.examples->raise();
+}
+
+void RelatedReferences::gosearnear(const QString& gosearnearstr)
+{
+    ControlBoard& b = c_.board;
+    c_.state.navkeyword = gosearnearstr.toLower();
+    const std::vector<LinkRow> rows = linkstore::rows(c_.linkconn, LinkFamily::Technology, gosearnearstr);
+    if (rows.empty()) {
+        c_.timer7->start();
+        return;
+    }
+    int m = 0;
+    for (const LinkRow& row : rows) {
+        if (row.name.isEmpty())
+            continue;
+        b.show(title);
+        QLabel* l = element(m);
+        l->setText(row.name);
+        l->adjustSize();
+        if (m > 0) {
+            b.setLeft(name(m), b.left(name(m - 1)) + b.width(name(m - 1)) + 200);
+            b.setTop(name(m), b.top(first));
+        }
+        b.show(name(m));
+        ++m;
+    }
+    c_.state.docopen = 1;
+}
+
+void RelatedReferences::followLink(int m)
+{
+    const QString display = c_.board.caption(name(m)).mid(1);
+    if (c_.state.docopen != 1)
+        return;
+    try {
+        const std::vector<LinkRow> rows =
+            linkstore::rowsNamed(c_.linkconn, LinkFamily::Technology, c_.state.navkeyword, display);
+        if (!rows.empty())
+            c_.open(rows.front().xxbh);
+    } catch (const DatabaseError& e) {
+        errorlog::report(QStringLiteral("参考导航"), e.message());
+    }
+}
+
+void RelatedReferences::followExample(int row)
+{
+    if (row < 0 || row >= c_.list6->count())
+        return;
+    try {
+        const std::vector<LinkRow> rows =
+            linkstore::rowsNamed(c_.linkconn, LinkFamily::Example, c_.state.examplekeyword, c_.list6->text(row));
+        if (!rows.empty())
+            c_.open(rows.front().xxbh);
+    } catch (const DatabaseError& e) {
+        errorlog::report(QStringLiteral("实例导航"), e.message());
+    }
+}
+
+void RelatedReferences::fold()
+{
+    ControlBoard& b = c_.board;
+    const int count = linkCount();
+    if (b.height(strip) <= b.height(bar) + 300) {
+        for (int i = 0; i < count; ++i)
+            b.setTop(name(i), b.top(name(i)) + titleRoom);
+        b.setPicture(foldButton, 1011);
+        b.show(title);
+        b.setHeight(strip, b.tag(strip).toInt());
+        b.setTop(strip, b.tag(foldButton).toInt());
+    } else {
+        for (int i = 0; i < count; ++i)
+            b.setTop(name(i), b.top(name(i)) - titleRoom);
+        b.setTag(strip, QString::number(b.height(strip)));
+        b.setTag(foldButton, QString::number(b.top(strip)));
+        b.setPicture(foldButton, 1012);
+        b.setTop(strip, b.top(bar));
+        b.setHeight(strip, b.height(bar));
+        b.hide(title);
+    }
+}
+
+void RelatedReferences::nudge()
+{
+    ControlBoard& b = c_.board;
+    if (b.top(strip) < b.top(bar))
+        b.setTag(title, QString::number(b.top(strip) - 100));
+    if (b.top(strip) != b.top(bar) - 100)
+        b.setTop(strip, b.top(bar) - 100);
+    else
+        b.setTop(strip, b.tag(title).toInt());
+}
+
+void RelatedReferences::toggleExamples()
+{
+    ControlBoard& b = c_.board;
+    b.setHeight(examples, b.height(examples) == 400 ? c_.list6->count() * 250 + 280 : 400);
+}
+
+void RelatedReferences::stripResized()
+{
+    ControlBoard& b = c_.board;
+    const int height = b.height(strip);
+    if (height <= 500)
+        return;
+    const int width = b.width(strip);
+    b.setPicture(foldButton, 1011);
+    b.setTop(foldButton, 30);
+    b.setLeft(foldButton, width - 300);
+    b.setLeft(QStringLiteral("Shape1"), 10);
+    b.setTop(QStringLiteral("Shape1"), 10);
+    b.setWidth(QStringLiteral("Shape1"), width - 20);
+    b.setHeight(QStringLiteral("Shape1"), height - 20);
+}
+
+void RelatedReferences::hoverLink(int m)
+{
+    const int count = linkCount();
+    for (int i = 0; i < count; ++i)
+        c_.board.setForeColor(name(i), i == m ? hoverColour : buttonText());
+}
+
+void RelatedReferences::hoverFoldButton(bool inside)
+{
+    if (inside)
+        c_.board.setPicture(foldButton, c_.board.height(strip) > c_.board.height(bar) ? 1016 : 1017);
+}
+
+void RelatedReferences::hoverStrip()
+{
+    if (c_.board.isVisible(foldButton))
+        c_.board.setPicture(foldButton, c_.board.height(strip) > c_.board.height(bar) ? 1011 : 1012);
+}
+
+void RelatedReferences::removeLinks()
+{
+    relatedlinks::removeLinkLabels(c_.strip);
+    c_.timer7->stop();
+}

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <functional>
+
+class ControlBoard;
+class QLabel;
+class QTimer;
+class QWidget;
+class RowList;
+class SharedConnection;
+struct WindowState;
+
+// The related-reference panels of the document area: the strip `Picture14`
+// ("参考导航：") over the companion bar with one link `Label32`(m) per record filed
+// under the page's technology keyword, and the example panel `Picture12` with `List6`
+// for its example keyword. A click on a link or an example opens that record.
+class RelatedReferences : public QObject {
+    Q_OBJECT
+public:
+    struct Controls {
+        WindowState& state;
+        ControlBoard& board;
+        SharedConnection& linkconn;
+        QWidget* strip;      // Picture14
+        QWidget* examples;   // Picture12
+        RowList* list6;
+        QTimer* timer7;
+        std::function<void(const QString& code)> open;  // gototree
+    };
+
+    explicit RelatedReferences(Controls c);
+
+    // After a record was opened for the reader, with its own keywords: the panels
+    // offer what is filed under them (a record without a technology keyword shows no
+    // strip).
+    void showFor(const QString& technologyKeyword, const QString& exampleKeyword);
+
+    void golinknear(const QString& gonearstr, const QString& goslstr);
+    void gosearnear(const QString& gosearnearstr);
+
+    void followLink(int element);
+    void followExample(int row);
+    void fold();           // Image4
+    void nudge();          // Label9 or the strip's background
+    void toggleExamples(); // Picture12
+    void stripResized();
+    void hoverLink(int element);
+    void hoverFoldButton(bool inside);
+    void hoverStrip();
+    void removeLinks();    // Timer7, the tree's mouse-down
+
+    int linkCount() const;  // elements of Label32, 0 included
+
+private:
+    QLabel* element(int m);  // created on demand
+    static QString name(int m);
+    void hookLink(QLabel* label, int m);
+
+    Controls c_;
+};
