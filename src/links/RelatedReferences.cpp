@@ -81,6 +81,9 @@ RelatedReferences::RelatedReferences(Controls c) : c_(std::move(c))
     connect(c_.list6, &RowList::rowClicked, this, &RelatedReferences::followExample);
     connect(c_.timer7, &QTimer::timeout, this, &RelatedReferences::removeLinks);
     b.setTag(strip, QStringLiteral("0"));
+    pending_.setSingleShot(true);
+    pending_.setInterval(0);
+    connect(&pending_, &QTimer::timeout, this, [this] { build(pendingTechnology_, pendingExample_); });
 }
 
 QString RelatedReferences::name(int m)
@@ -117,6 +120,16 @@ void RelatedReferences::hookLink(QLabel* label, int m)
 }
 
 void RelatedReferences::showFor(const QString& technologyKeyword, const QString& exampleKeyword)
+{
+    // Built once the event that opened the record is over: the tree's click handling
+    // ends by closing the links (docopen 0), and the links of this page must stay
+    // usable.
+    pendingTechnology_ = technologyKeyword;
+    pendingExample_ = exampleKeyword;
+    pending_.start();
+}
+
+void RelatedReferences::build(const QString& technologyKeyword, const QString& exampleKeyword)
 {
     // Links of the previous page must not stay under a page that has none.
     if (technologyKeyword.isEmpty()) {

@@ -2,11 +2,11 @@
 
 #include <QObject>
 #include <QString>
+#include <QTimer>
 #include <functional>
 
 class ControlBoard;
 class QLabel;
-class QTimer;
 class QWidget;
 class RowList;
 class SharedConnection;
@@ -34,7 +34,7 @@ public:
 
     // After a record was opened for the reader, with its own keywords: the panels
     // offer what is filed under them (a record without a technology keyword shows no
-    // strip).
+    // strip), once the event that opened it is over.
     void showFor(const QString& technologyKeyword, const QString& exampleKeyword);
 
     void golinknear(const QString& gonearstr, const QString& goslstr);
@@ -54,9 +54,13 @@ public:
     int linkCount() const;  // elements of Label32, 0 included
 
 private:
+    void build(const QString& technologyKeyword, const QString& exampleKeyword);
     QLabel* element(int m);  // created on demand
     static QString name(int m);
     void hookLink(QLabel* label, int m);
 
     Controls c_;
+    QTimer pending_;
+    QString pendingTechnology_;
+    QString pendingExample_;
 };

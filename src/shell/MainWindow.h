@@ -44,6 +44,7 @@ public:
 
     WindowState& state() { return state_; }
     RecordOpener& opener() { return *opener_; }
+    RelatedReferences& related() { return *related_; }
     TabActions& tabs() { return *tabs_; }
     AutoRun& autoRun() { return *autoRun_; }
     SearchController& search() { return *search_; }

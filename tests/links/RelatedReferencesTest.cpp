@@ -1,0 +1,143 @@
+// The related-reference strip and the example list, filled when the reader opens a
+// record, on the sample library.
+
+#include "data/Program.h"
+#include "links/LinkStore.h"
+#include "links/RelatedReferences.h"
+#include "shell/MainWindow.h"
+#include "shell/WidgetControlBoard.h"
+#include "support/ReaderFixture.h"
+#include "support/TestLibraries.h"
+#include "support/UserInput.h"
+#include "support/WindowDriver.h"
+#include "tree/TreeView1.h"
+#include "viewer/DocumentView.h"
+
+#include "common/RowList.h"
+#include <QLabel>
+#include <gtest/gtest.h>
+
+namespace {
+
+class Related : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        program = std::make_unique<Program>(testlib::sampleLibrary(), keys::load(testlib::sampleLibrary()));
+        window = windowdriver::openOnTechnologyCenter(*program, dialogs, launcher);
+    }
+
+    ControlBoard& b() { return window->board(); }
+    QWidget* child(const QString& name) const
+    {
+        QWidget* w = window->findChild<QWidget*>(name);
+        EXPECT_NE(w, nullptr) << name.toStdString();
+        return w;
+    }
+    // Opens a record of the technology directory with a click on its node.
+    void open(const QString& code)
+    {
+        TreeView1* tree = window->tree();
+        for (int n = 1; n <= tree->count(); ++n)
+            if (tree->key(n).mid(1) == code) {
+                ASSERT_TRUE(windowdriver::clickNode(tree, tree->key(n)));
+                windowdriver::settle();
+                return;
+            }
+        FAIL() << "no node " << code.toStdString();
+    }
+    QString location() { return window->documentView()->location(); }
+    int shown()
+    {
+        int n = 0;
+        for (int i = 0; i < window->related().linkCount(); ++i)
+            n += b().isVisible(QString("Label32(%1)").arg(i)) ? 1 : 0;
+        return n;
+    }
+
+    std::unique_ptr<Program> program;
+    ScriptedDialogs dialogs;
+    RecordingLauncher launcher;
+    std::unique_ptr<MainWindow> window;
+};
+
+TEST_F(Related, TheStripOffersTheRecordsOfThePagesKeywordAndAClickOpensOne)
+{
+    open("1012102100010001");  // SELECT 查询与 ORDER BY 排序: technology keyword "select", 11 links
+    ASSERT_TRUE(b().isVisible("Picture14"));
+    EXPECT_EQ(window->related().linkCount(), 11);
+    EXPECT_EQ(shown(), 11);
+    EXPECT_EQ(b().caption("Label32(0)"), "■技术：SELECT 查询与 ORDER BY 排序");
+    // Several lines: the title, the fold button and the strip's height and top by the
+    // number of extra lines k.
+    const int k = (b().height("Picture14") - 835) / 435;
+    ASSERT_GE(k, 1);
+    EXPECT_EQ(b().height("Picture14"), k * 435 + 835);
+    EXPECT_EQ(b().top("Picture14"), b().top("Picture11") - k * 435 + k * 30 - 900);
+    EXPECT_TRUE(b().isVisible("Label9"));
+    EXPECT_TRUE(b().isVisible("Image4"));
+    EXPECT_EQ(b().top("Label32(0)"), 100 + 400);
+    // No link reaches past the strip's edge.
+    for (int i = 0; i < 11; ++i) {
+        const QString n = QString("Label32(%1)").arg(i);
+        EXPECT_LE(b().left(n) + b().width(n), b().width("Picture14")) << n.toStdString();
+    }
+
+    // Folding and unfolding.
+    userinput::click(child("Image4"));
+    EXPECT_EQ(b().height("Picture14"), b().height("Picture11"));
+    EXPECT_FALSE(b().isVisible("Label9"));
+    EXPECT_EQ(b().top("Label32(0)"), 100);
+    userinput::click(child("Image4"));
+    EXPECT_EQ(b().height("Picture14"), k * 435 + 835);
+    EXPECT_EQ(b().top("Label32(0)"), 500);
+
+    // A record with two links: one line, the later elements hidden.
+    open("1012101000020001");  // 数组与 std::string: "Array" (2 links), example keyword "string" (4 rows)
+    EXPECT_EQ(shown(), 2);
+    EXPECT_EQ(b().height("Picture14"), b().height("Picture11"));
+    EXPECT_FALSE(b().isVisible("Label9"));
+    EXPECT_EQ(b().top("Label32(1)"), 100);
+
+    // The example list: four rows, folded and unfolded by a click on the panel.
+    ASSERT_TRUE(b().isVisible("Picture12"));
+    EXPECT_EQ(b().height("Picture12"), 4 * 250 + 280);
+    EXPECT_EQ(b().height("List6"), 1000);
+    userinput::click(child("Picture12"), QPoint(5, 5));
+    EXPECT_EQ(b().height("Picture12"), 400);
+    userinput::click(child("Picture12"), QPoint(5, 5));
+    EXPECT_EQ(b().height("Picture12"), 1280);
+
+    // A click on a link opens its record.
+    userinput::click(child("Label32(1)"));
+    windowdriver::settle();
+    EXPECT_TRUE(location().contains("20610111000200020001")) << location().toStdString();
+
+    // An example opens its record.
+    auto* list6 = window->findChild<RowList*>("List6");
+    open("1012101000020001");
+    ASSERT_EQ(list6->count(), 4);
+    userinput::click(list6->viewport(), list6->rowRect(2).center());
+    windowdriver::settle();
+    EXPECT_TRUE(location().contains("20610111000200020002")) << location().toStdString();  // 统计单词个数
+}
+
+TEST_F(Related, NarrowStripsAndPagesWithoutKeywords)
+{
+    open("1012102100010001");
+    ASSERT_TRUE(b().isVisible("Picture14"));
+    // A page without a technology keyword shows no strip of another page.
+    open("10121010000100010001");
+    EXPECT_FALSE(b().isVisible("Picture14"));
+    EXPECT_FALSE(b().isVisible("Picture12"));
+
+    // 1500 twips or less: no links laid out, the strip stays hidden.
+    b().setWidth("Picture14", 1500);
+    window->related().golinknear("select", "");
+    EXPECT_FALSE(b().isVisible("Picture14"));
+    b().setWidth("Picture14", 1501);
+    window->related().golinknear("select", "");
+    EXPECT_TRUE(b().isVisible("Picture14"));
+}
+
+}  // namespace
