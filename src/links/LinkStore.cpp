@@ -103,12 +103,25 @@ std::vector<LinkRow> rowsNamed(SharedConnection& linkconn, LinkFamily family, co
                                        .on(fileOf(family))));
 }
 
-void add(SharedConnection& linkconn, LinkFamily family, const LinkRow& row)
+void add(SharedConnection& linkconn, LinkFamily family, const LinkRow& row, const Center* center)
 {
-    linkconn.execute(Statement(QStringLiteral("insert into ") + tableFor(row.link) + QStringLiteral(" (") + linkColumns +
-                                   QStringLiteral(") values (?, ?, ?, ?)"),
-                               {row.link, row.name, row.setx, row.xxbh})
-                         .on(fileOf(family)));
+    const DataFile& file = fileOf(family);
+    std::vector<const DataFile*> reaching;
+    if (center)
+        reaching.push_back(&datafiles::content());
+    linkconn.transaction(file, reaching, [&] {
+        if (center) {
+            const QString column = recordColumn(family);
+            linkconn.execute(Statement(QStringLiteral("update ") + recordTable(center) + QStringLiteral(" set ") + column +
+                                           QStringLiteral(" = ? where ") + whole("xxbh"),
+                                       {row.link, value(row.xxbh)})
+                                 .on(file));
+        }
+        linkconn.execute(Statement(QStringLiteral("insert into ") + tableFor(row.link) + QStringLiteral(" (") + linkColumns +
+                                       QStringLiteral(") values (?, ?, ?, ?)"),
+                                   {row.link, row.name, row.setx, row.xxbh})
+                             .on(file));
+    });
 }
 
 bool unlink(SharedConnection& linkconn, LinkFamily family, const QString& keyword, const QString& name)

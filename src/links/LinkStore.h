@@ -49,7 +49,9 @@ std::vector<LinkRow> rows(SharedConnection& linkconn, LinkFamily family, const Q
 // The rows of the keyword's table with this display name (any keyword of that table).
 std::vector<LinkRow> rowsNamed(SharedConnection& linkconn, LinkFamily family, const QString& keyword,
                                const QString& name);
-void add(SharedConnection& linkconn, LinkFamily family, const LinkRow& row);
+// Adds a link; with `center`, the record `row.xxbh` of that center also gets the
+// keyword as its own, in the same transaction.
+void add(SharedConnection& linkconn, LinkFamily family, const LinkRow& row, const Center* center = nullptr);
 
 // Removes the first link of the keyword with that display name; false when none.
 bool unlink(SharedConnection& linkconn, LinkFamily family, const QString& keyword, const QString& name);

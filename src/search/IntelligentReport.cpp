@@ -340,7 +340,8 @@ void IntelligentReport::keywordPanelReturn()
     b.show(QStringLiteral("Frame15"));
     b.show(QStringLiteral("Frame9"));
     b.hide(tree);
-    b.setVisible({"Command27", "Command14", "Command16", "Command17", "Command15"}, true);
+    // "修改文件夹" stays with the center views, where its panel finds the records.
+    b.setVisible({"Command27", "Command14", "Command17", "Command15"}, true);
     b.setCaption(QStringLiteral("Combo5"), QString());
 }
 

@@ -16,6 +16,7 @@
 #include "data/FileProblems.h"
 #include "data/Program.h"
 #include "links/KeywordPanel.h"
+#include "links/KeywordMaintenance.h"
 #include "links/RelatedReferences.h"
 #include "search/ProgressOverlay.h"
 #include "search/QueryCenterPanels.h"
@@ -98,6 +99,10 @@ MainWindow::MainWindow(Program& program, Dialogs& dialogs, ProgramLauncher& laun
         state_, *board_, program_.linkconn(), board_->widget(QStringLiteral("Picture14")),
         board_->widget(QStringLiteral("Picture12")), findChild<RowList*>(QStringLiteral("List6")), timer7_,
         [this](const QString& code) { openForReader(code); }});
+    program_.linkconn().setOpenFailureHandler(
+        [this](const DataFile& file, const DatabaseError& e) { fileProblems_->report(file, e); });
+    keywords_ = std::make_unique<KeywordMaintenance>(KeywordMaintenance::Controls{
+        state_, *board_, dialogs_, program_.linkconn(), program_.mainconn(), keywordPanel_});
     surface_ = std::make_unique<WindowSurface>(WindowSurface::Controls{web1_, web3_, companion_, text15_, keywordPanel_,
                                                                        notesPanel_, timer2_, timer3_, related_.get()});
     opener_ = std::make_unique<RecordOpener>(state_, program_.mainconn(), *surface_, launcher_, program_.dataRoot());
@@ -217,10 +222,11 @@ void MainWindow::buildControls()
     // The keyword panel's opening commands lie on the window's top edge, hidden.
     auto* folder = new PictureButton(QStringLiteral("修改文件夹"), 102, form_);
     folder->setObjectName(QStringLiteral("Command16"));
-    folder->setGeometry(twips::rect(7380, 0, 1980, 285));
+    // Side by side (the design lays them over each other: they were never shown together).
+    folder->setGeometry(twips::rect(7380, 0, 1200, 285));
     folder->hide();
-    controls::button(form_, QStringLiteral("Command56"), QStringLiteral("导航技术关键字"), {8115, 45, 1725, 240})->hide();
-    controls::button(form_, QStringLiteral("Command57"), QStringLiteral("导航实例关键字"), {9960, 45, 1470, 240})->hide();
+    controls::button(form_, QStringLiteral("Command56"), QStringLiteral("导航技术关键字"), {8640, 0, 1500, 285})->hide();
+    controls::button(form_, QStringLiteral("Command57"), QStringLiteral("导航实例关键字"), {10200, 0, 1500, 285})->hide();
 
     overlay_ = new ProgressOverlay(form_);
 
@@ -285,6 +291,16 @@ void MainWindow::buildDocumentPane()
 void MainWindow::wire()
 {
     connect(topBand_, &TopBand::tabClicked, this, [this](int i) { tabs_->label1Click(i); });
+    for (const char* name : {"Command16", "Command56", "Command57"}) {
+        auto* entry = findChild<QAbstractButton*>(QString::fromLatin1(name));
+        entry->raise();
+        connect(entry, &QAbstractButton::clicked, this, [this, name] {
+            if (name == QLatin1String("Command16"))
+                keywords_->openTitleRename();
+            else
+                keywords_->openMode(name == QLatin1String("Command56") ? 1 : 2);
+        });
+    }
     connect(topBand_, &TopBand::tabHovered, this, [this](int i) { tabgroups::tabHover(state_, *board_, i); });
     connect(topBand_, &TopBand::groupAreaHovered, this, [this](int x, int y, int h) {
         tabgroups::groupHover(state_, *board_, tabgroups::areaAt(x, y, h));

@@ -11,6 +11,7 @@ class CompanionBar;
 class Dialogs;
 class DocumentView;
 class FileProblems;
+class KeywordMaintenance;
 class KeywordPanel;
 class NotesPanel;
 class Program;
@@ -45,6 +46,7 @@ public:
     WindowState& state() { return state_; }
     RecordOpener& opener() { return *opener_; }
     RelatedReferences& related() { return *related_; }
+    KeywordMaintenance& keywords() { return *keywords_; }
     TabActions& tabs() { return *tabs_; }
     AutoRun& autoRun() { return *autoRun_; }
     SearchController& search() { return *search_; }
@@ -129,6 +131,7 @@ private:
     std::unique_ptr<WidgetControlBoard> board_;
     std::unique_ptr<SearchController> search_;
     std::unique_ptr<RelatedReferences> related_;
+    std::unique_ptr<KeywordMaintenance> keywords_;
     std::unique_ptr<WindowSurface> surface_;
     std::unique_ptr<RecordOpener> opener_;
     std::unique_ptr<TreeInteraction> treeInteraction_;

@@ -55,6 +55,7 @@ void TabActions::label1Click(int index)
         groupStage(group);
         tabAction(group, index);
         closingStage(group, index);
+        showKeywordEntries();
     } catch (const DatabaseError& e) {
         errorlog::report(QStringLiteral("标签 %1").arg(index), e.message());
         c_.board.enable(frmmain);  // a failed statement must not leave the window locked
@@ -62,6 +63,16 @@ void TabActions::label1Click(int index)
         errorlog::report(QStringLiteral("标签 %1").arg(index), QString::fromStdString(e.what()));
         c_.board.enable(frmmain);
     }
+}
+
+void TabActions::showKeywordEntries()
+{
+    // The keyword panel edits records of the center the view shows: its entries are
+    // offered in the center views, where it finds them.
+    ControlBoard& b = c_.board;
+    const bool centerView = c_.state.bargroup == QLatin1String("0") &&
+                            catalogue::centerOfLabel(b.caption(QStringLiteral("Label5"))) != nullptr;
+    b.setVisible({"Command16", "Command56", "Command57"}, centerView);
 }
 
 void TabActions::commonStage(int index)

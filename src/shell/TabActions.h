@@ -38,6 +38,7 @@ public:
     void selectGroup(const QString& group);
 
 private:
+    void showKeywordEntries();
     void commonStage(int index);
     void groupStage(const QString& group);
     void tabAction(const QString& group, int index);

@@ -118,7 +118,8 @@ void leftPaneResized(ControlBoard& b)
         b.setWidth(QStringLiteral("List5"), b.width(combo));
         b.setLeft(advanced, lw - b.width(advanced));
         b.setLeft(search, b.left(advanced) - b.width(search));
-        for (const char* c : {"Command14", "Command15", "Command16", "Command27"})
+        // (Command16 lies on the window's top edge, not in the pane.)
+        for (const char* c : {"Command14", "Command15", "Command27"})
             b.setWidth(QString::fromLatin1(c), lw - 70);
         const int c20 = b.width(QStringLiteral("Command20"));
         b.setLeft(QStringLiteral("Command20"), lw - c20 + 70);

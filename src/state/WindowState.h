@@ -40,6 +40,10 @@ struct WindowState {
     QString selectedtitle;
     // Keywords the related-reference panels were last built for.
     QString navkeyword;
+    // The keyword maintenance panel: 1 technology, 2 example keywords, 3 title rename;
+    // the keyword its remove-link command works on.
+    int linkmode = 0;
+    QString curkeyword;
     QString examplekeyword;
     QString treerecord;
     QString singleclickopen;

@@ -21,14 +21,7 @@ protected:
     void SetUp() override
     {
         root = work.path() + "/lib";
-        const QString from = testlib::sampleLibrary();
-        QDirIterator it(from, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            const QString f = it.next();
-            const QString to = root + "/" + QDir(from).relativeFilePath(f);
-            QDir().mkpath(QFileInfo(to).absolutePath());
-            ASSERT_TRUE(QFile::copy(f, to));
-        }
+        testlib::copySampleLibrary(root);
         runtime = work.path() + "/run";
         QDir().mkpath(runtime);
         QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);

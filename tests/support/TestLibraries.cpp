@@ -3,7 +3,9 @@
 #include "library/LibraryBuilder.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <cstdlib>
 #include <gtest/gtest.h>
 
@@ -27,6 +29,19 @@ void MiniRoot::addCenter(Database& db, const QString& table, const std::vector<Q
     db.execute(QStringLiteral("create table %1 (xxbh text, name text, link text, eee integer, jbnr text, "
                               "jbmc text, bz text, bb text, nycd text, cc text, mark text)").arg(table));
     db.executeMany(QStringLiteral("insert into %1 (xxbh, name, link, eee) values (?,?,?,?)").arg(table), rows);
+}
+
+void copySampleLibrary(const QString& to)
+{
+    const QString from = sampleLibrary();
+    QDirIterator it(from, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString f = it.next();
+        const QString target = to + QLatin1Char('/') + QDir(from).relativeFilePath(f);
+        QDir().mkpath(QFileInfo(target).absolutePath());
+        if (!QFile::copy(f, target))
+            throw std::runtime_error("cannot copy the sample library");
+    }
 }
 
 QString programPath(const QString& name)

@@ -33,6 +33,8 @@ private:
 
 // The sample library, built once per test program into a temporary folder.
 const QString& sampleLibrary();
+// A private copy of it at `to`, for tests that change it.
+void copySampleLibrary(const QString& to);
 
 // Paths of the programs built beside the tests.
 QString programPath(const QString& name);

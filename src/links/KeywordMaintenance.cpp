@@ -1,0 +1,381 @@
+#include "links/KeywordMaintenance.h"
+
+#include "common/Dialogs.h"
+#include "common/ErrorLog.h"
+#include "common/RowList.h"
+#include "data/Catalogue.h"
+#include "data/Database.h"
+#include "data/SharedConnection.h"
+#include "links/KeywordPanel.h"
+#include "state/ControlBoard.h"
+#include "state/WindowState.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QSignalBlocker>
+
+namespace {
+
+const QString frame = QStringLiteral("Frame11");
+const QString saveButton = QStringLiteral("Command17");
+const QString importButton = QStringLiteral("Command58");
+
+// What mode 3 disables: everything but the display name, save and hide.
+constexpr const char* titleRenameLocks[] = {"Text18",    "Text19",    "Text20",    "Text21",    "Check5",
+                                            "Combo8",    "Combo10",   "Command58", "Command59", "Command60",
+                                            "Command55", "Command61", "Command56", "Command57", "Command16"};
+
+// Runs a command; a data file that cannot be read ends it with a line in the log (the
+// file itself is told to the reader once by the connection's failure handler).
+template <typename F>
+void guarded(const QString& what, F&& f)
+{
+    try {
+        f();
+    } catch (const DatabaseError& e) {
+        errorlog::report(what, e.message());
+    }
+}
+
+}  // namespace
+
+KeywordMaintenance::KeywordMaintenance(Controls c)
+    : c_(std::move(c)),
+      combo8_(c_.panel->findChild<QComboBox*>(QStringLiteral("Combo8"))),
+      combo10_(c_.panel->findChild<QComboBox*>(QStringLiteral("Combo10"))),
+      list7_(c_.panel->findChild<RowList*>(QStringLiteral("List7")))
+{
+    const auto button = [this](const char* name) { return c_.panel->findChild<QAbstractButton*>(QString::fromLatin1(name)); };
+    const auto edit = [this](const char* name) { return c_.panel->findChild<QLineEdit*>(QString::fromLatin1(name)); };
+    connect(button("Command17"), &QAbstractButton::clicked, this, &KeywordMaintenance::save);
+    connect(button("Command54"), &QAbstractButton::clicked, this, &KeywordMaintenance::hidePanel);
+    connect(button("Command55"), &QAbstractButton::clicked, this, &KeywordMaintenance::fold);
+    connect(button("Command58"), &QAbstractButton::clicked, this, &KeywordMaintenance::importKeyword);
+    connect(button("Command59"), &QAbstractButton::clicked, this, &KeywordMaintenance::removeLink);
+    connect(button("Command60"), &QAbstractButton::clicked, this, &KeywordMaintenance::renameKeyword);
+    connect(button("Command61"), &QAbstractButton::clicked, this, &KeywordMaintenance::deleteKeyword);
+    connect(button("Check5"), &QAbstractButton::clicked, this, &KeywordMaintenance::mainKeywordClicked);
+    connect(button("PanelMode1"), &QAbstractButton::clicked, this, [this] { openMode(1); });
+    connect(button("PanelMode2"), &QAbstractButton::clicked, this, [this] { openMode(2); });
+    connect(edit("Text17"), &QLineEdit::textChanged, this, &KeywordMaintenance::titleChanged);
+    connect(edit("Text18"), &QLineEdit::textChanged, this, &KeywordMaintenance::filterChanged);
+    connect(edit("Text19"), &QLineEdit::textChanged, this, &KeywordMaintenance::lockedKeywordChanged);
+    connect(edit("Text20"), &QLineEdit::textChanged, this, &KeywordMaintenance::familyKeywordChanged);
+    connect(edit("Text21"), &QLineEdit::textChanged, this, &KeywordMaintenance::familyKeywordChanged);
+    connect(combo8_, &QComboBox::editTextChanged, this, &KeywordMaintenance::keywordChosen);
+    connect(combo10_, &QComboBox::editTextChanged, this, [this] { c_.board.enable(importButton); });
+}
+
+bool KeywordMaintenance::familyMode() const
+{
+    return c_.state.linkmode == 1 || c_.state.linkmode == 2;
+}
+
+LinkFamily KeywordMaintenance::family() const
+{
+    return c_.state.linkmode == 1 ? LinkFamily::Technology : LinkFamily::Example;
+}
+
+const Center* KeywordMaintenance::viewCenter() const
+{
+    return catalogue::centerOfLabel(c_.board.caption(QStringLiteral("Label5")));
+}
+
+QString KeywordMaintenance::text(const char* name) const
+{
+    return c_.board.caption(QString::fromLatin1(name));
+}
+
+void KeywordMaintenance::setRows(const std::vector<LinkRow>& rows)
+{
+    QStringList names;
+    for (const LinkRow& r : rows)
+        if (!r.name.isEmpty())
+            names << r.name;
+    list7_->setRows(names);
+}
+
+void KeywordMaintenance::placePanel()
+{
+    // Over the right part of the document area, under the reading toolbar: the page's
+    // left part stays readable beside it.
+    ControlBoard& b = c_.board;
+    const QString pane = QStringLiteral("Picture1");
+    b.setLeft(frame, std::max(0, b.left(pane) + b.width(pane) - b.width(frame) - 400));
+    b.setTop(frame, b.top(pane) + 700);
+    c_.panel->raise();
+}
+
+void KeywordMaintenance::openMode(int mode)
+{
+    if (c_.state.linkmode == 3)
+        leaveTitleRename();  // the panel's own family entries lead out of the rename mode
+    ControlBoard& b = c_.board;
+    c_.state.linkmode = mode;
+    guarded(QStringLiteral("关键字列表"), [this] { viewmaindec(); });
+    b.setCaption(QStringLiteral("Label43"), mode == 1 ? QStringLiteral("关联技术名称") : QStringLiteral("关联实例名称"));
+    b.setCaption(frame, mode == 1 ? QStringLiteral("技术关键字参数设置说明") : QStringLiteral("实例关键字参数设置说明"));
+    placePanel();
+    b.show(frame);
+    b.setEnabled({"Command56", "Command57"}, false);
+}
+
+void KeywordMaintenance::openTitleRename()
+{
+    ControlBoard& b = c_.board;
+    placePanel();
+    b.show(frame);
+    for (const char* name : titleRenameLocks)
+        b.disable(QString::fromLatin1(name));
+    b.enable(QStringLiteral("Text22"));
+    c_.state.linkmode = 3;
+}
+
+void KeywordMaintenance::leaveTitleRename()
+{
+    for (const char* name : titleRenameLocks)
+        c_.board.enable(QString::fromLatin1(name));
+    c_.board.enable(QStringLiteral("Text22"));
+}
+
+void KeywordMaintenance::hidePanel()
+{
+    c_.board.hide(frame);
+    if (c_.state.linkmode != 3)
+        c_.board.setEnabled({"Command56", "Command57"}, true);
+    else
+        leaveTitleRename();
+}
+
+void KeywordMaintenance::fold()
+{
+    ControlBoard& b = c_.board;
+    const QString button = QStringLiteral("Command55");
+    if (b.caption(button) == QStringLiteral("展开")) {
+        b.setCaption(button, QStringLiteral("关闭"));
+        b.setHeight(frame, KeywordPanel::unfoldedHeight);
+    } else {
+        b.setCaption(button, QStringLiteral("展开"));
+        b.setHeight(frame, KeywordPanel::foldedHeight);
+    }
+}
+
+void KeywordMaintenance::save()
+{
+    ControlBoard& b = c_.board;
+    if (c_.state.linkmode == 3) {
+        const QString title = text("Text22").trimmed();
+        if (title.isEmpty())
+            return;
+        b.disable(saveButton);
+        guarded(QStringLiteral("修改标题"), [&] {
+            const Center* center = viewCenter();
+            const QString code = text("Text16");
+            if (linkstore::findRecord(c_.mainconn, center, code, nullptr))
+                linkstore::setRecordField(c_.mainconn, center, code, QStringLiteral("name"), title);
+            else
+                c_.dialogs.inform(QStringLiteral("没有检索到数据!!"));
+        });
+        b.enable(saveButton);
+        return;
+    }
+    b.disable(saveButton);
+    bool saved = false;
+    guarded(QStringLiteral("保存关键字"), [&] { saved = addmainlinkdec(c_.state.linkmode == 1 ? "1" : "2"); });
+    for (const char* name : {"Text16", "Text17", "Text22"})
+        b.setCaption(QString::fromLatin1(name), QString());
+    b.setChecked(QStringLiteral("Check5"), false);
+    b.enable(saveButton);
+    if (saved)
+        b.show(QStringLiteral("Label36"));
+    guarded(QStringLiteral("关键字关联"), [this] { findlinkdec(); });
+}
+
+void KeywordMaintenance::mainKeywordClicked()
+{
+    ControlBoard& b = c_.board;
+    if (b.isEnabled(saveButton) && b.isChecked(QStringLiteral("Check5")))
+        b.setCaption(QStringLiteral("Text19"), text("Text17"));
+}
+
+void KeywordMaintenance::titleChanged()
+{
+    ControlBoard& b = c_.board;
+    if (!b.isEnabled(saveButton))
+        return;
+    b.setCaption(QStringLiteral("Text22"), text("Text17"));
+    if (b.isChecked(QStringLiteral("Check5")))
+        b.setCaption(QStringLiteral("Text19"), text("Text17"));
+}
+
+void KeywordMaintenance::lockedKeywordChanged()
+{
+    if (c_.board.isChecked(QStringLiteral("Check5")))
+        guarded(QStringLiteral("关键字关联"), [this] { findlinkdec(); });
+}
+
+void KeywordMaintenance::keywordChosen(const QString& typed)
+{
+    guarded(QStringLiteral("关键字关联"), [&] { viewlist7is(typed); });
+    c_.state.curkeyword = typed;
+    combo10_->setEditText(typed);
+}
+
+void KeywordMaintenance::familyKeywordChanged(const QString& typed)
+{
+    c_.state.curkeyword = typed;
+    guarded(QStringLiteral("关键字关联"), [&] { viewlist7is(typed); });
+}
+
+void KeywordMaintenance::filterChanged()
+{
+    const QString f = text("Text18").trimmed().toLower();
+    QStringList matches;
+    for (int i = 0; i < combo8_->count(); ++i) {
+        const QString entry = combo8_->itemText(i);
+        if (entry.trimmed().toLower().startsWith(f))
+            matches << entry;
+    }
+    {
+        const QSignalBlocker quiet(combo10_);
+        combo10_->clear();
+        combo10_->addItems(matches);
+    }
+    c_.board.disable(importButton);
+}
+
+void KeywordMaintenance::importKeyword()
+{
+    ControlBoard& b = c_.board;
+    const QString keyword = combo10_->currentText().trimmed();
+    if (keyword.isEmpty()) {
+        c_.dialogs.inform(QStringLiteral("weikong "));
+        b.disable(importButton);
+        return;
+    }
+    guarded(QStringLiteral("导入关键字"), [&] {
+        const Center* center = viewCenter();
+        const QString code = text("Text16");
+        if (linkstore::findRecord(c_.mainconn, center, code, nullptr)) {
+            linkstore::setRecordField(c_.mainconn, center, code, linkstore::recordColumn(family()), keyword);
+            b.setCaption(c_.state.linkmode == 1 ? QStringLiteral("Text20") : QStringLiteral("Text21"), combo10_->currentText());
+        } else {
+            c_.dialogs.inform(QStringLiteral("没有检索到数据,不能导入关键字!!"));
+        }
+    });
+    b.disable(importButton);
+}
+
+void KeywordMaintenance::removeLink()
+{
+    if (c_.state.curkeyword.isEmpty()) {
+        c_.dialogs.inform(QStringLiteral("请输入关键字或删除标题"));
+        return;
+    }
+    if (!familyMode())
+        return;
+    const QString keyword = c_.state.curkeyword.toLower();
+    const int row = list7_->currentRow();
+    const QString name = row >= 0 ? list7_->text(row) : QString();
+    guarded(QStringLiteral("删除关联"), [&] {
+        if (!name.isEmpty())
+            linkstore::unlink(c_.linkconn, family(), keyword, name);
+        findlinkdec();
+        viewlist7is(keyword);
+    });
+}
+
+void KeywordMaintenance::renameKeyword()
+{
+    if (!familyMode())
+        return;
+    const QString from = combo8_->currentText();
+    const auto answer = c_.dialogs.inputText(QStringLiteral("请修改关键字"), QStringLiteral("关键字修改"), from);
+    // An answer of blanks only is taken as no answer: a keyword cannot be renamed to nothing.
+    if (!answer || answer->trimmed().isEmpty())
+        return;
+    const QString to = answer->trimmed();
+    guarded(QStringLiteral("修改关键字"), [&] {
+        if (linkstore::rename(c_.linkconn, family(), from, to, viewCenter()) == linkstore::RenameResult::TargetExists) {
+            c_.dialogs.inform(QStringLiteral("关键词已存在,请先删除在修改!!"));
+            return;
+        }
+        viewmaindec();
+    });
+}
+
+void KeywordMaintenance::deleteKeyword()
+{
+    if (!familyMode())
+        return;
+    const QString keyword = combo8_->currentText();
+    if (keyword.trimmed().isEmpty()) {
+        c_.dialogs.inform(QStringLiteral("关键字选择为空,请重新输入关键字!!"));
+        return;
+    }
+    guarded(QStringLiteral("删除关键字"), [&] {
+        linkstore::remove(c_.linkconn, family(), keyword, viewCenter());
+        viewmaindec();
+    });
+}
+
+void KeywordMaintenance::viewmaindec()
+{
+    if (!familyMode())
+        return;
+    const QStringList keywords = linkstore::keywords(c_.linkconn, family());
+    const QSignalBlocker quiet(combo8_);
+    combo8_->clear();
+    combo8_->addItems(keywords);
+    combo8_->setEditText(QString());
+}
+
+void KeywordMaintenance::findlinkdec()
+{
+    if (!familyMode())
+        return;
+    QString keyword = text("Text19").trimmed().toLower();
+    if (text("Text19").isEmpty())
+        keyword = text(c_.state.linkmode == 1 ? "Text20" : "Text21").trimmed().toLower();
+    const std::vector<LinkRow> rows = linkstore::rows(c_.linkconn, family(), keyword);
+    if (rows.size() > 10)
+        c_.dialogs.inform(QStringLiteral("关键词关联已足够！！"));
+    if (!rows.empty())
+        setRows(rows);
+}
+
+void KeywordMaintenance::viewlist7is(const QString& isfromlist7)
+{
+    if (!familyMode())
+        return;
+    setRows(linkstore::rows(c_.linkconn, family(), isfromlist7));
+}
+
+bool KeywordMaintenance::addmainlinkdec(const QString& howdec)
+{
+    ControlBoard& b = c_.board;
+    for (const char* name : {"Text16", "Text22", "Text19", "Text17"}) {
+        if (text(name).isEmpty()) {
+            c_.dialogs.inform(QStringLiteral("weikong "));
+            b.enable(saveButton);
+            return false;
+        }
+    }
+    const LinkFamily linkFamily = howdec == QLatin1String("1") ? LinkFamily::Technology : LinkFamily::Example;
+    const LinkRow row{text("Text19").trimmed(), text("Text22").trimmed(), text("Text17").trimmed(),
+                      text("Text16").trimmed()};
+    const Center* own = nullptr;
+    if (b.isChecked(QStringLiteral("Check5"))) {
+        own = viewCenter();
+        if (!linkstore::findRecord(c_.mainconn, own, text("Text16"), nullptr)) {
+            c_.dialogs.inform(QStringLiteral("没有检索到数据!!"));
+            b.enable(saveButton);
+            return false;
+        }
+    }
+    // The record's own keyword and the link row are written together.
+    linkstore::add(c_.linkconn, linkFamily, row, own);
+    return true;
+}

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "links/LinkStore.h"
+
+#include <QObject>
+#include <QString>
+
+class ControlBoard;
+class Dialogs;
+class KeywordPanel;
+class QComboBox;
+class RowList;
+class SharedConnection;
+struct Center;
+struct WindowState;
+
+// What the keyword maintenance panel `Frame11` does: opened in mode 1 (technology
+// keywords, `Command56`), 2 (example keywords, `Command57`) or 3 (record title rename,
+// `Command16`), it links the record opened last under a keyword, makes a keyword the
+// record's own, imports an existing keyword, renames and deletes keywords, and
+// removes single links. The record is looked up in the center the view shows.
+class KeywordMaintenance : public QObject {
+    Q_OBJECT
+public:
+    struct Controls {
+        WindowState& state;
+        ControlBoard& board;
+        Dialogs& dialogs;
+        SharedConnection& linkconn;
+        SharedConnection& mainconn;
+        KeywordPanel* panel;
+    };
+
+    explicit KeywordMaintenance(Controls c);
+
+    void openMode(int mode);  // 1 or 2
+    void openTitleRename();   // 3
+    void hidePanel();
+    void fold();
+    void save();
+    void mainKeywordClicked();
+    void titleChanged();
+    void lockedKeywordChanged();
+    void keywordChosen(const QString& text);
+    void familyKeywordChanged(const QString& text);
+    void filterChanged();
+    void importKeyword();
+    void removeLink();
+    void renameKeyword();
+    void deleteKeyword();
+
+    // The store operations on the panel's controls.
+    void viewmaindec();
+    void findlinkdec();
+    void viewlist7is(const QString& isfromlist7);
+    bool addmainlinkdec(const QString& howdec);
+
+private:
+    LinkFamily family() const;
+    bool familyMode() const;
+    const Center* viewCenter() const;
+    QString text(const char* name) const;
+    void setRows(const std::vector<LinkRow>& rows);
+    void placePanel();
+    void leaveTitleRename();
+
+    Controls c_;
+    QComboBox* combo8_;
+    QComboBox* combo10_;
+    RowList* list7_;
+};

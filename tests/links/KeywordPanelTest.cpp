@@ -1,0 +1,222 @@
+// The keyword maintenance panel, driven through the window on a private copy of the
+// sample library; the link files and the center table are read back afterwards.
+
+#include "common/RowList.h"
+#include "data/Program.h"
+#include "links/LinkStore.h"
+#include "shell/MainWindow.h"
+#include "shell/WidgetControlBoard.h"
+#include "support/ReaderFixture.h"
+#include "support/TestLibraries.h"
+#include "support/UserInput.h"
+#include "support/WindowDriver.h"
+#include "tree/TreeView1.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+class KeywordPanelTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        root = dir.path() + "/lib";
+        testlib::copySampleLibrary(root);
+        program = std::make_unique<Program>(root, keys::load(root));
+        window = windowdriver::openOnTechnologyCenter(*program, dialogs, launcher);
+        open("1012101000020001");  // 数组与 std::string, technology keyword Array
+    }
+
+    ControlBoard& b() { return window->board(); }
+    template <typename T = QWidget>
+    T* child(const QString& name) const
+    {
+        T* w = window->findChild<T*>(name);
+        EXPECT_NE(w, nullptr) << name.toStdString();
+        return w;
+    }
+    void open(const QString& code)
+    {
+        TreeView1* tree = window->tree();
+        for (int n = 1; n <= tree->count(); ++n)
+            if (tree->key(n).mid(1) == code) {
+                ASSERT_TRUE(windowdriver::clickNode(tree, tree->key(n)));
+                windowdriver::settle();
+                return;
+            }
+        FAIL() << "no node " << code.toStdString();
+    }
+    void click(const QString& name)
+    {
+        userinput::click(child(name));
+        windowdriver::settle();
+    }
+    // Types into a text box as the reader does, replacing what it held.
+    void typeInto(const QString& name, const QString& text)
+    {
+        QWidget* w = child(name);
+        if (auto* combo = qobject_cast<QComboBox*>(w))
+            w = combo->lineEdit();
+        userinput::click(w);
+        userinput::key(window.get(), Qt::Key_A, Qt::ControlModifier);
+        userinput::key(window.get(), Qt::Key_Backspace);
+        userinput::type(window.get(), text);
+        windowdriver::settle();
+    }
+    QStringList rowsOf(LinkFamily family, const QString& table)
+    {
+        QStringList out;
+        auto db = Database::open(root + linkstore::fileOf(family).path, program->keys().link);
+        for (const QVariantList& r : db->query("select link, name, setx, xxbh from " + table + " order by rowid").rows)
+            out << QStringList{r[0].toString(), r[1].toString(), r[2].toString(), r[3].toString()}.join('|');
+        return out;
+    }
+    QString recordField(const QString& code, const QString& column)
+    {
+        auto db = Database::open(root + datafiles::content().path, program->keys().main);
+        const QueryResult r = db->query("select " + column + " from jszx where xxbh = ?", {code});
+        return r.rows.empty() ? QString("<none>") : r.rows.front().value(0).toString();
+    }
+    QStringList list7()
+    {
+        auto* list = child<RowList>("List7");
+        QStringList out;
+        for (int i = 0; i < list->count(); ++i)
+            out << list->text(i);
+        return out;
+    }
+
+    QTemporaryDir dir;
+    QString root;
+    std::unique_ptr<Program> program;
+    ScriptedDialogs dialogs;
+    RecordingLauncher launcher;
+    std::unique_ptr<MainWindow> window;
+};
+
+TEST_F(KeywordPanelTest, LinkingTheOpenRecordUnderANewMainKeyword)
+{
+    ASSERT_TRUE(b().isVisible("Command56"));  // offered in a center view
+    click("Command56");
+    ASSERT_TRUE(b().isVisible("Frame11"));
+    EXPECT_EQ(b().caption("Frame11"), "技术关键字参数设置说明");
+    EXPECT_EQ(b().caption("Label43"), "关联技术名称");
+    EXPECT_FALSE(b().isEnabled("Command56"));
+    EXPECT_FALSE(b().isEnabled("Command57"));
+    auto* combo8 = child<QComboBox>("Combo8");
+    EXPECT_TRUE(combo8->findText("select") >= 0 && combo8->findText("Array") >= 0 && combo8->findText("事务") >= 0);
+    EXPECT_EQ(b().caption("Text16"), "1012101000020001");
+    EXPECT_EQ(b().caption("Text22"), "数组与 std::string");  // the title, as the display name
+
+    click("Check5");  // the title becomes the locked keyword
+    EXPECT_EQ(b().caption("Text19"), "数组与 std::string");
+    typeInto("Text19", "Container\"50%");
+    click("Command17");
+    EXPECT_TRUE(b().isVisible("Label36"));
+    EXPECT_EQ(rowsOf(LinkFamily::Technology, "cqv").filter("Container").value(0),
+              "Container\"50%|数组与 std::string|数组与 std::string|1012101000020001");
+    EXPECT_EQ(recordField("1012101000020001", "jbmc"), "Container\"50%");
+    EXPECT_EQ(b().caption("Text16"), "");
+    EXPECT_FALSE(b().isChecked("Check5"));
+    EXPECT_EQ(list7(), QStringList{"数组与 std::string"});  // the keyword's links, found again
+
+    // Nothing to save without a record: told, nothing written.
+    dialogs.clearShown();
+    click("Command17");
+    EXPECT_EQ(dialogs.lastShown(), "weikong ");
+    EXPECT_EQ(rowsOf(LinkFamily::Technology, "cqv").filter("Container").size(), 1);
+
+    // The keyword with more than ten links warns and still lists them all.
+    dialogs.clearShown();
+    click("Check5");
+    typeInto("Text19", "select");
+    EXPECT_TRUE(dialogs.shown().contains("关键词关联已足够！！"));
+    EXPECT_EQ(list7().size(), 11);
+}
+
+TEST_F(KeywordPanelTest, RenameMoveDeleteAndUnlinkThroughThePanel)
+{
+    click("Command56");
+    typeInto("Combo8", "vector");
+    EXPECT_EQ(list7().size(), 5);
+    EXPECT_EQ(child<QComboBox>("Combo10")->currentText(), "vector");
+
+    dialogs.queueInput("  Vectors ");  // same initial: renamed in place, trimmed
+    click("Command60");
+    EXPECT_EQ(rowsOf(LinkFamily::Technology, "vqv").filter("|").size(), 5);
+    EXPECT_TRUE(rowsOf(LinkFamily::Technology, "vqv").first().startsWith("Vectors|"));
+    EXPECT_EQ(recordField("1012101500010002", "jbmc"), "Vectors");
+
+    typeInto("Combo8", "Vectors");
+    dialogs.queueInput("9x");  // another table
+    click("Command60");
+    EXPECT_EQ(rowsOf(LinkFamily::Technology, "vqv"), QStringList{});
+    EXPECT_EQ(rowsOf(LinkFamily::Technology, "otherqv").filter("9x|").size(), 5);
+    EXPECT_EQ(recordField("1012101500010002", "jbmc"), "9x");
+
+    typeInto("Combo8", "9x");
+    dialogs.queueInput("SELECT");  // exists: nothing changes
+    click("Command60");
+    EXPECT_EQ(dialogs.lastShown(), "关键词已存在,请先删除在修改!!");
+    EXPECT_EQ(rowsOf(LinkFamily::Technology, "otherqv").filter("9x|").size(), 5);
+
+    // One link removed: the entry chosen in the list.
+    typeInto("Combo8", "9x");
+    auto* list = child<RowList>("List7");
+    ASSERT_EQ(list->count(), 5);
+    const QString first = list->text(0);
+    userinput::click(list->viewport(), list->rowRect(0).center());
+    click("Command59");
+    EXPECT_EQ(rowsOf(LinkFamily::Technology, "otherqv").filter("9x|").size(), 4);
+    EXPECT_FALSE(list7().contains(first));
+
+    // The keyword deleted: its links go, its records keep a single blank.
+    typeInto("Combo8", "9x");
+    click("Command61");
+    EXPECT_EQ(rowsOf(LinkFamily::Technology, "otherqv").filter("9x|").size(), 0);
+    EXPECT_EQ(recordField("1012101500010002", "jbmc"), " ");
+    EXPECT_EQ(child<QComboBox>("Combo8")->findText("9x"), -1);
+}
+
+TEST_F(KeywordPanelTest, TitleRenameFoldAndImport)
+{
+    click("Command16");  // mode 3: only the display name, save and hide
+    EXPECT_FALSE(b().isEnabled("Combo8"));
+    EXPECT_FALSE(b().isEnabled("Command16"));
+    EXPECT_TRUE(b().isEnabled("Text22"));
+    typeInto("Text22", "数组与字符串 ");
+    click("Command17");
+    EXPECT_EQ(recordField("1012101000020001", "name"), "数组与字符串");
+    click("Command54");
+    EXPECT_FALSE(b().isVisible("Frame11"));
+    EXPECT_TRUE(b().isEnabled("Combo8"));
+    EXPECT_TRUE(b().isEnabled("Command16"));
+
+    click("Command57");  // example keywords
+    click("Command55");
+    EXPECT_EQ(b().height("Frame11"), 2760);
+    EXPECT_EQ(b().caption("Command55"), "展开");
+    click("Command55");
+    EXPECT_EQ(b().height("Frame11"), 6585);
+    EXPECT_EQ(b().caption("Command55"), "关闭");
+
+    typeInto("Text18", "S");  // the filter: example keywords beginning with s
+    auto* combo10 = child<QComboBox>("Combo10");
+    QStringList offered;
+    for (int i = 0; i < combo10->count(); ++i)
+        offered << combo10->itemText(i);
+    EXPECT_EQ(offered, (QStringList{"sort", "string"}));
+    EXPECT_FALSE(b().isEnabled("Command58"));
+    typeInto("Combo10", "sort");
+    ASSERT_TRUE(b().isEnabled("Command58"));
+    open("1012101000020002");  // 指针与引用: no example keyword yet
+    click("Command58");
+    EXPECT_EQ(recordField("1012101000020002", "jbnr"), "sort");
+    EXPECT_EQ(b().caption("Text21"), "sort");
+    EXPECT_EQ(list7().size(), 4);  // sort's links
+}
+
+}  // namespace
