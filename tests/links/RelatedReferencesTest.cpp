@@ -127,7 +127,7 @@ TEST_F(Related, NarrowStripsAndPagesWithoutKeywords)
     open("1012102100010001");
     ASSERT_TRUE(b().isVisible("Picture14"));
     // A page without a technology keyword shows no strip of another page.
-    open("10121010000100010001");
+    open("1012101000010001");  // 变量与基本类型: no keywords
     EXPECT_FALSE(b().isVisible("Picture14"));
     EXPECT_FALSE(b().isVisible("Picture12"));
 
