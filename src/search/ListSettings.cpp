@@ -32,6 +32,10 @@ QString ListSettings::defaultPath()
 
 void ListSettings::load(WindowState& s, ControlBoard& b) const
 {
+    // Without a file (or a line of it) the choices are those the menu shows.
+    s.scopechoice = b.isChecked(QStringLiteral("Option9")) ? QStringLiteral("a") : QStringLiteral("s");
+    s.locationchoice = b.isChecked(QStringLiteral("Option1")) ? QStringLiteral("v") : QStringLiteral("n");
+    s.fieldchoice = b.isChecked(QStringLiteral("Option4(1)")) ? QStringLiteral("a") : QStringLiteral("m");
     QFile file(path_);
     if (!file.open(QIODevice::ReadOnly))
         return;

@@ -152,8 +152,12 @@ void buildIntoLeftPane(QWidget* picture2)
     fill(batch, 0xFFC0C0);
     batch->hide();
     controls::label(batch, QStringLiteral("Label16"), QStringLiteral("自动批量检索"), {60, 30, 3300, 255});
-    controls::option(batch, QStringLiteral("Option5(0)"), QString(), {60, 330, 1600, 255});
-    controls::button(batch, QStringLiteral("Command29"), QStringLiteral("返回查询中心"), {1900, 600, 1500, 330}, reportTip);
+    // The keywords of a batch, up to ten, and the command that runs it.
+    controls::textBox(batch, QStringLiteral("BatchKeywords"), {60, 330, 3300, 300})
+        ->setPlaceholderText(QStringLiteral("最多十个关键字，以空格或逗号分开"));
+    controls::button(batch, QStringLiteral("BatchStart"), QStringLiteral("开始检索"), {60, 700, 1600, 330});
+    controls::option(batch, QStringLiteral("Option5(0)"), QString(), {60, 1100, 1600, 255})->hide();
+    controls::button(batch, QStringLiteral("Command29"), QStringLiteral("返回查询中心"), {1760, 1300, 1600, 330}, reportTip);
 }
 
 }  // namespace querycenter

@@ -17,6 +17,7 @@
 #include "data/Program.h"
 #include "links/KeywordPanel.h"
 #include "links/KeywordMaintenance.h"
+#include "search/BatchRetrieval.h"
 #include "links/RelatedReferences.h"
 #include "search/ProgressOverlay.h"
 #include "search/QueryCenterPanels.h"
@@ -134,6 +135,9 @@ MainWindow::MainWindow(Program& program, Dialogs& dialogs, ProgramLauncher& laun
     report_ = std::make_unique<ReportWiring>(ReportWiring::Controls{
         state_, *board_, dialogs_, program_.mainconn(), *opener_, *tree_, picture2_, web1_, web3_, overlay_, timer5_,
         program_.dataRoot(), [this](QTextDocument* doc) { reading_->markPass().setCurrentDocument(doc); }});
+    batch_ = std::make_unique<BatchRetrieval>(BatchRetrieval::Controls{
+        state_, *board_, program_.mainconn(), dialogs_, searchPanel_->resultRows(), *tree_,
+        board_->widget(QStringLiteral("Frame18"))});
     autoRun_ = std::make_unique<AutoRun>(state_, *tree_, *opener_, *board_,
                                          AutoRun::Timer{[this] { timer2_->start(); }, [this] { timer2_->stop(); },
                                                         [this] { return timer2_->isActive(); }});
@@ -291,6 +295,8 @@ void MainWindow::buildDocumentPane()
 void MainWindow::wire()
 {
     connect(topBand_, &TopBand::tabClicked, this, [this](int i) { tabs_->label1Click(i); });
+    connect(findChild<QAbstractButton*>(QStringLiteral("Command14")), &QAbstractButton::clicked, this,
+            [this] { batch_->open(); });
     for (const char* name : {"Command16", "Command56", "Command57"}) {
         auto* entry = findChild<QAbstractButton*>(QString::fromLatin1(name));
         entry->raise();

@@ -7,6 +7,7 @@
 #include <memory>
 
 class AutoRun;
+class BatchRetrieval;
 class CompanionBar;
 class Dialogs;
 class DocumentView;
@@ -47,6 +48,7 @@ public:
     RecordOpener& opener() { return *opener_; }
     RelatedReferences& related() { return *related_; }
     KeywordMaintenance& keywords() { return *keywords_; }
+    BatchRetrieval& batch() { return *batch_; }
     TabActions& tabs() { return *tabs_; }
     AutoRun& autoRun() { return *autoRun_; }
     SearchController& search() { return *search_; }
@@ -132,6 +134,7 @@ private:
     std::unique_ptr<SearchController> search_;
     std::unique_ptr<RelatedReferences> related_;
     std::unique_ptr<KeywordMaintenance> keywords_;
+    std::unique_ptr<BatchRetrieval> batch_;
     std::unique_ptr<WindowSurface> surface_;
     std::unique_ptr<RecordOpener> opener_;
     std::unique_ptr<TreeInteraction> treeInteraction_;

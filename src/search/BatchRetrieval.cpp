@@ -1,0 +1,253 @@
+#include "search/BatchRetrieval.h"
+
+#include "common/Dialogs.h"
+#include "common/ErrorLog.h"
+#include "common/SearchText.h"
+#include "common/Twips.h"
+#include "data/Catalogue.h"
+#include "data/DataFiles.h"
+#include "data/Database.h"
+#include "data/SharedConnection.h"
+#include "data/Statement.h"
+#include "search/CategoryPaths.h"
+#include "search/ResultList.h"
+#include "state/ControlBoard.h"
+#include "state/WindowState.h"
+#include "tree/TreeNodes.h"
+
+#include <QAbstractButton>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QRegularExpression>
+
+struct BatchRetrieval::Center {
+    const char* table;
+    const char* label;
+};
+
+// In the order an all-centers batch runs them.
+const BatchRetrieval::Center BatchRetrieval::centers[] = {
+    {"jszx", "技术中心"}, {"slzx", "实例中心"}, {"xmzx", "项目中心"},
+    {"fazx", "方案中心"}, {"jmzx", "界面中心"}, {"spzx", "视频中心"},
+};
+
+namespace {
+
+const QString frame = QStringLiteral("Frame18");
+const QString tree = QStringLiteral("TreeView1");
+const QString list = QStringLiteral("datalist2");
+
+constexpr int optionsTop = 1100;  // under the keyword box and its command
+constexpr int optionRow = 400;
+
+QString option(int i)
+{
+    return QStringLiteral("Option5(%1)").arg(i);
+}
+
+}  // namespace
+
+BatchRetrieval::BatchRetrieval(Controls c) : c_(std::move(c))
+{
+    if (auto* first = c_.panel->findChild<QRadioButton*>(option(0)))
+        connect(first, &QRadioButton::clicked, this, [this] { showKeyword(0); });
+    auto* box = c_.panel->findChild<QLineEdit*>(QStringLiteral("BatchKeywords"));
+    connect(box, &QLineEdit::returnPressed, this, [this, box] { run(box->text()); });
+    connect(c_.panel->findChild<QAbstractButton*>(QStringLiteral("BatchStart")), &QAbstractButton::clicked, this,
+            [this, box] { run(box->text()); });
+    connect(c_.panel->findChild<QAbstractButton*>(QStringLiteral("Command29")), &QAbstractButton::clicked, this,
+            &BatchRetrieval::returnToQueryCenter);
+}
+
+QStringList BatchRetrieval::splitKeywords(const QString& typed)
+{
+    static const QRegularExpression separators(QStringLiteral("[\\s\\x{3000},，、;；]+"));
+    QStringList out;
+    for (const QString& part : searchtext::clean(typed).split(separators, Qt::SkipEmptyParts))
+        out << part;
+    return out;
+}
+
+void BatchRetrieval::open()
+{
+    ControlBoard& b = c_.board;
+    // The search panel stays: the batch's result list is one of its controls. The query
+    // center's own panels and commands make room.
+    b.setVisible({"Frame15", "Frame9", "Frame10", "Frame19", "Frame20", "Command14", "Command15", "Command27", "Command17",
+                  "TreeView1", "datalist2", "HScroll1"},
+                 false);
+    b.setLeft(frame, 10);
+    b.setTop(frame, 90);
+    layOutOptions();
+    b.show(frame);
+    if (auto* box = c_.panel->findChild<QLineEdit*>(QStringLiteral("BatchKeywords")))
+        box->setFocus();
+}
+
+std::vector<const BatchRetrieval::Center*> BatchRetrieval::centersInScope() const
+{
+    std::vector<const Center*> out;
+    const QString view = c_.board.caption(QStringLiteral("Label5"));
+    if (c_.state.scopechoice != QLatin1String("a")) {
+        for (const Center& c : centers)
+            if (view == QString::fromUtf8(c.label))
+                out.push_back(&c);
+    }
+    // The query center, the batch's home, is no center of its own: "the current
+    // center" names none there, and the batch reads them all.
+    if (out.empty() && (c_.state.scopechoice == QLatin1String("a") || !catalogue::centerOfLabel(view))) {
+        for (const Center& c : centers)
+            out.push_back(&c);
+    }
+    return out;
+}
+
+QString BatchRetrieval::condition(const QStringList& keywords, QVariantList* params) const
+{
+    const bool allFields = c_.state.fieldchoice == QLatin1String("a");
+    QStringList terms;
+    for (const QString& k : keywords) {
+        const sqldialect::LikePattern like = sqldialect::contains(k);
+        const QString test = QStringLiteral(" like ?") + like.escape();
+        if (allFields) {
+            terms << QStringLiteral("(name") + test + QStringLiteral(" or mark") + test + QLatin1Char(')');
+            *params << like.pattern << like.pattern;
+        } else {
+            terms << QStringLiteral("(name") + test + QLatin1Char(')');
+            *params << like.pattern;
+        }
+    }
+    return terms.join(QStringLiteral(" and "));
+}
+
+void BatchRetrieval::run(const QString& typed)
+{
+    QStringList keywords = splitKeywords(typed);
+    if (keywords.isEmpty())
+        return;
+    if (keywords.size() > maxKeywords) {
+        c_.dialogs.inform(QStringLiteral("一次最多查询%1个关键字，只查询前%1个。").arg(maxKeywords));
+        keywords = keywords.mid(0, maxKeywords);
+    }
+    mangysendkeylink(keywords);
+}
+
+void BatchRetrieval::mangysendkeylink(const QStringList& keywords)
+{
+    keywords_ = keywords;
+    layOutOptions();
+    // A batch starts afresh: its first center replaces the list, the others append.
+    QStringList titles;
+    QStringList codes;
+    QVariantList params;
+    const QString where = condition(keywords, &params);
+    const bool withPlace = c_.state.locationchoice == QLatin1String("v");
+    for (const Center* center : centersInScope()) {
+        const QString table = QString::fromLatin1(center->table);
+        try {
+            const QueryResult r = c_.mainconn.query(
+                Statement(QStringLiteral("select name,xxbh from ") + table + QStringLiteral(" where ") + where, params)
+                    .on(datafiles::searchOf(table)));
+            for (const QVariantList& row : r.rows) {
+                const QString name = row.value(0).toString();
+                // A row without a title gets no list row, and so no slot among the
+                // codes either: the codes stay beside their rows.
+                if (name.isEmpty())
+                    continue;
+                const QString code = row.value(1).toString();
+                const QString place = withPlace ? categorypaths::of(code) : QString();
+                titles << (place.isEmpty() ? name : categorypaths::rowWithPlace(name, place));
+                codes << code;
+            }
+        } catch (const DatabaseError& e) {
+            errorlog::report(QStringLiteral("批量检索 %1").arg(QString::fromUtf8(center->label)), e.message());
+        }
+    }
+    resultlist::fill(c_.state, titles, codes, c_.results);
+    c_.board.hide(tree);
+    placeBelowPanel(list);
+    c_.board.show(list);
+}
+
+void BatchRetrieval::showKeyword(int index)
+{
+    if (index < 0 || index >= keywords_.size())
+        return;
+    const QString keyword = keywords_.at(index);
+    QVariantList params;
+    const QString where = condition({keyword}, &params);
+    c_.tree.clear();
+    for (const Center* center : centersInScope()) {
+        const QString table = QString::fromLatin1(center->table);
+        try {
+            const QueryResult r = c_.mainconn.query(
+                Statement(QStringLiteral("select name,xxbh from ") + table + QStringLiteral(" where ") + where, params)
+                    .on(datafiles::searchOf(table)));
+            if (r.rows.empty())
+                continue;
+            const TreeNodes::Node group =
+                c_.tree.addRoot(QStringLiteral("a") + table,
+                                QString::fromUtf8(center->label) + QStringLiteral("包含 ") + keyword +
+                                    QStringLiteral(" 条数：") + QString::number(r.rows.size()),
+                                1);
+            for (const QVariantList& row : r.rows) {
+                const QString name = row.value(0).toString();
+                const QString key = QStringLiteral("n") + row.value(1).toString();
+                if (!name.isEmpty() && c_.tree.byKey(key) == 0)
+                    c_.tree.addChild(group, key, name, 2);
+            }
+            c_.tree.setExpanded(group, true);
+        } catch (const DatabaseError& e) {
+            errorlog::report(QStringLiteral("批量检索 %1").arg(QString::fromUtf8(center->label)), e.message());
+        }
+    }
+    c_.board.hide(list);
+    placeBelowPanel(tree);
+    c_.board.show(tree);
+}
+
+void BatchRetrieval::returnToQueryCenter()
+{
+    ControlBoard& b = c_.board;
+    b.hide(tree);
+    b.hide(frame);
+    b.hide(list);  // the batch's list would lie over the query center's panels
+    b.show(QStringLiteral("Frame5"));
+    b.setVisible({"Command27", "Command14", "Command17", "Command15"}, true);
+    b.setVisible({"Frame15", "Frame9", "Frame10"}, true);
+}
+
+void BatchRetrieval::layOutOptions()
+{
+    ControlBoard& b = c_.board;
+    const int n = int(keywords_.size());
+    for (int i = 0; i < std::max(n, 1); ++i) {
+        auto* button = c_.panel->findChild<QRadioButton*>(option(i));
+        if (!button) {
+            button = new QRadioButton(c_.panel);
+            button->setObjectName(option(i));
+            connect(button, &QRadioButton::clicked, this, [this, i] { showKeyword(i); });
+        }
+        button->setText(i < n ? keywords_.at(i) : QString());
+        b.setLeft(option(i), 60 + (i % 2) * 1700);
+        b.setTop(option(i), optionsTop + (i / 2) * optionRow);
+        b.setWidth(option(i), 1600);
+        b.setHeight(option(i), 255);
+        b.setVisible(option(i), i < n);
+    }
+    for (int i = std::max(n, 1); c_.panel->findChild<QRadioButton*>(option(i)); ++i)
+        b.hide(option(i));
+    const int height = optionsTop + (n / 2 + 1) * optionRow + 200;
+    b.setHeight(frame, height);
+    b.setTop(QStringLiteral("Command29"), height - 400);
+}
+
+void BatchRetrieval::placeBelowPanel(const QString& control)
+{
+    ControlBoard& b = c_.board;
+    const int top = b.top(frame) + b.height(frame) + 100;  // in the left pane
+    const int height = std::max(600, b.height(QStringLiteral("Picture2")) - top - 300);
+    // The result list lies in the search panel, the tree in the pane itself.
+    b.setTop(control, control == list ? top - b.top(QStringLiteral("Frame5")) : top);
+    b.setHeight(control, height);
+}

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+class ControlBoard;
+class Dialogs;
+class QWidget;
+class ResultRows;
+class SharedConnection;
+class TreeNodes;
+struct WindowState;
+
+// Batch keyword retrieval of the query center ("自动批量数据检索"): the records whose
+// title (or, with the all-fields choice, title or page text) holds every one of up to
+// ten keywords, over the center search databases, into the result list; with
+// "显示位置" each row also shows the record's place in the catalogue. The batch
+// panel `Frame18` takes the keywords and offers one option `Option5`(i) per keyword,
+// which shows that keyword's own hits as a tree.
+class BatchRetrieval : public QObject {
+    Q_OBJECT
+public:
+    struct Controls {
+        WindowState& state;
+        ControlBoard& board;
+        SharedConnection& mainconn;
+        Dialogs& dialogs;
+        ResultRows& results;  // datalist2
+        TreeNodes& tree;
+        QWidget* panel;       // Frame18
+    };
+
+    static constexpr int maxKeywords = 10;
+
+    explicit BatchRetrieval(Controls c);
+
+    // "自动批量数据检索": the panel in the query center's place.
+    void open();
+    // A batch over the keywords typed (separated by blanks or commas).
+    void run(const QString& typed);
+    // `mangysendkeylink` over keywords already split.
+    void mangysendkeylink(const QStringList& keywords);
+    // Option5(i): keyword i's own hits as a tree.
+    void showKeyword(int index);
+    // "返回查询中心".
+    void returnToQueryCenter();
+
+    static QStringList splitKeywords(const QString& typed);
+    const QStringList& keywords() const { return keywords_; }
+
+private:
+    struct Center;
+    static const Center centers[];
+    std::vector<const Center*> centersInScope() const;
+    QString condition(const QStringList& keywords, QVariantList* params) const;
+    void layOutOptions();
+    void placeBelowPanel(const QString& control);
+
+    Controls c_;
+    QStringList keywords_;
+};

@@ -1,0 +1,133 @@
+// Batch keyword retrieval in the query center, driven through the window on the
+// sample library.
+
+#include "common/RowList.h"
+#include "data/Program.h"
+#include "search/BatchRetrieval.h"
+#include "search/CategoryPaths.h"
+#include "shell/MainWindow.h"
+#include "shell/TabActions.h"
+#include "shell/WidgetControlBoard.h"
+#include "state/WindowState.h"
+#include "support/ReaderFixture.h"
+#include "support/TestLibraries.h"
+#include "support/UserInput.h"
+#include "support/WindowDriver.h"
+#include "tree/TreeView1.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <gtest/gtest.h>
+
+namespace {
+
+class Batch : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        program = std::make_unique<Program>(testlib::sampleLibrary(), keys::load(testlib::sampleLibrary()));
+        window = windowdriver::openOnTechnologyCenter(*program, dialogs, launcher);
+        window->tabs().selectGroup("2");
+        userinput::click(child("Label1(1)"));  // the query center
+        userinput::click(child("Command14"));  // 自动批量数据检索
+    }
+
+    QWidget* child(const QString& name) const
+    {
+        QWidget* w = window->findChild<QWidget*>(name);
+        EXPECT_NE(w, nullptr) << name.toStdString();
+        return w;
+    }
+    ControlBoard& b() { return window->board(); }
+    WindowState& state() { return window->state(); }
+    void runBatch(const QString& keywords)
+    {
+        auto* box = static_cast<QLineEdit*>(child("BatchKeywords"));
+        box->clear();
+        userinput::typeInto(box, keywords);
+        userinput::key(window.get(), Qt::Key_Return);
+        windowdriver::settle();
+    }
+    QStringList rows()
+    {
+        auto* list = window->findChild<RowList*>("datalist2");
+        QStringList out;
+        for (int i = 0; i < list->count(); ++i)
+            out << list->text(i);
+        return out;
+    }
+
+    std::unique_ptr<Program> program;
+    ScriptedDialogs dialogs;
+    RecordingLauncher launcher;
+    std::unique_ptr<MainWindow> window;
+};
+
+TEST_F(Batch, EveryKeywordMustMatchAndEachGetsItsOwnTree)
+{
+    ASSERT_TRUE(b().isVisible("Frame18"));
+    EXPECT_EQ(QApplication::focusWidget(), child("BatchKeywords"));
+    state().fieldchoice = "m";  // titles only
+    state().locationchoice = "n";
+    runBatch("select，ORDER");
+    EXPECT_EQ(rows(), QStringList{"SELECT 查询与 ORDER BY 排序"});
+    EXPECT_EQ(state().resultcount, 1);
+    EXPECT_EQ(state().resultcodes.value(0), "1012102100010001");
+    EXPECT_TRUE(b().isVisible("datalist2"));
+    // One option per keyword; the panel grows with them.
+    EXPECT_TRUE(b().isVisible("Option5(1)"));
+    EXPECT_EQ(b().height("Frame18"), 1100 + (2 / 2 + 1) * 400 + 200);
+    EXPECT_EQ(b().top("Command29"), b().height("Frame18") - 400);
+
+    // With the place of each record.
+    state().locationchoice = "v";
+    runBatch("select order");
+    // 27 bytes: cut to 25, "..", three blanks, the place.
+    EXPECT_EQ(rows().value(0), "SELECT 查询与 ORDER BY 排..   技术\\数据库系统开发入门");
+
+    // Title or page text: more records hold both.
+    state().fieldchoice = "a";
+    runBatch("select order");
+    EXPECT_GT(rows().size(), 1);
+
+    // The second keyword's own hits, as a tree of centers and records.
+    userinput::click(child("Option5(1)"));
+    windowdriver::settle();
+    TreeView1* tree = window->tree();
+    EXPECT_TRUE(tree->isVisible());
+    EXPECT_FALSE(b().isVisible("datalist2"));
+    ASSERT_GE(tree->count(), 2);
+    EXPECT_TRUE(tree->text(1).contains("包含 order 条数：")) << tree->text(1).toStdString();
+    EXPECT_TRUE(tree->key(2).startsWith("n"));
+
+    // Back to the query center: its panels, none of the batch's.
+    userinput::click(child("Command29"));
+    EXPECT_FALSE(b().isVisible("Frame18"));
+    EXPECT_FALSE(b().isVisible("datalist2"));
+    EXPECT_FALSE(tree->isVisible());
+    EXPECT_TRUE(b().isVisible("Frame15"));
+    EXPECT_TRUE(b().isVisible("Command14"));
+}
+
+TEST(CategoryPaths, PlacesAndTheByteWidthCut)
+{
+    EXPECT_EQ(categorypaths::of("1012103000010001"), "技术\\函数参考手册");
+    EXPECT_EQ(categorypaths::of("101210350049"), "技术\\控件\\TreeView");
+    EXPECT_EQ(categorypaths::of("10121035001102"), "技术\\控件\\Data");
+    EXPECT_EQ(categorypaths::of("101210350054"), "");
+    EXPECT_EQ(categorypaths::of("99999999"), "");
+    // 30 bytes: cut to at most 25 bytes, "..", three blanks.
+    const QString title = "数据库" + QString(24, 'x');  // 6 + 24 bytes
+    EXPECT_EQ(categorypaths::rowWithPlace(title, "P"), "数据库" + QString(19, 'x') + "..   P");
+    const QString wide = QString(15, QChar(0x6570));  // 30 bytes of Chinese: 12 characters fit
+    EXPECT_EQ(categorypaths::rowWithPlace(wide, "P"), QString(12, QChar(0x6570)) + "..   P");
+    EXPECT_EQ(categorypaths::rowWithPlace("ab", "P"), "ab" + QString(26, ' ') + "P");
+}
+
+TEST(BatchKeywords, SplitByBlanksAndCommas)
+{
+    EXPECT_EQ(BatchRetrieval::splitKeywords(" select, where，join、 group　by ;x"),
+              (QStringList{"select", "where", "join", "group", "by", "x"}));
+}
+
+}  // namespace
