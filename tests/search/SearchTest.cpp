@@ -487,7 +487,10 @@ TEST_F(Search, ListSettingsAreStoredAndReadAgain)
     EXPECT_TRUE(child<QRadioButton>("Option9")->isChecked());  // no file: the design's choices
     EXPECT_TRUE(child<QRadioButton>("Option1")->isChecked());
     EXPECT_TRUE(child<QRadioButton>("Option4(1)")->isChecked());
-    EXPECT_TRUE(window->state().scopechoice.isEmpty());
+    // ... and the choices in effect are those shown.
+    EXPECT_EQ(window->state().scopechoice, "a");
+    EXPECT_EQ(window->state().locationchoice, "v");
+    EXPECT_EQ(window->state().fieldchoice, "a");
 
     option4->setChecked(true);  // the first change stores every current choice
     QFile f(file);
