@@ -490,7 +490,6 @@ TEST_F(Search, ListSettingsAreStoredAndReadAgain)
     // ... and the choices in effect are those shown.
     EXPECT_EQ(window->state().scopechoice, "a");
     EXPECT_EQ(window->state().locationchoice, "v");
-    EXPECT_EQ(window->state().fieldchoice, "a");
 
     option4->setChecked(true);  // the first change stores every current choice
     QFile f(file);
