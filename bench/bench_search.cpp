@@ -7,6 +7,10 @@
 #include "data/DataFiles.h"
 #include "data/Database.h"
 #include "data/Program.h"
+#include "links/KeywordMaintenance.h"
+#include "links/LinkStore.h"
+#include "links/RelatedReferences.h"
+#include "search/BatchRetrieval.h"
 #include "search/IntelligentReport.h"
 #include "search/ReportPage.h"
 #include "search/ReportStore.h"
@@ -62,6 +66,34 @@ void prepareLibrary()
     }
 }
 
+// 50 000 link rows per family: 2 500 keywords over the 27 tables, 20 records each.
+void prepareLinks()
+{
+    const Keys k = keys::load(root());
+    for (LinkFamily family : {LinkFamily::Technology, LinkFamily::Example}) {
+        auto db = Database::open(root() + linkstore::fileOf(family).path, k.link);
+        int rows = 0;
+        for (const QString& t : linkstore::tables())
+            rows += db->query("select count(*) from " + t).rows[0][0].toInt();
+        if (rows >= 50000)
+            continue;
+        db->execute("begin");
+        std::vector<std::vector<QVariantList>> byTable(linkstore::tables().size());
+        for (int kw = 0; kw < 2500; ++kw) {
+            const QString keyword = kw % 27 == 26 ? QString("词%1").arg(kw) : QString(QChar('a' + kw % 27)) + QString("kw%1").arg(kw);
+            const int table = int(linkstore::tables().indexOf(linkstore::tableFor(keyword)));
+            for (int r = 0; r < 20; ++r) {
+                const QString code = QString("1012101000%1").arg((kw * 20 + r) % 9000 + 1000, 6, 10, QLatin1Char('0'));
+                byTable[size_t(table)].push_back({keyword, QString("技术：合成文档 %1-%2").arg(kw).arg(r), QString("合成文档 %1-%2").arg(kw).arg(r), code});
+            }
+        }
+        for (size_t t = 0; t < byTable.size(); ++t)
+            db->executeMany("insert into " + linkstore::tables()[int(t)] + " (link, name, setx, xxbh) values (?,?,?,?)",
+                            byTable[t]);
+        db->execute("commit");
+    }
+}
+
 // One window on the synthetic library for all the benchmarks.
 struct Fixture {
     ProgramStart start = ProgramStart::open(root());
@@ -80,6 +112,7 @@ Fixture& fixture()
 {
     static Fixture* f = [] {
         prepareLibrary();
+        prepareLinks();
         return new Fixture;
     }();
     return *f;
@@ -191,6 +224,44 @@ void BM_PassagesHundredKilobytePage(benchmark::State& state)
     state.counters["passages"] = found;
 }
 BENCHMARK(BM_PassagesHundredKilobytePage)->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true);
+
+// The related-reference panels after an open: two lookups of a keyword with 20 links
+// in its table of about 1 850 rows, and the strip laid out.
+void BM_GoLinkNear(benchmark::State& state)
+{
+    Fixture& f = fixture();
+    f.window.tabs().selectGroup("0");
+    f.window.tabs().label1Click(1);
+    QCoreApplication::processEvents();
+    for (auto _ : state)
+        f.window.related().golinknear("vkw21", "mkw12");
+    state.counters["links"] = f.window.related().linkCount();
+}
+BENCHMARK(BM_GoLinkNear)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// Every keyword of a family into the keyword list (2 500 keywords over 27 tables).
+void BM_ViewMainDec(benchmark::State& state)
+{
+    Fixture& f = fixture();
+    f.window.state().linkmode = 1;
+    for (auto _ : state)
+        f.window.keywords().viewmaindec();
+    state.counters["keywords"] = f.window.findChild<QComboBox*>("Combo8")->count();
+}
+BENCHMARK(BM_ViewMainDec)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// A batch of five keywords over the six centers' titles, with their places.
+void BM_BatchFiveKeywords(benchmark::State& state)
+{
+    Fixture& f = fixture();
+    f.window.state().scopechoice = "a";
+    f.window.state().fieldchoice = "m";
+    f.window.state().locationchoice = "v";
+    for (auto _ : state)
+        f.window.batch().mangysendkeylink({"合成", "文档", "vector", "3", "1"});
+    state.counters["rows"] = f.window.state().resultcount;
+}
+BENCHMARK(BM_BatchFiveKeywords)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 }  // namespace
 
