@@ -86,6 +86,13 @@ RelatedReferences::RelatedReferences(Controls c) : c_(std::move(c))
     connect(&pending_, &QTimer::timeout, this, [this] { build(pendingTechnology_, pendingExample_); });
 }
 
+int RelatedReferences::restingTop() const
+{
+    // A line of links rests on the companion bar, not over it: the bar's commands
+    // stay within reach on every page that has links.
+    return c_.board.top(bar) - c_.board.height(bar);
+}
+
 QString RelatedReferences::name(int m)
 {
     return QStringLiteral("Label32(%1)").arg(m);
@@ -158,7 +165,7 @@ void RelatedReferences::golinknear(const QString& gonearstr, const QString& gosl
             const int width = b.width(strip);
             const int usable = width > 1500 ? width - b.left(first) - 1100 : 0;
             b.hide(strip);
-            b.setTop(strip, b.top(bar));
+            b.setTop(strip, restingTop());
             b.setHeight(strip, b.height(bar));
             b.hide(foldButton);
             b.hide(title);
@@ -313,7 +320,7 @@ void RelatedReferences::fold()
         b.setTag(strip, QString::number(b.height(strip)));
         b.setTag(foldButton, QString::number(b.top(strip)));
         b.setPicture(foldButton, 1012);
-        b.setTop(strip, b.top(bar));
+        b.setTop(strip, restingTop());
         b.setHeight(strip, b.height(bar));
         b.hide(title);
     }

@@ -57,6 +57,7 @@ private:
     void build(const QString& technologyKeyword, const QString& exampleKeyword);
     QLabel* element(int m);  // created on demand
     static QString name(int m);
+    int restingTop() const;
     void hookLink(QLabel* label, int m);
 
     Controls c_;

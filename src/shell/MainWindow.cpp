@@ -268,6 +268,10 @@ void MainWindow::buildDocumentPane()
     auto* examples = controls::frame(picture1_, QStringLiteral("Picture12"), {0, 500, 2565, 2565});
     examples->setAutoFillBackground(true);
     examples->hide();
+    // The panel's heading picture: its title on a band.
+    auto* heading = controls::label(examples, QStringLiteral("Picture12Heading"), QStringLiteral(" 相关实例"), {0, 0, 2565, 345});
+    heading->setStyleSheet(QStringLiteral("background: #34569a; color: white; font-weight: bold;"));
+    heading->setAttribute(Qt::WA_TransparentForMouseEvents);  // a click on it folds the panel
     auto* list6 = controls::listBox(examples, QStringLiteral("List6"), {-15, 345, 2565, 2200});
     list6->setStyleSheet(QStringLiteral("QListView { background: %1; color: %2; }")
                              .arg(controls::cssColour(0xF5F5F5), controls::cssColour(0x347896)));

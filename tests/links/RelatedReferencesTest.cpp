@@ -86,6 +86,7 @@ TEST_F(Related, TheStripOffersTheRecordsOfThePagesKeywordAndAClickOpensOne)
     // Folding and unfolding.
     userinput::click(child("Image4"));
     EXPECT_EQ(b().height("Picture14"), b().height("Picture11"));
+    EXPECT_EQ(b().top("Picture14"), b().top("Picture11") - b().height("Picture11"));  // on the bar, not over it
     EXPECT_FALSE(b().isVisible("Label9"));
     EXPECT_EQ(b().top("Label32(0)"), 100);
     userinput::click(child("Image4"));
@@ -96,6 +97,18 @@ TEST_F(Related, TheStripOffersTheRecordsOfThePagesKeywordAndAClickOpensOne)
     open("1012101000020001");  // 数组与 std::string: "Array" (2 links), example keyword "string" (4 rows)
     EXPECT_EQ(shown(), 2);
     EXPECT_EQ(b().height("Picture14"), b().height("Picture11"));
+    EXPECT_EQ(b().top("Picture14"), b().top("Picture11") - b().height("Picture11"));
+    // The pointer over a link turns it red, the others back to the button text.
+    userinput::moveTo(child("Label32(1)"));
+    EXPECT_EQ(b().foreColor("Label32(1)"), QColor(255, 0, 0));
+    userinput::moveTo(child("Label32(0)"));
+    EXPECT_NE(b().foreColor("Label32(1)"), QColor(255, 0, 0));
+    EXPECT_EQ(b().foreColor("Label32(0)"), QColor(255, 0, 0));
+    // Clicks on the strip's background nudge it: 100 above the bar, then 200.
+    userinput::click(child("Picture14"), QPoint(child("Picture14")->width() - 30, 5));
+    EXPECT_EQ(b().top("Picture14"), b().top("Picture11") - 100);
+    userinput::click(child("Picture14"), QPoint(child("Picture14")->width() - 30, 5));
+    EXPECT_EQ(b().top("Picture14"), b().top("Picture11") - 200);
     EXPECT_FALSE(b().isVisible("Label9"));
     EXPECT_EQ(b().top("Label32(1)"), 100);
 
