@@ -33,6 +33,11 @@ int RowList::count() const
     return model_->rowCount();
 }
 
+QStringList RowList::texts() const
+{
+    return model_->stringList();
+}
+
 QString RowList::text(int row) const
 {
     return model_->data(model_->index(row), Qt::DisplayRole).toString();

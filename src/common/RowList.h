@@ -16,6 +16,7 @@ public:
     void clear();
     int count() const;
     QString text(int row) const;
+    QStringList texts() const;
     QRect rowRect(int row) const;
     int currentRow() const;
     void setCurrentRow(int row);

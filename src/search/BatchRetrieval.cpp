@@ -120,6 +120,21 @@ QString BatchRetrieval::condition(const QStringList& keywords, QVariantList* par
     return terms.join(QStringLiteral(" and "));
 }
 
+std::vector<QVariantList> BatchRetrieval::hits(const Center& center, const QString& where, const QVariantList& params)
+{
+    const QString table = QString::fromLatin1(center.table);
+    try {
+        return c_.mainconn
+            .query(Statement(QStringLiteral("select name,xxbh from ") + table + QStringLiteral(" where ") + where, params)
+                       .on(datafiles::searchOf(table)))
+            .rows;
+    } catch (const DatabaseError& e) {
+        // A center whose search database cannot be read adds nothing; the others go on.
+        errorlog::report(QStringLiteral("批量检索 %1").arg(QString::fromUtf8(center.label)), e.message());
+        return {};
+    }
+}
+
 void BatchRetrieval::run(const QString& typed)
 {
     QStringList keywords = splitKeywords(typed);
@@ -143,24 +158,16 @@ void BatchRetrieval::mangysendkeylink(const QStringList& keywords)
     const QString where = condition(keywords, &params);
     const bool withPlace = c_.state.locationchoice == QLatin1String("v");
     for (const Center* center : centersInScope()) {
-        const QString table = QString::fromLatin1(center->table);
-        try {
-            const QueryResult r = c_.mainconn.query(
-                Statement(QStringLiteral("select name,xxbh from ") + table + QStringLiteral(" where ") + where, params)
-                    .on(datafiles::searchOf(table)));
-            for (const QVariantList& row : r.rows) {
-                const QString name = row.value(0).toString();
-                // A row without a title gets no list row, and so no slot among the
-                // codes either: the codes stay beside their rows.
-                if (name.isEmpty())
-                    continue;
-                const QString code = row.value(1).toString();
-                const QString place = withPlace ? categorypaths::of(code) : QString();
-                titles << (place.isEmpty() ? name : categorypaths::rowWithPlace(name, place));
-                codes << code;
-            }
-        } catch (const DatabaseError& e) {
-            errorlog::report(QStringLiteral("批量检索 %1").arg(QString::fromUtf8(center->label)), e.message());
+        for (const QVariantList& row : hits(*center, where, params)) {
+            const QString name = row.value(0).toString();
+            // A row without a title gets no list row, and so no slot among the codes
+            // either: the codes stay beside their rows.
+            if (name.isEmpty())
+                continue;
+            const QString code = row.value(1).toString();
+            const QString place = withPlace ? categorypaths::of(code) : QString();
+            titles << (place.isEmpty() ? name : categorypaths::rowWithPlace(name, place));
+            codes << code;
         }
     }
     resultlist::fill(c_.state, titles, codes, c_.results);
@@ -178,28 +185,21 @@ void BatchRetrieval::showKeyword(int index)
     const QString where = condition({keyword}, &params);
     c_.tree.clear();
     for (const Center* center : centersInScope()) {
-        const QString table = QString::fromLatin1(center->table);
-        try {
-            const QueryResult r = c_.mainconn.query(
-                Statement(QStringLiteral("select name,xxbh from ") + table + QStringLiteral(" where ") + where, params)
-                    .on(datafiles::searchOf(table)));
-            if (r.rows.empty())
-                continue;
-            const TreeNodes::Node group =
-                c_.tree.addRoot(QStringLiteral("a") + table,
-                                QString::fromUtf8(center->label) + QStringLiteral("包含 ") + keyword +
-                                    QStringLiteral(" 条数：") + QString::number(r.rows.size()),
-                                1);
-            for (const QVariantList& row : r.rows) {
-                const QString name = row.value(0).toString();
-                const QString key = QStringLiteral("n") + row.value(1).toString();
-                if (!name.isEmpty() && c_.tree.byKey(key) == 0)
-                    c_.tree.addChild(group, key, name, 2);
-            }
-            c_.tree.setExpanded(group, true);
-        } catch (const DatabaseError& e) {
-            errorlog::report(QStringLiteral("批量检索 %1").arg(QString::fromUtf8(center->label)), e.message());
+        const std::vector<QVariantList> rows = hits(*center, where, params);
+        if (rows.empty())
+            continue;
+        const TreeNodes::Node group =
+            c_.tree.addRoot(QStringLiteral("a") + QString::fromLatin1(center->table),
+                            QString::fromUtf8(center->label) + QStringLiteral("包含 ") + keyword +
+                                QStringLiteral(" 条数：") + QString::number(rows.size()),
+                            1);
+        for (const QVariantList& row : rows) {
+            const QString name = row.value(0).toString();
+            const QString key = QStringLiteral("n") + row.value(1).toString();
+            if (!name.isEmpty() && c_.tree.byKey(key) == 0)
+                c_.tree.addChild(group, key, name, 2);
         }
+        c_.tree.setExpanded(group, true);
     }
     c_.board.hide(list);
     placeBelowPanel(tree);

@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
 #include <vector>
 
 class ControlBoard;
@@ -55,6 +56,8 @@ private:
     static const Center centers[];
     std::vector<const Center*> centersInScope() const;
     QString condition(const QStringList& keywords, QVariantList* params) const;
+    // The rows (name, xxbh) of a center's search database that meet the condition.
+    std::vector<QVariantList> hits(const Center& center, const QString& where, const QVariantList& params);
     void layOutOptions();
     void placeBelowPanel(const QString& control);
 

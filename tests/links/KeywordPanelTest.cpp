@@ -38,17 +38,7 @@ protected:
         EXPECT_NE(w, nullptr) << name.toStdString();
         return w;
     }
-    void open(const QString& code)
-    {
-        TreeView1* tree = window->tree();
-        for (int n = 1; n <= tree->count(); ++n)
-            if (tree->key(n).mid(1) == code) {
-                ASSERT_TRUE(windowdriver::clickNode(tree, tree->key(n)));
-                windowdriver::settle();
-                return;
-            }
-        FAIL() << "no node " << code.toStdString();
-    }
+    void open(const QString& code) { ASSERT_TRUE(windowdriver::clickRecord(window->tree(), code)) << code.toStdString(); }
     void click(const QString& name)
     {
         userinput::click(child(name));
@@ -80,14 +70,7 @@ protected:
         const QueryResult r = db->query("select " + column + " from jszx where xxbh = ?", {code});
         return r.rows.empty() ? QString("<none>") : r.rows.front().value(0).toString();
     }
-    QStringList list7()
-    {
-        auto* list = child<RowList>("List7");
-        QStringList out;
-        for (int i = 0; i < list->count(); ++i)
-            out << list->text(i);
-        return out;
-    }
+    QStringList list7() { return child<RowList>("List7")->texts(); }
 
     QTemporaryDir dir;
     QString root;

@@ -35,17 +35,7 @@ protected:
         return w;
     }
     // Opens a record of the technology directory with a click on its node.
-    void open(const QString& code)
-    {
-        TreeView1* tree = window->tree();
-        for (int n = 1; n <= tree->count(); ++n)
-            if (tree->key(n).mid(1) == code) {
-                ASSERT_TRUE(windowdriver::clickNode(tree, tree->key(n)));
-                windowdriver::settle();
-                return;
-            }
-        FAIL() << "no node " << code.toStdString();
-    }
+    void open(const QString& code) { ASSERT_TRUE(windowdriver::clickRecord(window->tree(), code)) << code.toStdString(); }
     QString location() { return window->documentView()->location(); }
     int shown()
     {

@@ -48,14 +48,7 @@ protected:
         userinput::key(window.get(), Qt::Key_Return);
         windowdriver::settle();
     }
-    QStringList rows()
-    {
-        auto* list = window->findChild<RowList*>("datalist2");
-        QStringList out;
-        for (int i = 0; i < list->count(); ++i)
-            out << list->text(i);
-        return out;
-    }
+    QStringList rows() { return window->findChild<RowList*>("datalist2")->texts(); }
 
     std::unique_ptr<Program> program;
     ScriptedDialogs dialogs;

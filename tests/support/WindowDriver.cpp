@@ -37,4 +37,15 @@ bool clickNode(TreeView1* tree, const QString& key)
     return true;
 }
 
+bool clickRecord(TreeView1* tree, const QString& code)
+{
+    for (int n = 1; n <= tree->count(); ++n)
+        if (tree->key(n).mid(1) == code) {
+            const bool clicked = clickNode(tree, tree->key(n));
+            settle();
+            return clicked;
+        }
+    return false;
+}
+
 }  // namespace windowdriver

@@ -19,6 +19,8 @@ std::unique_ptr<MainWindow> openOnTechnologyCenter(Program& program, Dialogs& di
 // Unfolds the way to the node with `key` and clicks it, through the window.
 // Returns false when the tree has no such node.
 bool clickNode(TreeView1* tree, const QString& key);
+// The same for the node of a record code, whatever letter its key begins with.
+bool clickRecord(TreeView1* tree, const QString& code);
 
 // Lets pending events run a few rounds.
 void settle();
