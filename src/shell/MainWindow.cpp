@@ -16,6 +16,8 @@
 #include "data/FileProblems.h"
 #include "data/Program.h"
 #include "links/KeywordPanel.h"
+#include "collections/Favorites.h"
+#include "collections/FavoritesPanel.h"
 #include "links/KeywordMaintenance.h"
 #include "search/BatchRetrieval.h"
 #include "links/RelatedReferences.h"
@@ -102,6 +104,9 @@ MainWindow::MainWindow(Program& program, Dialogs& dialogs, ProgramLauncher& laun
         [this](const QString& code) { openForReader(code); }});
     program_.linkconn().setOpenFailureHandler(
         [this](const DataFile& file, const DatabaseError& e) { fileProblems_->report(file, e); });
+    favorites_ = std::make_unique<Favorites>(Favorites::Controls{
+        state_, *board_, dialogs_, program_.mainconn(), favoritesPanel_, [this] { return web1_->bodyText(); },
+        [this](const QString& code) { openForReader(code); }});
     keywords_ = std::make_unique<KeywordMaintenance>(KeywordMaintenance::Controls{
         state_, *board_, dialogs_, program_.linkconn(), program_.mainconn(), keywordPanel_});
     surface_ = std::make_unique<WindowSurface>(WindowSurface::Controls{web1_, web3_, companion_, text15_, keywordPanel_,
@@ -131,7 +136,8 @@ MainWindow::MainWindow(Program& program, Dialogs& dialogs, ProgramLauncher& laun
         ListSettings::defaultPath());
     reading_ = std::make_unique<ReadingWiring>(ReadingWiring::Controls{
         state_, *board_, dialogs_, *opener_, *tree_, toolbar_, companion_, web1_, web3_, text15_, timer2_, timer3_, timer4_,
-        program_.dataRoot(), [this](const QString& group, int tab) { showTab(group, tab); }});
+        program_.dataRoot(), [this](const QString& group, int tab) { showTab(group, tab); },
+        [this] { favorites_->fill(); }});
     report_ = std::make_unique<ReportWiring>(ReportWiring::Controls{
         state_, *board_, dialogs_, program_.mainconn(), *opener_, *tree_, picture2_, web1_, web3_, overlay_, timer5_,
         program_.dataRoot(), [this](QTextDocument* doc) { reading_->markPass().setCurrentDocument(doc); }});
@@ -210,6 +216,7 @@ void MainWindow::buildControls()
     keywordPanel_ = new KeywordPanel(usekz_);
     // The notes panel opens under its toolbar button, over the window.
     notesPanel_ = new NotesPanel(form_);
+    favoritesPanel_ = new FavoritesPanel(form_);
 
     auto* ticker = new QLineEdit(form_);
     ticker->setObjectName(QStringLiteral("Text2"));

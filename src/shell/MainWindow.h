@@ -12,6 +12,8 @@ class CompanionBar;
 class Dialogs;
 class DocumentView;
 class FileProblems;
+class Favorites;
+class FavoritesPanel;
 class KeywordMaintenance;
 class KeywordPanel;
 class NotesPanel;
@@ -122,6 +124,7 @@ private:
     ProgressOverlay* overlay_ = nullptr;
     KeywordPanel* keywordPanel_ = nullptr;
     NotesPanel* notesPanel_ = nullptr;
+    FavoritesPanel* favoritesPanel_ = nullptr;
     QTimer* timer1_ = nullptr;
     QTimer* timer2_ = nullptr;
     QTimer* timer3_ = nullptr;
@@ -134,6 +137,7 @@ private:
     std::unique_ptr<SearchController> search_;
     std::unique_ptr<RelatedReferences> related_;
     std::unique_ptr<KeywordMaintenance> keywords_;
+    std::unique_ptr<Favorites> favorites_;
     std::unique_ptr<BatchRetrieval> batch_;
     std::unique_ptr<WindowSurface> surface_;
     std::unique_ptr<RecordOpener> opener_;

@@ -45,7 +45,8 @@ ReadingWiring::ReadingWiring(Controls c)
                  [this] { return markPass_.currentDocument(); },
                  [this](int dx, int dy) { c_.web1->scrollBy(dx, dy); },
                  {},  // the notes list comes with the notes
-                 [this] { bookmark_.command(); }}),
+                 [this] { bookmark_.command(); },
+                 [this] { c_.fillFavorites(); }}),
       autoScroll_(c_.state, AutoScroll::Timer{[this] { c_.timer2->start(); }, [this] { c_.timer2->stop(); }}),
       bookmark_(c_.dataRoot + Bookmark::path(), c_.state, c_.tree, c_.dialogs,
                 Bookmark::Hooks{c_.showTab, [this](const QString& code) { openRecord(code); }})

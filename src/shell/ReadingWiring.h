@@ -42,6 +42,7 @@ public:
         QTimer* timer4;  // clipboard guard and ticker
         QString dataRoot;
         std::function<void(const QString& group, int tab)> showTab;  // group switch, then the tab
+        std::function<void()> fillFavorites;                          // the favorites list, as the panel opens
     };
 
     explicit ReadingWiring(Controls c);

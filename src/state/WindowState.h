@@ -46,6 +46,7 @@ struct WindowState {
     QString curkeyword;
     QString examplekeyword;
     QString treerecord;
+    QString shownrecord;  // the record opened last for the reader (its page is the one shown)
     QString singleclickopen;
 
     // Left pane

@@ -58,6 +58,8 @@ void ReadingTools::click(int index)
         break;
     case 3:
         // The favorites panel goes under its button, as the notes panel does.
+        if (hooks_.fillFavorites)
+            hooks_.fillFavorites();
         placeUnder(QStringLiteral("Frame22"), 3);
         break;
     case 4:

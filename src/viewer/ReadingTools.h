@@ -23,6 +23,7 @@ public:
         std::function<void(int, int)> scrollDocument;         // WebBrowser1, by pixels
         std::function<void()> fillNotesIfEmpty;               // the notes list
         std::function<void()> bookmark;                       // the bookmark command
+        std::function<void()> fillFavorites;                  // the favorites list
     };
 
     ReadingTools(WindowState& state, ControlBoard& board, Dialogs& dialogs, Hooks hooks);

@@ -59,8 +59,10 @@ void RecordOpener::gototree(const QString& code, Opening opening)
         const QString technology = rs.text(QStringLiteral("jbmc"));
         const QString example = rs.text(QStringLiteral("jbnr"));
         sourcepage::visibleweb(state_, surface_, dataRoot_);
-        if (opening == Opening::ForReader)
+        if (opening == Opening::ForReader) {
+            state_.shownrecord = code;
             surface_.showRelated(technology, example);
+        }
     }
     rs.close();
 

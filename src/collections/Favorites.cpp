@@ -1,0 +1,135 @@
+#include "collections/Favorites.h"
+
+#include "common/Dialogs.h"
+#include "common/ErrorLog.h"
+#include "common/RowList.h"
+#include "data/Catalogue.h"
+#include "data/DataFiles.h"
+#include "data/Database.h"
+#include "data/SharedConnection.h"
+#include "data/Statement.h"
+#include "state/ControlBoard.h"
+#include "state/WindowState.h"
+
+#include <QAbstractButton>
+
+namespace {
+
+const QString deleteButton = QStringLiteral("Command37");
+
+Statement onFavorites(const QString& sql, const QVariantList& params = {})
+{
+    return Statement(sql, params).on(datafiles::favorites());
+}
+
+}  // namespace
+
+Favorites::Favorites(Controls c) : c_(std::move(c)), list3_(c_.panel->findChild<RowList*>(QStringLiteral("List3")))
+{
+    const auto button = [this](const char* name) { return c_.panel->findChild<QAbstractButton*>(QString::fromLatin1(name)); };
+    connect(button("Command36"), &QAbstractButton::clicked, this, &Favorites::add);
+    connect(button("Command37"), &QAbstractButton::clicked, this, &Favorites::remove);
+    connect(button("Command38"), &QAbstractButton::clicked, this, &Favorites::close);
+    connect(list3_, &RowList::rowClicked, this, &Favorites::openEntry);
+}
+
+void Favorites::fill()
+{
+    QStringList names;
+    favcodes_.clear();
+    try {
+        const QueryResult r = c_.mainconn.query(onFavorites(QStringLiteral("select cellname, xxbh from cellection")));
+        for (const QVariantList& row : r.rows) {
+            names << row.value(0).toString();
+            favcodes_ << row.value(1).toString();
+        }
+    } catch (const DatabaseError& e) {
+        errorlog::report(QStringLiteral("收藏"), e.message());  // the file is told once by the connection
+    }
+    list3_->setRows(names);
+}
+
+void Favorites::add()
+{
+    const QString page = c_.pageText();
+    if (!page.contains(QLatin1Char('\n'))) {
+        c_.dialogs.inform(QStringLiteral("请选择要收藏的文件!!"));
+        return;
+    }
+    const QString code = c_.state.shownrecord;
+    const Center* center = catalogue::centerOf(code);
+    if (code.isEmpty() || !center)
+        return;  // no record to keep
+    try {
+        const QueryResult record = c_.mainconn.query(Statement(QStringLiteral("select name, xxbh from ") + center->table +
+                                                                   QStringLiteral(" where xxbh = ?"),
+                                                               {code}));
+        if (record.rows.empty())
+            return;
+        const QString title = record.rows.front().value(0).toString();
+        const auto answer = c_.dialogs.inputText(QStringLiteral("请输入要收藏的内容名称"), QStringLiteral("OrluneKodrith"), title);
+        const QString name = answer.value_or(QString());
+        if (!name.isEmpty() && list3_->texts().contains(name)) {
+            c_.dialogs.inform(QStringLiteral("收藏名称已存在,请重新输入要收藏内容的名称!!"));
+            return;
+        }
+        if (favcodes_.contains(code)) {
+            c_.dialogs.inform(QStringLiteral("收藏文件已存在,请重新选择要收藏的文件!!"));
+            return;
+        }
+        if (name.isEmpty()) {
+            c_.dialogs.inform(QStringLiteral("数据不能为空!!"));
+            return;
+        }
+        c_.mainconn.execute(onFavorites(QStringLiteral("insert into cellection (cellname, name, xxbh) values (?, ?, ?)"),
+                                        {name, title.isEmpty() ? QVariant() : QVariant(title), code}));
+        list3_->addRow(name);
+        favcodes_ << code;
+    } catch (const DatabaseError& e) {
+        errorlog::report(QStringLiteral("添加收藏"), e.message());
+    }
+}
+
+void Favorites::remove()
+{
+    const int row = list3_->currentRow();
+    if (list3_->count() == 0 || row < 0)
+        return;
+    try {
+        const int removed = c_.mainconn.execute(
+            onFavorites(QStringLiteral("delete from cellection where rowid = "
+                                       "(select rowid from cellection where cellname = ? limit 1)"),
+                        {list3_->text(row)}));
+        if (removed == 0)
+            return;
+    } catch (const DatabaseError& e) {
+        errorlog::report(QStringLiteral("删除收藏"), e.message());
+        return;
+    }
+    QStringList names = list3_->texts();
+    names.removeAt(row);
+    favcodes_.removeAt(row);  // the later codes move up with their rows
+    list3_->setRows(names);
+}
+
+void Favorites::openEntry(int row)
+{
+    c_.board.enable(deleteButton);
+    if (row < 0 || row >= favcodes_.size())
+        return;
+    const QString code = favcodes_.at(row);
+    try {
+        const QueryResult r =
+            c_.mainconn.query(onFavorites(QStringLiteral("select xxbh from cellection where xxbh = ?"), {code}));
+        if (!r.rows.empty())
+            c_.open(code);
+    } catch (const DatabaseError& e) {
+        errorlog::report(QStringLiteral("打开收藏"), e.message());
+    }
+}
+
+void Favorites::close()
+{
+    c_.board.hide(QStringLiteral("Frame22"));
+    c_.board.disable(QStringLiteral("Command3"));
+}
