@@ -5,8 +5,9 @@
 class QLineEdit;
 class QPlainTextEdit;
 
-// The notes panel `Frame24`: the note of the record shown last (`Text9`) and its
-// title (`Text10`).
+// The notes panel `Frame24`: the title of a note's record (`Text10`), the note
+// (`Text9`), the list of records with notes (`Combo7`), the option `option7`, and
+// "添加开发心得" (`Command44`), "删除" (`Command43`), "关闭" (`Command42`).
 class NotesPanel : public QFrame {
     Q_OBJECT
 public:

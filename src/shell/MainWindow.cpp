@@ -18,6 +18,7 @@
 #include "links/KeywordPanel.h"
 #include "collections/Favorites.h"
 #include "collections/FavoritesPanel.h"
+#include "collections/Notes.h"
 #include "links/KeywordMaintenance.h"
 #include "search/BatchRetrieval.h"
 #include "links/RelatedReferences.h"
@@ -54,6 +55,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTextCursor>
 #include <QTimer>
 
 namespace {
@@ -107,6 +109,15 @@ MainWindow::MainWindow(Program& program, Dialogs& dialogs, ProgramLauncher& laun
     favorites_ = std::make_unique<Favorites>(Favorites::Controls{
         state_, *board_, dialogs_, program_.mainconn(), favoritesPanel_, [this] { return web1_->bodyText(); },
         [this](const QString& code) { openForReader(code); }});
+    notes_ = std::make_unique<Notes>(Notes::Controls{
+        state_, *board_, dialogs_, program_.mainconn(), *tree_, notesPanel_, [this] { return web1_->bodyText(); },
+        [this] {
+            QTextCursor cursor = web1_->textCursor();
+            cursor.clearSelection();
+            web1_->setTextCursor(cursor);
+        },
+        [this](const QString& code) { openForReader(code); },
+        program_.path(QStringLiteral("/orlune/1997258251/779809876576.htm"))});
     keywords_ = std::make_unique<KeywordMaintenance>(KeywordMaintenance::Controls{
         state_, *board_, dialogs_, program_.linkconn(), program_.mainconn(), keywordPanel_});
     surface_ = std::make_unique<WindowSurface>(WindowSurface::Controls{web1_, web3_, companion_, text15_, keywordPanel_,
@@ -137,7 +148,7 @@ MainWindow::MainWindow(Program& program, Dialogs& dialogs, ProgramLauncher& laun
     reading_ = std::make_unique<ReadingWiring>(ReadingWiring::Controls{
         state_, *board_, dialogs_, *opener_, *tree_, toolbar_, companion_, web1_, web3_, text15_, timer2_, timer3_, timer4_,
         program_.dataRoot(), [this](const QString& group, int tab) { showTab(group, tab); },
-        [this] { favorites_->fill(); }});
+        [this] { favorites_->fill(); }, [this] { notes_->fillIfEmpty(); }});
     report_ = std::make_unique<ReportWiring>(ReportWiring::Controls{
         state_, *board_, dialogs_, program_.mainconn(), *opener_, *tree_, picture2_, web1_, web3_, overlay_, timer5_,
         program_.dataRoot(), [this](QTextDocument* doc) { reading_->markPass().setCurrentDocument(doc); }});

@@ -15,6 +15,7 @@ class FileProblems;
 class Favorites;
 class FavoritesPanel;
 class KeywordMaintenance;
+class Notes;
 class KeywordPanel;
 class NotesPanel;
 class Program;
@@ -138,6 +139,7 @@ private:
     std::unique_ptr<RelatedReferences> related_;
     std::unique_ptr<KeywordMaintenance> keywords_;
     std::unique_ptr<Favorites> favorites_;
+    std::unique_ptr<Notes> notes_;
     std::unique_ptr<BatchRetrieval> batch_;
     std::unique_ptr<WindowSurface> surface_;
     std::unique_ptr<RecordOpener> opener_;

@@ -44,7 +44,7 @@ ReadingWiring::ReadingWiring(Controls c)
                  },
                  [this] { return markPass_.currentDocument(); },
                  [this](int dx, int dy) { c_.web1->scrollBy(dx, dy); },
-                 {},  // the notes list comes with the notes
+                 [this] { c_.fillNotes(); },
                  [this] { bookmark_.command(); },
                  [this] { c_.fillFavorites(); }}),
       autoScroll_(c_.state, AutoScroll::Timer{[this] { c_.timer2->start(); }, [this] { c_.timer2->stop(); }}),

@@ -43,6 +43,7 @@ public:
         QString dataRoot;
         std::function<void(const QString& group, int tab)> showTab;  // group switch, then the tab
         std::function<void()> fillFavorites;                          // the favorites list, as the panel opens
+        std::function<void()> fillNotes;                              // the notes list, when it is empty
     };
 
     explicit ReadingWiring(Controls c);

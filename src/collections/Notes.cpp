@@ -1,0 +1,212 @@
+#include "collections/Notes.h"
+
+#include "common/AtomicFile.h"
+#include "common/Dialogs.h"
+#include "common/ErrorLog.h"
+#include "data/Catalogue.h"
+#include "data/Database.h"
+#include "data/SharedConnection.h"
+#include "data/Statement.h"
+#include "state/ControlBoard.h"
+#include "state/WindowState.h"
+#include "tree/TreeNodes.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QFile>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QSignalBlocker>
+
+namespace {
+
+// The notes list reads the centers in this order.
+constexpr const char* noteTables[] = {"jmzx", "jszx", "slzx", "xmzx", "fazx", "spzx", "study", "works"};
+
+const QString text9 = QStringLiteral("Text9");
+const QString text10 = QStringLiteral("Text10");
+
+}  // namespace
+
+Notes::Notes(Controls c) : c_(std::move(c)), combo7_(c_.panel->findChild<QComboBox*>(QStringLiteral("Combo7")))
+{
+    const auto button = [this](const char* name) { return c_.panel->findChild<QAbstractButton*>(QString::fromLatin1(name)); };
+    connect(button("Command44"), &QAbstractButton::clicked, this, &Notes::add);
+    connect(button("Command43"), &QAbstractButton::clicked, this, &Notes::remove);
+    connect(button("Command42"), &QAbstractButton::clicked, this, &Notes::close);
+    connect(button("option7"), &QAbstractButton::clicked, this, &Notes::optionClicked);
+    connect(combo7_, &QComboBox::activated, this, &Notes::view);
+    // Enter in the list: ready for a new note.
+    combo7_->installEventFilter(this);
+    QFile option(c_.optionFile);
+    if (option.open(QIODevice::ReadOnly))
+        button("option7")->setChecked(option.readLine().trimmed() == "1");
+}
+
+bool Notes::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == combo7_ && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            auto* note = c_.panel->findChild<QPlainTextEdit*>(text9);
+            note->clear();
+            note->setFocus();
+            return true;
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+Notes::Stored Notes::decode(const QString& bz)
+{
+    if (bz.size() <= 7)
+        return {};
+    bool ok = false;
+    const int n = bz.right(2).toInt(&ok);
+    if (!ok || n < 0 || n + 2 > bz.size())
+        return {};
+    return {bz.left(bz.size() - n - 2), bz.mid(bz.size() - n - 2, n)};
+}
+
+QString Notes::encode(const QString& text, const QString& code)
+{
+    return text + code + QStringLiteral("%1").arg(code.size(), 2, 10, QLatin1Char('0'));
+}
+
+void Notes::fillIfEmpty()
+{
+    if (combo7_->count() > 0)
+        return;
+    QStringList titles;
+    notecodes_.clear();
+    for (const char* table : noteTables) {
+        try {
+            const QueryResult r = c_.mainconn.query(
+                Statement(QStringLiteral("select name, bz from %1 where length(bz) > 7").arg(QString::fromLatin1(table))));
+            for (const QVariantList& row : r.rows) {
+                titles << row.value(0).toString();
+                notecodes_ << decode(row.value(1).toString()).code;
+            }
+        } catch (const DatabaseError& e) {
+            errorlog::report(QStringLiteral("心得列表"), e.message());
+        }
+    }
+    const QSignalBlocker quiet(combo7_);
+    combo7_->addItems(titles);
+    combo7_->setCurrentIndex(-1);
+}
+
+void Notes::view(int entry)
+{
+    if (entry < 0 || entry >= notecodes_.size())
+        return;
+    const QString code = notecodes_.at(entry);
+    const Center* center = catalogue::centerOf(code);
+    QueryResult r;
+    if (center) {
+        try {
+            r = c_.mainconn.query(
+                Statement(QStringLiteral("select name, xxbh, bz from ") + center->table + QStringLiteral(" where xxbh = ?"), {code}));
+        } catch (const DatabaseError& e) {
+            errorlog::report(QStringLiteral("查看心得"), e.message());
+        }
+    }
+    if (r.rows.empty() || r.rows.front().value(1).toString().isEmpty()) {
+        c_.dialogs.inform(QStringLiteral("心得不存在,请重新设置心得!!!"));
+        return;
+    }
+    const QVariantList& row = r.rows.front();
+    c_.board.setCaption(text9, decode(row.value(2).toString()).text);
+    c_.board.setCaption(text10, row.value(0).toString());
+    c_.open(row.value(1).toString());
+}
+
+void Notes::add()
+{
+    const QString note = c_.panel->findChild<QPlainTextEdit*>(text9)->toPlainText();
+    if (note.size() < shortest) {
+        c_.dialogs.inform(QStringLiteral("请输入心得,心得至少要8个字符以上,220个字符以内!!"));
+        return;
+    }
+    if (note.size() > longest) {
+        c_.dialogs.inform(QStringLiteral("输入心得不能超过220个字符!!"));
+        return;
+    }
+    c_.clearPageSelection();
+    const TreeNodes::Node selected = c_.tree.selected();
+    c_.state.treerecord = selected ? c_.tree.key(selected).mid(1) : QString();
+    const QString code = c_.state.treerecord;
+    const QString page = c_.pageText();
+    if (code.isEmpty() || !page.contains(QLatin1Char('\n'))) {
+        c_.dialogs.inform(QStringLiteral("请选择要收藏的内容!!"));
+        return;
+    }
+    const Center* center = catalogue::centerOf(code);
+    if (!center) {
+        c_.dialogs.inform(QStringLiteral("请选择编写心得的记录"));
+        return;
+    }
+    try {
+        const QueryResult r = c_.mainconn.query(
+            Statement(QStringLiteral("select name from ") + center->table + QStringLiteral(" where xxbh = ?"), {code}));
+        if (r.rows.empty())
+            return;
+        const QString title = r.rows.front().value(0).toString().trimmed();
+        // The page shown must be this record's own: its first line is the title.
+        const QString firstLine = page.left(page.indexOf(QLatin1Char('\n'))).trimmed();
+        if (title.isEmpty() || firstLine != title)
+            return;
+        c_.mainconn.execute(Statement(QStringLiteral("update ") + center->table + QStringLiteral(" set bz = ? where xxbh = ?"),
+                                      {encode(note, code), code}));
+        c_.board.setCaption(text10, title);
+        notecodes_ << code;
+        combo7_->addItem(title);
+    } catch (const DatabaseError& e) {
+        errorlog::report(QStringLiteral("添加心得"), e.message());
+        c_.dialogs.inform(QStringLiteral("请选择编写心得的记录"));
+        return;
+    }
+    c_.dialogs.inform(QStringLiteral("已添加成功!!"));
+    c_.board.setCaption(text9, QString());
+}
+
+void Notes::remove()
+{
+    const int entry = combo7_->currentIndex();
+    if (entry < 0 || entry >= notecodes_.size()) {
+        c_.dialogs.inform(QStringLiteral("请选择要删除的心得!"));
+        return;
+    }
+    if (!c_.dialogs.askOkCancel(QStringLiteral("确实要删除心得吗 “%1” ?").arg(combo7_->itemText(entry))))
+        return;
+    // The record's row is found by its code: two records may share a title.
+    const QString code = notecodes_.at(entry);
+    const Center* center = catalogue::centerOf(code);
+    if (!center)
+        return;
+    try {
+        if (c_.mainconn.execute(Statement(QStringLiteral("update ") + center->table +
+                                              QStringLiteral(" set bz = 'e' where xxbh = ?"),
+                                          {code})) == 0)
+            return;
+    } catch (const DatabaseError& e) {
+        errorlog::report(QStringLiteral("删除心得"), e.message());  // the list still goes on below
+    }
+    notecodes_.removeAt(entry);
+    combo7_->removeItem(entry);
+    combo7_->setCurrentIndex(-1);
+    c_.board.setCaption(text9, QString());
+    c_.board.setCaption(text10, QString());
+}
+
+void Notes::close()
+{
+    c_.board.hide(QStringLiteral("Frame24"));
+}
+
+void Notes::optionClicked(bool set)
+{
+    if (!atomicfile::write(c_.optionFile, set ? QByteArrayLiteral("1\r\n") : QByteArrayLiteral("0\r\n")))
+        errorlog::report(QStringLiteral("心得选项"), QStringLiteral("cannot write %1").arg(c_.optionFile));
+}

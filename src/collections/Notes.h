@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+class ControlBoard;
+class Dialogs;
+class QComboBox;
+class SharedConnection;
+class TreeNodes;
+struct WindowState;
+
+// The reader's notes: one short plain-text note per record, kept in the record's own
+// row (`bz`: the note, the record code, the code's length in two digits). The panel
+// `Frame24` lists the records that carry one (`Combo7`, codes beside it in
+// `notecodes`), shows a note and opens its record, adds a note to the record chosen in
+// the tree and deletes one.
+class Notes : public QObject {
+    Q_OBJECT
+public:
+    struct Controls {
+        WindowState& state;
+        ControlBoard& board;
+        Dialogs& dialogs;
+        SharedConnection& mainconn;
+        TreeNodes& tree;
+        QWidget* panel;                                 // Frame24
+        std::function<QString()> pageText;              // the body text of the page shown
+        std::function<void()> clearPageSelection;
+        std::function<void(const QString& code)> open;  // gototree
+        QString optionFile;                             // the option7 file
+    };
+
+    static constexpr int shortest = 9;
+    static constexpr int longest = 220;
+
+    explicit Notes(Controls c);
+
+    void fillIfEmpty();
+    void view(int entry);
+    void add();
+    void remove();
+    void close();
+    void optionClicked(bool set);
+
+    // The parts of a stored note; empty when `bz` holds none.
+    struct Stored {
+        QString text;
+        QString code;
+    };
+    static Stored decode(const QString& bz);
+    static QString encode(const QString& text, const QString& code);
+
+    const QStringList& notecodes() const { return notecodes_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    Controls c_;
+    QComboBox* combo7_;
+    QStringList notecodes_;
+};

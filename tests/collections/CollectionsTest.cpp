@@ -1,0 +1,208 @@
+// Favorites and notes through the window on a private copy of the sample library; the
+// data files are read back afterwards.
+
+#include "common/RowList.h"
+#include "data/Program.h"
+#include "shell/MainWindow.h"
+#include "shell/WidgetControlBoard.h"
+#include "support/ReaderFixture.h"
+#include "support/TestLibraries.h"
+#include "support/UserInput.h"
+#include "support/WindowDriver.h"
+#include "viewer/DocumentView.h"
+#include "viewer/RecordOpener.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+class FavoritesTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        root = dir.path() + "/lib";
+        testlib::copySampleLibrary(root);
+        program = std::make_unique<Program>(root, keys::load(root));
+        window = windowdriver::openOnTechnologyCenter(*program, dialogs, launcher);
+    }
+
+    QWidget* child(const QString& name) const
+    {
+        QWidget* w = window->findChild<QWidget*>(name);
+        EXPECT_NE(w, nullptr) << name.toStdString();
+        return w;
+    }
+    void open(const QString& code) { ASSERT_TRUE(windowdriver::clickRecord(window->tree(), code)) << code.toStdString(); }
+    void click(const QString& name)
+    {
+        userinput::click(child(name));
+        windowdriver::settle();
+    }
+    RowList* list3() { return window->findChild<RowList*>("List3"); }
+    void clickEntry(int row)
+    {
+        userinput::click(list3()->viewport(), list3()->rowRect(row).center());
+        windowdriver::settle();
+    }
+    QStringList stored()
+    {
+        auto db = Database::open(root + datafiles::favorites().path, program->keys().main);
+        QStringList out;
+        for (const QVariantList& r : db->query("select cellname, name, xxbh from cellection order by rowid").rows)
+            out << r[0].toString() + "|" + r[1].toString() + "|" + r[2].toString();
+        return out;
+    }
+
+    QTemporaryDir dir;
+    QString root;
+    std::unique_ptr<Program> program;
+    ScriptedDialogs dialogs;
+    RecordingLauncher launcher;
+    std::unique_ptr<MainWindow> window;
+};
+
+TEST_F(FavoritesTest, AddRefuseOpenAndDelete)
+{
+    // The welcome picture is no page to keep.
+    click("Label2(3)");  // 收藏
+    ASSERT_TRUE(window->board().isVisible("Frame22"));
+    EXPECT_EQ(list3()->texts(), (QStringList{"vector 与 map 速记", "JOIN 复习"}));
+    click("Command36");
+    EXPECT_EQ(dialogs.lastShown(), "请选择要收藏的文件!!");
+
+    open("1012101000020001");  // 数组与 std::string
+    click("Label2(3)");
+    dialogs.queueInput("it's \"数组\"");
+    click("Command36");
+    EXPECT_EQ(stored().last(), "it's \"数组\"|数组与 std::string|1012101000020001");
+    EXPECT_EQ(list3()->texts().last(), "it's \"数组\"");
+
+    dialogs.queueInput("another name");  // the same record again
+    click("Command36");
+    EXPECT_EQ(dialogs.lastShown(), "收藏文件已存在,请重新选择要收藏的文件!!");
+    open("1012101000020002");  // 指针与引用
+    click("Label2(3)");
+    dialogs.queueInput("JOIN 复习");  // a name in use
+    click("Command36");
+    EXPECT_EQ(dialogs.lastShown(), "收藏名称已存在,请重新输入要收藏内容的名称!!");
+    dialogs.queueReject();
+    click("Command36");
+    EXPECT_EQ(dialogs.lastShown(), "数据不能为空!!");
+    EXPECT_EQ(stored().size(), 3);
+
+    // Deleting the second of three: the new second opens the former third's record.
+    clickEntry(1);
+    EXPECT_TRUE(window->board().isEnabled("Command37"));
+    click("Command37");
+    EXPECT_EQ(list3()->texts(), (QStringList{"vector 与 map 速记", "it's \"数组\""}));
+    EXPECT_EQ(stored().size(), 2);
+    EXPECT_FALSE(stored().join(",").contains("JOIN 复习"));
+    clickEntry(1);
+    EXPECT_TRUE(window->documentView()->location().endsWith("1012101000020001.htm"))
+        << window->documentView()->location().toStdString();
+
+    click("Command38");
+    EXPECT_FALSE(window->board().isVisible("Frame22"));
+    EXPECT_FALSE(window->board().isEnabled("Command3"));
+}
+
+}  // namespace
+
+namespace {
+
+// Notes, on the same private library.
+class NotesTest : public FavoritesTest {
+protected:
+    QComboBox* combo7() { return window->findChild<QComboBox*>("Combo7"); }
+    QStringList entries()
+    {
+        QStringList out;
+        for (int i = 0; i < combo7()->count(); ++i)
+            out << combo7()->itemText(i);
+        return out;
+    }
+    void typeNote(const QString& text)
+    {
+        auto* note = window->findChild<QPlainTextEdit*>("Text9");
+        note->clear();
+        userinput::typeInto(note, text);
+    }
+    QString bz(const QString& table, const QString& code)
+    {
+        auto db = Database::open(root + datafiles::content().path, program->keys().main);
+        return db->query("select bz from " + table + " where xxbh = ?", {code}).rows.at(0).at(0).toString();
+    }
+};
+
+TEST_F(NotesTest, ListAddViewAndDelete)
+{
+    open("1012101000020001");  // 数组与 std::string, without a note
+    click("Label2(5)");        // 心得
+    ASSERT_TRUE(window->board().isVisible("Frame24"));
+    // Every center's notes, the interface center first and the works last.
+    ASSERT_GE(combo7()->count(), 6);
+    EXPECT_EQ(entries().first(), "登录窗口设计");
+    EXPECT_EQ(entries().last(), "练习：求 1 到 n 的和");
+    const int before = combo7()->count();
+
+    dialogs.clearShown();
+    typeNote("八个字的心得呀!");  // 8 characters
+    click("Command44");
+    EXPECT_EQ(dialogs.lastShown(), "请输入心得,心得至少要8个字符以上,220个字符以内!!");
+    typeNote(QString(221, QChar(0x5B57)));
+    click("Command44");
+    EXPECT_EQ(dialogs.lastShown(), "输入心得不能超过220个字符!!");
+    typeNote("it's \"九个字\"!!");  // 9 characters, quotes kept
+    click("Command44");
+    EXPECT_EQ(dialogs.lastShown(), "已添加成功!!");
+    EXPECT_EQ(bz("jszx", "1012101000020001"), "it's \"九个字\"!!101210100002000116");
+    EXPECT_EQ(entries().last(), "数组与 std::string");
+    EXPECT_EQ(combo7()->count(), before + 1);
+
+    // Another record's page shown while the tree still selects this one: nothing.
+    window->opener().gototree("1012101000020002");
+    windowdriver::settle();
+    dialogs.clearShown();
+    typeNote("另一个记录的心得内容");
+    click("Command44");
+    EXPECT_TRUE(dialogs.shown().isEmpty());
+    EXPECT_EQ(combo7()->count(), before + 1);
+
+    // Choosing the first entry shows its note and opens its record.
+    combo7()->setFocus();
+    combo7()->setCurrentIndex(-1);
+    userinput::key(window.get(), Qt::Key_Down);
+    windowdriver::settle();
+    EXPECT_EQ(window->board().caption("Text10"), "登录窗口设计");
+    EXPECT_TRUE(window->board().caption("Text9").startsWith("登录窗口要让回车键"));
+    EXPECT_TRUE(window->documentView()->location().contains("2201211100010001"));
+
+    // Deleting it, after the question.
+    dialogs.queueAccept();
+    click("Command43");
+    EXPECT_EQ(bz("jmzx", "2201211100010001"), "e");
+    EXPECT_FALSE(entries().contains("登录窗口设计"));
+    EXPECT_EQ(window->board().caption("Text10"), "");
+
+    // Enter in the list: an empty note box, ready.
+    combo7()->setFocus();
+    typeNote("something");
+    combo7()->setFocus();
+    userinput::key(window.get(), Qt::Key_Return);
+    EXPECT_EQ(window->board().caption("Text9"), "");
+    EXPECT_EQ(QApplication::focusWidget(), child("Text9"));
+
+    // The option file keeps the box's last state.
+    click("option7");
+    click("option7");
+    QFile option(root + "/orlune/1997258251/779809876576.htm");
+    ASSERT_TRUE(option.open(QIODevice::ReadOnly));
+    EXPECT_EQ(option.readAll().trimmed(), "0");
+}
+
+}  // namespace
