@@ -6,6 +6,7 @@
 #include "shell/MainWindow.h"
 #include "shell/WidgetControlBoard.h"
 #include "support/ReaderFixture.h"
+#include "support/PrivateLibraryWindow.h"
 #include "support/TestLibraries.h"
 #include "support/UserInput.h"
 #include "support/WindowDriver.h"
@@ -21,28 +22,8 @@
 
 namespace {
 
-class FavoritesTest : public ::testing::Test {
+class FavoritesTest : public PrivateLibraryWindow {
 protected:
-    void SetUp() override
-    {
-        root = dir.path() + "/lib";
-        testlib::copySampleLibrary(root);
-        program = std::make_unique<Program>(root, keys::load(root));
-        window = windowdriver::openOnTechnologyCenter(*program, dialogs, launcher);
-    }
-
-    QWidget* child(const QString& name) const
-    {
-        QWidget* w = window->findChild<QWidget*>(name);
-        EXPECT_NE(w, nullptr) << name.toStdString();
-        return w;
-    }
-    void open(const QString& code) { ASSERT_TRUE(windowdriver::clickRecord(window->tree(), code)) << code.toStdString(); }
-    void click(const QString& name)
-    {
-        userinput::click(child(name));
-        windowdriver::settle();
-    }
     RowList* list3() { return window->findChild<RowList*>("List3"); }
     void clickEntry(int row)
     {
@@ -58,12 +39,6 @@ protected:
         return out;
     }
 
-    QTemporaryDir dir;
-    QString root;
-    std::unique_ptr<Program> program;
-    ScriptedDialogs dialogs;
-    RecordingLauncher launcher;
-    std::unique_ptr<MainWindow> window;
 };
 
 TEST_F(FavoritesTest, AddRefuseOpenAndDelete)

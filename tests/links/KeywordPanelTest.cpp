@@ -7,6 +7,7 @@
 #include "shell/MainWindow.h"
 #include "shell/WidgetControlBoard.h"
 #include "support/ReaderFixture.h"
+#include "support/PrivateLibraryWindow.h"
 #include "support/TestLibraries.h"
 #include "support/UserInput.h"
 #include "support/WindowDriver.h"
@@ -19,31 +20,15 @@
 
 namespace {
 
-class KeywordPanelTest : public ::testing::Test {
+class KeywordPanelTest : public PrivateLibraryWindow {
 protected:
     void SetUp() override
     {
-        root = dir.path() + "/lib";
-        testlib::copySampleLibrary(root);
-        program = std::make_unique<Program>(root, keys::load(root));
-        window = windowdriver::openOnTechnologyCenter(*program, dialogs, launcher);
+        PrivateLibraryWindow::SetUp();
         open("1012101000020001");  // 数组与 std::string, technology keyword Array
     }
 
     ControlBoard& b() { return window->board(); }
-    template <typename T = QWidget>
-    T* child(const QString& name) const
-    {
-        T* w = window->findChild<T*>(name);
-        EXPECT_NE(w, nullptr) << name.toStdString();
-        return w;
-    }
-    void open(const QString& code) { ASSERT_TRUE(windowdriver::clickRecord(window->tree(), code)) << code.toStdString(); }
-    void click(const QString& name)
-    {
-        userinput::click(child(name));
-        windowdriver::settle();
-    }
     // Types into a text box as the reader does, replacing what it held.
     void typeInto(const QString& name, const QString& text)
     {
@@ -72,12 +57,6 @@ protected:
     }
     QStringList list7() { return child<RowList>("List7")->texts(); }
 
-    QTemporaryDir dir;
-    QString root;
-    std::unique_ptr<Program> program;
-    ScriptedDialogs dialogs;
-    RecordingLauncher launcher;
-    std::unique_ptr<MainWindow> window;
 };
 
 TEST_F(KeywordPanelTest, LinkingTheOpenRecordUnderANewMainKeyword)
