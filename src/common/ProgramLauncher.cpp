@@ -1,5 +1,7 @@
 #include "common/ProgramLauncher.h"
 
+#include "common/Processes.h"
+
 #include <QFileInfo>
 #include <QProcess>
 
@@ -8,5 +10,9 @@ bool SystemProgramLauncher::start(const QString& program, const QStringList& arg
     const QFileInfo info(program);
     if (!info.isFile() || !info.isExecutable())
         return false;
-    return QProcess::startDetached(info.absoluteFilePath(), arguments, info.absolutePath());
+    qint64 pid = 0;
+    if (!QProcess::startDetached(info.absoluteFilePath(), arguments, info.absolutePath(), &pid))
+        return false;
+    processes::started(pid);  // so that it can be ended again
+    return true;
 }

@@ -19,6 +19,9 @@
 #include "collections/Favorites.h"
 #include "collections/FavoritesPanel.h"
 #include "collections/Notes.h"
+#include "companion/AuxiliaryBar.h"
+#include "companion/CompanionItems.h"
+#include "companion/Thumbnails.h"
 #include "links/KeywordMaintenance.h"
 #include "search/BatchRetrieval.h"
 #include "links/RelatedReferences.h"
@@ -55,6 +58,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QDesktopServices>
 #include <QTextCursor>
 #include <QTimer>
 
@@ -109,6 +113,13 @@ MainWindow::MainWindow(Program& program, Dialogs& dialogs, ProgramLauncher& laun
     favorites_ = std::make_unique<Favorites>(Favorites::Controls{
         state_, *board_, dialogs_, program_.mainconn(), favoritesPanel_, [this] { return web1_->bodyText(); },
         [this](const QString& code) { openForReader(code); }});
+    companionItems_ = std::make_unique<CompanionItems>(CompanionItems::Controls{
+        state_, dialogs_, program_.mainconn(), launcher_, program_.dataRoot(), [this](const QString& path) { web1_->navigate(path); },
+        [](const QUrl& url) { return QDesktopServices::openUrl(url); }});
+    auxiliaryBar_ = new AuxiliaryBar(form_, *board_, *companionItems_);
+    thumbnails_ = std::make_unique<Thumbnails>(Thumbnails::Controls{state_, *board_, program_.mainconn(), *tree_, picture1_,
+                                                                    program_.dataRoot(),
+                                                                    [this](const QString& code) { openForReader(code); }});
     notes_ = std::make_unique<Notes>(Notes::Controls{
         state_, *board_, dialogs_, program_.mainconn(), *tree_, notesPanel_, [this] { return web1_->bodyText(); },
         [this] {
@@ -148,7 +159,7 @@ MainWindow::MainWindow(Program& program, Dialogs& dialogs, ProgramLauncher& laun
     reading_ = std::make_unique<ReadingWiring>(ReadingWiring::Controls{
         state_, *board_, dialogs_, *opener_, *tree_, toolbar_, companion_, web1_, web3_, text15_, timer2_, timer3_, timer4_,
         program_.dataRoot(), [this](const QString& group, int tab) { showTab(group, tab); },
-        [this] { favorites_->fill(); }, [this] { notes_->fillIfEmpty(); }});
+        [this] { favorites_->fill(); }, [this] { notes_->fillIfEmpty(); }, companionItems_.get()});
     report_ = std::make_unique<ReportWiring>(ReportWiring::Controls{
         state_, *board_, dialogs_, program_.mainconn(), *opener_, *tree_, picture2_, web1_, web3_, overlay_, timer5_,
         program_.dataRoot(), [this](QTextDocument* doc) { reading_->markPass().setCurrentDocument(doc); }});
@@ -249,6 +260,8 @@ void MainWindow::buildControls()
     folder->hide();
     controls::button(form_, QStringLiteral("Command56"), QStringLiteral("导航技术关键字"), {8640, 0, 1500, 285})->hide();
     controls::button(form_, QStringLiteral("Command57"), QStringLiteral("导航实例关键字"), {10200, 0, 1500, 285})->hide();
+    // Shows and hides the auxiliary dictionaries bar.
+    controls::button(form_, QStringLiteral("AuxBarToggle"), QStringLiteral("辅助词典"), {13800, 0, 1200, 285});
 
     overlay_ = new ProgressOverlay(form_);
 
@@ -319,6 +332,15 @@ void MainWindow::wire()
     connect(topBand_, &TopBand::tabClicked, this, [this](int i) { tabs_->label1Click(i); });
     connect(findChild<QAbstractButton*>(QStringLiteral("Command14")), &QAbstractButton::clicked, this,
             [this] { batch_->open(); });
+    const auto onClick = [this](const char* name, auto handler) {
+        connect(findChild<QAbstractButton*>(QString::fromLatin1(name)), &QAbstractButton::clicked, thumbnails_.get(), handler);
+    };
+    onClick("Command48", [this] { thumbnails_->start(); });
+    connect(findChild<QAbstractButton*>(QStringLiteral("AuxBarToggle")), &QAbstractButton::clicked, this,
+            &MainWindow::toggleAuxiliaryBar);
+    onClick("Command49", [this] { thumbnails_->previousPage(); });
+    onClick("Command50", [this] { thumbnails_->nextPage(); });
+    onClick("Command51", [this] { thumbnails_->restore(); });
     for (const char* name : {"Command16", "Command56", "Command57"}) {
         auto* entry = findChild<QAbstractButton*>(QString::fromLatin1(name));
         entry->raise();
@@ -527,7 +549,7 @@ void MainWindow::resizeEvent(QResizeEvent* event)
 void MainWindow::relayout()
 {
     layingOut_ = true;
-    windowlayout::relayout(*board_);
+    windowlayout::relayout(*board_, state_.leftbarwidth);
     layingOut_ = false;
 }
 
@@ -617,4 +639,14 @@ void MainWindow::openForReader(const QString& code)
     } catch (const DatabaseError& e) {
         errorlog::report(QStringLiteral("打开记录 %1").arg(code), e.message());
     }
+}
+
+void MainWindow::toggleAuxiliaryBar()
+{
+    const bool show = auxiliaryBar_->isHidden();
+    state_.leftbarwidth = show ? AuxiliaryBar::width : 0;
+    board_->setLeft(QStringLiteral("Frame1"), 0);
+    board_->setVisible(QStringLiteral("Frame1"), show);
+    auxiliaryBar_->raise();
+    relayout();
 }

@@ -7,8 +7,10 @@
 #include <memory>
 
 class AutoRun;
+class AuxiliaryBar;
 class BatchRetrieval;
 class CompanionBar;
+class CompanionItems;
 class Dialogs;
 class DocumentView;
 class FileProblems;
@@ -30,6 +32,7 @@ class ProgressOverlay;
 class RecordOpener;
 class SearchPanel;
 class TabActions;
+class Thumbnails;
 class TopBand;
 class TreeInteraction;
 class TreeView1;
@@ -52,6 +55,8 @@ public:
     RelatedReferences& related() { return *related_; }
     KeywordMaintenance& keywords() { return *keywords_; }
     BatchRetrieval& batch() { return *batch_; }
+    CompanionItems& companionItems() { return *companionItems_; }
+    Thumbnails& thumbnails() { return *thumbnails_; }
     TabActions& tabs() { return *tabs_; }
     AutoRun& autoRun() { return *autoRun_; }
     SearchController& search() { return *search_; }
@@ -97,6 +102,8 @@ private:
     // Opens a record as a click in a list or panel does; a content file that cannot be
     // read is logged and the page stays.
     void openForReader(const QString& code);
+    // The auxiliary bar at the left edge, and the work area's room for it.
+    void toggleAuxiliaryBar();
     bool overHoverButton(QObject* watched, const QPoint& at) const;
 
     Program& program_;
@@ -126,6 +133,7 @@ private:
     KeywordPanel* keywordPanel_ = nullptr;
     NotesPanel* notesPanel_ = nullptr;
     FavoritesPanel* favoritesPanel_ = nullptr;
+    AuxiliaryBar* auxiliaryBar_ = nullptr;
     QTimer* timer1_ = nullptr;
     QTimer* timer2_ = nullptr;
     QTimer* timer3_ = nullptr;
@@ -140,6 +148,8 @@ private:
     std::unique_ptr<KeywordMaintenance> keywords_;
     std::unique_ptr<Favorites> favorites_;
     std::unique_ptr<Notes> notes_;
+    std::unique_ptr<CompanionItems> companionItems_;
+    std::unique_ptr<Thumbnails> thumbnails_;
     std::unique_ptr<BatchRetrieval> batch_;
     std::unique_ptr<WindowSurface> surface_;
     std::unique_ptr<RecordOpener> opener_;

@@ -3,6 +3,7 @@
 #include "common/Dialogs.h"
 #include "common/ErrorLog.h"
 #include "companion/CompanionActions.h"
+#include "companion/CompanionItems.h"
 #include "companion/CompanionBar.h"
 #include "data/Database.h"
 #include "state/ControlBoard.h"
@@ -72,6 +73,12 @@ ReadingWiring::ReadingWiring(Controls c)
             companionbar::showDocument(c_.board);
         else if (i == 1)
             companionbar::showSource(c_.state, c_.board, c_.web3->bodyText().replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+        else if (i == 2)
+            c_.companionItems->openSourceFolder(c_.companion->tag(2));
+        else if (i == 3)
+            c_.companionItems->startStudyProgram(c_.companion->tag(3));
+        else if (i == 5)
+            c_.companionItems->openForum();
     });
 
     connect(c_.web1, &DocumentView::documentComplete, this, &ReadingWiring::pageLoaded);

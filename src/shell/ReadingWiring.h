@@ -10,6 +10,7 @@
 #include <functional>
 
 class CompanionBar;
+class CompanionItems;
 class ControlBoard;
 class Dialogs;
 class DocumentView;
@@ -44,6 +45,7 @@ public:
         std::function<void(const QString& group, int tab)> showTab;  // group switch, then the tab
         std::function<void()> fillFavorites;                          // the favorites list, as the panel opens
         std::function<void()> fillNotes;                              // the notes list, when it is empty
+        CompanionItems* companionItems;                               // source folder, study video, forum
     };
 
     explicit ReadingWiring(Controls c);

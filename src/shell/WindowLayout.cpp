@@ -44,7 +44,7 @@ void startform11(ControlBoard& b, const WindowState& state)
     placeDocumentPane(b, state);
 }
 
-void windowResized(ControlBoard& b)
+void windowResized(ControlBoard& b, int leftBar)
 {
     int w = b.width(frmmain);
     int h = b.height(frmmain);
@@ -57,14 +57,17 @@ void windowResized(ControlBoard& b)
         b.setHeight(frmmain, h);
     }
     b.setHeight(usekz, h - b.top(usekz) - 850);
-    b.setLeft(usekz, 10);
+    // The auxiliary bar, while shown, keeps its room at the left edge.
+    b.setLeft(usekz, leftBar + 10);
+    b.setTop(QStringLiteral("Frame1"), b.top(usekz));
+    b.setHeight(QStringLiteral("Frame1"), b.height(usekz));
     for (const QString& pane : {picture1, picture2, splitter})
         b.setHeight(pane, b.height(usekz));
     if (w <= 5000) {
         w = 5200;
         b.setWidth(frmmain, w);
     }
-    b.setWidth(usekz, w - 140);
+    b.setWidth(usekz, w - 140 - leftBar);
     b.setWidth(picture1, b.width(usekz) - b.left(picture1) - 30);
     b.setTop(QStringLiteral("Text2"), h - 800);
     b.setWidth(QStringLiteral("Text2"), w + 50);
@@ -159,9 +162,9 @@ void leftPaneResized(ControlBoard& b)
     b.setVisible(hscroll1, b.isVisible(datalist2));
 }
 
-void relayout(ControlBoard& b)
+void relayout(ControlBoard& b, int leftBar)
 {
-    windowResized(b);
+    windowResized(b, leftBar);
     documentPaneResized(b);
     leftPaneResized(b);
 }

@@ -13,11 +13,11 @@ void startform(ControlBoard& board, const WindowState& state);
 // The full arrangement of the panes around the splitter.
 void startform11(ControlBoard& board, const WindowState& state);
 
-void windowResized(ControlBoard& board);
+void windowResized(ControlBoard& board, int leftBar = 0);
 void documentPaneResized(ControlBoard& board);
 void leftPaneResized(ControlBoard& board);
 // All three, in the order a size change runs them.
-void relayout(ControlBoard& board);
+void relayout(ControlBoard& board, int leftBar = 0);
 
 // Initial steps of the result list's scroller, from the list's width.
 void prepareScroller(ControlBoard& board);

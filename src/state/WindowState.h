@@ -15,6 +15,10 @@ struct WindowState {
     int curtab = 1;
     QString curtable;      // table expression of the current view
     QString thumbtable;
+    // Thumbnail pages: the page shown, the last page, the picture path found last.
+    int thumbpage = 0;
+    int thumblast = 0;
+    QString thumbpath;
     Statement cursql;      // statement of the current view's tree or list
     Statement listsql;
     Statement listsqlsorted;
@@ -46,7 +50,11 @@ struct WindowState {
     QString curkeyword;
     QString examplekeyword;
     QString treerecord;
-    QString shownrecord;  // the record opened last for the reader (its page is the one shown)
+    QString shownrecord;
+    // Companion programs: the sub-folder of "orlune" they lie in, and the file name of
+    // the study video started last.
+    QString companionfolder;
+    QString studyprogram;  // the record opened last for the reader (its page is the one shown)
     QString singleclickopen;
 
     // Left pane

@@ -63,5 +63,6 @@ void TreeInteraction::click()
     state_.currentcode = tree_.key(selected);
     run(effects_.resetHover);
     state_.docopen = 0;
-    board_.disable(QStringLiteral("Command48"));
+    // "缩略图显示" shows the records of the node chosen: it is for a node with records.
+    board_.setEnabled(QStringLiteral("Command48"), tree_.childCount(selected) > 0);
 }

@@ -46,7 +46,8 @@ TEST_F(FavoritesTest, AddRefuseOpenAndDelete)
     // The welcome picture is no page to keep.
     click("Label2(3)");  // 收藏
     ASSERT_TRUE(window->board().isVisible("Frame22"));
-    EXPECT_EQ(list3()->texts(), (QStringList{"vector 与 map 速记", "JOIN 复习"}));
+    const QStringList sample = {"vector 与 map 速记", "JOIN 复习", "练习求和", "单词计数", "登录窗口"};
+    EXPECT_EQ(list3()->texts(), sample);
     click("Command36");
     EXPECT_EQ(dialogs.lastShown(), "请选择要收藏的文件!!");
 
@@ -68,17 +69,17 @@ TEST_F(FavoritesTest, AddRefuseOpenAndDelete)
     dialogs.queueReject();
     click("Command36");
     EXPECT_EQ(dialogs.lastShown(), "数据不能为空!!");
-    EXPECT_EQ(stored().size(), 3);
+    EXPECT_EQ(stored().size(), 6);
 
-    // Deleting the second of three: the new second opens the former third's record.
+    // Deleting the second: the new second opens the former third's record.
     clickEntry(1);
     EXPECT_TRUE(window->board().isEnabled("Command37"));
     click("Command37");
-    EXPECT_EQ(list3()->texts(), (QStringList{"vector 与 map 速记", "it's \"数组\""}));
-    EXPECT_EQ(stored().size(), 2);
+    EXPECT_EQ(list3()->texts(), (QStringList{"vector 与 map 速记", "练习求和", "单词计数", "登录窗口", "it's \"数组\""}));
+    EXPECT_EQ(stored().size(), 5);
     EXPECT_FALSE(stored().join(",").contains("JOIN 复习"));
     clickEntry(1);
-    EXPECT_TRUE(window->documentView()->location().endsWith("1012101000020001.htm"))
+    EXPECT_TRUE(window->documentView()->location().endsWith("2061011100010001.htm"))
         << window->documentView()->location().toStdString();
 
     click("Command38");

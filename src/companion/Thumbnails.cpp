@@ -1,0 +1,201 @@
+#include "companion/Thumbnails.h"
+
+#include "common/ErrorLog.h"
+#include "common/EventHook.h"
+#include "data/Database.h"
+#include "data/SharedConnection.h"
+#include "data/Statement.h"
+#include "state/ControlBoard.h"
+#include "state/WindowState.h"
+#include "tree/TreeNodes.h"
+#include "viewer/PageLoader.h"
+
+#include <QLabel>
+#include <QPixmap>
+
+namespace {
+
+const QString view = QStringLiteral("WebBrowser1");
+const QString area = QStringLiteral("Picture1");
+
+}  // namespace
+
+Thumbnails::Thumbnails(Controls c) : c_(std::move(c))
+{
+    if (QLabel* first = element(0))
+        first->hide();
+}
+
+QString Thumbnails::name(int c)
+{
+    return QStringLiteral("Image7(%1)").arg(c);
+}
+
+QLabel* Thumbnails::element(int c)
+{
+    auto* l = c_.area->findChild<QLabel*>(name(c));
+    if (!l) {
+        l = new QLabel(c_.area);
+        l->setObjectName(name(c));
+    }
+    if (!l->property("hooked").toBool()) {
+        l->setProperty("hooked", true);
+        l->setScaledContents(true);
+        l->setMouseTracking(true);
+        new EventHook(l, QEvent::MouseButtonDblClick, [this, c](QEvent*) { openThumbnail(c); }, EventHook::Consume);
+        new EventHook(l, QEvent::MouseMove, [this, c](QEvent*) { hover(c); });
+    }
+    return l;
+}
+
+void Thumbnails::removeElements()
+{
+    for (QLabel* l : c_.area->findChildren<QLabel*>()) {
+        if (l->objectName().startsWith(QLatin1String("Image7(")) && l->objectName() != name(0)) {
+            l->setObjectName(QString());
+            l->hide();
+            l->deleteLater();
+        }
+    }
+}
+
+int Thumbnails::shownCount() const
+{
+    int n = 0;
+    while (QWidget* w = c_.area->findChild<QWidget*>(name(n))) {
+        if (w->isHidden())
+            break;
+        ++n;
+    }
+    return n;
+}
+
+void Thumbnails::start()
+{
+    const TreeNodes::Node node = c_.tree.selected();
+    const int children = node ? c_.tree.childCount(node) : 0;
+    if (children == 0)
+        return;  // no directory node with records
+    c_.state.thumbpage = 0;
+    c_.state.thumblast = (children - 1) / perPage;
+    ControlBoard& b = c_.board;
+    b.hide(QStringLiteral("Text15"));
+    setimagesmall(0);
+    b.hide(view);
+    b.show(QStringLiteral("Command49"));
+    b.show(QStringLiteral("Command50"));
+    b.hide(QStringLiteral("Command51"));
+    b.disable(QStringLiteral("Command49"));
+    b.setEnabled(QStringLiteral("Command50"), c_.state.thumblast > 0);
+}
+
+void Thumbnails::treesmall(const QString& smallimage)
+{
+    if (smallimage.isEmpty())
+        return;
+    try {
+        const QueryResult r = c_.mainconn.query(Statement(QStringLiteral("select link, xxbh from ") + c_.state.thumbtable +
+                                                              QStringLiteral(" where link is not null and xxbh = ?"),
+                                                          {smallimage}));
+        if (!r.rows.empty()) {
+            const QVariantList& row = r.rows.front();
+            c_.state.thumbpath = c_.state.contentdir + QLatin1Char('/') + row.value(0).toString() + QLatin1Char('/') +
+                                 row.value(1).toString() + QStringLiteral(".jpg");
+            c_.board.hide(view);
+        }
+    } catch (const DatabaseError& e) {
+        errorlog::report(QStringLiteral("缩略图 %1").arg(smallimage), e.message());
+    }
+}
+
+void Thumbnails::setimagesmall(int many)
+{
+    ControlBoard& b = c_.board;
+    const TreeNodes::Node node = c_.tree.selected();
+    const TreeNodes::Node first = node ? c_.tree.firstChild(node) : 0;
+    if (first == 0)
+        return;
+    removeElements();
+    // The node's records, in order; the page's sixteen of them.
+    std::vector<TreeNodes::Node> children;
+    for (TreeNodes::Node n = first; n; n = c_.tree.nextSibling(n))
+        children.push_back(n);
+    const int from = many * perPage;
+    const int to = std::min<int>(int(children.size()), from + perPage) - 1;
+    const int width = b.width(area) / 4 - 100;
+    const int height = b.height(area) / 4 - 500;
+    for (int i = from, c = 0; i <= to; ++i, ++c) {
+        const QString code = c_.tree.key(children[size_t(i)]).mid(1);
+        treesmall(code);
+        QLabel* l = element(c);
+        if (c == 0) {
+            b.setLeft(name(0), 100);
+            b.setTop(name(0), 700);
+            b.setWidth(name(0), width);
+            b.setHeight(name(0), height);
+        } else {
+            b.setLeft(name(c), (b.width(name(0)) + 50) * (c % 4) + b.left(name(0)));
+            b.setTop(name(c), ((c + 4) / 4 - 1) * (b.height(name(0)) + 200) + b.top(name(0)));
+            b.setWidth(name(c), b.width(name(0)));
+            b.setHeight(name(c), b.height(name(0)));
+        }
+        // A picture that cannot be read leaves an empty frame.
+        QPixmap picture;
+        picture.loadFromData(pageloader::read(c_.state.thumbpath, c_.dataRoot, pageloader::resourceLimit));
+        l->setPixmap(picture);
+        l->setStyleSheet(picture.isNull() ? QStringLiteral("border: 1px dashed #a0a0a0;") : QString());
+        b.setTag(name(c), code);
+        l->show();
+        l->raise();
+    }
+}
+
+void Thumbnails::previousPage()
+{
+    ControlBoard& b = c_.board;
+    if (c_.state.thumbpage >= 2) {
+        --c_.state.thumbpage;
+        b.enable(QStringLiteral("Command49"));
+    } else {
+        c_.state.thumbpage = 0;
+        b.disable(QStringLiteral("Command49"));
+    }
+    b.enable(QStringLiteral("Command50"));
+    setimagesmall(c_.state.thumbpage);
+}
+
+void Thumbnails::nextPage()
+{
+    ControlBoard& b = c_.board;
+    ++c_.state.thumbpage;
+    b.setEnabled(QStringLiteral("Command50"), c_.state.thumbpage < c_.state.thumblast);
+    setimagesmall(c_.state.thumbpage);
+    b.enable(QStringLiteral("Command49"));
+}
+
+void Thumbnails::restore()
+{
+    c_.board.hide(view);
+    c_.board.hide(QStringLiteral("Command51"));
+}
+
+void Thumbnails::openThumbnail(int element)
+{
+    const QString code = c_.board.tag(name(element));
+    c_.open(code);
+    c_.board.show(view);
+    if (QWidget* w = c_.area->findChild<QWidget*>(view))
+        w->raise();
+    c_.board.show(QStringLiteral("Command51"));
+    if (QWidget* w = c_.area->findChild<QWidget*>(QStringLiteral("Command51")))
+        w->raise();
+}
+
+void Thumbnails::hover(int element)
+{
+    for (int c = 0; QLabel* l = c_.area->findChild<QLabel*>(name(c)); ++c) {
+        if (l->pixmap().isNull())
+            continue;  // an empty frame keeps its dashed border
+        l->setFrameShape(c == element ? QFrame::Box : QFrame::NoFrame);
+    }
+}

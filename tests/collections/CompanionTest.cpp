@@ -1,0 +1,182 @@
+// The companion bar's folder and program commands, companion items, and ending a
+// program this program started.
+
+#include "common/Processes.h"
+#include "common/ProgramLauncher.h"
+#include "companion/CompanionItems.h"
+#include "companion/Thumbnails.h"
+#include "shell/TabActions.h"
+#include "state/WindowState.h"
+#include "tree/TreeView1.h"
+#include "shell/WidgetControlBoard.h"
+#include "support/PrivateLibraryWindow.h"
+#include "viewer/DocumentView.h"
+
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QThread>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Stands in for the desktop: the addresses it was asked to open.
+class DesktopRecorder : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> opened;
+public slots:
+    void open(const QUrl& url) { opened << url; }
+};
+
+class Companion : public PrivateLibraryWindow {
+protected:
+    void SetUp() override
+    {
+        PrivateLibraryWindow::SetUp();
+        for (const char* scheme : {"file", "https"})
+            QDesktopServices::setUrlHandler(scheme, &desktop, "open");
+    }
+    void TearDown() override
+    {
+        for (const char* scheme : {"file", "https"})
+            QDesktopServices::unsetUrlHandler(scheme);
+    }
+
+    DesktopRecorder desktop;
+};
+
+TEST_F(Companion, SourceFolderStudyProgramAndCompanionItems)
+{
+    open("1012101000010001");  // 变量与基本类型: source folder cpp-basics, study program lesson-hello
+    click("Command6(2)");
+    ASSERT_EQ(desktop.opened.size(), 1);
+    EXPECT_EQ(desktop.opened.first().toLocalFile(), QDir::cleanPath(root + "/orlune/4629056127/cpp-basics"));
+    click("Command6(3)");
+    EXPECT_EQ(launcher.started, QStringList{QDir::cleanPath(root + "/orlune/1367490231/lesson-hello.exe")});
+
+    // A folder that is not there is told, and nothing opens.
+    QDir(root + "/orlune/4629056127/cpp-basics").removeRecursively();
+    click("Command6(2)");
+    EXPECT_EQ(dialogs.lastShown(), "源代码文件夹不存在：cpp-basics");
+    EXPECT_EQ(desktop.opened.size(), 1);
+
+    CompanionItems& items = window->companionItems();
+    items.callexecode("97910011", "y");  // a page item ending in 1
+    EXPECT_TRUE(window->documentView()->location().endsWith("/orlune/3235162897/cheatsheet.htm"));
+    const QString shown = window->documentView()->location();
+    items.callexecode("97910002", "y");  // ending in 2: nothing
+    items.callexecode("12340001", "y");  // no companion table
+    EXPECT_EQ(window->documentView()->location(), shown);
+    items.callexecode("85200001", "f");
+    EXPECT_EQ(launcher.started.last(), QDir::cleanPath(root + "/orlune/companion/codeviewer.exe"));
+}
+
+TEST_F(Companion, ThumbnailPagesOfAnInterfaceNode)
+{
+    ControlBoard& b = window->board();
+    window->tabs().selectGroup("0");
+    click("Label1(6)");  // 界面中心
+    ASSERT_TRUE(b.isVisible("Command48"));
+    TreeView1* tree = window->tree();
+    QString key;
+    for (int n = 1; n <= tree->count(); ++n)
+        if (tree->key(n).mid(1) == "220121110001")  // 窗口与对话框方案: 18 pictures
+            key = tree->key(n);
+    ASSERT_TRUE(windowdriver::clickNode(tree, key));
+    windowdriver::settle();
+    ASSERT_TRUE(b.isEnabled("Command48"));
+    click("Command48");
+    EXPECT_EQ(window->state().thumbpage, 0);
+    EXPECT_EQ(window->state().thumblast, 1);
+    EXPECT_EQ(window->thumbnails().shownCount(), 16);
+    EXPECT_FALSE(b.isVisible("WebBrowser1"));
+    EXPECT_FALSE(b.isEnabled("Command49"));
+    EXPECT_TRUE(b.isEnabled("Command50"));
+    EXPECT_EQ(b.tag("Image7(0)"), "2201211100010001");
+    // Thumbnail 5: second row, second column.
+    EXPECT_EQ(b.left("Image7(5)"), b.left("Image7(0)") + b.width("Image7(0)") + 50);
+    EXPECT_EQ(b.top("Image7(5)"), b.top("Image7(0)") + b.height("Image7(0)") + 200);
+    EXPECT_FALSE(window->findChild<QLabel*>("Image7(5)")->pixmap().isNull());
+
+    click("Command50");  // the last page: two pictures
+    EXPECT_EQ(window->thumbnails().shownCount(), 2);
+    EXPECT_EQ(b.tag("Image7(0)"), "2201211100010017");
+    EXPECT_FALSE(b.isEnabled("Command50"));
+    EXPECT_TRUE(b.isEnabled("Command49"));
+    click("Command49");
+    EXPECT_EQ(window->thumbnails().shownCount(), 16);
+    EXPECT_FALSE(b.isEnabled("Command49"));
+
+    userinput::doubleClick(child("Image7(2)"));
+    windowdriver::settle();
+    EXPECT_TRUE(window->documentView()->location().endsWith("2201211100010003.jpg"));
+    EXPECT_TRUE(b.isVisible("WebBrowser1"));
+    EXPECT_TRUE(b.isVisible("Command51"));
+    click("Command51");
+    EXPECT_FALSE(b.isVisible("WebBrowser1"));
+    EXPECT_FALSE(b.isVisible("Command51"));
+}
+
+TEST_F(Companion, TheAuxiliaryBarMakesRoomLightsUpAndOpensItsEntries)
+{
+    ControlBoard& b = window->board();
+    EXPECT_FALSE(b.isVisible("Frame1"));
+    const int left = b.left("usekz");
+    click("AuxBarToggle");
+    ASSERT_TRUE(b.isVisible("Frame1"));
+    EXPECT_EQ(b.left("usekz"), left + 1455);
+    EXPECT_FALSE(b.isVisible("Label10(11)"));  // never shown
+    userinput::moveTo(child("Label10(2)"));
+    userinput::moveTo(child("Label10(7)"));
+    EXPECT_EQ(b.foreColor("Label10(2)"), QColor(Qt::white));
+    EXPECT_EQ(b.foreColor("Label10(7)"), QColor(255, 0, 0));
+    click("Label10(0)");  // SQL 词典: its companion page
+    EXPECT_TRUE(window->documentView()->location().endsWith("/orlune/3235162897/cheatsheet.htm"));
+    click("Label10(10)");  // 资源管理: its program
+    EXPECT_EQ(launcher.started.last(), QDir::cleanPath(root + "/orlune/companion/codeviewer.exe"));
+    click("AuxBarToggle");
+    EXPECT_FALSE(b.isVisible("Frame1"));
+    EXPECT_EQ(b.left("usekz"), left);
+}
+
+// Whether the process still runs (an ended one may linger as a zombie for a moment).
+bool running(qint64 pid)
+{
+    for (int i = 0; i < 50; ++i) {
+        QFile stat(QString("/proc/%1/stat").arg(pid));
+        if (!stat.open(QIODevice::ReadOnly))
+            return false;
+        const QByteArray line = stat.readAll();
+        const char state = line.mid(line.lastIndexOf(')') + 2, 1).at(0);
+        if (state == 'Z' || state == 'X')
+            return false;
+        QThread::msleep(20);
+    }
+    return true;
+}
+
+TEST(Processes, FindAndEndAProgramThisProgramStarted)
+{
+    QDir dir(QDir::tempPath());
+    const QString copy = dir.filePath(QString("orlune-test-napper-%1").arg(QCoreApplication::applicationPid()));
+    QFile::remove(copy);
+    ASSERT_TRUE(QFile::copy("/bin/sleep", copy));
+    QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    SystemProgramLauncher launcher;
+    ASSERT_TRUE(launcher.start(copy, {"30"}));
+    const QString name = QFileInfo(copy).fileName();
+    const qint64 pid = processes::find(name);
+    ASSERT_NE(pid, 0);
+    EXPECT_EQ(processes::find(name.toUpper()), 0);  // exact case
+    EXPECT_FALSE(processes::kill(1));               // not one of ours
+    processes::endProgram(name);
+    EXPECT_FALSE(running(pid));
+    QFile::remove(copy);
+}
+
+}  // namespace
+
+#include "CompanionTest.moc"
