@@ -15,7 +15,7 @@ namespace {
 
 struct Entry {
     const char* caption;
-    int left, top;
+    int left, top;  // the design's place (only the top is kept)
     const char* code;  // companion item
     const char* key;
 };
@@ -55,7 +55,9 @@ AuxiliaryBar::AuxiliaryBar(QWidget* parent, ControlBoard& board, CompanionItems&
     for (int i = 0; i < entries; ++i) {
         const Entry& e = design[i];
         const bool tall = i == 5;
-        auto* l = controls::label(this, name(i), QString::fromUtf8(e.caption), {e.left - 300, e.top, 1400, tall ? 390 : 255});
+        // The design's captions start about 450 twips in and are 945 wide; the program's
+        // fonts are wider, so every caption starts at 200 and may use the bar's width.
+        auto* l = controls::label(this, name(i), QString::fromUtf8(e.caption), {200, e.top, width - 220, tall ? 460 : 255});
         if (!tall)
             l->setFont(fonts::song(10.5));
         l->setWordWrap(tall);
