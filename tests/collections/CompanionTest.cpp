@@ -177,6 +177,35 @@ TEST(Processes, FindAndEndAProgramThisProgramStarted)
     QFile::remove(copy);
 }
 
+// The study programs through the companion bar: started for real, and the one started
+// before ends when the next starts.
+TEST(CompanionPrograms, AStudyProgramStartsAndTheNextEndsIt)
+{
+    QTemporaryDir dir;
+    const QString root = dir.path() + "/lib";
+    testlib::copySampleLibrary(root);
+    Program program(root, keys::load(root));
+    ScriptedDialogs dialogs;
+    SystemProgramLauncher launcher;
+    auto window = windowdriver::openOnTechnologyCenter(program, dialogs, launcher);
+    const auto studyButton = [&] {
+        userinput::click(window->findChild<QWidget*>("Command6(3)"));
+        windowdriver::settle();
+    };
+
+    ASSERT_TRUE(windowdriver::clickRecord(window->tree(), "1012101000010001"));  // lesson-hello
+    studyButton();
+    const qint64 first = processes::find("lesson-hello.exe");
+    ASSERT_NE(first, 0) << dialogs.lastShown().toStdString();
+    ASSERT_TRUE(windowdriver::clickRecord(window->tree(), "1012102100010001"));  // lesson-select
+    studyButton();
+    EXPECT_FALSE(running(first));
+    const qint64 second = processes::find("lesson-select.exe");
+    ASSERT_NE(second, 0);
+    processes::endProgram("lesson-select.exe");
+    EXPECT_FALSE(running(second));
+}
+
 }  // namespace
 
 #include "CompanionTest.moc"
