@@ -146,7 +146,7 @@ void Thumbnails::setimagesmall(int many)
         l->setStyleSheet(picture.isNull() ? QStringLiteral("border: 1px dashed #a0a0a0;") : QString());
         b.setTag(name(c), code);
         l->show();
-        l->raise();
+        l->lower();  // behind the document view: shown again, it covers them
     }
 }
 
@@ -184,8 +184,6 @@ void Thumbnails::openThumbnail(int element)
     const QString code = c_.board.tag(name(element));
     c_.open(code);
     c_.board.show(view);
-    if (QWidget* w = c_.area->findChild<QWidget*>(view))
-        w->raise();
     c_.board.show(QStringLiteral("Command51"));
     if (QWidget* w = c_.area->findChild<QWidget*>(QStringLiteral("Command51")))
         w->raise();
@@ -198,4 +196,13 @@ void Thumbnails::hover(int element)
             continue;  // an empty frame keeps its dashed border
         l->setFrameShape(c == element ? QFrame::Box : QFrame::NoFrame);
     }
+}
+
+void Thumbnails::leave()
+{
+    if (shownCount() == 0)
+        return;
+    removeElements();
+    c_.board.hide(name(0));
+    c_.board.show(view);
 }

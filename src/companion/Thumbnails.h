@@ -41,6 +41,8 @@ public:
     void restore();
     void openThumbnail(int element);
     void hover(int element);
+    // Another view: the thumbnails go and the document view comes back (when they were shown).
+    void leave();
 
     int shownCount() const;  // thumbnails on the page shown
 

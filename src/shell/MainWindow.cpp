@@ -146,7 +146,7 @@ MainWindow::MainWindow(Program& program, Dialogs& dialogs, ProgramLauncher& laun
     tabs_ = std::make_unique<TabActions>(TabActions::Context{
         state_, *board_, program_.mainconn(), *tree_, searchPanel_->resultRows(), program_.dataRoot(),
         [this](const QString& path) { web1_->navigate(path); }, [this] { timer2_->stop(); },
-        [] { QCoreApplication::processEvents(); }});
+        [] { QCoreApplication::processEvents(); }, [this] { thumbnails_->leave(); }});
     search_ = std::make_unique<SearchController>(
         searchPanel_, picture2_,
         SearchContext{state_, *board_, program_.mainconn(), dialogs_, searchPanel_->resultRows(),

@@ -108,6 +108,8 @@ void TabActions::groupStage(const QString& group)
     c_.state.panelmode = 1;
     // The history bar goes, and with it the history list that lies over the next view.
     b.setVisible({"Command48", "Command49", "Command50", "Command51", "Frame99", "dataList6"}, false);
+    if (c_.leaveThumbnails)
+        c_.leaveThumbnails();
     if (!g2)
         b.disable(frmmain);
     c_.yield();

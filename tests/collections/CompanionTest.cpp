@@ -118,6 +118,11 @@ TEST_F(Companion, ThumbnailPagesOfAnInterfaceNode)
     click("Command51");
     EXPECT_FALSE(b.isVisible("WebBrowser1"));
     EXPECT_FALSE(b.isVisible("Command51"));
+
+    // Another tab: the thumbnails go, the page view comes back.
+    click("Label1(1)");
+    EXPECT_TRUE(b.isVisible("WebBrowser1"));
+    EXPECT_EQ(window->thumbnails().shownCount(), 0);
 }
 
 TEST_F(Companion, TheAuxiliaryBarMakesRoomLightsUpAndOpensItsEntries)
