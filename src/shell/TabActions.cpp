@@ -50,6 +50,8 @@ void TabActions::selectGroup(const QString& group)
 void TabActions::label1Click(int index)
 {
     const QString group = c_.state.bargroup;
+    // The highlight comes back to the tab shown, not to the group's first tab.
+    c_.state.hottab = QString::number(index);
     try {
         commonStage(index);
         groupStage(group);

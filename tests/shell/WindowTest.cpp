@@ -335,7 +335,7 @@ TEST_F(Window, ThePointerOverTheTabsAndButtonsShowsTheirHoverPictures)
     userinput::moveTo(window->findChild<QWidget*>("Label1(3)"));
     EXPECT_EQ(board().picture("Image3"), 953);
     userinput::moveTo(window->documentView());
-    EXPECT_EQ(board().picture("Image3"), 950);
+    EXPECT_EQ(board().picture("Image3"), 951);  // back on the tab shown, the query center
 }
 
 TEST_F(Window, ControlsShowWhole)
