@@ -20,9 +20,16 @@ QSet<qint64>& ours()
     return pids;
 }
 
-// The executable's file name; a process of another user shows only its short name.
+// The executable's file name as it was started (a program shared through a link keeps
+// its own name); a process of another user shows only its short name.
 QString executableName(const QString& pid)
 {
+    QFile cmdline(QStringLiteral("/proc/%1/cmdline").arg(pid));
+    if (cmdline.open(QIODevice::ReadOnly)) {
+        const QByteArray first = cmdline.read(4096).split('\0').value(0);
+        if (!first.isEmpty())
+            return QFileInfo(QFile::decodeName(first)).fileName();
+    }
     const QString exe = QFile::symLinkTarget(QStringLiteral("/proc/%1/exe").arg(pid));
     if (!exe.isEmpty())
         return QFileInfo(exe).fileName();

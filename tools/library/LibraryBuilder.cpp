@@ -94,8 +94,12 @@ private:
         const QString to = path(toBelow);
         ensureFolder(to);
         QFile::remove(to);
-        if (::link(QFile::encodeName(path(fromBelow)).constData(), QFile::encodeName(to).constData()) != 0
-            && !QFile::copy(path(fromBelow), to))
+        // One file shared: a hard link, or past the file system's link limit a relative
+        // symbolic link (the library is built in a staging folder and moved whole);
+        // a copy only where neither works.
+        const QString from = path(fromBelow);
+        if (::link(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0
+            && !QFile::link(QDir(QFileInfo(to).absolutePath()).relativeFilePath(from), to) && !QFile::copy(from, to))
             throw LibraryError(QStringLiteral("cannot write %1").arg(native(to)));
         ++report.files;
     }
