@@ -310,34 +310,42 @@ void Writer::writeFixedFiles()
 
 void Writer::build(LibrarySource& src)
 {
-    // Records of every center, with the generated ones behind the written ones.
-    for (const Center& c : catalogue::centers()) {
-        if (options_.synthetic <= 0)
-            break;
-        auto extra = synthetic::records(c.table, c.prefix, options_.synthetic);
-        auto& list = src.centers[c.table];
-        list.insert(list.end(), std::make_move_iterator(extra.begin()), std::make_move_iterator(extra.end()));
-    }
-
+    // Center by center: its records, with the generated ones behind the written ones,
+    // go to every file that holds them and are then let go, so that a large synthetic
+    // library never lies in memory whole.
+    QStringList studyPrograms;  // `bb` values, first seen first
+    QHash<QString, QString> studyTitles;
     auto content = createDatabase(datafiles::content());
     content->execute(QStringLiteral("begin"));
     for (const QString& table : librarysource::tables()) {
-        writeCenter(*content, table, src.centers.value(table));
-        report.records += int(src.centers.value(table).size());
+        std::vector<SourceRecord> records = std::move(src.centers[table]);
+        src.centers.remove(table);
+        const Center* center = catalogue::centerOfTable(table);
+        if (center && options_.synthetic > 0) {
+            auto extra = synthetic::records(center->table, center->prefix, options_.synthetic);
+            records.insert(records.end(), std::make_move_iterator(extra.begin()), std::make_move_iterator(extra.end()));
+        }
+        writeCenter(*content, table, records);
+        report.records += int(records.size());
+        if (center) {
+            if (const auto search = datafiles::byId(QStringLiteral("search-") + table)) {
+                auto db = createDatabase(*search);
+                db->execute(QStringLiteral("begin"));
+                writeCenter(*db, table, records);
+                substringindex::build(*db, table, QStringLiteral("mark"));
+                db->execute(QStringLiteral("commit"));
+            }
+            writeDocuments(table, records);
+        }
+        for (const SourceRecord& r : records) {
+            const QString bb = r.bb.isNull() ? QString() : r.bb.toString();
+            if (!bb.isEmpty() && !studyTitles.contains(bb)) {
+                studyPrograms << bb;
+                studyTitles.insert(bb, r.name.trimmed());
+            }
+        }
     }
     content->execute(QStringLiteral("commit"));
-
-    for (const Center& c : catalogue::centers()) {
-        const auto search = datafiles::byId(QStringLiteral("search-") + c.table);
-        if (search) {
-            auto db = createDatabase(*search);
-            db->execute(QStringLiteral("begin"));
-            writeCenter(*db, c.table, src.centers.value(c.table));
-            substringindex::build(*db, c.table, QStringLiteral("mark"));
-            db->execute(QStringLiteral("commit"));
-        }
-        writeDocuments(c.table, src.centers.value(c.table));
-    }
 
     auto favorites = createDatabase(datafiles::favorites());
     favorites->execute(QStringLiteral("create table cellection (cellname text, name text, xxbh text)"));
@@ -372,13 +380,8 @@ void Writer::build(LibrarySource& src)
         companion->executeMany(QStringLiteral("insert into %1 (xxbh, bz) values (?,?)").arg(it.key()), it.value());
 
     // Study programs named by the records' `bb` values.
-    QSet<QString> studyPrograms;
-    for (const QString& table : librarysource::tables())
-        for (const SourceRecord& r : src.centers.value(table))
-            if (!r.bb.isNull() && !r.bb.toString().isEmpty() && !studyPrograms.contains(r.bb.toString())) {
-                studyPrograms.insert(r.bb.toString());
-                writeProgram(QStringLiteral("/orlune/1367490231/") + r.bb.toString() + QStringLiteral(".exe"), r.name.trimmed());
-            }
+    for (const QString& bb : studyPrograms)
+        writeProgram(QStringLiteral("/orlune/1367490231/") + bb + QStringLiteral(".exe"), studyTitles.value(bb));
 
     copyTree(options_.sourceFolder + QStringLiteral("/sources"), QStringLiteral("/orlune/4629056127"));
     copyTree(options_.sourceFolder + QStringLiteral("/companion-pages"), QStringLiteral("/orlune/3235162897"));
