@@ -139,7 +139,8 @@ private:
     void writeCenter(Database& db, const QString& table, const std::vector<SourceRecord>& records);
     void writeDocuments(const QString& table, const std::vector<SourceRecord>& records);
     void writeLinks(const DataFile& file, const std::vector<SourceLink>& links);
-    void writeTitleIndex(const LibrarySource& src);
+    // The title index: the titles of every record, then the source's further entries.
+    void writeTitleIndex(const QStringList& titles, const QStringList& extra);
     void writeFixedFiles();
     void copyTree(const QString& from, const QString& toBelow);
 
@@ -236,7 +237,7 @@ void Writer::writeLinks(const DataFile& file, const std::vector<SourceLink>& lin
     db->execute(QStringLiteral("commit"));
 }
 
-void Writer::writeTitleIndex(const LibrarySource& src)
+void Writer::writeTitleIndex(const QStringList& titles, const QStringList& extra)
 {
     QMap<QString, QStringList> byFile;  // file id -> entries
     QSet<QString> seen;
@@ -250,10 +251,9 @@ void Writer::writeTitleIndex(const LibrarySource& src)
                                                                                    : QStringLiteral("index-other");
         byFile[id] << e;
     };
-    for (const QString& table : librarysource::tables())
-        for (const SourceRecord& r : src.centers.value(table))
-            add(r.name);
-    for (const QString& e : src.extraIndex)
+    for (const QString& t : titles)
+        add(t);
+    for (const QString& e : extra)
         add(e);
     byFile[QStringLiteral("index-other")];  // always present
     for (auto it = byFile.begin(); it != byFile.end(); ++it) {
@@ -315,6 +315,7 @@ void Writer::build(LibrarySource& src)
     // library never lies in memory whole.
     QStringList studyPrograms;  // `bb` values, first seen first
     QHash<QString, QString> studyTitles;
+    QStringList titles;         // for the title index
     auto content = createDatabase(datafiles::content());
     content->execute(QStringLiteral("begin"));
     for (const QString& table : librarysource::tables()) {
@@ -338,6 +339,7 @@ void Writer::build(LibrarySource& src)
             writeDocuments(table, records);
         }
         for (const SourceRecord& r : records) {
+            titles << r.name;
             const QString bb = r.bb.isNull() ? QString() : r.bb.toString();
             if (!bb.isEmpty() && !studyTitles.contains(bb)) {
                 studyPrograms << bb;
@@ -363,7 +365,7 @@ void Writer::build(LibrarySource& src)
 
     writeLinks(datafiles::linksTechnology(), src.technologyLinks);
     writeLinks(datafiles::linksExample(), src.exampleLinks);
-    writeTitleIndex(src);
+    writeTitleIndex(titles, src.extraIndex);
 
     auto companion = createDatabase(datafiles::companion());
     QMap<QString, std::vector<QVariantList>> compRows;
