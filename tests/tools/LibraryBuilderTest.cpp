@@ -192,7 +192,10 @@ TEST(SampleLibrary, LinksIndexHistoryAndCompanionRows)
             most = std::max(most, r.at(0).toInt());
     EXPECT_EQ(most, 11);
 
-    EXPECT_GE(count(*openFile(root, datafiles::titleIndex('s')), "select count(*) from suoyin"), 1);
+    // Every record's title is in the index of its first letter.
+    EXPECT_EQ(count(*openFile(root, datafiles::titleIndex('s')),
+                    "select count(*) from suoyin where sy = 'SELECT 查询与 ORDER BY 排序'"),
+              1);
     EXPECT_GE(count(*openFile(root, datafiles::indexOther()), "select count(*) from suoyin"), 1);
     EXPECT_GE(count(*openFile(root, datafiles::history()), "select count(*) from howsearch"), 3);
     EXPECT_GE(count(*openFile(root, datafiles::favorites()), "select count(*) from cellection"), 1);
@@ -314,6 +317,8 @@ TEST(LibraryBuilder, SyntheticRecordsAreAddedToEveryCenterTheSameEachTime)
     const QByteArray bytes = pa.readAll();
     EXPECT_EQ(bytes, pb.readAll());
     EXPECT_GT(bytes.size(), 1500);
+    // The generated titles are in the title index too.
+    EXPECT_GE(count(*openFile(a.path(), datafiles::titleIndex('v')), "select count(*) from suoyin where sy like 'vector 合成文档%'"), 1);
 }
 
 }  // namespace
