@@ -38,8 +38,6 @@ public:
     void openEntry(int row);
     void close();
 
-    const QStringList& favcodes() const { return favcodes_; }
-
 private:
     Controls c_;
     RowList* list3_;

@@ -53,8 +53,6 @@ public:
     static Stored decode(const QString& bz);
     static QString encode(const QString& text, const QString& code);
 
-    const QStringList& notecodes() const { return notecodes_; }
-
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 

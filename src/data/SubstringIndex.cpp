@@ -36,13 +36,7 @@ void appendVarint(QByteArray& out, quint64 v)
 // give more rows to test.
 constexpr int maxPieces = 64;
 
-}  // namespace
-
-QString tableOf(const QString& table)
-{
-    return table + QStringLiteral("_grams");
-}
-
+// The pieces of a text, sorted and each once.
 std::vector<qint64> grams(const QString& text)
 {
     std::vector<qint64> out;
@@ -55,6 +49,13 @@ std::vector<qint64> grams(const QString& text)
     std::sort(out.begin(), out.end());
     out.erase(std::unique(out.begin(), out.end()), out.end());
     return out;
+}
+
+}  // namespace
+
+QString tableOf(const QString& table)
+{
+    return table + QStringLiteral("_grams");
 }
 
 std::optional<std::vector<qint64>> decode(const QByteArray& bytes)

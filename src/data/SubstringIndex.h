@@ -25,9 +25,6 @@ namespace substringindex {
 
 QString tableOf(const QString& table);
 
-// The pieces of a text, sorted and each once.
-std::vector<qint64> grams(const QString& text);
-
 // Writes (or rewrites) the index of `column` of `table` in `db`.
 void build(Database& db, const QString& table, const QString& column);
 

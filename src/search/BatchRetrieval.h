@@ -49,7 +49,6 @@ public:
     void returnToQueryCenter();
 
     static QStringList splitKeywords(const QString& typed);
-    const QStringList& keywords() const { return keywords_; }
 
 private:
     struct Center;

@@ -15,7 +15,6 @@
 #include "data/Database.h"
 #include "data/FileProblems.h"
 #include "data/Program.h"
-#include "links/KeywordPanel.h"
 #include "collections/Favorites.h"
 #include "collections/FavoritesPanel.h"
 #include "collections/Notes.h"
@@ -23,8 +22,9 @@
 #include "companion/CompanionItems.h"
 #include "companion/Thumbnails.h"
 #include "links/KeywordMaintenance.h"
-#include "search/BatchRetrieval.h"
+#include "links/KeywordPanel.h"
 #include "links/RelatedReferences.h"
+#include "search/BatchRetrieval.h"
 #include "search/ProgressOverlay.h"
 #include "search/QueryCenterPanels.h"
 #include "search/ResultList.h"
@@ -101,25 +101,24 @@ MainWindow::MainWindow(Program& program, Dialogs& dialogs, ProgramLauncher& laun
     board_->setHeight(QStringLiteral("frmmain"), 11010);
     cursorX = [this] { return twips::fromPx(usekz_->mapFromGlobal(QCursor::pos()).x()); };
     fileProblems_ = std::make_unique<FileProblems>(dialogs_);
-    program_.mainconn().setOpenFailureHandler(
-        [this](const DataFile& file, const DatabaseError& e) { fileProblems_->report(file, e); });
+    const auto tellFileProblem = [this](const DataFile& file, const DatabaseError& e) { fileProblems_->report(file, e); };
+    program_.mainconn().setOpenFailureHandler(tellFileProblem);
+    program_.linkconn().setOpenFailureHandler(tellFileProblem);
 
     related_ = std::make_unique<RelatedReferences>(RelatedReferences::Controls{
         state_, *board_, program_.linkconn(), board_->widget(QStringLiteral("Picture14")),
         board_->widget(QStringLiteral("Picture12")), findChild<RowList*>(QStringLiteral("List6")), timer7_,
-        [this](const QString& code) { openForReader(code); }});
-    program_.linkconn().setOpenFailureHandler(
-        [this](const DataFile& file, const DatabaseError& e) { fileProblems_->report(file, e); });
+        [this](const QString& code) { opener_->openForReader(code); }});
     favorites_ = std::make_unique<Favorites>(Favorites::Controls{
         state_, *board_, dialogs_, program_.mainconn(), favoritesPanel_, [this] { return web1_->bodyText(); },
-        [this](const QString& code) { openForReader(code); }});
+        [this](const QString& code) { opener_->openForReader(code); }});
     companionItems_ = std::make_unique<CompanionItems>(CompanionItems::Controls{
         state_, dialogs_, program_.mainconn(), launcher_, program_.dataRoot(), [this](const QString& path) { web1_->navigate(path); },
         [](const QUrl& url) { return QDesktopServices::openUrl(url); }});
     auxiliaryBar_ = new AuxiliaryBar(form_, *board_, *companionItems_);
     thumbnails_ = std::make_unique<Thumbnails>(Thumbnails::Controls{state_, *board_, program_.mainconn(), *tree_, picture1_,
                                                                     program_.dataRoot(),
-                                                                    [this](const QString& code) { openForReader(code); }});
+                                                                    [this](const QString& code) { opener_->openForReader(code); }});
     notes_ = std::make_unique<Notes>(Notes::Controls{
         state_, *board_, dialogs_, program_.mainconn(), *tree_, notesPanel_, [this] { return web1_->bodyText(); },
         [this] {
@@ -127,7 +126,7 @@ MainWindow::MainWindow(Program& program, Dialogs& dialogs, ProgramLauncher& laun
             cursor.clearSelection();
             web1_->setTextCursor(cursor);
         },
-        [this](const QString& code) { openForReader(code); },
+        [this](const QString& code) { opener_->openForReader(code); },
         program_.path(QStringLiteral("/orlune/1997258251/779809876576.htm"))});
     keywords_ = std::make_unique<KeywordMaintenance>(KeywordMaintenance::Controls{
         state_, *board_, dialogs_, program_.linkconn(), program_.mainconn(), keywordPanel_});
@@ -153,7 +152,7 @@ MainWindow::MainWindow(Program& program, Dialogs& dialogs, ProgramLauncher& laun
                       searchPanel_->suggestionRows(), searchPanel_->historyRows(), program_.dataRoot(),
                       [this](const QString& path) { web1_->navigate(path); },
                       [this](int dx, int dy) { web1_->scrollBy(dx, dy); }, [this] { timer2_->stop(); },
-                      [this](const QString& code) { openForReader(code); },
+                      [this](const QString& code) { opener_->openForReader(code); },
                       {}, {}, tree_, &searchRows_},
         ListSettings::defaultPath());
     reading_ = std::make_unique<ReadingWiring>(ReadingWiring::Controls{
@@ -330,27 +329,20 @@ void MainWindow::buildDocumentPane()
 void MainWindow::wire()
 {
     connect(topBand_, &TopBand::tabClicked, this, [this](int i) { tabs_->label1Click(i); });
-    connect(findChild<QAbstractButton*>(QStringLiteral("Command14")), &QAbstractButton::clicked, this,
-            [this] { batch_->open(); });
     const auto onClick = [this](const char* name, auto handler) {
-        connect(findChild<QAbstractButton*>(QString::fromLatin1(name)), &QAbstractButton::clicked, thumbnails_.get(), handler);
+        connect(findChild<QAbstractButton*>(QString::fromLatin1(name)), &QAbstractButton::clicked, this, handler);
     };
+    onClick("Command14", [this] { batch_->open(); });
     onClick("Command48", [this] { thumbnails_->start(); });
-    connect(findChild<QAbstractButton*>(QStringLiteral("AuxBarToggle")), &QAbstractButton::clicked, this,
-            &MainWindow::toggleAuxiliaryBar);
     onClick("Command49", [this] { thumbnails_->previousPage(); });
     onClick("Command50", [this] { thumbnails_->nextPage(); });
     onClick("Command51", [this] { thumbnails_->restore(); });
-    for (const char* name : {"Command16", "Command56", "Command57"}) {
-        auto* entry = findChild<QAbstractButton*>(QString::fromLatin1(name));
-        entry->raise();
-        connect(entry, &QAbstractButton::clicked, this, [this, name] {
-            if (name == QLatin1String("Command16"))
-                keywords_->openTitleRename();
-            else
-                keywords_->openMode(name == QLatin1String("Command56") ? 1 : 2);
-        });
-    }
+    onClick("AuxBarToggle", [this] { toggleAuxiliaryBar(); });
+    onClick("Command16", [this] { keywords_->openTitleRename(); });
+    onClick("Command56", [this] { keywords_->openMode(1); });
+    onClick("Command57", [this] { keywords_->openMode(2); });
+    for (const char* entry : {"Command16", "Command56", "Command57"})
+        findChild<QWidget*>(QString::fromLatin1(entry))->raise();  // over the top band
     connect(topBand_, &TopBand::tabHovered, this, [this](int i) { tabgroups::tabHover(state_, *board_, i); });
     connect(topBand_, &TopBand::groupAreaHovered, this, [this](int x, int y, int h) {
         tabgroups::groupHover(state_, *board_, tabgroups::areaAt(x, y, h));
@@ -630,15 +622,6 @@ void MainWindow::openRecord(const QString& code)
         }
     }
     opener_->gototree(code);
-}
-
-void MainWindow::openForReader(const QString& code)
-{
-    try {
-        opener_->gototree(code);
-    } catch (const DatabaseError& e) {
-        errorlog::report(QStringLiteral("打开记录 %1").arg(code), e.message());
-    }
 }
 
 void MainWindow::toggleAuxiliaryBar()

@@ -99,9 +99,6 @@ private:
     void label5Click();
     void relayout();
     void showTab(const QString& group, int tab);
-    // Opens a record as a click in a list or panel does; a content file that cannot be
-    // read is logged and the page stays.
-    void openForReader(const QString& code);
     // The auxiliary bar at the left edge, and the work area's room for it.
     void toggleAuxiliaryBar();
     bool overHoverButton(QObject* watched, const QPoint& at) const;

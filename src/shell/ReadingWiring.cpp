@@ -50,7 +50,7 @@ ReadingWiring::ReadingWiring(Controls c)
                  [this] { c_.fillFavorites(); }}),
       autoScroll_(c_.state, AutoScroll::Timer{[this] { c_.timer2->start(); }, [this] { c_.timer2->stop(); }}),
       bookmark_(c_.dataRoot + Bookmark::path(), c_.state, c_.tree, c_.dialogs,
-                Bookmark::Hooks{c_.showTab, [this](const QString& code) { openRecord(code); }})
+                Bookmark::Hooks{c_.showTab, [this](const QString& code) { c_.opener.openForReader(code); }})
 {
     ReadingToolbar* bar = c_.toolbar;
     connect(bar, &ReadingToolbar::buttonClicked, this, [this](int i) { tools_.click(i); });
@@ -93,15 +93,6 @@ void ReadingWiring::pageLoaded()
     c_.web1->plainText();  // read once here, not in a guard's tick
     if (!c_.timer4->isActive())
         c_.timer4->start();
-}
-
-void ReadingWiring::openRecord(const QString& code)
-{
-    try {
-        c_.opener.gototree(code);
-    } catch (const DatabaseError& e) {
-        errorlog::report(QStringLiteral("打开记录 %1").arg(code), e.message());
-    }
 }
 
 void ReadingWiring::markTick()

@@ -61,7 +61,6 @@ public:
 
 private:
     void pageLoaded();
-    void openRecord(const QString& code);
 
     Controls c_;
     MarkPass markPass_;

@@ -1,7 +1,9 @@
 #include "viewer/RecordOpener.h"
 
+#include "common/ErrorLog.h"
 #include "common/ProgramLauncher.h"
 #include "data/Catalogue.h"
+#include "data/Database.h"
 #include "data/SharedConnection.h"
 #include "state/WindowState.h"
 #include "viewer/ReaderSurface.h"
@@ -70,6 +72,15 @@ void RecordOpener::gototree(const QString& code, Opening opening)
     if (state_.walkmode == 0)
         surface_.startStepTimer();
     surface_.startMarkTimer();
+}
+
+void RecordOpener::openForReader(const QString& code)
+{
+    try {
+        gototree(code);
+    } catch (const DatabaseError& e) {
+        errorlog::report(QStringLiteral("打开记录 %1").arg(code), e.message());
+    }
 }
 
 void RecordOpener::back()

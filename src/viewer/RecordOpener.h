@@ -26,6 +26,9 @@ public:
     // Throws DatabaseError when the main content database cannot be read (the caller
     // decides what follows); everything after the lookup ignores failures.
     void gototree(const QString& code, Opening opening = Opening::ForReader);
+    // The same for a click in a list or panel: a content file that cannot be read is
+    // written to the log, and the page shown stays.
+    void openForReader(const QString& code);
     void back();
     void forward();
 
