@@ -218,20 +218,28 @@ int Database::execute(const QString& sql, const QVariantList& params)
 
 void Database::executeMany(const QString& sql, const std::vector<QVariantList>& rows)
 {
-    sqlite3_stmt* stmt = prepare(sql);
+    Repeated statement(*this, sql);
+    for (const QVariantList& row : rows)
+        statement.run(row);
+}
+
+Database::Repeated::Repeated(Database& db, const QString& sql) : db_(db), stmt_(db.prepare(sql)) {}
+
+Database::Repeated::~Repeated()
+{
+    sqlite3_finalize(stmt_);
+}
+
+void Database::Repeated::run(const QVariantList& values)
+{
+    sqlite3_reset(stmt_);
+    sqlite3_clear_bindings(stmt_);
+    bindAll(stmt_, values);
     int rc = SQLITE_OK;
-    for (const QVariantList& row : rows) {
-        sqlite3_reset(stmt);
-        sqlite3_clear_bindings(stmt);
-        bindAll(stmt, row);
-        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
-        }
-        if (rc != SQLITE_DONE) {
-            sqlite3_finalize(stmt);
-            fail(QStringLiteral("语句"), rc);
-        }
+    while ((rc = sqlite3_step(stmt_)) == SQLITE_ROW) {
     }
-    sqlite3_finalize(stmt);
+    if (rc != SQLITE_DONE)
+        db_.fail(QStringLiteral("语句"), rc);
 }
 
 qint64 Database::lastInsertRowId() const

@@ -62,6 +62,22 @@ public:
     int execute(const QString& sql, const QVariantList& params = {});
     // Runs one statement once per row of values, prepared once (bulk inserts).
     void executeMany(const QString& sql, const std::vector<QVariantList>& rows);
+
+    // A statement prepared once and run row after row, for writers that make their
+    // rows one at a time and should not hold them all.
+    class Repeated {
+    public:
+        Repeated(Database& db, const QString& sql);
+        ~Repeated();
+        Repeated(const Repeated&) = delete;
+        Repeated& operator=(const Repeated&) = delete;
+        void run(const QVariantList& values);
+
+    private:
+        Database& db_;
+        sqlite3_stmt* stmt_;
+    };
+
     qint64 lastInsertRowId() const;
 
     // Makes another file reachable under `alias`; attaching the same alias again is

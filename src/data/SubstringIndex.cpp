@@ -5,7 +5,6 @@
 #include "data/Statement.h"
 
 #include <algorithm>
-#include <unordered_map>
 
 namespace substringindex {
 
@@ -35,21 +34,6 @@ void appendVarint(QByteArray& out, quint64 v)
 // A query reads at most this many pieces of a long search text; fewer pieces only
 // give more rows to test.
 constexpr int maxPieces = 64;
-
-// The pieces of a text, sorted and each once.
-std::vector<qint64> grams(const QString& text)
-{
-    std::vector<qint64> out;
-    const qsizetype n = text.size();
-    if (n == 0)
-        return out;
-    out.reserve(size_t(n));
-    for (qsizetype i = 0; i + 1 < n; ++i)
-        out.push_back(piece(fold(text[i]), fold(text[i + 1]), i + 2 < n ? fold(text[i + 2]) : 0));
-    std::sort(out.begin(), out.end());
-    out.erase(std::unique(out.begin(), out.end()), out.end());
-    return out;
-}
 
 }  // namespace
 
@@ -83,37 +67,42 @@ std::optional<std::vector<qint64>> decode(const QByteArray& bytes)
     return out;
 }
 
-void build(Database& db, const QString& table, const QString& column)
+void Builder::add(qint64 rowid, const QString& text)
 {
-    struct Postings {
-        qint64 last = 0;
-        QByteArray bytes;
-    };
-    std::unordered_map<qint64, Postings> index;
-    const QueryResult rows =
-        db.query(QStringLiteral("select rowid, %1 from %2 order by rowid").arg(column, table));
-    for (const QVariantList& row : rows.rows) {
-        const qint64 id = row.at(0).toLongLong();
-        for (qint64 g : grams(row.at(1).toString())) {
-            Postings& p = index[g];
-            appendVarint(p.bytes, quint64(id - p.last));
-            p.last = id;
-        }
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i + 1 < n; ++i) {
+        const qint64 g = piece(fold(text[i]), fold(text[i + 1]), i + 2 < n ? fold(text[i + 2]) : 0);
+        Postings& p = index_[g];
+        if (p.last == rowid)
+            continue;  // the row has this piece already (ids start at 1)
+        appendVarint(p.bytes, quint64(rowid - p.last));
+        p.last = rowid;
     }
+}
+
+void Builder::write(Database& db, const QString& table)
+{
     std::vector<qint64> keys;
-    keys.reserve(index.size());
-    for (const auto& [g, p] : index)
+    keys.reserve(index_.size());
+    for (const auto& [g, p] : index_)
         keys.push_back(g);
     std::sort(keys.begin(), keys.end());
-    std::vector<QVariantList> out;
-    out.reserve(keys.size());
-    for (qint64 g : keys)
-        out.push_back({g, index[g].bytes});
-
     const QString name = tableOf(table);
     db.execute(QStringLiteral("drop table if exists %1").arg(name));
     db.execute(QStringLiteral("create table %1 (gram integer primary key, rowids blob)").arg(name));
-    db.executeMany(QStringLiteral("insert into %1 (gram, rowids) values (?, ?)").arg(name), out);
+    Database::Repeated insert(db, QStringLiteral("insert into %1 (gram, rowids) values (?, ?)").arg(name));
+    for (qint64 g : keys)
+        insert.run({g, index_.at(g).bytes});
+}
+
+void build(Database& db, const QString& table, const QString& column)
+{
+    Builder builder;
+    const QueryResult rows =
+        db.query(QStringLiteral("select rowid, %1 from %2 order by rowid").arg(column, table));
+    for (const QVariantList& row : rows.rows)
+        builder.add(row.at(0).toLongLong(), row.at(1).toString());
+    builder.write(db, table);
 }
 
 std::optional<std::vector<qint64>> candidates(SharedConnection& conn, const DataFile& via, const DataFile& file,

@@ -2,9 +2,11 @@
 
 #include "data/DataFiles.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QtGlobal>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 class Database;
@@ -24,6 +26,22 @@ class SharedConnection;
 namespace substringindex {
 
 QString tableOf(const QString& table);
+
+// Gathers the pieces of rows as they are written, so that a writer need not read its
+// texts back; `write` then stores the index.
+class Builder {
+public:
+    // Rows come in ascending id order, ids from 1.
+    void add(qint64 rowid, const QString& text);
+    void write(Database& db, const QString& table);
+
+private:
+    struct Postings {
+        qint64 last = 0;      // the id of the last row added
+        QByteArray bytes;     // delta-coded ids
+    };
+    std::unordered_map<qint64, Postings> index_;
+};
 
 // Writes (or rewrites) the index of `column` of `table` in `db`.
 void build(Database& db, const QString& table, const QString& column);

@@ -259,8 +259,10 @@ TEST(LibraryBuilder, BadSourcesLeaveNothingBehind)
     }
     EXPECT_TRUE(QDir(target.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty());
 
+    // A failure while records are still being made: the making stops too.
     options.sourceFolder = QStringLiteral(ORLUNE_LIBRARY_SOURCE);
     options.videoProgram = target.path() + "/no-such-program";
+    options.synthetic = 2000;
     EXPECT_THROW(librarybuilder::make(target.path(), options), LibraryError);
     EXPECT_TRUE(QDir(target.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty());
 }

@@ -6,6 +6,7 @@
 #include "data/Database.h"
 #include "data/Keys.h"
 #include "data/SubstringIndex.h"
+#include "library/HandOff.h"
 #include "library/LibraryPictures.h"
 #include "library/PageWriter.h"
 #include "library/Synthetic.h"
@@ -18,6 +19,9 @@
 #include <QHash>
 #include <QMap>
 #include <QSet>
+
+#include <optional>
+#include <thread>
 
 #include <unistd.h>
 
@@ -64,9 +68,12 @@ private:
 
     void ensureFolder(const QString& filePath)
     {
-        const QString dir = QFileInfo(filePath).absolutePath();
+        const QString dir = filePath.left(filePath.lastIndexOf(QLatin1Char('/')));
+        if (madeFolders_.contains(dir))
+            return;
         if (!QDir().mkpath(dir))
             throw LibraryError(QStringLiteral("cannot create folder %1").arg(native(dir)));
+        madeFolders_.insert(dir);
     }
 
     void writeBytes(const QString& below, const QByteArray& bytes)
@@ -136,8 +143,12 @@ private:
         return db;
     }
 
-    void writeCenter(Database& db, const QString& table, const std::vector<SourceRecord>& records);
-    void writeDocuments(const QString& table, const std::vector<SourceRecord>& records);
+    // Writes a center's records, the written ones and then the generated ones, to the
+    // content file, its search file and its documents as they are made, keeping none.
+    void writeCenter(Database& content, const QString& table, std::vector<SourceRecord> written);
+    void writeDocument(const Center& center, const SourceRecord& r, const QByteArray& page);
+    // What the later files need of each record: its title and study program.
+    void noteRecord(const SourceRecord& r);
     void writeLinks(const DataFile& file, const std::vector<SourceLink>& links);
     // The title index: the titles of every record, then the source's further entries.
     void writeTitleIndex(const QStringList& titles, const QStringList& extra);
@@ -149,6 +160,10 @@ private:
     BuildOptions options_;
     QString firstProgram_;
     QHash<QString, QString> syntheticPictures_;  // folder -> first picture written there
+    QSet<QString> madeFolders_;
+    QStringList titles_;                          // for the title index
+    QStringList studyPrograms_;                   // `bb` values, first seen first
+    QHash<QString, QString> studyTitles_;         // `bb` -> title of its first record
 };
 
 QVariantList centerRow(const QString& table, const SourceRecord& r)
@@ -167,14 +182,13 @@ QVariantList centerRow(const QString& table, const SourceRecord& r)
     return {r.xxbh, r.name, r.link, r.eee ? QVariant(1) : QVariant(), r.jbnr, r.jbmc, bz, r.bb, r.nycd, r.cc, mark};
 }
 
-void Writer::writeCenter(Database& db, const QString& table, const std::vector<SourceRecord>& records)
+void createCenterTable(Database& db, const QString& table)
 {
     db.execute(QStringLiteral("create table %1 (%2)").arg(table, centerColumns));
-    std::vector<QVariantList> rows;
-    rows.reserve(records.size());
-    for (const SourceRecord& r : records)
-        rows.push_back(centerRow(table, r));
-    db.executeMany(centerInsert.arg(table), rows);
+}
+
+void createCenterIndexes(Database& db, const QString& table)
+{
     // Directories read titles in code order, searches read titles by their beginning:
     // both are answered from an index without touching the rows. The title index
     // leaves out `link`, so that a statement without ordering still reads the table
@@ -183,37 +197,138 @@ void Writer::writeCenter(Database& db, const QString& table, const std::vector<S
     db.execute(QStringLiteral("create index %1_name on %1 (name collate nocase, xxbh)").arg(table));
 }
 
-void Writer::writeDocuments(const QString& table, const std::vector<SourceRecord>& records)
+// A record made ready for writing: its row and the bytes of its page file.
+struct ReadyRecord {
+    SourceRecord record;  // without its page's body, which `page` now holds
+    QVariantList row;
+    QByteArray page;
+};
+
+// Ends the maker thread on every way out of the writing.
+struct MakerGuard {
+    std::thread& maker;
+    HandOff<ReadyRecord>& handOff;
+    ~MakerGuard()
+    {
+        if (maker.joinable()) {
+            handOff.abandon();
+            maker.join();
+        }
+    }
+};
+
+struct MakerStopped {};
+
+void Writer::writeCenter(Database& content, const QString& table, std::vector<SourceRecord> written)
 {
     const Center* center = catalogue::centerOfTable(table);
-    if (!center)
-        return;
-    for (const SourceRecord& r : records) {
-        if (!r.hasDocument())
-            continue;
-        const QString doc = QStringLiteral("/orlune/") + r.link.toString() + QLatin1Char('/') + r.xxbh
-                            + catalogue::documentExtension(center->kind);
-        const bool synthetic = r.link.toString().startsWith(QLatin1String("syn"));
-        switch (center->kind) {
-        case DocumentKind::Page:
-            if (!r.pageHtml.isEmpty()) {
-                writeBytes(doc, pagewriter::encode(pagewriter::wholePage(r.name, r.pageHtml)));
-                ++report.pages;
-            }
-            break;
-        case DocumentKind::Picture:
-            if (synthetic && syntheticPictures_.contains(r.link.toString())) {
-                duplicate(syntheticPictures_.value(r.link.toString()), doc);
-            } else {
-                writeImage(doc, librarypictures::interfaceDesign(r.xxbh, r.name));
-                if (synthetic)
-                    syntheticPictures_.insert(r.link.toString(), doc);
-            }
-            break;
-        case DocumentKind::Program:
-            writeProgram(doc, synthetic ? QString() : r.name.trimmed());
-            break;
+    createCenterTable(content, table);
+    std::shared_ptr<Database> search;
+    if (center) {
+        if (const auto file = datafiles::byId(QStringLiteral("search-") + table)) {
+            search = createDatabase(*file);
+            search->execute(QStringLiteral("begin"));
+            createCenterTable(*search, table);
         }
+    }
+
+    // Two threads: one makes the records ready (generates them, turns pages into page
+    // text and file bytes, gathers the text's pieces), this one writes them.
+    substringindex::Builder grams;
+    const bool indexed = bool(search);
+    HandOff<ReadyRecord> handOff(256);
+    std::thread maker([&, written = std::move(written)]() mutable {
+        try {
+            qint64 rowid = 0;  // rows go into a new table: their ids are 1, 2, ...
+            auto ready = [&](SourceRecord&& r) {
+                ReadyRecord out;
+                out.row = centerRow(table, r);
+                if (indexed)
+                    grams.add(++rowid, out.row.constLast().toString());
+                if (center && center->kind == DocumentKind::Page && r.hasDocument() && !r.pageHtml.isEmpty())
+                    out.page = pagewriter::encode(pagewriter::wholePage(r.name, r.pageHtml));
+                r.pageHtml.clear();
+                out.record = std::move(r);
+                if (!handOff.put(std::move(out)))
+                    throw MakerStopped{};
+            };
+            for (SourceRecord& r : written)
+                ready(std::move(r));
+            written = {};
+            if (center && options_.synthetic > 0)
+                synthetic::generate(center->table, center->prefix, options_.synthetic, ready);
+            handOff.finish();
+        } catch (const MakerStopped&) {
+            handOff.finish();
+        } catch (...) {
+            handOff.finish(std::current_exception());
+        }
+    });
+    MakerGuard guard{maker, handOff};
+    {
+        Database::Repeated toContent(content, centerInsert.arg(table));
+        std::optional<Database::Repeated> toSearch;
+        if (search)
+            toSearch.emplace(*search, centerInsert.arg(table));
+        qint64 rowid = 0;
+        while (std::optional<ReadyRecord> r = handOff.take()) {
+            toContent.run(r->row);
+            if (toSearch) {
+                toSearch->run(r->row);
+                if (search->lastInsertRowId() != ++rowid)
+                    throw LibraryError(QStringLiteral("unexpected row id in %1").arg(native(search->path())));
+            }
+            if (center)
+                writeDocument(*center, r->record, r->page);
+            noteRecord(r->record);
+            ++report.records;
+        }
+    }
+    maker.join();
+    createCenterIndexes(content, table);
+    if (search) {
+        createCenterIndexes(*search, table);
+        grams.write(*search, table);
+        search->execute(QStringLiteral("commit"));
+    }
+}
+
+void Writer::noteRecord(const SourceRecord& r)
+{
+    titles_ << r.name;
+    const QString bb = r.bb.isNull() ? QString() : r.bb.toString();
+    if (!bb.isEmpty() && !studyTitles_.contains(bb)) {
+        studyPrograms_ << bb;
+        studyTitles_.insert(bb, r.name.trimmed());
+    }
+}
+
+void Writer::writeDocument(const Center& center, const SourceRecord& r, const QByteArray& page)
+{
+    if (!r.hasDocument())
+        return;
+    const QString doc = QStringLiteral("/orlune/") + r.link.toString() + QLatin1Char('/') + r.xxbh
+                        + catalogue::documentExtension(center.kind);
+    const bool synthetic = r.link.toString().startsWith(QLatin1String("syn"));
+    switch (center.kind) {
+    case DocumentKind::Page:
+        if (!page.isEmpty()) {
+            writeBytes(doc, page);
+            ++report.pages;
+        }
+        break;
+    case DocumentKind::Picture:
+        if (synthetic && syntheticPictures_.contains(r.link.toString())) {
+            duplicate(syntheticPictures_.value(r.link.toString()), doc);
+        } else {
+            writeImage(doc, librarypictures::interfaceDesign(r.xxbh, r.name));
+            if (synthetic)
+                syntheticPictures_.insert(r.link.toString(), doc);
+        }
+        break;
+    case DocumentKind::Program:
+        writeProgram(doc, synthetic ? QString() : r.name.trimmed());
+        break;
     }
 }
 
@@ -310,42 +425,14 @@ void Writer::writeFixedFiles()
 
 void Writer::build(LibrarySource& src)
 {
-    // Center by center: its records, with the generated ones behind the written ones,
-    // go to every file that holds them and are then let go, so that a large synthetic
-    // library never lies in memory whole.
-    QStringList studyPrograms;  // `bb` values, first seen first
-    QHash<QString, QString> studyTitles;
-    QStringList titles;         // for the title index
+    // Record by record, as they are read or generated: a large synthetic library never
+    // lies in memory.
     auto content = createDatabase(datafiles::content());
     content->execute(QStringLiteral("begin"));
     for (const QString& table : librarysource::tables()) {
-        std::vector<SourceRecord> records = std::move(src.centers[table]);
+        std::vector<SourceRecord> written = std::move(src.centers[table]);
         src.centers.remove(table);
-        const Center* center = catalogue::centerOfTable(table);
-        if (center && options_.synthetic > 0) {
-            auto extra = synthetic::records(center->table, center->prefix, options_.synthetic);
-            records.insert(records.end(), std::make_move_iterator(extra.begin()), std::make_move_iterator(extra.end()));
-        }
-        writeCenter(*content, table, records);
-        report.records += int(records.size());
-        if (center) {
-            if (const auto search = datafiles::byId(QStringLiteral("search-") + table)) {
-                auto db = createDatabase(*search);
-                db->execute(QStringLiteral("begin"));
-                writeCenter(*db, table, records);
-                substringindex::build(*db, table, QStringLiteral("mark"));
-                db->execute(QStringLiteral("commit"));
-            }
-            writeDocuments(table, records);
-        }
-        for (const SourceRecord& r : records) {
-            titles << r.name;
-            const QString bb = r.bb.isNull() ? QString() : r.bb.toString();
-            if (!bb.isEmpty() && !studyTitles.contains(bb)) {
-                studyPrograms << bb;
-                studyTitles.insert(bb, r.name.trimmed());
-            }
-        }
+        writeCenter(*content, table, std::move(written));
     }
     content->execute(QStringLiteral("commit"));
 
@@ -365,7 +452,7 @@ void Writer::build(LibrarySource& src)
 
     writeLinks(datafiles::linksTechnology(), src.technologyLinks);
     writeLinks(datafiles::linksExample(), src.exampleLinks);
-    writeTitleIndex(titles, src.extraIndex);
+    writeTitleIndex(titles_, src.extraIndex);
 
     auto companion = createDatabase(datafiles::companion());
     QMap<QString, std::vector<QVariantList>> compRows;
@@ -382,8 +469,8 @@ void Writer::build(LibrarySource& src)
         companion->executeMany(QStringLiteral("insert into %1 (xxbh, bz) values (?,?)").arg(it.key()), it.value());
 
     // Study programs named by the records' `bb` values.
-    for (const QString& bb : studyPrograms)
-        writeProgram(QStringLiteral("/orlune/1367490231/") + bb + QStringLiteral(".exe"), studyTitles.value(bb));
+    for (const QString& bb : studyPrograms_)
+        writeProgram(QStringLiteral("/orlune/1367490231/") + bb + QStringLiteral(".exe"), studyTitles_.value(bb));
 
     copyTree(options_.sourceFolder + QStringLiteral("/sources"), QStringLiteral("/orlune/4629056127"));
     copyTree(options_.sourceFolder + QStringLiteral("/companion-pages"), QStringLiteral("/orlune/3235162897"));

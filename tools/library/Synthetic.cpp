@@ -58,12 +58,11 @@ QString page(Rng& r, const QString& code, int minimumBytes = 0)
 
 }  // namespace
 
-std::vector<SourceRecord> records(const QString& table, const QString& prefix, int count)
+void generate(const QString& table, const QString& prefix, int count, const std::function<void(SourceRecord&&)>& take)
 {
-    std::vector<SourceRecord> out;
     if (count <= 0)
-        return out;
-    out.reserve(size_t(count));
+        return;
+    int made = 0;
     Rng rng{0x9E3779B97F4A7C15ull ^ quint64(qHash(table))};
     const Center* center = catalogue::centerOfTable(table);
     const bool pages = center && center->kind == DocumentKind::Page;
@@ -71,7 +70,7 @@ std::vector<SourceRecord> records(const QString& table, const QString& prefix, i
     const int perRoot = (count + roots - 1) / roots;
 
     auto add = [&](const QString& code, const QString& name, const QString& link, bool document) {
-        if (int(out.size()) >= count)
+        if (made >= count)
             return false;
         SourceRecord rec;
         rec.xxbh = code;
@@ -80,31 +79,31 @@ std::vector<SourceRecord> records(const QString& table, const QString& prefix, i
         rec.eee = document;
         // The first document of the generated records has a page of about 100 KB.
         if (document && pages)
-            rec.pageHtml = page(rng, code, out.size() == 2 ? 100 * 1024 : 0);
-        out.push_back(std::move(rec));
+            rec.pageHtml = page(rng, code, made == 2 ? 100 * 1024 : 0);
+        ++made;
+        take(std::move(rec));
         return true;
     };
 
-    for (int root = 0; root < roots && int(out.size()) < count; ++root) {
+    for (int root = 0; root < roots && made < count; ++root) {
         const QString rootCode = prefix + QString::number(70 + root);
-        const int end = int(out.size()) + perRoot;
+        const int end = made + perRoot;
         const QString folder = QStringLiteral("syn") + rootCode;
         add(rootCode, QStringLiteral("合成目录 %1").arg(root + 1), {}, false);
-        for (int g = 1; g <= 9999 && int(out.size()) < end; ++g) {
+        for (int g = 1; g <= 9999 && made < end; ++g) {
             const QString group = rootCode + QStringLiteral("%1").arg(g, 4, 10, QLatin1Char('0'));
             if (!add(group, QStringLiteral("合成专题 %1-%2").arg(root + 1).arg(g), {}, false))
                 break;
-            for (int d = 1; d <= 99 && int(out.size()) < end; ++d) {
+            for (int d = 1; d <= 99 && made < end; ++d) {
                 const QString doc = group + QStringLiteral("%1").arg(d, 4, 10, QLatin1Char('0'));
                 const QString word = QString::fromLatin1(words[rng.below(int(std::size(words)))]);
                 add(doc, QStringLiteral("%1 合成文档 %2-%3-%4").arg(word).arg(root + 1).arg(g).arg(d), folder, true);
-                if (d % 10 == 0 && int(out.size()) < end)
+                if (d % 10 == 0 && made < end)
                     add(doc + QStringLiteral("0001"), QStringLiteral("%1 补充说明 %2-%3-%4").arg(word).arg(root + 1).arg(g).arg(d),
                         folder, true);
             }
         }
     }
-    return out;
 }
 
 }  // namespace synthetic
