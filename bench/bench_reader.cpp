@@ -43,16 +43,14 @@ Program& program()
     return p;
 }
 
-// The technology directory (20 037 rows) read and built into the tree.
+// The technology directory read and built into the tree, as a tab switch does.
 void BM_TreeChangeresTechnologyDirectory(benchmark::State& state)
 {
     TreeView1 tree;
-    Recordset rs;
     const Statement directory{"select  name  ,xxbh,link  from " + datafiles::ref(datafiles::content(), "jszx") +
                               "  order by xxbh "};
     for (auto _ : state) {
-        rs.open(program().mainconn(), directory);
-        treebuilders::tree_changeres(tree, rs);
+        treebuilders::tree_changeres(tree, program().mainconn(), directory);
         tree.select(1);  // the view has taken the new nodes
         benchmark::DoNotOptimize(tree.count());
     }

@@ -210,6 +210,65 @@ QueryResult Database::query(const QString& sql, const QVariantList& params)
     return result;
 }
 
+int Database::forEachRow(const QString& sql, const QVariantList& params, const std::function<void(const RowView&)>& each)
+{
+    sqlite3_stmt* stmt = prepare(sql);
+    bindAll(stmt, params);
+    const RowView row(stmt);
+    int rows = 0;
+    int rc = SQLITE_OK;
+    try {
+        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+            each(row);
+            ++rows;
+        }
+    } catch (...) {
+        sqlite3_finalize(stmt);
+        throw;
+    }
+    sqlite3_finalize(stmt);
+    if (rc != SQLITE_DONE)
+        fail(QStringLiteral("语句"), rc);
+    return rows;
+}
+
+int RowView::column(const QString& name) const
+{
+    const int n = sqlite3_column_count(stmt_);
+    for (int i = 0; i < n; ++i) {
+        if (name.compare(QString::fromUtf8(sqlite3_column_name(stmt_, i)), Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    return -1;
+}
+
+bool RowView::isNull(int column) const
+{
+    return sqlite3_column_type(stmt_, column) == SQLITE_NULL;
+}
+
+QString RowView::text(int column) const
+{
+    // A NULL value has no text (the engine gives no pointer).
+    const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));
+    return bytes ? QString::fromUtf8(bytes, sqlite3_column_bytes(stmt_, column)) : QString();
+}
+
+qsizetype RowView::textLength(int column) const
+{
+    const auto* bytes = sqlite3_column_text(stmt_, column);
+    if (!bytes)
+        return -1;
+    const int n = sqlite3_column_bytes(stmt_, column);
+    qsizetype units = 0;
+    for (int i = 0; i < n; ++i) {
+        const unsigned char b = bytes[i];
+        if ((b & 0xC0) != 0x80)
+            units += b >= 0xF0 ? 2 : 1;  // four-byte sequences are surrogate pairs
+    }
+    return units;
+}
+
 int Database::execute(const QString& sql, const QVariantList& params)
 {
     query(sql, params);
@@ -240,6 +299,11 @@ void Database::Repeated::run(const QVariantList& values)
     }
     if (rc != SQLITE_DONE)
         db_.fail(QStringLiteral("语句"), rc);
+}
+
+void Database::setCacheSize(int kibibytes)
+{
+    execute(QStringLiteral("pragma cache_size = %1").arg(-kibibytes));
 }
 
 qint64 Database::lastInsertRowId() const

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <vector>
@@ -40,6 +41,22 @@ struct QueryResult {
     std::vector<QVariantList> rows;
 };
 
+// The row a statement stands on while it is stepped, read in place: nothing of it
+// is kept unless asked for.
+class RowView {
+public:
+    explicit RowView(sqlite3_stmt* stmt) : stmt_(stmt) {}
+    // The first column of that name (in any case); -1 when there is none.
+    int column(const QString& name) const;
+    bool isNull(int column) const;
+    QString text(int column) const;  // NULL gives a null text
+    // The text's length in UTF-16 units, without making the text; -1 for NULL.
+    qsizetype textLength(int column) const;
+
+private:
+    sqlite3_stmt* stmt_;
+};
+
 // One open, password-protected data file (SQLCipher). Registers the functions the
 // program's SQL relies on: len(x) and orlune_right(x, n) (the statement text's
 // right(x, n), see sqldialect::translate).
@@ -58,6 +75,9 @@ public:
     const QString& path() const { return path_; }
 
     QueryResult query(const QString& sql, const QVariantList& params = {});
+    // Runs a query and hands its rows to `each` one by one as they are stepped; for
+    // long reads that would otherwise hold every row. Gives the number of rows.
+    int forEachRow(const QString& sql, const QVariantList& params, const std::function<void(const RowView&)>& each);
     // Runs a statement that returns no rows; gives the number of rows changed.
     int execute(const QString& sql, const QVariantList& params = {});
     // Runs one statement once per row of values, prepared once (bulk inserts).
@@ -79,6 +99,8 @@ public:
     };
 
     qint64 lastInsertRowId() const;
+    // How much of the file's decrypted pages stay in memory between statements.
+    void setCacheSize(int kibibytes);
 
     // Makes another file reachable under `alias`; attaching the same alias again is
     // free. Throws DatabaseError naming that file when it cannot be attached.

@@ -3,6 +3,11 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+namespace {
+// Room for the code and title indexes of two centers of 100 000 records.
+constexpr int contentCacheKiB = 32 * 1024;
+}  // namespace
+
 SharedConnection::SharedConnection(QString dataRoot, Keys keys)
     : dataRoot_(std::move(dataRoot)), keys_(std::move(keys))
 {
@@ -20,6 +25,11 @@ std::shared_ptr<Database> SharedConnection::handleFor(const DataFile& file)
     }
     try {
         auto db = Database::open(path, keys_.get(file.key));
+        // The directories and title searches read the content file's indexes again and
+        // again; a cache smaller than one of them decrypts every page on each read.
+        // Pages come into the cache only as they are read.
+        if (file.id == datafiles::content().id)
+            db->setCacheSize(contentCacheKiB);
         handles_.insert(file.id, db);
         return db;
     } catch (const DatabaseError& e) {
@@ -102,6 +112,12 @@ QueryResult SharedConnection::query(const Statement& st)
 {
     auto db = databaseFor(st);
     return db->query(prepare(*db, st.sql), st.params);
+}
+
+int SharedConnection::forEachRow(const Statement& st, const std::function<void(const RowView&)>& each)
+{
+    auto db = databaseFor(st);
+    return db->forEachRow(prepare(*db, st.sql), st.params, each);
 }
 
 int SharedConnection::execute(const Statement& st)

@@ -44,6 +44,8 @@ public:
     QString prepare(Database& db, const QString& sql);
 
     QueryResult query(const Statement& st);
+    // The statement's rows handed out one by one (see Database::forEachRow).
+    int forEachRow(const Statement& st, const std::function<void(const RowView&)>& each);
     int execute(const Statement& st);
     // Runs `work` as one transaction on the handle of `file`: the statements it runs
     // on that file, and on the files in `reaching` by reference, change all or nothing.

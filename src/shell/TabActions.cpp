@@ -174,12 +174,18 @@ void TabActions::fillTree(const std::function<void(Recordset&)>& build, bool sta
 
 void TabActions::directoryFill(bool startformBeforeTree)
 {
-    fillTree(
-        [this](Recordset& rs) {
-            treebuilders::tree_changeres(c_.tree, rs);
-            c_.state.startpage = picture(startPage);
-        },
-        startformBeforeTree);
+    // The rows go from the statement straight into the tree: a directory of 100 000
+    // records is not held a second time in `mainrs`.
+    ControlBoard& b = c_.board;
+    c_.state.mainrs.close();
+    if (treebuilders::tree_changeres(c_.tree, c_.mainconn, c_.state.cursql) < 1)
+        return;  // the tree is left empty
+    b.hide(tree);
+    c_.state.startpage = picture(startPage);
+    if (startformBeforeTree)
+        startform();
+    b.show(tree);
+    b.setVisible({"datalist2", "HScroll1"}, false);
 }
 
 void TabActions::prefixFill(const QString& prefix, const QString& pictureFile)
@@ -289,15 +295,9 @@ void TabActions::tabAction(const QString& group, int index)
                                      "select * from xmzx union all select * from fazx")};
         s.innerlistsql = s.innersql;
         b.hide(QStringLiteral("datalist2"));
-        Recordset& rs = s.mainrs;
-        rs.close();
-        rs.open(c_.mainconn, s.cursql);
-        if (rs.recordCount() < 1) {
-            c_.tree.clear();
-            rs.close();
-        } else {
-            b.hide(tree);
-            treebuilders::tree_changeres(c_.tree, rs);
+        s.mainrs.close();
+        b.hide(tree);
+        if (treebuilders::tree_changeres(c_.tree, c_.mainconn, s.cursql) >= 1) {
             s.startpage = picture(startPage);
             c_.loadDocument(picture(welcome));
             startform();

@@ -10,40 +10,83 @@ namespace treebuilders {
 
 namespace {
 
-bool hasDocument(const QVariant& link)
-{
-    return !link.isNull() && !link.toString().isEmpty();
-}
-
-// Walks directory rows; `picture(level, withDocument)` and `letter(level, link)`
-// differ between the directory and the prefix builder.
+// Places directory rows one by one; `picture(level, withDocument)` and
+// `letter(level, linkIsNull, linkLength)` differ between the directory and the
+// prefix builder.
 template <typename Picture, typename Letter>
-void placeRows(TreeNodes& tree, Recordset& rs, Picture picture, Letter letter)
-{
-    std::array<TreeNodes::Node, 4> last{};  // node added last on levels 1 to 3
-    const int cCode = rs.column(QStringLiteral("xxbh"));
-    const int cName = rs.column(QStringLiteral("name"));
-    const int cLink = rs.column(QStringLiteral("link"));
-    for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
-        const QString code = searchtext::trimBlanks(rs.value(cCode).toString());
-        const QString text = searchtext::trimBlanks(rs.value(cName).toString());
-        const QVariant link = rs.value(cLink);
+class RowPlacer {
+public:
+    RowPlacer(TreeNodes& tree, Picture picture, Letter letter) : tree_(tree), picture_(picture), letter_(letter) {}
+
+    void place(const QString& rawCode, const QString& rawText, bool linkIsNull, qsizetype linkLength)
+    {
+        const QString code = searchtext::trimBlanks(rawCode);
         int level = 0;
         switch (code.size()) {
         case 8: level = 1; break;
         case 12: level = 2; break;
         case 16: level = 3; break;
         case 20: level = 4; break;
-        default: continue;  // not placed in a directory
+        default: return;  // not placed in a directory
         }
-        const QString key = letter(level, link) + code;
-        const int image = picture(level, hasDocument(link));
-        const TreeNodes::Node n = level == 1 ? tree.addRoot(key, text, image)
-                                             : tree.addChild(last[size_t(level - 1)], key, text, image);
+        const QString key = letter_(level, linkIsNull, linkLength) + code;
+        const int image = picture_(level, !linkIsNull && linkLength > 0);
+        const QString text = searchtext::trimBlanks(rawText);
+        const TreeNodes::Node n = level == 1 ? tree_.addRoot(key, text, image)
+                                             : tree_.addChild(last_[size_t(level - 1)], key, text, image);
         if (level < 4)
-            last[size_t(level)] = n;
+            last_[size_t(level)] = n;
     }
+
+    void place(const Recordset& rs, int cCode, int cName, int cLink)
+    {
+        const QVariant link = rs.value(cLink);
+        place(rs.value(cCode).toString(), rs.value(cName).toString(), link.isNull(), link.toString().size());
+    }
+
+private:
+    TreeNodes& tree_;
+    Picture picture_;
+    Letter letter_;
+    std::array<TreeNodes::Node, 4> last_{};  // node added last on levels 1 to 3
+};
+
+// The directory's rows (name, xxbh, link) from a recordset or as the statement gives them.
+template <typename Placer>
+void placeAll(Placer& placer, Recordset& rs)
+{
+    const int cCode = rs.column(QStringLiteral("xxbh"));
+    const int cName = rs.column(QStringLiteral("name"));
+    const int cLink = rs.column(QStringLiteral("link"));
+    for (rs.moveFirst(); !rs.eof(); rs.moveNext())
+        placer.place(rs, cCode, cName, cLink);
 }
+
+template <typename Placer>
+int placeAll(Placer& placer, SharedConnection& conn, const Statement& st)
+{
+    int cCode = -1, cName = -1, cLink = -1;
+    return conn.forEachRow(st, [&](const RowView& row) {
+        if (cCode < 0) {
+            cName = row.column(QStringLiteral("name"));
+            cCode = row.column(QStringLiteral("xxbh"));
+            cLink = row.column(QStringLiteral("link"));
+            if (cName < 0 || cCode < 0 || cLink < 0)
+                throw TreeError("the directory statement does not read name, xxbh and link");
+        }
+        const qsizetype linkLength = row.textLength(cLink);
+        placer.place(row.text(cCode), row.text(cName), linkLength < 0, linkLength);
+    });
+}
+
+// Pictures and key letters of the two builders.
+const auto directoryPicture = [](int level, bool doc) { return doc ? 5 + level : 10 + level; };
+const auto directoryLetter = [](int, bool linkIsNull, qsizetype linkLength) {
+    // A NULL link counts as long: "m".
+    return !linkIsNull && linkLength < 7 ? QStringLiteral("l") : QStringLiteral("m");
+};
+const auto prefixPicture = [](int level, bool doc) { return doc ? 5 + level : std::min(10 + level, 13); };
+const auto prefixLetter = [](int level, bool, qsizetype) { return level <= 2 ? QStringLiteral("l") : QStringLiteral("m"); };
 
 void selectFirst(TreeNodes& tree)
 {
@@ -58,15 +101,21 @@ void tree_changeres(TreeNodes& tree, Recordset& rs)
 {
     tree.clear();
     if (rs.recordCount() >= 1) {
-        placeRows(
-            tree, rs, [](int level, bool doc) { return doc ? 5 + level : 10 + level; },
-            [](int, const QVariant& link) {
-                // A NULL link counts as long: "m".
-                return !link.isNull() && link.toString().size() < 7 ? QStringLiteral("l") : QStringLiteral("m");
-            });
+        RowPlacer placer(tree, directoryPicture, directoryLetter);
+        placeAll(placer, rs);
     }
     rs.close();
     selectFirst(tree);
+}
+
+int tree_changeres(TreeNodes& tree, SharedConnection& conn, const Statement& directory)
+{
+    tree.clear();
+    RowPlacer placer(tree, directoryPicture, directoryLetter);
+    const int rows = placeAll(placer, conn, directory);
+    if (rows >= 1)
+        selectFirst(tree);
+    return rows;
 }
 
 void tree_changenew(TreeNodes& tree, SharedConnection& conn, Recordset& rs, const QString& curtable,
@@ -75,13 +124,11 @@ void tree_changenew(TreeNodes& tree, SharedConnection& conn, Recordset& rs, cons
     tree.clear();
     rs.close();
     // Parents must come before their children: the rows are read in code order.
-    rs.open(conn, {QStringLiteral(" select  name  ,xxbh,link  from ") + curtable +
-                       QStringLiteral(" where xxbh like ? order by xxbh"),
-                   {myseltype + QLatin1Char('%')}});
-    placeRows(
-        tree, rs, [](int level, bool doc) { return doc ? 5 + level : std::min(10 + level, 13); },
-        [](int level, const QVariant&) { return level <= 2 ? QStringLiteral("l") : QStringLiteral("m"); });
-    rs.close();
+    RowPlacer placer(tree, prefixPicture, prefixLetter);
+    placeAll(placer, conn,
+             {QStringLiteral(" select  name  ,xxbh,link  from ") + curtable +
+                  QStringLiteral(" where xxbh like ? order by xxbh"),
+              {myseltype + QLatin1Char('%')}});
     tree.expandEverything();
     selectFirst(tree);
 }

@@ -7,6 +7,7 @@
 
 class Recordset;
 class SharedConnection;
+struct Statement;
 
 namespace treebuilders {
 
@@ -15,6 +16,10 @@ namespace treebuilders {
 // Closes `rs` and selects the first node. Throws TreeError when a row's parent
 // level has not appeared, a code repeats, or no row could be placed.
 void tree_changeres(TreeNodes& tree, Recordset& rs);
+// The same, reading the directory statement's rows as they come rather than from a
+// recordset that would hold them all (directories run to 100 000 rows). Gives the
+// number of rows read; with none the tree is only cleared.
+int tree_changeres(TreeNodes& tree, SharedConnection& conn, const Statement& directory);
 
 // Prefix builder: every record of `curtable` whose code begins with `myseltype`,
 // fully expanded, the first node selected.

@@ -17,6 +17,7 @@ void DirectoryModel::clear()
         QTimer::singleShot(0, this, &DirectoryModel::publish);
     }
     nodes_.assign(1, Node{});
+    chars_.clear();
     byKey_.clear();
 }
 
@@ -32,8 +33,6 @@ int DirectoryModel::add(int parent, const QString& key, const QString& text, int
 {
     if (parent != 0 && !valid(parent))
         throw TreeError("no parent node for " + key.toStdString());
-    if (byKey_.contains(key))
-        throw TreeError("repeated key " + key.toStdString());
     if (!resetting_) {
         // Nodes added to a tree on show are announced as a fill of their own.
         beginResetModel();
@@ -41,15 +40,19 @@ int DirectoryModel::add(int parent, const QString& key, const QString& text, int
         QTimer::singleShot(0, this, &DirectoryModel::publish);
     }
     const int n = int(nodes_.size());
+    if (!byKey_.insert(key, n))
+        throw TreeError("repeated key " + key.toStdString());
     Node node;
-    node.key = key;
-    node.text = text;
+    node.keyAt = qsizetype(chars_.size());
+    node.keyLength = int(key.size());
+    node.textLength = int(text.size());
+    chars_.insert(chars_.end(), key.begin(), key.end());
+    chars_.insert(chars_.end(), text.begin(), text.end());
     node.image = image;
     node.parent = parent;
     node.row = int(nodes_[size_t(parent)].children.size());
     nodes_.push_back(std::move(node));
     nodes_[size_t(parent)].children.push_back(n);
-    byKey_.insert(key, n);
     return n;
 }
 
@@ -91,11 +94,11 @@ QVariant DirectoryModel::data(const QModelIndex& index, int role) const
     const Node& n = nodes_[size_t(index.internalId())];
     switch (role) {
     case Qt::DisplayRole:
-        return n.text;
+        return text(int(index.internalId())).toString();
     case Qt::DecorationRole:
         return treeimages::icon(n.image);
     case Qt::ToolTipRole:
-        return n.text;
+        return text(int(index.internalId())).toString();
     default:
         return {};
     }
@@ -131,8 +134,8 @@ TreeNodes::Node TreeView1::addChild(Node parentNode, const QString& key, const Q
     return model_->add(parentNode, key, text, image);
 }
 
-QString TreeView1::key(Node n) const { return model_->valid(n) ? model_->node(n).key : QString(); }
-QString TreeView1::text(Node n) const { return model_->valid(n) ? model_->node(n).text : QString(); }
+QString TreeView1::key(Node n) const { return model_->valid(n) ? model_->key(n).toString() : QString(); }
+QString TreeView1::text(Node n) const { return model_->valid(n) ? model_->text(n).toString() : QString(); }
 int TreeView1::image(Node n) const { return model_->valid(n) ? model_->node(n).image : 0; }
 TreeNodes::Node TreeView1::parent(Node n) const { return model_->valid(n) ? model_->node(n).parent : 0; }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tree/NodeKeyIndex.h"
 #include "tree/TreeNodes.h"
 
 #include <QAbstractItemModel>
@@ -9,12 +10,15 @@
 
 // The nodes of the directory tree, kept in insertion order (node n is the n-th node
 // added). A fill adds its nodes quietly; the view learns of them in one step.
+// Keys and texts lie side by side in one character store: a directory of 100 000
+// nodes is filled and let go without a memory block per node.
 class DirectoryModel : public QAbstractItemModel {
     Q_OBJECT
 public:
     struct Node {
-        QString key;
-        QString text;
+        qsizetype keyAt = 0;  // in the character store
+        int keyLength = 0;
+        int textLength = 0;   // the text follows the key
         int image = 0;
         int parent = 0;  // 0: a root
         int row = 0;     // place among its parent's children
@@ -31,7 +35,9 @@ public:
     int count() const { return int(nodes_.size()) - 1; }
     bool valid(int n) const { return n >= 1 && n < int(nodes_.size()); }
     const Node& node(int n) const { return nodes_[size_t(n)]; }
-    int byKey(const QString& key) const { return byKey_.value(key, 0); }
+    QStringView key(int n) const { return chars(n, 0, node(n).keyLength); }
+    QStringView text(int n) const { return chars(n, node(n).keyLength, node(n).textLength); }
+    int byKey(const QString& key) const { return byKey_.find(key); }
     QModelIndex indexOf(int n) const;
 
     QModelIndex index(int row, int column, const QModelIndex& parent = {}) const override;
@@ -41,8 +47,14 @@ public:
     QVariant data(const QModelIndex& index, int role) const override;
 
 private:
+    QStringView chars(int n, int from, int length) const
+    {
+        return QStringView(chars_.data() + nodes_[size_t(n)].keyAt + from, length);
+    }
+
     std::vector<Node> nodes_;  // [0] stands for the invisible root
-    QHash<QString, int> byKey_;
+    std::vector<QChar> chars_;
+    NodeKeyIndex byKey_{[this](int n) { return key(n); }};
     bool resetting_ = false;
 };
 

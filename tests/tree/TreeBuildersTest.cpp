@@ -60,16 +60,37 @@ protected:
     TreeView1 tree;
 };
 
-TEST_F(TreeBuilders, DirectoryKeysPicturesAndLevels)
+// The directory builder reads its rows from a recordset or straight from the
+// statement; both must give the same tree.
+class DirectoryBuilder : public TreeBuilders, public ::testing::WithParamInterface<bool> {
+protected:
+    void build(const std::vector<QVariantList>& r)
+    {
+        Recordset& opened = rows(r);
+        if (!GetParam()) {
+            treebuilders::tree_changeres(tree, opened);
+            return;
+        }
+        opened.close();
+        treebuilders::tree_changeres(tree, conn, {"select name, xxbh, link from t order by rowid"});
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(FromRecordsetOrStatement, DirectoryBuilder, ::testing::Bool());
+
+TEST_P(DirectoryBuilder, KeysPicturesAndLevels)
 {
-    treebuilders::tree_changeres(tree, rows({{"10121010", " Root ", "abcdefg"},        // 7 characters: m
-                                             {"101210100001", "Six", "abcdef"},       // 6: l
-                                             {"1012101011", "Ten", QVariant()},       // not placed
-                                             {"1012101000010001", "Three", ""},       // empty: l, no document
-                                             {"10121010000100010001", "Four", "abcdefghij"},
-                                             {"10121020", "Null link", QVariant()}})); // NULL: m, no document
-    EXPECT_EQ(keys(), (QStringList{"m10121010", "l101210100001", "l1012101000010001", "m10121010000100010001", "m10121020"}));
-    EXPECT_EQ(images(), (QList<int>{6, 7, 13, 9, 11}));
+    build({{"10121010", " Root ", "abcdefg"},                      // 7 characters: m
+           {"101210100001", "Six", "abcdef"},                     // 6: l
+           {"1012101011", "Ten", QVariant()},                     // not placed
+           {"1012101000010001", "Three", ""},                     // empty: l, no document
+           {"10121010000100010001", "Four", "abcdefghij"},
+           {"10121020", "Null link", QVariant()},                 // NULL: m, no document
+           {"101210200001", "Wide", QString::fromUtf8("文件夹名称")},  // 5 characters in 15 bytes: l
+           {"101210200002", "Astral", QString::fromUtf8("𝒜bcde")}});  // 6 UTF-16 units: l
+    EXPECT_EQ(keys(), (QStringList{"m10121010", "l101210100001", "l1012101000010001", "m10121010000100010001", "m10121020",
+                                   "l101210200001", "l101210200002"}));
+    EXPECT_EQ(images(), (QList<int>{6, 7, 13, 9, 11, 7, 7}));
     EXPECT_EQ(tree.text(1), "Root");
     EXPECT_EQ(tree.parent(tree.byKey("m10121010000100010001")), tree.byKey("l1012101000010001"));
     EXPECT_EQ(tree.selected(), 1);
@@ -77,19 +98,52 @@ TEST_F(TreeBuilders, DirectoryKeysPicturesAndLevels)
     EXPECT_FALSE(rs.isOpen());
 }
 
-TEST_F(TreeBuilders, OnlyBlanksAreTrimmed)
+TEST_P(DirectoryBuilder, OnlyBlanksAreTrimmed)
 {
     // A title indented with ideographic spaces keeps them; blanks go.
-    treebuilders::tree_changeres(tree, rows({{" 10121010 ", QString::fromUtf8("\u3000\u3000缩进的标题 "), "abcdefg"}}));
+    build({{" 10121010 ", QString::fromUtf8("\u3000\u3000缩进的标题 "), "abcdefg"}});
     EXPECT_EQ(tree.key(1), "m10121010");
     EXPECT_EQ(tree.text(1), QString::fromUtf8("\u3000\u3000缩进的标题"));
 }
 
-TEST_F(TreeBuilders, DirectoryErrorsGoToTheCaller)
+TEST_P(DirectoryBuilder, ErrorsGoToTheCaller)
 {
-    EXPECT_THROW(treebuilders::tree_changeres(tree, rows({{"101210100001", "orphan", ""}})), TreeError);
-    EXPECT_THROW(treebuilders::tree_changeres(tree, rows({{"10121010", "a", ""}, {"10121010", "again", ""}})), TreeError);
+    EXPECT_THROW(build({{"101210100001", "orphan", ""}}), TreeError);
+    EXPECT_THROW(build({{"10121010", "a", ""}, {"10121010", "again", ""}}), TreeError);
+}
+
+TEST_F(TreeBuilders, DirectoryWithoutAPlacedRow)
+{
+    // Rows, none placed: the recordset builder has nothing to select.
     EXPECT_THROW(treebuilders::tree_changeres(tree, rows({{"1012101011", "ten", ""}})), TreeError);
+    rs.close();
+    EXPECT_THROW(treebuilders::tree_changeres(tree, conn, {"select name, xxbh, link from t"}), TreeError);
+    // No rows at all: the statement builder only clears the tree.
+    rows({});
+    rs.close();
+    EXPECT_EQ(treebuilders::tree_changeres(tree, conn, {"select name, xxbh, link from t"}), 0);
+    EXPECT_EQ(tree.count(), 0);
+}
+
+TEST_F(TreeBuilders, ManyNodesAreFoundByKey)
+{
+    // Enough nodes for the key index to grow several times.
+    std::vector<QVariantList> r;
+    for (int root = 0; root < 50; ++root) {
+        const QString rootCode = QString("1012%1").arg(1000 + root);
+        r.push_back({rootCode, "root", QVariant()});
+        for (int child = 0; child < 99; ++child)
+            r.push_back({rootCode + QString("%1").arg(child, 4, 10, QLatin1Char('0')), "child", "abcdef"});
+    }
+    rows(r);
+    rs.close();
+    ASSERT_EQ(treebuilders::tree_changeres(tree, conn, {"select name, xxbh, link from t order by xxbh"}), 5000);
+    for (int n = 1; n <= tree.count(); n += 7)
+        EXPECT_EQ(tree.byKey(tree.key(n)), n);
+    EXPECT_EQ(tree.byKey("l10121049"), 0);
+    EXPECT_EQ(tree.key(tree.byKey("m10121049")), "m10121049");
+    EXPECT_THROW(tree.addRoot("l101210000098", "again", 1), TreeError);
+    EXPECT_NE(tree.addRoot("n101210000098", "new", 1), 0);
 }
 
 TEST_F(TreeBuilders, PrefixBuilderExpandsEverythingAndUsesItsOwnPictures)
