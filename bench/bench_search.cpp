@@ -119,8 +119,9 @@ Fixture& fixture()
 }
 
 // The search view: each keystroke lists the titles of six centers beginning with
-// the text (here two letters, "ve": 7 000 titles).
-void BM_TypeAheadTwoLetters(benchmark::State& state)
+// the text (here two letters, "ve"). The keystroke's own work ends with the first
+// screenful shown; the whole list follows from the reader's thread.
+void BM_TypeAheadFirstScreenful(benchmark::State& state)
 {
     Fixture& f = fixture();
     f.window.tabs().selectGroup("2");
@@ -130,10 +131,31 @@ void BM_TypeAheadTwoLetters(benchmark::State& state)
     for (auto _ : state) {
         titlesearch::typeAhead(c, "ve");
         rows = f.window.findChild<RowList*>("datalist2")->count();
+        state.PauseTiming();
+        titlesearch::finishTypeAhead(c);
+        state.ResumeTiming();
     }
     state.counters["rows"] = rows;
 }
-BENCHMARK(BM_TypeAheadTwoLetters)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_TypeAheadFirstScreenful)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// From the keystroke until the whole list is in the result list.
+void BM_TypeAheadWholeList(benchmark::State& state)
+{
+    Fixture& f = fixture();
+    f.window.tabs().selectGroup("2");
+    f.window.tabs().label1Click(2);
+    SearchContext& c = f.window.search().context();
+    auto* list = f.window.findChild<RowList*>("datalist2");
+    int rows = 0;
+    for (auto _ : state) {
+        titlesearch::typeAhead(c, "ve");
+        titlesearch::finishTypeAhead(c);
+        rows = list->count();
+    }
+    state.counters["rows"] = rows;
+}
+BENCHMARK(BM_TypeAheadWholeList)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 // "搜索" in the technology center (20 037 records): titles containing "vector".
 void BM_TitleSearchTechnologyCenter(benchmark::State& state)

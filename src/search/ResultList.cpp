@@ -35,16 +35,19 @@ void fillresultlist(WindowState& state, Recordset& rs, ResultRows& list)
 
 void ListRows::clear()
 {
+    changed();
     list_->clear();
 }
 
 void ListRows::addRow(const QString& text)
 {
+    changed();
     list_->addRow(text);
 }
 
 void ListRows::setRows(const QStringList& rows)
 {
+    changed();
     list_->setRows(rows);
 }
 

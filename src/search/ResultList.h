@@ -15,6 +15,16 @@ public:
     // All rows at once (one update of the list).
     virtual void setRows(const QStringList& rows) = 0;
     virtual int count() const = 0;
+
+    // How often the rows have changed: an answer read for rows since replaced is
+    // not shown.
+    int changes() const { return changes_; }
+
+protected:
+    void changed() { ++changes_; }
+
+private:
+    int changes_ = 0;
 };
 
 namespace resultlist {

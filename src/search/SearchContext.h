@@ -12,6 +12,7 @@ class Dialogs;
 class ResultRows;
 class SharedConnection;
 struct WindowState;
+class TypeAheadReader;
 
 // What the search panel's handlers work with.
 struct SearchContext {
@@ -31,4 +32,10 @@ struct SearchContext {
     std::function<void(const QString&)> setSearchText; // Combo2's text, with its change handling
     TreeNodes* tree = nullptr;                         // TreeView1, for the narrowed trees
     treebuilders::SearchRows* searchRows = nullptr;    // the search tree's row table
+    TypeAheadReader* typeAheadReader = nullptr;        // reads long type-ahead lists aside
+    struct PendingTypeAhead {
+        int request = 0;      // 0: none
+        int listChanges = 0;  // the result list's changes when it was asked
+        QString text;
+    } pendingTypeAhead;
 };

@@ -1,5 +1,7 @@
 #include "search/SearchController.h"
 
+#include "search/TypeAhead.h"
+
 #include "search/AdvancedMenu.h"
 #include "search/MultiKeyword.h"
 #include "search/ResultSelection.h"
@@ -55,11 +57,13 @@ SearchController::SearchController(SearchPanel* panel, QWidget* area, SearchCont
     connect(list5_, &RowList::rowDoubleClicked, this, [this] { chooseSuggestion(true); });
 
     connect(datalist2_, &RowList::rowClicked, this, [this](int row) {
+        titlesearch::finishTypeAhead(context_);
         const QString tip = resultselection::rowClicked(context_, row, datalist2_->text(row));
         if (!tip.isEmpty())
             datalist2_->setToolTip(tip);
     });
     connect(datalist2_, &RowList::rowDoubleClicked, this, [this](int row) {
+        titlesearch::finishTypeAhead(context_);
         resultselection::rowDoubleClicked(context_, row, datalist2_->text(row), datalist2_->count());
     });
 
@@ -101,6 +105,13 @@ void SearchController::wireOptions()
     mirror("Check3(1)", "Option1", "Option2");
     connect(area_->findChild<QCheckBox*>(QStringLiteral("Check7")), &QCheckBox::toggled, this,
             [this](bool on) { settings_.suggestionsToggled(on, context_.state, context_.board); });
+}
+
+void SearchController::readTypeAheadAside(const QString& contentPath, const QString& key)
+{
+    auto* reader = new TypeAheadReader(contentPath, key, this);
+    context_.typeAheadReader = reader;
+    connect(reader, &TypeAheadReader::ready, this, [this](int request) { titlesearch::typeAheadRead(context_, request); });
 }
 
 void SearchController::loadSettings()

@@ -26,6 +26,9 @@ public:
 
     // `datalistviewhow` with `settingsready` 0 around it (the window's load).
     void loadSettings();
+    // Long type-ahead lists are read on a thread of their own, through a handle of
+    // their own on the content file.
+    void readTypeAheadAside(const QString& contentPath, const QString& key);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

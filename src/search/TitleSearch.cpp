@@ -11,11 +11,10 @@
 #include "search/SearchContext.h"
 #include "search/SearchHistory.h"
 #include "search/SearchPanel.h"
+#include "search/TypeAhead.h"
 #include "state/ControlBoard.h"
 #include "state/WindowState.h"
 
-#include <algorithm>
-#include <vector>
 
 namespace titlesearch {
 
@@ -66,6 +65,29 @@ void search(SearchContext& c)
     s.mainrs.close();
 }
 
+namespace {
+
+// A screenful of the result list and some more.
+constexpr int screenful = 64;
+
+void showTypeAhead(SearchContext& c, const QString& text, const typeahead::Rows& rows)
+{
+    WindowState& s = c.state;
+    resultlist::fill(s, rows.titles, rows.codes, c.results);
+    const sqldialect::LikePattern like = sqldialect::startsWith(text);
+    QStringList inner;
+    QVariantList params;
+    for (const char* table : {"jszx", "slzx", "xmzx", "fazx", "spzx", "jmzx"}) {
+        inner << QStringLiteral("select * from ") + QString::fromLatin1(table) + QStringLiteral(" where name like ?") + like.escape();
+        params << like.pattern;
+    }
+    s.innerlistsql = {inner.join(QStringLiteral(" union all ")), params};
+    s.startpage = c.dataRoot + QStringLiteral("/9098787891/main.htm");
+    c.board.show(QStringLiteral("datalist2"));
+}
+
+}  // namespace
+
 void typeAhead(SearchContext& c, const QString& text)
 {
     WindowState& s = c.state;
@@ -75,46 +97,52 @@ void typeAhead(SearchContext& c, const QString& text)
         "select name,xxbh from  xmzx  where name like ?", "select name,xxbh from  fazx   where name like ?",
         "select name,xxbh from  spzx  where name like ?", "select name,xxbh from  jmzx  where name like ?",
     };
-    QStringList members, all;
+    QStringList members;
     QVariantList params;
     for (const char* head : heads) {
         members << QString::fromLatin1(head) + like.escape() + QStringLiteral(" order by name");
-        all << QString::fromLatin1(head) + like.escape();
         params << like.pattern;
     }
     s.cursql = {members.join(QStringLiteral(" union ")), params};
     s.mainrs.close();
-    // The union's rows, read as one "union all" and then put in title order without
-    // repeats here: the same rows, without the engine's sort of every keystroke.
-    QueryResult rows;
+    c.pendingTypeAhead = {};
+    // The union's rows, read as one "union all" and put in title order without repeats
+    // here: the same rows, without the engine's sort of every keystroke. A screenful
+    // comes first from the title indexes; a longer list is read aside, so that the
+    // next key is taken at once.
+    std::optional<typeahead::Rows> rows;
     try {
-        rows = c.mainconn.query({all.join(QStringLiteral(" union all ")), params});
+        rows = typeahead::firstRows(c.mainconn, text, screenful);
+        if ((!rows || rows->titles.size() >= screenful) && !c.typeAheadReader)
+            rows = typeahead::ordered(c.mainconn.query(typeahead::wholeList(text)));
     } catch (const DatabaseError& e) {
         errorlog::report(QStringLiteral("检索"), e.message());
         return;
     }
-    if (rows.rows.empty())
+    if (rows && rows->titles.isEmpty())
         return;  // nothing found: the list keeps its rows
-    std::vector<std::pair<QString, QString>> found;
-    found.reserve(rows.rows.size());
-    for (const QVariantList& r : rows.rows)
-        found.emplace_back(r.at(0).toString(), r.at(1).toString());
-    std::sort(found.begin(), found.end());
-    found.erase(std::unique(found.begin(), found.end()), found.end());
-    QStringList titles, codes;
-    titles.reserve(qsizetype(found.size()));
-    codes.reserve(qsizetype(found.size()));
-    for (const auto& [title, code] : found) {
-        titles << title;
-        codes << code;
-    }
-    resultlist::fill(s, titles, codes, c.results);
-    QStringList inner;
-    for (const char* table : {"jszx", "slzx", "xmzx", "fazx", "spzx", "jmzx"})
-        inner << QStringLiteral("select * from ") + QString::fromLatin1(table) + QStringLiteral(" where name like ?") + like.escape();
-    s.innerlistsql = {inner.join(QStringLiteral(" union all ")), params};
-    s.startpage = c.dataRoot + QStringLiteral("/9098787891/main.htm");
-    c.board.show(QStringLiteral("datalist2"));
+    if (rows)
+        showTypeAhead(c, text, *rows);
+    if (c.typeAheadReader && (!rows || rows->titles.size() >= screenful))
+        c.pendingTypeAhead = {c.typeAheadReader->request(text), c.results.changes(), text};
+}
+
+void typeAheadRead(SearchContext& c, int request)
+{
+    SearchContext::PendingTypeAhead& pending = c.pendingTypeAhead;
+    if (request == 0 || request != pending.request)
+        return;
+    const QString text = pending.text;
+    const bool stillShown = c.results.changes() == pending.listChanges;
+    pending = {};
+    const std::optional<typeahead::Rows> rows = c.typeAheadReader->take(request);
+    if (stillShown && rows && !rows->titles.isEmpty())
+        showTypeAhead(c, text, *rows);
+}
+
+void finishTypeAhead(SearchContext& c)
+{
+    typeAheadRead(c, c.pendingTypeAhead.request);
 }
 
 QString suggestionKey(const QString& text)

@@ -15,6 +15,12 @@ void search(SearchContext& c);
 // suggestions elsewhere.
 void textChanged(SearchContext& c);
 void typeAhead(SearchContext& c, const QString& text);
+// The answer to a type-ahead list read aside: shown when it is the latest and the
+// list has not changed since.
+void typeAheadRead(SearchContext& c, int request);
+// Waits for a type-ahead list still being read and shows it: before the reader
+// acts on the list, every row and code is there.
+void finishTypeAhead(SearchContext& c);
 void suggestions(SearchContext& c, const QString& text);
 // The key text of the suggestions: cut behind the first quote, one quote added.
 QString suggestionKey(const QString& text);

@@ -153,8 +153,9 @@ MainWindow::MainWindow(Program& program, Dialogs& dialogs, ProgramLauncher& laun
                       [this](const QString& path) { web1_->navigate(path); },
                       [this](int dx, int dy) { web1_->scrollBy(dx, dy); }, [this] { timer2_->stop(); },
                       [this](const QString& code) { opener_->openForReader(code); },
-                      {}, {}, tree_, &searchRows_},
+                      {}, {}, tree_, &searchRows_, nullptr, {}},
         ListSettings::defaultPath());
+    search_->readTypeAheadAside(program_.mainconn().pathOf(datafiles::content()), program_.keys().main);
     reading_ = std::make_unique<ReadingWiring>(ReadingWiring::Controls{
         state_, *board_, dialogs_, *opener_, *tree_, toolbar_, companion_, web1_, web3_, text15_, timer2_, timer3_, timer4_,
         program_.dataRoot(), [this](const QString& group, int tab) { showTab(group, tab); },
@@ -369,6 +370,7 @@ void MainWindow::wire()
     connect(searchPanel_->hscroll1(), &QScrollBar::valueChanged, this,
             [this](int v) { windowlayout::scrollerMoved(*board_, v); });
     connect(timer1_, &QTimer::timeout, this, &MainWindow::timer1Tick);
+    connect(web1_, &QTextEdit::selectionChanged, this, &MainWindow::runTimer1WhenNeeded);
     connect(timer2_, &QTimer::timeout, this, &MainWindow::timer2Tick);
     connect(timer3_, &QTimer::timeout, this, &MainWindow::markTick);
     connect(timer4_, &QTimer::timeout, this, &MainWindow::timer4Tick);
@@ -410,12 +412,16 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
             windowlayout::leftPaneResized(*board_);
         break;
     case QEvent::MouseButtonPress:
-        if (watched == splitter_)
+        if (watched == splitter_) {
             windowlayout::splitterPressed(state_, cursorX());
+            runTimer1WhenNeeded();
+        }
         break;
     case QEvent::MouseButtonRelease:
-        if (watched == splitter_)
+        if (watched == splitter_) {
             windowlayout::splitterReleased(state_);
+            runTimer1WhenNeeded();
+        }
         break;
     case QEvent::MouseMove:
         if (watched != splitter_ && !overHoverButton(watched, static_cast<QMouseEvent*>(event)->position().toPoint())) {
@@ -487,7 +493,7 @@ void MainWindow::activate()
 {
     ControlBoard& b = *board_;
     b.show(QStringLiteral("Picture2"));
-    timer1_->start();
+    runTimer1WhenNeeded();
     timer3_->start();
     b.setBackColor(QStringLiteral("Command4"), SearchPanel::selectedColour());
     const QString tech = catalogue::centerOfTable(QStringLiteral("jszx"))->tableExpr;
@@ -513,14 +519,23 @@ void MainWindow::activate()
 void MainWindow::changeEvent(QEvent* event)
 {
     QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange)
+        runTickerWhenSeen();
     // Each time the window becomes active the mark pass runs over the page again.
     if (event->type() == QEvent::ActivationChange && isActiveWindow() && activated_)
         timer3_->start();
 }
 
+void MainWindow::hideEvent(QHideEvent* event)
+{
+    QMainWindow::hideEvent(event);
+    runTickerWhenSeen();
+}
+
 void MainWindow::showEvent(QShowEvent* event)
 {
     QMainWindow::showEvent(event);
+    runTickerWhenSeen();
     if (!activated_) {
         activated_ = true;
         activate();
@@ -560,6 +575,27 @@ void MainWindow::timer1Tick()
 {
     windowlayout::splitterStep(state_, *board_, cursorX());
     reading_->selectionGuardTick();
+    runTimer1WhenNeeded();
+}
+
+void MainWindow::runTimer1WhenNeeded()
+{
+    const bool needed = state_.splitdrag == 1 || web1_->textCursor().hasSelection();
+    if (needed && !timer1_->isActive())
+        timer1_->start();
+    else if (!needed)
+        timer1_->stop();
+}
+
+void MainWindow::runTickerWhenSeen()
+{
+    if (isVisible() && !isMinimized()) {
+        if (tickerStarted_ && !timer4_->isActive())
+            timer4_->start();
+    } else {
+        tickerStarted_ = tickerStarted_ || timer4_->isActive();
+        timer4_->stop();
+    }
 }
 
 void MainWindow::timer2Tick()
@@ -572,6 +608,11 @@ void MainWindow::timer2Tick()
 
 void MainWindow::timer4Tick()
 {
+    tickerStarted_ = true;
+    if (!isVisible() || isMinimized()) {
+        timer4_->stop();  // started by a page while nobody sees the window
+        return;
+    }
     reading_->clipboardGuardTick();
     if (QLineEdit* ticker = qobject_cast<QLineEdit*>(board_->widget(QStringLiteral("Text2")))) {
         ticker->setText(Ticker::tick(ticker->text()));

@@ -79,6 +79,7 @@ signals:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     void changeEvent(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -93,6 +94,11 @@ private:
     void load();
     void activate();
     void timer1Tick();
+    // Timer1 runs while it has something to look at: a splitter being dragged or a
+    // selection in the page.
+    void runTimer1WhenNeeded();
+    // The ticker (Timer4) rests while nobody can see it.
+    void runTickerWhenSeen();
     void timer2Tick();
     void timer4Tick();
     void markTick();
@@ -110,6 +116,7 @@ private:
     treebuilders::SearchRows searchRows_;
     bool prepared_ = false;
     bool activated_ = false;
+    bool tickerStarted_ = false;  // Timer4 has been started (by the first page)
     bool layingOut_ = false;
 
     QWidget* form_ = nullptr;

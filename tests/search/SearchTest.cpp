@@ -15,6 +15,7 @@
 #include "shell/MainWindow.h"
 #include "shell/TabActions.h"
 #include "shell/WidgetControlBoard.h"
+#include "search/TypeAhead.h"
 #include "support/ReaderFixture.h"
 #include "support/UserInput.h"
 #include "support/WindowDriver.h"
@@ -99,6 +100,9 @@ protected:
             userinput::type(window.get(), text);
         if (enter)
             userinput::key(window.get(), Qt::Key_Return);
+        // A list read aside comes in as the window's events are handled.
+        for (int i = 0; i < 500 && window->search().context().pendingTypeAhead.request != 0; ++i)
+            QTest::qWait(5);
     }
 
     void clickRow(RowList* l, int row) { userinput::click(l->viewport(), l->rowRect(row).center()); }
@@ -592,6 +596,51 @@ TEST_F(Search, HistoryRowsFilterAndSearchAgain)
     const QFontMetrics metrics(history->font());
     EXPECT_EQ(metrics.horizontalAdvance(QString::fromUtf8("指")), 2 * metrics.horizontalAdvance("0"));
     EXPECT_EQ(metrics.horizontalAdvance("abcd"), 4 * metrics.horizontalAdvance("0"));
+}
+
+// Titles beginning with a text: the first screenful read by ranges of the title
+// index is the head of the whole list, in case variants, with like's own
+// characters and with characters past U+FFFF.
+TEST(TypeAhead, TheFirstScreenfulIsTheHeadOfTheWholeList)
+{
+    testlib::MiniRoot lib;
+    auto db = lib.create(datafiles::content());
+    const QStringList stems = {"VE", "Ve", "vE", "ve", "vex", "V", "w", "ve%x", "ve_x", QString::fromUtf8("ve\U0001D49C"),
+                               QString::fromUtf8("ve\uFF21"), QString::fromUtf8("ve范")};
+    int code = 0;
+    for (const char* table : {"jszx", "slzx", "xmzx", "fazx", "spzx", "jmzx"}) {
+        std::vector<QVariantList> rows;
+        for (int i = 0; i < 40; ++i) {
+            const QString title = stems[(i + code) % stems.size()] + QString(" %1").arg(i % 7);
+            rows.push_back({QString("1012%1").arg(++code, 8, 10, QLatin1Char('0')), title, "x", 1});
+        }
+        rows.push_back({QString("1012%1").arg(++code, 8, 10, QLatin1Char('0')), "VE 0", "x", 1});  // a title twice
+        lib.addCenter(*db, table, rows);
+        db->execute(QString("create index %1_title on %1 (name, xxbh)").arg(table));
+    }
+    SharedConnection conn(lib.root(), lib.keys());
+    for (const QString& text : {QString("v"), QString("ve"), QString("VE"), QString("ve%"), QString("ve_"), QString(""),
+                                QString::fromUtf8("ve\U0001D49C"), QString::fromUtf8("ve范"), QString("vz")}) {
+        const typeahead::Rows whole = typeahead::ordered(conn.query(typeahead::wholeList(text)));
+        for (int limit : {1, 10, 64, 1000}) {
+            const auto first = typeahead::firstRows(conn, text, limit);
+            ASSERT_TRUE(first.has_value()) << text.toStdString();
+            EXPECT_EQ(first->titles, whole.titles.mid(0, limit)) << text.toStdString() << " " << limit;
+            EXPECT_EQ(first->codes, whole.codes.mid(0, limit)) << text.toStdString() << " " << limit;
+        }
+    }
+    // Without the title indexes there is no first screenful, only the whole list.
+    db->execute("drop index jmzx_title");
+    EXPECT_FALSE(typeahead::firstRows(conn, "ve", 10).has_value());
+
+    // The reader gives the whole list of its latest request; an earlier one is dropped.
+    TypeAheadReader reader(lib.root() + datafiles::content().path, lib.keys().main);
+    const int early = reader.request("v");
+    const int late = reader.request("ve");
+    const auto rows = reader.take(late);
+    ASSERT_TRUE(rows.has_value());
+    EXPECT_EQ(rows->titles, typeahead::ordered(conn.query(typeahead::wholeList("ve"))).titles);
+    EXPECT_FALSE(reader.take(early).has_value());
 }
 
 }  // namespace

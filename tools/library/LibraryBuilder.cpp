@@ -286,6 +286,8 @@ void Writer::writeCenter(Database& content, const QString& table, std::vector<So
     }
     maker.join();
     createCenterIndexes(content, table);
+    // The type-ahead reads a screenful of titles by their beginning in title order.
+    content.execute(QStringLiteral("create index %1_title on %1 (name, xxbh)").arg(table));
     if (search) {
         createCenterIndexes(*search, table);
         grams.write(*search, table);

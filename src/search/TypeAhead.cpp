@@ -1,0 +1,223 @@
+#include "search/TypeAhead.h"
+
+#include "data/SharedConnection.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace typeahead {
+
+namespace {
+
+const char* const tables[6] = {"jszx", "slzx", "xmzx", "fazx", "spzx", "jmzx"};
+
+using Row = std::pair<QString, QString>;  // title, code
+
+// UTF-16 units in the order of the code points they belong to: surrogates (the
+// characters past U+FFFF) after every other unit.
+inline char16_t orderOf(char16_t u)
+{
+    return u >= 0xD800 && u < 0xE000 ? char16_t(u + 0x2000) : u >= 0xE000 ? char16_t(u - 0x800) : u;
+}
+
+bool codePointLess(QStringView a, QStringView b)
+{
+    const auto [pa, pb] = std::mismatch(a.begin(), a.end(), b.begin(), b.end());
+    if (pb == b.end())
+        return false;
+    if (pa == a.end())
+        return true;
+    return orderOf(pa->unicode()) < orderOf(pb->unicode());
+}
+
+bool rowLess(const Row& a, const Row& b)
+{
+    if (codePointLess(a.first, b.first))
+        return true;
+    if (codePointLess(b.first, a.first))
+        return false;
+    return codePointLess(a.second, b.second);
+}
+
+void orderRows(std::vector<Row>& rows)
+{
+    std::sort(rows.begin(), rows.end(), rowLess);
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+}
+
+// The beginnings of titles that match `prefix` as like does (ASCII letters in
+// either case), in title order, over at most the first four letters: 2 to 16 ranges.
+QStringList rangeStarts(const QString& prefix)
+{
+    qsizetype end = 0;
+    std::vector<qsizetype> letters;
+    for (; end < prefix.size() && letters.size() < 4; ++end) {
+        const char16_t u = prefix.at(end).unicode();
+        if ((u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z'))
+            letters.push_back(end);
+    }
+    QString base = prefix.left(letters.size() < 4 ? prefix.size() : end);
+    // A range needs an upper end: one more than its last character. Characters past
+    // U+FFFF (and U+FFFF) are left to the like test.
+    auto unbounded = [](char16_t u) { return (u >= 0xD800 && u < 0xE000) || u == 0xFFFF; };
+    while (!base.isEmpty() && unbounded(base.back().unicode()))
+        base.chop(1);
+    QStringList starts;
+    for (int mask = 0; mask < (1 << letters.size()); ++mask) {
+        QString s = base;
+        for (size_t i = 0; i < letters.size(); ++i) {
+            const QChar c = s.at(letters[i]);
+            s[letters[i]] = mask & (1 << i) ? c.toUpper() : c.toLower();
+        }
+        starts << s;
+    }
+    std::sort(starts.begin(), starts.end(), [](const QString& a, const QString& b) { return codePointLess(a, b); });
+    return starts;
+}
+
+Rows toRows(const std::vector<Row>& rows, size_t limit)
+{
+    Rows out;
+    const size_t n = std::min(rows.size(), limit);
+    out.titles.reserve(qsizetype(n));
+    out.codes.reserve(qsizetype(n));
+    for (size_t i = 0; i < n; ++i) {
+        out.titles << rows[i].first;
+        out.codes << rows[i].second;
+    }
+    return out;
+}
+
+}  // namespace
+
+Statement wholeList(const QString& text)
+{
+    const sqldialect::LikePattern like = sqldialect::startsWith(text);
+    QStringList members;
+    QVariantList params;
+    for (const char* table : tables) {
+        members << QStringLiteral("select name,xxbh from %1 where name like ?").arg(QLatin1String(table)) + like.escape();
+        params << like.pattern;
+    }
+    return {members.join(QStringLiteral(" union all ")), params};
+}
+
+Rows ordered(const QueryResult& result)
+{
+    std::vector<Row> rows;
+    rows.reserve(result.rows.size());
+    for (const QVariantList& r : result.rows)
+        rows.emplace_back(r.at(0).toString(), r.at(1).toString());
+    orderRows(rows);
+    return toRows(rows, rows.size());
+}
+
+std::optional<Rows> firstRows(SharedConnection& conn, const QString& text, int limit)
+{
+    const sqldialect::LikePattern like = sqldialect::startsWith(text);
+    const QStringList starts = rangeStarts(like.literal);
+    QStringList indexes;
+    QVariantList names;
+    for (const char* table : tables) {
+        indexes << QStringLiteral("?");
+        names << QLatin1String(table) + QStringLiteral("_title");
+    }
+    const QueryResult has = conn.query(
+        {QStringLiteral("select count(*) from sqlite_master where type = 'index' and name in (") + indexes.join(QLatin1Char(',')) +
+             QLatin1Char(')'),
+         names});
+    if (has.rows.empty() || has.rows.front().value(0).toInt() != int(std::size(tables)))
+        return std::nullopt;
+
+    std::vector<Row> found;
+    for (const QString& start : starts) {
+        // Every title of this range sorts before every title of the next one.
+        std::vector<Row> range;
+        QString end = start;
+        if (!end.isEmpty())
+            end.back() = QChar(char16_t(end.back().unicode() + 1));
+        for (const char* table : tables) {
+            const QString t = QLatin1String(table);
+            const QString bounds = start.isEmpty() ? QString() : QStringLiteral(" name >= ? and name < ? and");
+            QVariantList params;
+            if (!start.isEmpty())
+                params << start << end;
+            params << like.pattern << limit;
+            conn.forEachRow({QStringLiteral("select name, xxbh from %1 indexed by %1_title where").arg(t) + bounds +
+                                 QStringLiteral(" name like ?") + like.escape() + QStringLiteral(" order by name, xxbh limit ?"),
+                             params},
+                            [&](const RowView& row) { range.emplace_back(row.text(0), row.text(1)); });
+        }
+        orderRows(range);
+        found.insert(found.end(), range.begin(), range.end());
+        if (found.size() >= size_t(limit))
+            break;
+    }
+    return toRows(found, size_t(limit));
+}
+
+}  // namespace typeahead
+
+TypeAheadReader::TypeAheadReader(QString contentPath, QString key, QObject* parent)
+    : QObject(parent), path_(std::move(contentPath)), key_(std::move(key)), thread_([this] { run(); })
+{
+}
+
+TypeAheadReader::~TypeAheadReader()
+{
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    changed_.notify_all();
+    thread_.join();
+}
+
+int TypeAheadReader::request(const QString& text)
+{
+    std::lock_guard lock(mutex_);
+    askedText_ = text;
+    ++asked_;
+    changed_.notify_all();
+    return asked_;
+}
+
+std::optional<typeahead::Rows> TypeAheadReader::take(int request)
+{
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [&] { return done_ >= request || stopping_; });
+    if (done_ != request || !answer_)
+        return std::nullopt;
+    std::optional<typeahead::Rows> out = std::move(answer_);
+    answer_.reset();
+    return out;
+}
+
+void TypeAheadReader::run()
+{
+    std::shared_ptr<Database> db;
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        changed_.wait(lock, [&] { return stopping_ || asked_ > done_; });
+        if (stopping_)
+            return;
+        const int id = asked_;
+        const QString text = askedText_;
+        lock.unlock();
+        std::optional<typeahead::Rows> rows;
+        try {
+            if (!db)
+                db = Database::open(path_, key_);
+            const Statement st = typeahead::wholeList(text);
+            rows = typeahead::ordered(db->query(st.sql, st.params));
+        } catch (const DatabaseError&) {
+            rows.reset();  // the list keeps its first rows
+        }
+        lock.lock();
+        done_ = id;
+        answer_ = id == asked_ ? std::move(rows) : std::nullopt;
+        changed_.notify_all();
+        if (id == asked_)
+            emit ready(id);
+    }
+}
