@@ -58,14 +58,18 @@ void fill(SearchContext& c, const QString& filter, bool byCount)
         rs.close();
         return;
     }
-    c.history.clear();
-    c.history.addRow(header());
+    // The rows go into the list in one step: ten thousand single additions would
+    // each tell the view.
+    QStringList rows;
+    rows.reserve(rs.recordCount() + 1);
+    rows << header();
     const int cName = rs.column(QStringLiteral("name"));
     const int cDate = rs.column(QStringLiteral("datehow"));
     const int cCount = rs.column(QStringLiteral("readhow"));
     for (rs.moveFirst(); !rs.eof(); rs.moveNext())
-        c.history.addRow(row(rs.value(cName).toString(), rs.value(cCount), rs.value(cDate).toString(), byCount));
+        rows << row(rs.value(cName).toString(), rs.value(cCount), rs.value(cDate).toString(), byCount);
     rs.close();
+    c.history.setRows(rows);
 }
 
 void open(SearchContext& c)

@@ -36,6 +36,7 @@
 #include "shell/TabActions.h"
 #include "shell/TabGroups.h"
 #include "shell/Ticker.h"
+#include "shell/TickerLine.h"
 #include "shell/TopBand.h"
 #include "shell/WidgetControlBoard.h"
 #include "shell/WindowLayout.h"
@@ -240,16 +241,10 @@ void MainWindow::buildControls()
     notesPanel_ = new NotesPanel(form_);
     favoritesPanel_ = new FavoritesPanel(form_);
 
-    auto* ticker = new QLineEdit(form_);
+    auto* ticker = new TickerLine(form_);
     ticker->setObjectName(QStringLiteral("Text2"));
     ticker->setGeometry(twips::rect(195, 9525, 15030, 420));
-    ticker->setReadOnly(true);
-    ticker->setFrame(false);
-    ticker->setFocusPolicy(Qt::NoFocus);
-    ticker->setAlignment(Qt::AlignCenter);
-    ticker->setStyleSheet(QStringLiteral("QLineEdit { background: #1f3a68; color: #ffd27a; }"));
     ticker->setText(Ticker::firstText());
-    ticker->setCursorPosition(0);
     ticker->hide();
 
     // The keyword panel's opening commands lie on the window's top edge, hidden.
@@ -614,10 +609,8 @@ void MainWindow::timer4Tick()
         return;
     }
     reading_->clipboardGuardTick();
-    if (QLineEdit* ticker = qobject_cast<QLineEdit*>(board_->widget(QStringLiteral("Text2")))) {
+    if (auto* ticker = qobject_cast<TickerLine*>(board_->widget(QStringLiteral("Text2"))))
         ticker->setText(Ticker::tick(ticker->text()));
-        ticker->setCursorPosition(0);  // the line shows the text's beginning
-    }
     if (state_.curtable.isEmpty())
         state_.curtable = QStringLiteral("jszx");
 }

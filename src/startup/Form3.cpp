@@ -1,5 +1,7 @@
 #include "startup/Form3.h"
 
+#include <algorithm>
+
 #include "common/Fonts.h"
 #include "common/Twips.h"
 
@@ -60,6 +62,7 @@ void Form3::paintEvent(QPaintEvent*)
 
 void Form3::startTicks()
 {
+    sinceStart_.start();
     timer1_->start(200);
 }
 
@@ -77,6 +80,10 @@ void Form3::tick()
     text1_->setText(dots);
     if (ticks_ == 1) {
         emit loadMainWindow();
+        // A first tick held up by work (the main window being made) is not followed
+        // by a whole further wait: the second tick comes at the time it was due.
+        const qint64 due = 2 * 200 - sinceStart_.elapsed();
+        timer1_->start(int(std::clamp<qint64>(due, 0, 200)));
     } else if (ticks_ == 2) {
         emit showMainWindow();
         timer1_->stop();

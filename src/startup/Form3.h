@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QPixmap>
 #include <QWidget>
 
@@ -39,5 +40,6 @@ private:
     QLineEdit* text1_;
     QTimer* timer1_;
     qint16 ticks_ = 0;
+    QElapsedTimer sinceStart_;
     bool activatedOnce_ = false;
 };

@@ -57,8 +57,14 @@ void OrluneApp::activate()
 {
     // Opening a keyed file derives its key, which takes a while: it runs beside the
     // splash's ticks and is waited for by the first tick.
+    // The main window is then made at once, hidden, while the splash still shows: a
+    // large first directory is read in the ticks' idle time.
     const QString root = dataRoot_;
-    opening_ = std::async(std::launch::async, [root] { return ProgramStart::open(root); });
+    opening_ = std::async(std::launch::async, [root, this] {
+        ProgramStart started = ProgramStart::open(root);
+        QMetaObject::invokeMethod(this, &OrluneApp::loadMain, Qt::QueuedConnection);
+        return started;
+    });
     splash_->startTicks();
 }
 
@@ -88,7 +94,7 @@ void OrluneApp::failStart(const QString& detail)
 
 void OrluneApp::loadMain()
 {
-    if (!programReady())
+    if (main_ || !programReady())
         return;
     main_ = std::make_unique<MainWindow>(*program_, *dialogs_, *launcher_);
     if (auto* qt = dynamic_cast<QtDialogs*>(dialogs_.get()))

@@ -14,6 +14,7 @@
 #include "shell/TabActions.h"
 #include "shell/TabGroups.h"
 #include "shell/Ticker.h"
+#include "shell/TickerLine.h"
 #include "shell/WidgetControlBoard.h"
 #include "shell/WindowLayout.h"
 #include "support/ReaderFixture.h"
@@ -114,7 +115,7 @@ TEST_F(Window, StartUpShowsTheStudyDirectoryWhileTheVariablesNameTheTechnologyCe
     EXPECT_EQ(window->documentView()->location(), testlib::sampleLibrary() + "/orlune/1999282828/001.jpg");
     EXPECT_EQ(window->findChild<DocumentView*>("WebBrowser2")->location(),
               testlib::sampleLibrary() + "/orlune/1999282828/0000001.jpg");
-    EXPECT_TRUE(window->findChild<QTimer*>("Timer1")->isActive());
+    EXPECT_FALSE(window->findChild<QTimer*>("Timer1")->isActive());  // nothing to look at yet
     EXPECT_TRUE(window->findChild<QTimer*>("Timer3")->isActive());
     EXPECT_EQ(board().backColor("Command4"), SearchPanel::selectedColour());
     EXPECT_TRUE(board().isVisible("usekz"));
@@ -261,6 +262,47 @@ TEST_F(Window, CoolsysIsWrittenAtClose)
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), "\r\n" + textcodec::toGbk("vector\r\n指针\r\n"));
     EXPECT_EQ(coolsys::content({}), "\r\n");
+}
+
+// Timers tick only while they have something to do: Timer1 while the splitter is
+// held or the page has a selection, the ticker while the window can be seen.
+TEST_F(Window, TimersRestWithNothingToDo)
+{
+    auto* timer1 = window->findChild<QTimer*>("Timer1");
+    auto* timer4 = window->findChild<QTimer*>("Timer4");
+    QWidget* splitter = window->findChild<QWidget*>("image1");
+    ASSERT_TRUE(splitter);
+    userinput::press(splitter);
+    EXPECT_TRUE(timer1->isActive());
+    userinput::release(splitter);
+    EXPECT_FALSE(timer1->isActive());
+
+    DocumentView* page = window->documentView();
+    page->setHtml("<p>one line</p>");
+    QTextCursor cursor = page->textCursor();
+    cursor.select(QTextCursor::WordUnderCursor);
+    page->setTextCursor(cursor);
+    EXPECT_TRUE(timer1->isActive());
+    cursor.clearSelection();
+    page->setTextCursor(cursor);
+    EXPECT_FALSE(timer1->isActive());
+
+    QTest::qWait(400);  // the first page has started the ticker
+    ASSERT_TRUE(timer4->isActive());
+    auto* ticker = window->findChild<TickerLine*>("Text2");
+    const QString before = ticker->text();
+    testclock::tick(timer4);
+    EXPECT_EQ(ticker->text(), Ticker::tick(before));
+    window->showMinimized();
+    QTest::qWait(50);
+    EXPECT_FALSE(timer4->isActive());
+    window->showNormal();
+    QTest::qWait(50);
+    EXPECT_TRUE(timer4->isActive());
+    window->hide();
+    EXPECT_FALSE(timer4->isActive());
+    window->show();
+    EXPECT_TRUE(timer4->isActive());
 }
 
 TEST_F(Window, GroupAreasHoverAndTheTicker)

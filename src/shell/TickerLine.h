@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QTextLayout>
+#include <QWidget>
+
+// The ticker line `Text2`: one line of text shown from its beginning. The ticker
+// moves it one character at a time; a text that is the end of the one laid out
+// last is shown by moving that layout, so a tick costs a paint and no new layout.
+class TickerLine : public QWidget {
+    Q_OBJECT
+public:
+    explicit TickerLine(QWidget* parent = nullptr);
+
+    QString text() const { return text_; }
+    void setText(const QString& text);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void layOut(const QString& text);
+
+    QString text_;
+    QString laidOut_;  // the text of the layout; `text_` is its end
+    QTextLayout layout_;
+    qreal shift_ = 0;  // how far the layout lies left of the line's start
+};
