@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QPainter>
+#include <QtMath>
 
 namespace {
 const QColor background(0x1f, 0x3a, 0x68);
@@ -25,6 +26,7 @@ void TickerLine::layOut(const QString& text)
     if (line.isValid())
         line.setNumColumns(int(text.size()));
     layout_.endLayout();
+    picture_ = QPixmap();  // drawn at the next paint, at the screen's pixel ratio
 }
 
 void TickerLine::setText(const QString& text)
@@ -53,10 +55,17 @@ void TickerLine::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     p.fillRect(rect(), background);
-    p.setPen(foreground);
     const QTextLine line = layout_.lineAt(0);
     if (!line.isValid())
         return;
-    const qreal y = (height() - line.height()) / 2;
-    layout_.draw(&p, QPointF(2 - shift_, y));
+    const qreal ratio = devicePixelRatioF();
+    if (picture_.isNull() || picture_.devicePixelRatioF() != ratio || picture_.height() != qRound(height() * ratio)) {
+        picture_ = QPixmap(QSize(qCeil(line.naturalTextWidth()) + 4, height()) * ratio);
+        picture_.setDevicePixelRatio(ratio);
+        picture_.fill(background);
+        QPainter onPicture(&picture_);
+        onPicture.setPen(foreground);
+        layout_.draw(&onPicture, QPointF(0, (height() - line.height()) / 2));
+    }
+    p.drawPixmap(QPointF(2 - shift_, 0), picture_);
 }

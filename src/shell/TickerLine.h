@@ -1,11 +1,12 @@
 #pragma once
 
+#include <QPixmap>
 #include <QTextLayout>
 #include <QWidget>
 
 // The ticker line `Text2`: one line of text shown from its beginning. The ticker
 // moves it one character at a time; a text that is the end of the one laid out
-// last is shown by moving that layout, so a tick costs a paint and no new layout.
+// last is shown by moving the picture of that line, so a tick costs no text work.
 class TickerLine : public QWidget {
     Q_OBJECT
 public:
@@ -24,5 +25,6 @@ private:
     QString text_;
     QString laidOut_;  // the text of the layout; `text_` is its end
     QTextLayout layout_;
+    QPixmap picture_;  // the laid-out line as drawn
     qreal shift_ = 0;  // how far the layout lies left of the line's start
 };

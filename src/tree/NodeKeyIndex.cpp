@@ -8,7 +8,7 @@ void NodeKeyIndex::clear()
     used_ = 0;
 }
 
-size_t NodeKeyIndex::slotOf(size_t hash, const QString& key) const
+size_t NodeKeyIndex::slotOf(quint32 hash, const QString& key) const
 {
     const size_t mask = slots_.size() - 1;
     for (size_t i = hash & mask;; i = (i + 1) & mask) {
@@ -22,14 +22,14 @@ int NodeKeyIndex::find(const QString& key) const
 {
     if (slots_.empty())
         return 0;
-    return slots_[slotOf(qHash(key), key)].node;
+    return slots_[slotOf(quint32(qHash(key)), key)].node;
 }
 
 bool NodeKeyIndex::insert(const QString& key, int node)
 {
     if ((used_ + 1) * 4 > slots_.size() * 3)  // at most three quarters full
         grow();
-    const size_t hash = qHash(key);
+    const auto hash = quint32(qHash(key));
     Slot& s = slots_[slotOf(hash, key)];
     if (s.node != 0)
         return false;

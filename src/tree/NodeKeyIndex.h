@@ -21,10 +21,10 @@ public:
 
 private:
     struct Slot {
-        size_t hash = 0;
+        quint32 hash = 0;
         int node = 0;  // 0: empty
     };
-    size_t slotOf(size_t hash, const QString& key) const;  // the key's slot, or the empty one it would take
+    size_t slotOf(quint32 hash, const QString& key) const;  // the key's slot, or the empty one it would take
     void grow();
 
     std::function<QStringView(int)> keyOf_;

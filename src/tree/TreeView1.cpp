@@ -24,6 +24,9 @@ void DirectoryModel::clear()
 void DirectoryModel::publish()
 {
     if (resetting_) {
+        // A fill is over: its stores keep no room to grow.
+        nodes_.shrink_to_fit();
+        chars_.shrink_to_fit();
         resetting_ = false;
         endResetModel();
     }
