@@ -1,5 +1,7 @@
 #include "viewer/PageLoader.h"
 
+#include <algorithm>
+
 #include "common/ErrorLog.h"
 #include "viewer/PageBounds.h"
 
@@ -74,6 +76,21 @@ Access check(const QString& path, const QString& root, qint64 limit)
     return st.st_size > limit ? Access::TooLarge : Access::Served;
 }
 
+// Reads up to `most` bytes in pieces: asking for `most` at once would first take
+// that much memory (16 MB) for every picture and page.
+QByteArray readAtMost(QFile& file, qint64 most)
+{
+    QByteArray bytes;
+    bytes.reserve(qsizetype(std::min(file.size() + 1, most)));
+    while (bytes.size() < most) {
+        const QByteArray piece = file.read(std::min<qint64>(1 << 20, most - bytes.size()));
+        if (piece.isEmpty())
+            break;
+        bytes += piece;
+    }
+    return bytes;
+}
+
 }  // namespace
 
 Access access(const QString& path, const QString& root, qint64 limit)
@@ -95,7 +112,7 @@ QByteArray read(const QString& path, const QString& root, qint64 limit, Access* 
         if (!file.open(QIODevice::ReadOnly))
             a = Access::Missing;
         else
-            bytes = file.read(limit + 1);  // a file that grew since is still cut
+            bytes = readAtMost(file, limit + 1);  // a file that grew since is still cut
         if (bytes.size() > limit) {
             bytes.clear();
             a = Access::TooLarge;
