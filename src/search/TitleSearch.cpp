@@ -77,7 +77,7 @@ void showTypeAhead(SearchContext& c, const QString& text, const typeahead::Rows&
     const sqldialect::LikePattern like = sqldialect::startsWith(text);
     QStringList inner;
     QVariantList params;
-    for (const char* table : {"jszx", "slzx", "xmzx", "fazx", "spzx", "jmzx"}) {
+    for (const char* table : typeahead::tables()) {
         inner << QStringLiteral("select * from ") + QString::fromLatin1(table) + QStringLiteral(" where name like ?") + like.escape();
         params << like.pattern;
     }

@@ -9,8 +9,6 @@ namespace typeahead {
 
 namespace {
 
-const char* const tables[6] = {"jszx", "slzx", "xmzx", "fazx", "spzx", "jmzx"};
-
 using Row = std::pair<QString, QString>;  // title, code
 
 // UTF-16 units in the order of the code points they belong to: surrogates (the
@@ -90,12 +88,18 @@ Rows toRows(const std::vector<Row>& rows, size_t limit)
 
 }  // namespace
 
+const std::array<const char*, 6>& tables()
+{
+    static const std::array<const char*, 6> names = {"jszx", "slzx", "xmzx", "fazx", "spzx", "jmzx"};
+    return names;
+}
+
 Statement wholeList(const QString& text)
 {
     const sqldialect::LikePattern like = sqldialect::startsWith(text);
     QStringList members;
     QVariantList params;
-    for (const char* table : tables) {
+    for (const char* table : tables()) {
         members << QStringLiteral("select name,xxbh from %1 where name like ?").arg(QLatin1String(table)) + like.escape();
         params << like.pattern;
     }
@@ -118,7 +122,7 @@ std::optional<Rows> firstRows(SharedConnection& conn, const QString& text, int l
     const QStringList starts = rangeStarts(like.literal);
     QStringList indexes;
     QVariantList names;
-    for (const char* table : tables) {
+    for (const char* table : tables()) {
         indexes << QStringLiteral("?");
         names << QLatin1String(table) + QStringLiteral("_title");
     }
@@ -126,7 +130,7 @@ std::optional<Rows> firstRows(SharedConnection& conn, const QString& text, int l
         {QStringLiteral("select count(*) from sqlite_master where type = 'index' and name in (") + indexes.join(QLatin1Char(',')) +
              QLatin1Char(')'),
          names});
-    if (has.rows.empty() || has.rows.front().value(0).toInt() != int(std::size(tables)))
+    if (has.rows.empty() || has.rows.front().value(0).toInt() != int(tables().size()))
         return std::nullopt;
 
     std::vector<Row> found;
@@ -136,7 +140,7 @@ std::optional<Rows> firstRows(SharedConnection& conn, const QString& text, int l
         QString end = start;
         if (!end.isEmpty())
             end.back() = QChar(char16_t(end.back().unicode() + 1));
-        for (const char* table : tables) {
+        for (const char* table : tables()) {
             const QString t = QLatin1String(table);
             const QString bounds = start.isEmpty() ? QString() : QStringLiteral(" name >= ? and name < ? and");
             QVariantList params;

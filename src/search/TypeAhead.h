@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <array>
 #include <condition_variable>
 #include <mutex>
 #include <optional>
@@ -21,6 +22,9 @@ struct Rows {
     QStringList titles;
     QStringList codes;
 };
+
+// The six centers the type-ahead reads, by table.
+const std::array<const char*, 6>& tables();
 
 // The statement of the whole list: one "union all" over the six centers.
 Statement wholeList(const QString& text);

@@ -603,11 +603,11 @@ void MainWindow::timer2Tick()
 
 void MainWindow::timer4Tick()
 {
+    // A page may start the ticker while nobody sees the window.
     tickerStarted_ = true;
-    if (!isVisible() || isMinimized()) {
-        timer4_->stop();  // started by a page while nobody sees the window
+    runTickerWhenSeen();
+    if (!timer4_->isActive())
         return;
-    }
     reading_->clipboardGuardTick();
     if (auto* ticker = qobject_cast<TickerLine*>(board_->widget(QStringLiteral("Text2"))))
         ticker->setText(Ticker::tick(ticker->text()));

@@ -166,26 +166,27 @@ void TabActions::fillTree(const std::function<void(Recordset&)>& build, bool sta
     }
     b.hide(tree);
     build(rs);
-    if (startformBeforeTree)
-        startform();
-    b.show(tree);
-    b.setVisible({"datalist2", "HScroll1"}, false);
+    showFilledTree(startformBeforeTree);
 }
 
 void TabActions::directoryFill(bool startformBeforeTree)
 {
     // The rows go from the statement straight into the tree: a directory of 100 000
-    // records is not held a second time in `mainrs`.
-    ControlBoard& b = c_.board;
+    // records is not held in `mainrs` as well.
     c_.state.mainrs.close();
     if (treebuilders::tree_changeres(c_.tree, c_.mainconn, c_.state.cursql) < 1)
         return;  // the tree is left empty
-    b.hide(tree);
+    c_.board.hide(tree);
     c_.state.startpage = picture(startPage);
+    showFilledTree(startformBeforeTree);
+}
+
+void TabActions::showFilledTree(bool startformBeforeTree)
+{
     if (startformBeforeTree)
         startform();
-    b.show(tree);
-    b.setVisible({"datalist2", "HScroll1"}, false);
+    c_.board.show(tree);
+    c_.board.setVisible({"datalist2", "HScroll1"}, false);
 }
 
 void TabActions::prefixFill(const QString& prefix, const QString& pictureFile)

@@ -48,6 +48,8 @@ private:
     // Runs `cursql`; no row empties the tree, rows are built by `build`.
     void fillTree(const std::function<void(Recordset&)>& build, bool startformBeforeTree = false);
     void directoryFill(bool startformBeforeTree = false);
+    // After a fill: the start form (when asked) and the tree in place of the list.
+    void showFilledTree(bool startformBeforeTree);
     void prefixFill(const QString& prefix, const QString& picture);
     struct TableTab;
     void tableTab(const TableTab& tab, bool startformBeforeTree = false);

@@ -277,14 +277,15 @@ TEST_F(Window, TimersRestWithNothingToDo)
     userinput::release(splitter);
     EXPECT_FALSE(timer1->isActive());
 
+    // A selection dragged in the page, then a click that drops it.
     DocumentView* page = window->documentView();
-    page->setHtml("<p>one line</p>");
-    QTextCursor cursor = page->textCursor();
-    cursor.select(QTextCursor::WordUnderCursor);
-    page->setTextCursor(cursor);
+    page->setHtml("<p>one line of the page to select</p>");
+    const QRect line = page->cursorRect(QTextCursor(page->document()));
+    userinput::drag(page->viewport(), line.center() + QPoint(2, 0), line.center() + QPoint(120, 0));
+    ASSERT_TRUE(page->textCursor().hasSelection());
     EXPECT_TRUE(timer1->isActive());
-    cursor.clearSelection();
-    page->setTextCursor(cursor);
+    userinput::click(page->viewport(), line.center() + QPoint(200, 0));
+    ASSERT_FALSE(page->textCursor().hasSelection());
     EXPECT_FALSE(timer1->isActive());
 
     QTest::qWait(400);  // the first page has started the ticker
