@@ -1,6 +1,7 @@
 #include "BenchMain.h"
 
-#include <QApplication>
+#include "startup/Application.h"
+
 #include <benchmark/benchmark.h>
 #include <cstdio>
 
@@ -18,7 +19,7 @@ int run(int argc, char** argv, bool needsRoot)
         return 2;
     }
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    Application app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     return 0;

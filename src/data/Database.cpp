@@ -3,6 +3,8 @@
 
 #include "data/Database.h"
 
+#include "common/VectorState.h"
+
 #include <QDir>
 #include <QFileInfo>
 
@@ -169,6 +171,8 @@ void Database::fail(const QString& what, int rc) const
 
 sqlite3_stmt* Database::prepare(const QString& sql) const
 {
+    // The engine's scans are the heaviest vector code the program runs.
+    vectorstate::clearUpperHalves();
     const QByteArray text = sql.toUtf8();
     sqlite3_stmt* stmt = nullptr;
     int rc = sqlite3_prepare_v2(db_, text.constData(), int(text.size()), &stmt, nullptr);

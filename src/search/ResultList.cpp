@@ -1,9 +1,22 @@
 #include "search/ResultList.h"
 
 #include "data/Recordset.h"
+#include "data/SharedConnection.h"
 #include "state/WindowState.h"
 
 namespace resultlist {
+
+namespace {
+
+int columnOf(const RowView& row, const QString& name)
+{
+    const int c = row.column(name);
+    if (c < 0)
+        throw DatabaseError(DatabaseError::Kind::Statement, QString(), QStringLiteral("记录集中没有字段 %1").arg(name));
+    return c;
+}
+
+}  // namespace
 
 void fill(WindowState& state, const QStringList& titles, const QStringList& codes, ResultRows& list)
 {
@@ -13,6 +26,27 @@ void fill(WindowState& state, const QStringList& titles, const QStringList& code
     for (int i = 0; i < state.resultcount; ++i)
         state.resultcodes[i] = codes.at(i);
     list.setRows(titles);
+}
+
+void fill(WindowState& state, const Rows& rows, ResultRows& list)
+{
+    fill(state, rows.titles, rows.codes, list);
+}
+
+Rows read(SharedConnection& conn, const Statement& st)
+{
+    Rows rows;
+    int cName = -1;
+    int cCode = -1;
+    conn.forEachRow(st, [&](const RowView& row) {
+        if (cName < 0) {
+            cName = columnOf(row, QStringLiteral("name"));
+            cCode = columnOf(row, QStringLiteral("xxbh"));
+        }
+        rows.titles << row.text(cName);
+        rows.codes << row.text(cCode);
+    });
+    return rows;
 }
 
 void fillresultlist(WindowState& state, Recordset& rs, ResultRows& list)

@@ -4,6 +4,8 @@
 #include <QStringList>
 
 class Recordset;
+class SharedConnection;
+struct Statement;
 struct WindowState;
 
 // The rows of the result list `datalist2`, as the list shows them.
@@ -29,11 +31,22 @@ private:
 
 namespace resultlist {
 
+// Titles and their codes, row by row.
+struct Rows {
+    QStringList titles;
+    QStringList codes;
+};
+
+// The "name" and "xxbh" of the statement's rows, taken as it steps: no recordset holds
+// them on the way. Throws DatabaseError as the statement fails.
+Rows read(SharedConnection& conn, const Statement& st);
+
 // `fillresultlist`: the rows of `rs` (name, xxbh) into the list, their codes into
 // `resultcodes` (resized to one slot more than rows, keeping the old entries).
 void fillresultlist(WindowState& state, Recordset& rs, ResultRows& list);
 // The same from rows already read: titles and their codes.
 void fill(WindowState& state, const QStringList& titles, const QStringList& codes, ResultRows& list);
+void fill(WindowState& state, const Rows& rows, ResultRows& list);
 
 }  // namespace resultlist
 

@@ -50,19 +50,20 @@ void search(SearchContext& c)
     s.mainrs.close();
     c.loadDocument(c.dataRoot + QStringLiteral("/orlune/1999282828/001.jpg"));
     searchhistory::record(c.mainconn, text);
+    // The rows go straight into the list: a recordset of a long result costs more
+    // than the statement.
+    resultlist::Rows rows;
     try {
-        s.mainrs.open(c.mainconn, s.cursql);
+        rows = resultlist::read(c.mainconn, s.cursql);
     } catch (const DatabaseError& e) {
         errorlog::report(QStringLiteral("搜索"), e.message());
-        s.mainrs.close();
     }
-    if (s.mainrs.recordCount() < 1) {
+    if (rows.titles.isEmpty()) {
         c.results.clear();
         c.dialogs.inform(QStringLiteral("标题中没有检索到您需要的数据!!"));
     } else {
-        resultlist::fillresultlist(s, s.mainrs, c.results);
+        resultlist::fill(s, rows, c.results);
     }
-    s.mainrs.close();
 }
 
 namespace {
@@ -73,7 +74,7 @@ constexpr int screenful = 64;
 void showTypeAhead(SearchContext& c, const QString& text, const typeahead::Rows& rows)
 {
     WindowState& s = c.state;
-    resultlist::fill(s, rows.titles, rows.codes, c.results);
+    resultlist::fill(s, rows, c.results);
     const sqldialect::LikePattern like = sqldialect::startsWith(text);
     QStringList inner;
     QVariantList params;

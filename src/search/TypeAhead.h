@@ -2,6 +2,7 @@
 
 #include "data/Database.h"
 #include "data/Statement.h"
+#include "search/ResultList.h"
 
 #include <QObject>
 #include <QString>
@@ -18,10 +19,7 @@ class SharedConnection;
 // text, in title order, each (title, code) once.
 namespace typeahead {
 
-struct Rows {
-    QStringList titles;
-    QStringList codes;
-};
+using Rows = resultlist::Rows;
 
 // The six centers the type-ahead reads, by table.
 const std::array<const char*, 6>& tables();

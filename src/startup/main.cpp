@@ -1,6 +1,7 @@
 #include "common/AtomicFile.h"
 #include "startup/DataRoot.h"
 #include "startup/Options.h"
+#include "startup/Application.h"
 #include "startup/OrluneApp.h"
 #include "startup/SingleInstance.h"
 
@@ -30,7 +31,7 @@ int main(int argc, char** argv)
     if (describeScreen)
         qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + QFile::encodeName(screenConfig));
 
-    QApplication app(argc, argv);
+    Application app(argc, argv);
     if (describeScreen)
         QFile::remove(screenConfig);
     QApplication::setApplicationName(QStringLiteral("orlune"));

@@ -1,10 +1,12 @@
 #include "common/Dialogs.h"
+#include "data/Database.h"
 #include "data/DataFiles.h"
 #include "startup/DataRoot.h"
 #include "startup/Form3.h"
 #include "startup/ProgramStart.h"
 #include "startup/SingleInstance.h"
 #include "support/TestLibraries.h"
+#include "support/VectorRegisters.h"
 
 #include <QFile>
 #include <QLabel>
@@ -17,6 +19,38 @@
 #include <gtest/gtest.h>
 
 namespace {
+
+// Drawing code can leave the upper halves of the wide registers in use, which makes
+// every SSE instruction after it slower: each event and each statement starts clear.
+TEST(Application, EventsAndStatementsStartWithTheWideRegistersClear)
+{
+    if (!vectorregisters::observable())
+        GTEST_SKIP() << "this processor does not tell";
+
+    struct Receiver : QObject {
+        bool inUse = true;
+        bool event(QEvent*) override
+        {
+            inUse = vectorregisters::upperHalvesInUse();
+            return true;
+        }
+    } receiver;
+    vectorregisters::leaveInUse();
+    ASSERT_TRUE(vectorregisters::upperHalvesInUse());
+    QEvent event(QEvent::User);
+    QCoreApplication::sendEvent(&receiver, &event);
+    EXPECT_FALSE(receiver.inUse);
+
+    QTemporaryDir dir;
+    auto db = Database::create(dir.filePath("t.db"), "k");
+    db->execute("create table t (a text)");
+    db->execute("insert into t values ('x')");
+    bool inUse = true;
+    vectorregisters::leaveInUse();
+    ASSERT_TRUE(vectorregisters::upperHalvesInUse());
+    db->forEachRow("select a from t", {}, [&](const RowView&) { inUse = vectorregisters::upperHalvesInUse(); });
+    EXPECT_FALSE(inUse);
+}
 
 TEST(DataRoot, ProgramFolderRule)
 {
