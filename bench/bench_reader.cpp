@@ -58,6 +58,23 @@ void BM_TreeChangeresTechnologyDirectory(benchmark::State& state)
 }
 BENCHMARK(BM_TreeChangeresTechnologyDirectory)->Unit(benchmark::kMillisecond);
 
+void BM_ZTreeCold(benchmark::State& state)
+{
+    TreeView1 tree;
+    const Statement directory{"select  name  ,xxbh,link  from " + datafiles::ref(datafiles::content(), "jszx") +
+                              "  order by xxbh "};
+    for (auto _ : state) {
+        state.PauseTiming();
+        program().mainconn().database()->releaseCache();
+        state.ResumeTiming();
+        treebuilders::tree_changeres(tree, program().mainconn(), directory);
+        tree.select(1);  // the view has taken the new nodes
+        benchmark::DoNotOptimize(tree.count());
+    }
+    state.counters["nodes"] = tree.count();
+}
+BENCHMARK(BM_ZTreeCold)->Unit(benchmark::kMillisecond);
+
 // The directory statement alone, for comparison.
 void BM_TechnologyDirectoryStatement(benchmark::State& state)
 {

@@ -310,6 +310,11 @@ void Database::setCacheSize(int kibibytes)
     execute(QStringLiteral("pragma cache_size = %1").arg(-kibibytes));
 }
 
+void Database::releaseCache()
+{
+    sqlite3_db_release_memory(db_);
+}
+
 qint64 Database::lastInsertRowId() const
 {
     return sqlite3_last_insert_rowid(db_);

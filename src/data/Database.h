@@ -101,6 +101,8 @@ public:
     qint64 lastInsertRowId() const;
     // How much of the file's decrypted pages stay in memory between statements.
     void setCacheSize(int kibibytes);
+    // Gives the decrypted pages kept in memory back; they are read again as needed.
+    void releaseCache();
 
     // Makes another file reachable under `alias`; attaching the same alias again is
     // free. Throws DatabaseError naming that file when it cannot be attached.

@@ -144,6 +144,10 @@ void tree_change(TreeNodes& tree, Recordset& rs, const QString& bargroup, Search
             ++n;
             if (n >= SearchRows::size)
                 break;  // the row table is full; the nodes added so far stay
+            if (size_t(n) >= rows.keys.size()) {
+                rows.keys.resize(size_t(n) + 1);
+                rows.texts.resize(size_t(n) + 1);
+            }
             const QString code = rs.text(QStringLiteral("xxbh"));
             const QString name = rs.text(QStringLiteral("name"));
             if (!code.isEmpty())

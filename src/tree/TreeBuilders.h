@@ -27,11 +27,12 @@ void tree_changenew(TreeNodes& tree, SharedConnection& conn, Recordset& rs, cons
                     const QString& myseltype);
 
 // The search-tree row table: entries 0 to 20000, each a node key and text. It keeps
-// its contents between builds.
+// its contents between builds; it grows as far as a build fills it (an entry never
+// filled is empty).
 struct SearchRows {
     static constexpr int size = 20001;
-    std::vector<QString> keys = std::vector<QString>(size);
-    std::vector<QString> texts = std::vector<QString>(size);
+    std::vector<QString> keys;
+    std::vector<QString> texts;
 };
 
 // Search-tree builder: the rows of `rs` as "a"-keyed nodes down to level 7, pictures

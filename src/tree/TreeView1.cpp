@@ -107,6 +107,16 @@ QVariant DirectoryModel::data(const QModelIndex& index, int role) const
     }
 }
 
+Qt::ItemFlags DirectoryModel::flags(const QModelIndex& index) const
+{
+    Qt::ItemFlags f = QAbstractItemModel::flags(index);
+    // Expanding everything then keeps an expanded mark for the parents only, not for
+    // each of 100 000 leaves.
+    if (index.isValid() && nodes_[size_t(index.internalId())].children.empty())
+        f |= Qt::ItemNeverHasChildren;
+    return f;
+}
+
 TreeView1::TreeView1(QWidget* parent) : QTreeView(parent), model_(new DirectoryModel(this))
 {
     setObjectName(QStringLiteral("TreeView1"));

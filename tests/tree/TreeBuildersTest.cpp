@@ -163,6 +163,12 @@ TEST_F(TreeBuilders, PrefixBuilderExpandsEverythingAndUsesItsOwnPictures)
     for (int n = 1; n <= tree.count(); ++n)
         EXPECT_TRUE(tree.isExpanded(n) || tree.childCount(n) == 0) << n;
     EXPECT_EQ(tree.selected(), 1);
+
+    // A leaf that gets a child afterwards opens like any parent.
+    const TreeNodes::Node leaf = tree.byKey("m20510111000100010002");
+    tree.addChild(leaf, "m205101110001000100020001", "Later", 9);
+    tree.setExpanded(leaf, true);
+    EXPECT_TRUE(tree.isExpanded(leaf));
 }
 
 TEST_F(TreeBuilders, SearchTreePictureBaseFollowsTheDocuments)
