@@ -58,7 +58,8 @@ void BM_TreeChangeresTechnologyDirectory(benchmark::State& state)
 }
 BENCHMARK(BM_TreeChangeresTechnologyDirectory)->Unit(benchmark::kMillisecond);
 
-void BM_ZTreeCold(benchmark::State& state)
+// The same with none of the file's pages in memory, as at the first visit to a center.
+void BM_TreeChangeresTechnologyDirectoryCold(benchmark::State& state)
 {
     TreeView1 tree;
     const Statement directory{"select  name  ,xxbh,link  from " + datafiles::ref(datafiles::content(), "jszx") +
@@ -68,12 +69,12 @@ void BM_ZTreeCold(benchmark::State& state)
         program().mainconn().database()->releaseCache();
         state.ResumeTiming();
         treebuilders::tree_changeres(tree, program().mainconn(), directory);
-        tree.select(1);  // the view has taken the new nodes
+        tree.select(1);
         benchmark::DoNotOptimize(tree.count());
     }
     state.counters["nodes"] = tree.count();
 }
-BENCHMARK(BM_ZTreeCold)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TreeChangeresTechnologyDirectoryCold)->Unit(benchmark::kMillisecond);
 
 // The directory statement alone, for comparison.
 void BM_TechnologyDirectoryStatement(benchmark::State& state)
