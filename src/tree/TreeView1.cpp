@@ -5,6 +5,7 @@
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QTimer>
+#include <limits>
 
 DirectoryModel::DirectoryModel(QObject* parent) : QAbstractItemModel(parent), nodes_(1) {}
 
@@ -18,7 +19,35 @@ void DirectoryModel::clear()
     }
     nodes_.assign(1, Node{});
     chars_.clear();
+    childList_.clear();
+    childrenAt_.clear();
+    childListStale_ = false;
     byKey_.clear();
+}
+
+void DirectoryModel::placeChildren() const
+{
+    if (!childListStale_)
+        return;
+    childListStale_ = false;
+    // Each node's children take the places after those of the nodes before it.
+    childrenAt_.resize(nodes_.size());
+    int at = 0;
+    for (size_t n = 0; n < nodes_.size(); ++n) {
+        childrenAt_[n] = at;
+        at += nodes_[n].childCount;
+    }
+    childList_.resize(size_t(at));
+    for (size_t n = 1; n < nodes_.size(); ++n)
+        childList_[size_t(childrenAt_[size_t(nodes_[n].parent)] + nodes_[n].row)] = int(n);
+}
+
+int DirectoryModel::child(int n, int row) const
+{
+    if (n < 0 || n >= int(nodes_.size()) || row < 0 || row >= nodes_[size_t(n)].childCount)
+        return 0;
+    placeChildren();
+    return childList_[size_t(childrenAt_[size_t(n)] + row)];
 }
 
 void DirectoryModel::publish()
@@ -27,6 +56,9 @@ void DirectoryModel::publish()
         // A fill is over: its stores keep no room to grow.
         nodes_.shrink_to_fit();
         chars_.shrink_to_fit();
+        placeChildren();
+        childList_.shrink_to_fit();
+        childrenAt_.shrink_to_fit();
         resetting_ = false;
         endResetModel();
     }
@@ -45,17 +77,19 @@ int DirectoryModel::add(int parent, const QString& key, const QString& text, int
     const int n = int(nodes_.size());
     if (!byKey_.insert(key, n))
         throw TreeError("repeated key " + key.toStdString());
+    if (chars_.size() + size_t(key.size()) + size_t(text.size()) > size_t(std::numeric_limits<int>::max()))
+        throw TreeError("too much text in the tree");
     Node node;
-    node.keyAt = qsizetype(chars_.size());
+    node.keyAt = int(chars_.size());
     node.keyLength = int(key.size());
     node.textLength = int(text.size());
     chars_.insert(chars_.end(), key.begin(), key.end());
     chars_.insert(chars_.end(), text.begin(), text.end());
     node.image = image;
     node.parent = parent;
-    node.row = int(nodes_[size_t(parent)].children.size());
-    nodes_.push_back(std::move(node));
-    nodes_[size_t(parent)].children.push_back(n);
+    node.row = nodes_[size_t(parent)].childCount++;
+    nodes_.push_back(node);
+    childListStale_ = true;
     return n;
 }
 
@@ -69,10 +103,8 @@ QModelIndex DirectoryModel::index(int row, int column, const QModelIndex& parent
     const int p = parent.isValid() ? int(parent.internalId()) : 0;
     if (column != 0 || p < 0 || p >= int(nodes_.size()))
         return {};
-    const auto& children = nodes_[size_t(p)].children;
-    if (row < 0 || row >= int(children.size()))
-        return {};
-    return createIndex(row, 0, quintptr(children[size_t(row)]));
+    const int n = child(p, row);
+    return n ? createIndex(row, 0, quintptr(n)) : QModelIndex();
 }
 
 QModelIndex DirectoryModel::parent(const QModelIndex& child) const
@@ -87,7 +119,7 @@ int DirectoryModel::rowCount(const QModelIndex& parent) const
     if (parent.column() > 0)
         return 0;
     const int p = parent.isValid() ? int(parent.internalId()) : 0;
-    return int(nodes_[size_t(p)].children.size());
+    return nodes_[size_t(p)].childCount;
 }
 
 QVariant DirectoryModel::data(const QModelIndex& index, int role) const
@@ -112,7 +144,7 @@ Qt::ItemFlags DirectoryModel::flags(const QModelIndex& index) const
     Qt::ItemFlags f = QAbstractItemModel::flags(index);
     // Expanding everything then keeps an expanded mark for the parents only, not for
     // each of 100 000 leaves.
-    if (index.isValid() && nodes_[size_t(index.internalId())].children.empty())
+    if (index.isValid() && nodes_[size_t(index.internalId())].childCount == 0)
         f |= Qt::ItemNeverHasChildren;
     return f;
 }
@@ -154,7 +186,7 @@ TreeNodes::Node TreeView1::parent(Node n) const { return model_->valid(n) ? mode
 
 TreeNodes::Node TreeView1::firstChild(Node n) const
 {
-    return model_->valid(n) && !model_->node(n).children.empty() ? model_->node(n).children.front() : 0;
+    return model_->valid(n) ? model_->child(n, 0) : 0;
 }
 
 TreeNodes::Node TreeView1::nextSibling(Node n) const
@@ -162,17 +194,12 @@ TreeNodes::Node TreeView1::nextSibling(Node n) const
     if (!model_->valid(n))
         return 0;
     const auto& node = model_->node(n);
-    const auto& siblings = node.parent ? model_->node(node.parent).children : std::vector<int>();
-    if (node.parent)
-        return node.row + 1 < int(siblings.size()) ? siblings[size_t(node.row + 1)] : 0;
-    // Roots: the next root is the next node without parent, in row order.
-    const QModelIndex next = model_->index(node.row + 1, 0);
-    return next.isValid() ? Node(next.internalId()) : 0;
+    return model_->child(node.parent, node.row + 1);
 }
 
 int TreeView1::childCount(Node n) const
 {
-    return model_->valid(n) ? int(model_->node(n).children.size()) : 0;
+    return model_->valid(n) ? model_->node(n).childCount : 0;
 }
 
 bool TreeView1::isExpanded(Node n) const

@@ -10,19 +10,20 @@
 
 // The nodes of the directory tree, kept in insertion order (node n is the n-th node
 // added). A fill adds its nodes quietly; the view learns of them in one step.
-// Keys and texts lie side by side in one character store: a directory of 100 000
-// nodes is filled and let go without a memory block per node.
+// Keys and texts lie side by side in one character store, and the children of every
+// node side by side in one list: a directory of 100 000 nodes is filled and let go
+// without a memory block per node.
 class DirectoryModel : public QAbstractItemModel {
     Q_OBJECT
 public:
     struct Node {
-        qsizetype keyAt = 0;  // in the character store
+        int keyAt = 0;  // in the character store
         int keyLength = 0;
-        int textLength = 0;   // the text follows the key
+        int textLength = 0;  // the text follows the key
         int image = 0;
         int parent = 0;  // 0: a root
         int row = 0;     // place among its parent's children
-        std::vector<int> children;
+        int childCount = 0;
     };
 
     explicit DirectoryModel(QObject* parent = nullptr);
@@ -39,6 +40,8 @@ public:
     QStringView text(int n) const { return chars(n, node(n).keyLength, node(n).textLength); }
     int byKey(const QString& key) const { return byKey_.find(key); }
     QModelIndex indexOf(int n) const;
+    // The node's child in that row; 0 when there is none.
+    int child(int n, int row) const;
 
     QModelIndex index(int row, int column, const QModelIndex& parent = {}) const override;
     QModelIndex parent(const QModelIndex& child) const override;
@@ -53,8 +56,15 @@ private:
         return QStringView(chars_.data() + nodes_[size_t(n)].keyAt + from, length);
     }
 
+    // Lays out the child list again after nodes were added.
+    void placeChildren() const;
+
     std::vector<Node> nodes_;  // [0] stands for the invisible root
     std::vector<QChar> chars_;
+    // Each node's children in row order, node after node, and where each node's begin.
+    mutable std::vector<int> childList_;
+    mutable std::vector<int> childrenAt_;
+    mutable bool childListStale_ = false;
     NodeKeyIndex byKey_{[this](int n) { return key(n); }};
     bool resetting_ = false;
 };
