@@ -608,10 +608,7 @@ void MainWindow::timer4Tick()
     runTickerWhenSeen();
     if (!timer4_->isActive())
         return;
-    static const int exp = qEnvironmentVariableIntValue("ORLUNE_EXP");
-    if (exp == 2) return;
     reading_->clipboardGuardTick();
-    if (exp == 1) return;
     if (auto* ticker = qobject_cast<TickerLine*>(board_->widget(QStringLiteral("Text2"))))
         ticker->setText(Ticker::tick(ticker->text()));
     if (state_.curtable.isEmpty())
