@@ -171,7 +171,7 @@ void Database::fail(const QString& what, int rc) const
 
 sqlite3_stmt* Database::prepare(const QString& sql) const
 {
-    // The engine's scans are the heaviest vector code the program runs.
+    // The engine's scans are the heaviest SSE code the program runs.
     vectorstate::clearUpperHalves();
     const QByteArray text = sql.toUtf8();
     sqlite3_stmt* stmt = nullptr;

@@ -1,9 +1,13 @@
 #pragma once
 
+#if defined(__x86_64__)
 #include <cpuid.h>
+#endif
 
 // What the processor tracks of the wide vector registers (see common/VectorState.h).
 namespace vectorregisters {
+
+#if defined(__x86_64__)
 
 // Whether this processor tells if their upper halves are in use.
 inline bool observable()
@@ -26,5 +30,13 @@ inline void leaveInUse()
 {
     asm volatile("vpcmpeqd %%ymm0, %%ymm0, %%ymm0" ::: "xmm0");
 }
+
+#else
+
+inline bool observable() { return false; }
+inline bool upperHalvesInUse() { return false; }
+inline void leaveInUse() {}
+
+#endif
 
 }  // namespace vectorregisters
