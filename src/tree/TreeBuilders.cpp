@@ -38,12 +38,6 @@ public:
             last_[size_t(level)] = n;
     }
 
-    void place(const Recordset& rs, int cCode, int cName, int cLink)
-    {
-        const QVariant link = rs.value(cLink);
-        place(rs.value(cCode).toString(), rs.value(cName).toString(), link.isNull(), link.toString().size());
-    }
-
 private:
     TreeNodes& tree_;
     Picture picture_;
@@ -51,17 +45,7 @@ private:
     std::array<TreeNodes::Node, 4> last_{};  // node added last on levels 1 to 3
 };
 
-// The directory's rows (name, xxbh, link) from a recordset or as the statement gives them.
-template <typename Placer>
-void placeAll(Placer& placer, Recordset& rs)
-{
-    const int cCode = rs.column(QStringLiteral("xxbh"));
-    const int cName = rs.column(QStringLiteral("name"));
-    const int cLink = rs.column(QStringLiteral("link"));
-    for (rs.moveFirst(); !rs.eof(); rs.moveNext())
-        placer.place(rs, cCode, cName, cLink);
-}
-
+// The directory's rows (name, xxbh, link) as the statement gives them.
 template <typename Placer>
 int placeAll(Placer& placer, SharedConnection& conn, const Statement& st)
 {
@@ -96,17 +80,6 @@ void selectFirst(TreeNodes& tree)
 }
 
 }  // namespace
-
-void tree_changeres(TreeNodes& tree, Recordset& rs)
-{
-    tree.clear();
-    if (rs.recordCount() >= 1) {
-        RowPlacer placer(tree, directoryPicture, directoryLetter);
-        placeAll(placer, rs);
-    }
-    rs.close();
-    selectFirst(tree);
-}
 
 int tree_changeres(TreeNodes& tree, SharedConnection& conn, const Statement& directory)
 {

@@ -11,14 +11,13 @@ struct Statement;
 
 namespace treebuilders {
 
-// Directory builder: the rows of `rs` (name, xxbh, link, in code order) as a tree.
-// Codes of 8, 12, 16 and 20 characters make levels 1 to 4; other rows are skipped.
-// Closes `rs` and selects the first node. Throws TreeError when a row's parent
-// level has not appeared, a code repeats, or no row could be placed.
-void tree_changeres(TreeNodes& tree, Recordset& rs);
-// The same, reading the directory statement's rows as they come rather than from a
-// recordset that would hold them all (directories run to 100 000 rows). Gives the
-// number of rows read; with none the tree is only cleared.
+// Directory builder: the rows of the directory statement (name, xxbh, link, in code
+// order) as a tree, read as they come rather than from a recordset that would hold
+// them all (directories run to 100 000 rows). Codes of 8, 12, 16 and 20 characters
+// make levels 1 to 4; other rows are skipped. Selects the first node and gives the
+// number of rows read; with none the tree is only cleared. Throws TreeError when a
+// row's parent level has not appeared, a code repeats, or rows came but none could
+// be placed.
 int tree_changeres(TreeNodes& tree, SharedConnection& conn, const Statement& directory);
 
 // Prefix builder: every record of `curtable` whose code begins with `myseltype`,

@@ -60,25 +60,17 @@ protected:
     TreeView1 tree;
 };
 
-// The directory builder reads its rows from a recordset or straight from the
-// statement; both must give the same tree.
-class DirectoryBuilder : public TreeBuilders, public ::testing::WithParamInterface<bool> {
+// The directory builder reads its rows straight from the statement.
+class DirectoryBuilder : public TreeBuilders {
 protected:
     void build(const std::vector<QVariantList>& r)
     {
-        Recordset& opened = rows(r);
-        if (!GetParam()) {
-            treebuilders::tree_changeres(tree, opened);
-            return;
-        }
-        opened.close();
+        rows(r).close();
         treebuilders::tree_changeres(tree, conn, {"select name, xxbh, link from t order by rowid"});
     }
 };
 
-INSTANTIATE_TEST_SUITE_P(FromRecordsetOrStatement, DirectoryBuilder, ::testing::Bool());
-
-TEST_P(DirectoryBuilder, KeysPicturesAndLevels)
+TEST_F(DirectoryBuilder, KeysPicturesAndLevels)
 {
     build({{"10121010", " Root ", "abcdefg"},                      // 7 characters: m
            {"101210100001", "Six", "abcdef"},                     // 6: l
@@ -98,7 +90,7 @@ TEST_P(DirectoryBuilder, KeysPicturesAndLevels)
     EXPECT_FALSE(rs.isOpen());
 }
 
-TEST_P(DirectoryBuilder, OnlyBlanksAreTrimmed)
+TEST_F(DirectoryBuilder, OnlyBlanksAreTrimmed)
 {
     // A title indented with ideographic spaces keeps them; blanks go.
     build({{" 10121010 ", QString::fromUtf8("\u3000\u3000缩进的标题 "), "abcdefg"}});
@@ -106,7 +98,7 @@ TEST_P(DirectoryBuilder, OnlyBlanksAreTrimmed)
     EXPECT_EQ(tree.text(1), QString::fromUtf8("\u3000\u3000缩进的标题"));
 }
 
-TEST_P(DirectoryBuilder, ErrorsGoToTheCaller)
+TEST_F(DirectoryBuilder, ErrorsGoToTheCaller)
 {
     EXPECT_THROW(build({{"101210100001", "orphan", ""}}), TreeError);
     EXPECT_THROW(build({{"10121010", "a", ""}, {"10121010", "again", ""}}), TreeError);
@@ -114,8 +106,8 @@ TEST_P(DirectoryBuilder, ErrorsGoToTheCaller)
 
 TEST_F(TreeBuilders, DirectoryWithoutAPlacedRow)
 {
-    // Rows, none placed: the recordset builder has nothing to select.
-    EXPECT_THROW(treebuilders::tree_changeres(tree, rows({{"1012101011", "ten", ""}})), TreeError);
+    // Rows, none placed: the builder has nothing to select.
+    rows({{"1012101011", "ten", ""}});
     rs.close();
     EXPECT_THROW(treebuilders::tree_changeres(tree, conn, {"select name, xxbh, link from t"}), TreeError);
     // No rows at all: the statement builder only clears the tree.
