@@ -444,17 +444,17 @@ void MainWindow::create()
     board_->hide(QStringLiteral("Image3"));
     state_.bargroup = QStringLiteral("1");
     state_.hottab = QStringLiteral("0");
-    // The window opens on the programming classroom.
+    // The window opens on the programming classroom, and the view variables say so
+    // (group "1", tab 0): a tab click runs a tab of the group in the bar, and a
+    // bookmark records the group and tab on screen.
     tabs_->label1Click(0);
     firstPreparation();
     state_.docopen = 0;
-    state_.hottab = QStringLiteral("1");
     board_->setPicture(QStringLiteral("Picture13"), 812);
     state_.walkmode = 1;
     state_.scrollstep = 0;
     board_->setTag(QStringLiteral("Picture14"), QStringLiteral("0"));
     web2_->navigate(program_.path(QStringLiteral("/orlune/1999282828/0000001.jpg")));
-    state_.curtab = 1;
 }
 
 void MainWindow::firstPreparation()
@@ -481,7 +481,6 @@ void MainWindow::load()
     web1_->show();
     web1_->navigate(program_.path(QStringLiteral("/orlune/1999282828/001.jpg")));
     search_->loadSettings();
-    state_.bargroup = QStringLiteral("0");
 }
 
 void MainWindow::activate()
@@ -491,13 +490,7 @@ void MainWindow::activate()
     runTimer1WhenNeeded();
     timer3_->start();
     b.setBackColor(QStringLiteral("Command4"), SearchPanel::selectedColour());
-    const QString tech = catalogue::centerOfTable(QStringLiteral("jszx"))->tableExpr;
-    state_.curtable = tech;
-    state_.thumbtable = tech;
-    state_.cursql = {QStringLiteral("select  name  ,xxbh,link  from ") + tech + QStringLiteral("  order by xxbh")};
-    state_.listsql = {QStringLiteral("select name,xxbh,link   from ") + tech + QStringLiteral(" where eee is not null ")};
-    state_.listsqlsorted = {QStringLiteral("select name,xxbh,link   from ") + tech +
-                            QStringLiteral(" where eee is not null order by name")};
+    // The view variables stay those of the tab shown (the study directory).
     state_.companionmode = 0;
     state_.hoverstate = QStringLiteral("no");
     b.setCaption(QStringLiteral("Label5"), QStringLiteral("从零开始"));

@@ -97,7 +97,7 @@ protected:
 
 Program* Window::program = nullptr;
 
-TEST_F(Window, StartUpShowsTheStudyDirectoryWhileTheVariablesNameTheTechnologyCenter)
+TEST_F(Window, StartUpShowsTheStudyDirectoryAndTheVariablesNameIt)
 {
     EXPECT_EQ(window->objectName(), "frmmain");
     EXPECT_EQ(tree()->key(1), "l20510111");
@@ -105,11 +105,11 @@ TEST_F(Window, StartUpShowsTheStudyDirectoryWhileTheVariablesNameTheTechnologyCe
     EXPECT_EQ(board().picture("Imagebar"), 802);
     EXPECT_EQ(board().picture("Picture13"), 812);
     EXPECT_FALSE(board().isVisible("Image3"));
-    EXPECT_EQ(state().bargroup, "0");
-    EXPECT_EQ(state().hottab, "1");
-    EXPECT_EQ(state().curtab, 1);
-    EXPECT_EQ(state().curtable, datafiles::ref(datafiles::content(), "jszx"));
-    EXPECT_EQ(state().listsql.sql, "select name,xxbh,link   from " + state().curtable + " where eee is not null ");
+    EXPECT_EQ(state().bargroup, "1");
+    EXPECT_EQ(state().hottab, "0");
+    EXPECT_EQ(state().curtab, 0);
+    EXPECT_EQ(state().curtable, "study");
+    EXPECT_TRUE(state().cursql.sql.contains("from study"));
     EXPECT_EQ(state().companionmode, 0);
     EXPECT_EQ(board().caption("Label5"), "从零开始");
     EXPECT_EQ(window->documentView()->location(), testlib::sampleLibrary() + "/orlune/1999282828/001.jpg");
@@ -121,6 +121,14 @@ TEST_F(Window, StartUpShowsTheStudyDirectoryWhileTheVariablesNameTheTechnologyCe
     EXPECT_TRUE(board().isVisible("usekz"));
     EXPECT_FALSE(board().isEnabled("Command8"));  // the study group disables 查询 and 历史
     EXPECT_TRUE(board().isVisible("Text2"));
+
+    // The first tab click runs a tab of the group in the bar: 实践训练 and its directory.
+    userinput::click(window->findChild<QWidget*>("Label1(1)"));
+    settle();
+    EXPECT_EQ(board().caption("Label5"), "实践训练");
+    EXPECT_EQ(board().picture("Imagebar"), 802);
+    EXPECT_EQ(state().curtable, "works");
+    EXPECT_EQ(tree()->key(1), "l20610111");
 }
 
 TEST_F(Window, EveryCenterTabOfGroupZero)

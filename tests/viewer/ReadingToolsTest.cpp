@@ -404,4 +404,39 @@ TEST_F(ReadingToolsTest, TheBookmarkRoundTrip)
     EXPECT_EQ(record, "34567890123456");
 }
 
+// The start view is the study directory of group "1": a bookmark made there, before
+// any tab was clicked, brings that directory and record back.
+TEST_F(ReadingToolsTest, ABookmarkFromTheStartViewRecordsWhatIsShown)
+{
+    window.reset();
+    window = std::make_unique<MainWindow>(*fx.program, dialogs, launcher);
+    window->resize(1200, 800);
+    window->show();
+    settle();
+    const QString file = fx.root() + Bookmark::path();
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write("no bookmark yet\r\n");
+    }
+    clickNode("m2051011100010001");
+    dialogs.queueAccept();
+    toolbar(8);
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), "1\r\n0\r\n2051011100012051011100010001\r\n");
+    f.close();
+
+    window->tabs().selectGroup("0");  // elsewhere: the technology center
+    settle();
+    dialogs.queueAccept();  // "yes": read it
+    toolbar(8);
+    EXPECT_EQ(state().bargroup, "1");
+    EXPECT_EQ(state().curtab, 0);
+    EXPECT_EQ(state().curtable, "study");
+    TreeView1* tree = window->tree();
+    EXPECT_EQ(tree->key(tree->selected()), "m2051011100010001");
+    EXPECT_TRUE(page()->location().endsWith("2051011100010001.htm"));
+}
+
 }  // namespace
