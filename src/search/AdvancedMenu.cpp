@@ -73,6 +73,21 @@ QString countMessage(int rows)
     return rows > 0 ? QStringLiteral("共找到  %1 条记录").arg(rows) : QStringLiteral(" 很抱歉,没有找到记录 !!!");
 }
 
+Statement matchesWithAncestors(const Statement& source, const QString& match, const QVariantList& matchParams)
+{
+    // Ancestors are the code's prefixes of 8, 12, ... characters (levels 1 to 6 of a
+    // search tree). Codes may carry blanks; the tree trims them, so does the match.
+    QStringList prefixes;
+    for (int length = 8; length <= 28; length += 4)
+        prefixes << QStringLiteral("select substr(trim(xxbh), 1, %1) from orlune_hits").arg(length);
+    return Statement(QStringLiteral("with orlune_rows as (") + source.sql +
+                         QStringLiteral("), orlune_hits as (select xxbh from orlune_rows where ") + match +
+                         QStringLiteral(") select * from orlune_rows where eee is null or xxbh in (select xxbh from "
+                                        "orlune_hits) or trim(xxbh) in (") +
+                         prefixes.join(QStringLiteral(" union ")) + QStringLiteral(") order by xxbh"),
+                     source.params + matchParams);
+}
+
 void searchWithin(SearchContext& c)
 {
     const auto answer = c.dialogs.inputText(QStringLiteral("请输入要查询的内容"), QStringLiteral("OrluneKodrith"),
@@ -99,9 +114,7 @@ void narrow(SearchContext& c, const QString& typed)
         matchParams << like.pattern;
     auto params = [&](const Statement& inner) { return inner.params + matchParams; };
 
-    const Statement tree(QStringLiteral("select  * from (") + s.innersql.sql + QStringLiteral(")  where eee is null or ") +
-                             match + QStringLiteral(" order by xxbh"),
-                         params(s.innersql));
+    const Statement tree = matchesWithAncestors(s.innersql, match, matchParams);
     const QString listHead = QStringLiteral("select name,link,BZ,xxbh,eee,jbnr,jbmc from (") + s.innerlistsql.sql +
                              QStringLiteral(") where  eee  and ") + match;
     const Statement list(listHead, params(s.innerlistsql));
@@ -130,12 +143,13 @@ void narrow(SearchContext& c, const QString& typed)
             b.hide(QStringLiteral("TreeView1"));
             treebuilders::tree_change(*c.tree, rs, s.bargroup, *c.searchRows);
             c.tree->expandEverything();
-            b.show(QStringLiteral("TreeView1"));
             b.setTag(QStringLiteral("Combo2"), x);
             if (c.tree->count() >= 2)
                 c.tree->select(1);
             s.innersql = s.cursql;  // a further narrowing narrows these
         });
+        // Whatever a step left undone, the left area shows the tree.
+        b.show(QStringLiteral("TreeView1"));
     } else if (mode == QLatin1String("Command8") || mode == QLatin1String("Command9")) {
         step([&] {
             b.hide(QStringLiteral("TreeView1"));

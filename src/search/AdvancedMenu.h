@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/Statement.h"
+
 #include <QString>
 
 class ControlBoard;
@@ -18,6 +20,11 @@ void allData(SearchContext& c);
 void searchWithin(SearchContext& c);
 // The narrowing by keyword X, as the selected panel command and the field option say.
 void narrow(SearchContext& c, const QString& x);
+
+// The tree of a narrowing: the rows of `source` that `match` selects (its values
+// `matchParams`), every heading row (`eee` null), and every ancestor of a match, so
+// that a match below a record keeps the way down to it. In code order.
+Statement matchesWithAncestors(const Statement& source, const QString& match, const QVariantList& matchParams);
 
 // The panel command marked as selected: "Command4" (目录), "Command8" (查询),
 // "Command9" (历史), or empty.

@@ -85,8 +85,11 @@ void query(SearchContext& c)
             s.lastkeyword = searchtext::clean(k);
             break;
         }
-    s.innersql = overCenters(b, QStringLiteral("select * from "), QStringLiteral(" where eee is null or ") + cond.sql, cond,
-                             QStringLiteral(" order by xxbh"));
+    const Statement centers = overCenters(b, QStringLiteral("select * from "), QString(), Condition{}, QString());
+    if (!centers.sql.isEmpty())
+        s.innersql = advancedmenu::matchesWithAncestors(centers, cond.sql, cond.params);
+    else
+        s.innersql = {};
     s.innerlistsql = overCenters(b, QStringLiteral("select name,link,bz,xxbh,eee,jbnr,jbmc from "),
                                  QStringLiteral(" where eee is not null and ") + cond.sql, cond, QStringLiteral(" order by xxbh"));
     s.cursql = s.innersql;

@@ -148,8 +148,15 @@ void tree_change(TreeNodes& tree, Recordset& rs, const QString& bargroup, Search
             default: continue;
             }
             const int image = base + std::min(level - 1, 5);
-            const TreeNodes::Node node = level == 1 ? tree.addRoot(key, text, image)
-                                                    : tree.addChild(last[size_t(level - 1)], key, text, image);
+            // A row whose parent is not among the rows hangs under its nearest
+            // ancestor that is, else at the top: the search's rows stay visible.
+            TreeNodes::Node parent = 0;
+            for (int up = level - 1; up >= 1 && parent == 0; --up) {
+                const TreeNodes::Node p = last[size_t(up)];
+                if (p && QStringView(key).mid(1).startsWith(QStringView(tree.key(p)).mid(1)))
+                    parent = p;
+            }
+            const TreeNodes::Node node = parent ? tree.addChild(parent, key, text, image) : tree.addRoot(key, text, image);
             if (level < 7)
                 last[size_t(level)] = node;
         }

@@ -36,7 +36,9 @@ struct SearchRows {
 
 // Search-tree builder: the rows of `rs` as "a"-keyed nodes down to level 7, pictures
 // by level from a base that follows the rows' documents (10 in tab group "2",
-// else 1). Builds at most 20000 rows; nothing is selected or expanded.
+// else 1). Builds at most 20000 rows; nothing is selected or expanded. A row whose
+// parent is not among the rows hangs under its nearest ancestor that is, else at
+// the top.
 void tree_change(TreeNodes& tree, Recordset& rs, const QString& bargroup, SearchRows& rows);
 
 }  // namespace treebuilders

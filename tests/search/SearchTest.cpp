@@ -49,7 +49,10 @@ protected:
                               {"101210100006", "50% off", "1012100001"},
                               {"101210100007", "a_b name", "1012100001"},
                               {"101210100008", "SQL Group 分组", "1012100001"},
-                              {"101210100009", "sql and group", "1012100001"}});
+                              {"101210100009", "sql and group", "1012100001"},
+                              // Below a record, not a heading: levels 3 and 4.
+                              {"1012101000010001", "联结概览", "1012100001"},
+                              {"10121010000100010002", "分组后筛选 HAVING", "1012100001"}});
         content->executeMany("insert into slzx (xxbh, name, link, eee) values (?,?,?,?)",
                              {{"10122111", "Vector 范例", QVariant(), QVariant()},
                               {"101221110001", "vector sort", "1012210001", 1}});
@@ -345,6 +348,20 @@ TEST_F(Search, SearchWithinTheResultsNarrowsTheTreeOrTheList)
     EXPECT_EQ(child<QLabel>("menucount")->text(), " 很抱歉,没有找到记录 !!!");
     click("Command19");
 
+    // A match four levels deep below a record keeps the records above it.
+    userinput::click(child<QWidget>("Label1(1)"));
+    click("Command8");
+    click("Command11");
+    click("Command4");
+    dialogs.queueInput("having");
+    click("Command13");
+    EXPECT_EQ(treeKeys(), (QStringList{"a10121010", "a101210100001", "a1012101000010001", "a10121010000100010002",
+                                       "a10121015"}));
+    EXPECT_EQ(tree->parent(tree->byKey("a10121010000100010002")), tree->byKey("a1012101000010001"));
+    EXPECT_TRUE(tree->isVisible());
+    EXPECT_EQ(child<QLabel>("menucount")->text(), "共找到  1 条记录");
+    click("Command19");
+
     // In the examples center a narrowing that keeps one node selects nothing.
     userinput::click(child<QWidget>("Label1(3)"));
     click("Command8");
@@ -412,6 +429,18 @@ TEST_F(Search, TheMultiKeywordPanelCombinesThreeKeywords)
     click("Option3(0)");  // 与: nothing has both
     click("Command20");
     EXPECT_EQ(child<QLabel>("multicount")->text(), " 很抱歉,没有找到记录 !!!");
+
+    // A match below a record: found, with the way down to it.
+    setText("Text1", "having");
+    setText("Text3", "");
+    click("Command20");
+    EXPECT_EQ(child<QLabel>("multicount")->text(), "共找到  1 条记录");
+    click("Command21");
+    auto* tree = window->tree();
+    const auto deep = tree->byKey("a10121010000100010002");
+    ASSERT_NE(deep, 0);
+    EXPECT_EQ(tree->key(tree->parent(deep)), "a1012101000010001");
+    EXPECT_EQ(tree->key(tree->parent(tree->parent(deep))), "a101210100001");
 }
 
 TEST_F(Search, DirectoryAndListCommands)
