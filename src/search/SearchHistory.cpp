@@ -61,15 +61,20 @@ void fill(SearchContext& c, const QString& filter, bool byCount)
     // The rows go into the list in one step: ten thousand single additions would
     // each tell the view.
     QStringList rows;
+    QStringList names;
     rows.reserve(rs.recordCount() + 1);
+    names.reserve(rs.recordCount());
     rows << header();
     const int cName = rs.column(QStringLiteral("name"));
     const int cDate = rs.column(QStringLiteral("datehow"));
     const int cCount = rs.column(QStringLiteral("readhow"));
-    for (rs.moveFirst(); !rs.eof(); rs.moveNext())
-        rows << row(rs.value(cName).toString(), rs.value(cCount), rs.value(cDate).toString(), byCount);
+    for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
+        names << rs.value(cName).toString();
+        rows << row(names.last(), rs.value(cCount), rs.value(cDate).toString(), byCount);
+    }
     rs.close();
     c.history.setRows(rows);
+    s.historynames = std::move(names);
 }
 
 void open(SearchContext& c)
@@ -87,12 +92,18 @@ void searchAgain(SearchContext& c, int k, const QString& rowText)
 {
     if (k <= 0)
         return;
-    const QString trimmed = searchtext::trimBlanks(rowText);
-    const QString text = trimmed.left(trimmed.indexOf(QLatin1Char(' ')) < 0 ? trimmed.size() : trimmed.indexOf(QLatin1Char(' ')));
+    // The whole stored text, not the row's cut form nor its first word: "group by"
+    // is searched as "group by" and counted on its own row.
+    QString text = c.state.historynames.value(k - 1);
+    if (text.isEmpty()) {
+        const QString trimmed = searchtext::trimBlanks(rowText);
+        text = trimmed.left(trimmed.indexOf(QLatin1Char(' ')) < 0 ? trimmed.size() : trimmed.indexOf(QLatin1Char(' ')));
+    }
     ControlBoard& b = c.board;
     c.setSearchText(text);
     b.hide(QStringLiteral("dataList6"));
     titlesearch::search(c);
+    b.hide(QStringLiteral("List5"));  // the suggestions the new text called up lie over the results
     titlesearch::markPanelCommand(c, QStringLiteral("Command8"));
     b.setVisible({"Command3", "Command11", "Combo2", "datalist2"}, true);
     b.hide(QStringLiteral("Frame99"));

@@ -148,11 +148,9 @@ void finishTypeAhead(SearchContext& c)
 
 QString suggestionKey(const QString& text)
 {
-    QString key = text;
-    const qsizetype quote = key.indexOf(QLatin1Char('\''));
-    if (quote >= 0)
-        key = key.left(quote + 1) + QLatin1Char('\'');
-    return searchtext::trimBlanks(key);
+    // What was typed, quotes and all: the key is a bound value, so a quote needs no
+    // doubling (a doubled one would look up entries nobody typed).
+    return searchtext::trimBlanks(text);
 }
 
 void suggestions(SearchContext& c, const QString& text)

@@ -71,7 +71,8 @@ protected:
                              {{"select", "2026-12-01", 5, "10:00:00"},
                               {"sort", "2026-12-03", 2, "09:00:00"},
                               {"string", "2026-12-03", 0, "11:00:00"},
-                              {"指针与引用的区别在哪里呢", "2026-11-01", 9, "08:00:00"}});
+                              {"指针与引用的区别在哪里呢", "2026-11-01", 9, "08:00:00"},
+                              {"group by", "2026-10-01", 3, "08:00:00"}});
         openWindow();
     }
 
@@ -264,7 +265,7 @@ TEST_F(Search, TheSearchViewListsTitlesBeginningWithTheTextWhileTyping)
     EXPECT_EQ(rows(list()), (QStringList{"Vector 范例", "vector sort"}));
     type("");
     EXPECT_EQ(list()->count(), all);
-    EXPECT_TRUE(historyRows().size() == 4);  // typing records nothing
+    EXPECT_TRUE(historyRows().size() == 5);  // typing records nothing
 }
 
 TEST_F(Search, SuggestionsFromTheTitleIndex)
@@ -282,9 +283,9 @@ TEST_F(Search, SuggestionsFromTheTitleIndex)
     EXPECT_EQ(rows(suggestions), (QStringList{"vector", "Vector 范例", "vectorize"}));
     EXPECT_EQ(fx.program->mainconn().currentFileId(), "index-v");
 
-    EXPECT_EQ(titlesearch::suggestionKey("it's odd"), "it''");
-    type("it's odd");
-    EXPECT_EQ(rows(suggestions), QStringList{"it''s odd"});
+    // A quote is looked up as typed.
+    type("it's");
+    EXPECT_EQ(rows(suggestions), QStringList{"it's"});
     type("指针");
     EXPECT_EQ(rows(suggestions), QStringList{"指针与引用"});
     EXPECT_EQ(fx.program->mainconn().currentFileId(), "index-other");
@@ -596,10 +597,11 @@ TEST_F(Search, HistoryRowsFilterAndSearchAgain)
     auto* history = child<RowList>("dataList6");
     EXPECT_TRUE(history->isVisible());
     EXPECT_TRUE(child<QWidget>("Frame99")->isVisible());
-    ASSERT_EQ(history->count(), 5);
+    ASSERT_EQ(history->count(), 6);
     EXPECT_EQ(history->text(0), searchhistory::header());
     EXPECT_TRUE(history->text(1).startsWith("sort") || history->text(1).startsWith("string"));
     EXPECT_TRUE(history->text(4).startsWith(QString::fromUtf8("指针")));
+    EXPECT_TRUE(history->text(5).startsWith("group by"));
 
     EXPECT_EQ(window->board().backColor("Command9"), SearchPanel::selectedColour());  // the advanced search reads it
     click("Option99(0)");  // by count
@@ -619,6 +621,44 @@ TEST_F(Search, HistoryRowsFilterAndSearchAgain)
     EXPECT_FALSE(child<QWidget>("Frame99")->isVisible());
     EXPECT_TRUE(list()->isVisible());
     EXPECT_TRUE(child<QWidget>("HScroll1")->isVisible());  // the scroller goes with the list
+
+    // A text of several words, and one cut in its row, are searched again whole and
+    // counted on their own rows; the suggestions the text calls up do not cover the
+    // results.
+    {
+        auto letterG = fx.lib.create(datafiles::titleIndex('g'));
+        letterG->execute("create table suoyin (sy text)");
+        letterG->executeMany("insert into suoyin values (?)", {{"group by"}, {"group by 子句"}});
+    }
+    click("Command11");
+    click("Check7");
+    click("Command19");
+    for (const QString& whole : {QString("group by"), QString::fromUtf8("指针与引用的区别在哪里呢")}) {
+        click("Command9");
+        userinput::click(child<QComboBox>("Combo99"));
+        userinput::key(window.get(), Qt::Key_A, Qt::ControlModifier);
+        userinput::type(window.get(), whole.left(3));
+        int row = 0;
+        for (int i = 1; i < history->count() && !row; ++i)
+            if (history->text(i).startsWith(whole.left(3)))
+                row = i;
+        ASSERT_NE(row, 0) << whole.toStdString();
+        doubleClickRow(history, row);
+        EXPECT_EQ(box()->currentText(), whole);
+        EXPECT_EQ(window->state().lastkeyword, whole);
+        EXPECT_FALSE(child<QWidget>("List5")->isVisible());
+    }
+    QStringList names;
+    for (const QVariantList& r : historyRows()) {
+        names << r[0].toString();
+        if (r[0].toString() == "group by") {
+            EXPECT_EQ(r[1].toInt(), 4);
+        }
+        if (r[0].toString() == QString::fromUtf8("指针与引用的区别在哪里呢")) {
+            EXPECT_EQ(r[1].toInt(), 10);
+        }
+    }
+    EXPECT_FALSE(names.contains("group"));
 
     // The columns of the history line up: the list's font draws a Chinese character
     // exactly as wide as two Latin letters.
