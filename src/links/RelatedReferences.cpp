@@ -378,6 +378,16 @@ void RelatedReferences::hoverStrip()
         c_.board.setPicture(foldButton, c_.board.height(strip) > c_.board.height(bar) ? 1011 : 1012);
 }
 
+void RelatedReferences::leavePage()
+{
+    pending_.stop();
+    removeLinks();
+    c_.board.setVisible({"Picture14", "Label9", "Picture12"}, false);
+    c_.list6->clear();
+    c_.state.navkeyword.clear();
+    c_.state.examplekeyword.clear();
+}
+
 void RelatedReferences::removeLinks()
 {
     relatedlinks::removeLinkLabels(c_.strip);

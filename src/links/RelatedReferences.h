@@ -50,6 +50,8 @@ public:
     void hoverFoldButton(bool inside);
     void hoverStrip();
     void removeLinks();    // Timer7, the tree's mouse-down
+    // The page is gone (a view switch): its strip and example panel go with it.
+    void leavePage();
 
     int linkCount() const;  // elements of Label32, 0 included
 

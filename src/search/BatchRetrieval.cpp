@@ -73,7 +73,7 @@ void BatchRetrieval::open()
     ControlBoard& b = c_.board;
     // The search panel stays: the batch's result list is one of its controls. The query
     // center's own panels and commands make room.
-    b.setVisible({"Frame15", "Frame9", "Frame10", "Frame19", "Frame20", "Command14", "Command15", "Command27", "Command17",
+    b.setVisible({"Frame15", "Frame9", "Frame10", "Frame19", "Frame20", "Command14", "Command15", "Command27",
                   "TreeView1", "datalist2", "HScroll1"},
                  false);
     b.setLeft(frame, 10);
@@ -213,7 +213,7 @@ void BatchRetrieval::returnToQueryCenter()
     b.hide(frame);
     b.hide(list);  // the batch's list would lie over the query center's panels
     b.show(QStringLiteral("Frame5"));
-    b.setVisible({"Command27", "Command14", "Command17", "Command15"}, true);
+    b.setVisible({"Command27", "Command14", "Command15"}, true);
     b.setVisible({"Frame15", "Frame9", "Frame10"}, true);
 }
 

@@ -60,7 +60,8 @@ IntelligentReport::IntelligentReport(WindowState& state, ControlBoard& board, Sh
 void IntelligentReport::open()
 {
     ControlBoard& b = board_;
-    b.setVisible({"Frame5", "Frame19", "Command14", "Command15", "Command27", "Command17"}, false);
+    // (The keyword panel's "保存" is not one of the query center's commands.)
+    b.setVisible({"Frame5", "Frame19", "Command14", "Command15", "Command27"}, false);
     b.setLeft(frame20, 10);
     b.setTop(frame20, 90);
     b.show(frame20);
@@ -311,7 +312,7 @@ void IntelligentReport::returnToQueryCenter()
     b.hide(tree);
     b.hide(frame20);
     b.show(frame5);
-    b.setVisible({"Command14", "Command15", "Command27", "Command17"}, true);
+    b.setVisible({"Command14", "Command15", "Command27"}, true);
 }
 
 void IntelligentReport::openKeywordPanel()
@@ -341,7 +342,7 @@ void IntelligentReport::keywordPanelReturn()
     b.show(QStringLiteral("Frame9"));
     b.hide(tree);
     // "修改文件夹" stays with the center views, where its panel finds the records.
-    b.setVisible({"Command27", "Command14", "Command17", "Command15"}, true);
+    b.setVisible({"Command27", "Command14", "Command15"}, true);
     b.setCaption(QStringLiteral("Combo5"), QString());
 }
 

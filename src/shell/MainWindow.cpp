@@ -66,7 +66,8 @@
 namespace {
 
 // The search-panel buttons that show a picture of their own under the pointer.
-constexpr const char* hoverButtons[] = {"Command14", "Command15", "Command17", "Command27"};
+// (The keyword panel's "保存", Command17, is not one of them in this window.)
+constexpr const char* hoverButtons[] = {"Command14", "Command15", "Command27"};
 
 QWidget* pane(QWidget* parent, const char* name, QColor colour)
 {
@@ -146,7 +147,7 @@ MainWindow::MainWindow(Program& program, Dialogs& dialogs, ProgramLauncher& laun
     tabs_ = std::make_unique<TabActions>(TabActions::Context{
         state_, *board_, program_.mainconn(), *tree_, searchPanel_->resultRows(), program_.dataRoot(),
         [this](const QString& path) { web1_->navigate(path); }, [this] { timer2_->stop(); },
-        [] { QCoreApplication::processEvents(); }, [this] { thumbnails_->leave(); }});
+        [] { QCoreApplication::processEvents(); }, [this] { leavePage(); }});
     search_ = std::make_unique<SearchController>(
         searchPanel_, picture2_,
         SearchContext{state_, *board_, program_.mainconn(), dialogs_, searchPanel_->resultRows(),
@@ -649,6 +650,18 @@ void MainWindow::openRecord(const QString& code)
         }
     }
     opener_->gototree(code);
+}
+
+void MainWindow::leavePage()
+{
+    thumbnails_->leave();
+    related_->leavePage();
+    for (int i = 1; i <= 3; ++i)
+        companion_->setTag(i, QString());
+    // The keyword panel edits the record shown; with the page gone it has nothing to edit.
+    if (board_->isVisible(QStringLiteral("Frame11")))
+        keywords_->hidePanel();
+    state_.shownrecord.clear();
 }
 
 void MainWindow::toggleAuxiliaryBar()

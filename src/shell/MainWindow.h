@@ -107,6 +107,8 @@ private:
     void showTab(const QString& group, int tab);
     // The auxiliary bar at the left edge, and the work area's room for it.
     void toggleAuxiliaryBar();
+    // A view switch: what belonged to the page that is gone goes with it.
+    void leavePage();
     bool overHoverButton(QObject* watched, const QPoint& at) const;
 
     Program& program_;

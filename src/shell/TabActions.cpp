@@ -110,8 +110,8 @@ void TabActions::groupStage(const QString& group)
     c_.state.panelmode = 1;
     // The history bar goes, and with it the history list that lies over the next view.
     b.setVisible({"Command48", "Command49", "Command50", "Command51", "Frame99", "dataList6"}, false);
-    if (c_.leaveThumbnails)
-        c_.leaveThumbnails();
+    if (c_.leavePage)
+        c_.leavePage();
     if (!g2)
         b.disable(frmmain);
     c_.yield();
@@ -319,7 +319,7 @@ void TabActions::tabAction(const QString& group, int index)
         b.setTop(QStringLiteral("Frame9"), b.top(QStringLiteral("Frame15")) + b.height(QStringLiteral("Frame15")));
         b.setLeft(QStringLiteral("Frame9"), -30);
         b.show(QStringLiteral("Frame9"));
-        b.setVisible({"Command27", "Command14", "Command15", "Command17"}, true);
+        b.setVisible({"Command27", "Command14", "Command15"}, true);
         b.setVisible({"datalist2", "TreeView1", "HScroll1", "Command4", "Command8", "Command9", "Command10", "Command91"}, false);
         b.disable(QStringLiteral("Command9"));
         b.show(QStringLiteral("Frame10"));

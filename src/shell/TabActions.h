@@ -26,7 +26,7 @@ public:
         std::function<void(const QString&)> loadDocument;  // WebBrowser1
         std::function<void()> stopStepTimer;               // Timer2
         std::function<void()> yield;                       // let pending events run
-        std::function<void()> leaveThumbnails;             // the thumbnail pages go, the page view comes back
+        std::function<void()> leavePage;  // what belonged to the page shown goes: thumbnails, panels, companion buttons
     };
 
     explicit TabActions(Context context) : c_(std::move(context)) {}

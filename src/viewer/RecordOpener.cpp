@@ -63,6 +63,9 @@ void RecordOpener::gototree(const QString& code, Opening opening)
         sourcepage::visibleweb(state_, surface_, dataRoot_);
         if (opening == Opening::ForReader) {
             state_.shownrecord = code;
+            // The title fields name the record shown, however it was reached (a
+            // followed link as well as the tree or the list).
+            state_.selectedtitle = rs.text(QStringLiteral("name")).trimmed();
             surface_.showRelated(technology, example);
         }
     }

@@ -5,6 +5,7 @@
 #include "data/Program.h"
 #include "links/LinkStore.h"
 #include "shell/MainWindow.h"
+#include "shell/TabActions.h"
 #include "shell/WidgetControlBoard.h"
 #include "support/ReaderFixture.h"
 #include "support/PrivateLibraryWindow.h"
@@ -179,6 +180,42 @@ TEST_F(KeywordPanelTest, TitleRenameFoldAndImport)
     EXPECT_EQ(recordField("1012101000020002", "jbnr"), "sort");
     EXPECT_EQ(b().caption("Text21"), "sort");
     EXPECT_EQ(list7().size(), 4);  // sort's links
+}
+
+// The panel edits the record shown: a followed link gives it that record's code and
+// title; a view switch closes it with the page and the page's strips and companion
+// buttons; the query center's commands leave its "保存" alone.
+TEST_F(KeywordPanelTest, ThePanelFollowsTheRecordShown)
+{
+    click("Command56");
+    ASSERT_TRUE(b().isVisible("Picture14"));
+    userinput::click(child("Label32(1)"));  // 练习：反转字符串, a record of another center
+    windowdriver::settle();
+    EXPECT_EQ(b().caption("Text16"), "20610111000200020001");
+    EXPECT_EQ(b().caption("Text17"), "练习：反转字符串");
+    EXPECT_EQ(b().caption("Text22"), "练习：反转字符串");
+
+    open("1012101000020001");
+    ASSERT_TRUE(b().isEnabled("Command6(2)"));  // its source folder
+    ASSERT_TRUE(b().isVisible("Picture12"));
+    userinput::click(child("Label1(2)"));  // another tab: the page is gone
+    windowdriver::settle();
+    EXPECT_FALSE(b().isVisible("Frame11"));
+    EXPECT_FALSE(b().isVisible("Picture14"));
+    EXPECT_FALSE(b().isVisible("Picture12"));
+    for (int i = 1; i <= 3; ++i)
+        EXPECT_FALSE(b().isEnabled(QString("Command6(%1)").arg(i))) << i;
+
+    // 工具 → 查询 → 自动批量数据检索, then back to a center: the panel has its 保存.
+    window->tabs().selectGroup("2");
+    userinput::click(child("Label1(1)"));
+    userinput::click(child("Command14"));
+    window->tabs().selectGroup("0");
+    windowdriver::settle();
+    open("1012101000020001");
+    click("Command56");
+    EXPECT_TRUE(b().isVisible("Frame11"));
+    EXPECT_TRUE(b().isVisible("Command17"));
 }
 
 }  // namespace
