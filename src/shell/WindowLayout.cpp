@@ -1,5 +1,7 @@
 #include "shell/WindowLayout.h"
 
+#include <algorithm>
+
 #include "state/ControlBoard.h"
 #include "state/WindowState.h"
 
@@ -203,12 +205,17 @@ void splitterStep(WindowState& state, ControlBoard& b, int cursorX)
     // The cursor must lie inside the work area, 2000 twips short of its right edge.
     if (!(prev < b.width(usekz) - 2000 && cur > 120))
         return;
-    const int d = cur - prev;
     const bool right = cur > prev && b.left(splitter) < b.width(usekz) - 2000;
     const bool left = prev > cur && b.left(splitter) > 2000;
     if (!right && !left)
         return;
-    b.setLeft(splitter, b.left(splitter) + d);
+    // One step may be long (a fast drag): the splitter stops at 2000 twips from either
+    // edge of the work area instead of jumping past it.
+    const int to = std::clamp(b.left(splitter) + cur - prev, 2000, std::max(2000, b.width(usekz) - 2000));
+    const int d = to - b.left(splitter);
+    if (d == 0)
+        return;
+    b.setLeft(splitter, to);
     b.setWidth(picture2, b.left(splitter) - 50);
     b.setWidth(picture1, b.width(picture1) - d);
     b.setLeft(picture1, b.left(splitter) + b.width(splitter) + 30);

@@ -453,14 +453,27 @@ TEST_F(Window, LayoutFollowsTheWindowAndTheSplitter)
     EXPECT_EQ(b.left("image1"), start + 1500);
     EXPECT_EQ(b.width("Picture2"), start + 1500 - 50);
     EXPECT_EQ(b.left("Picture1"), start + 1500 + b.width("image1") + 30);
-    windowlayout::splitterStep(s, b, 1000);  // far to the left
-    EXPECT_EQ(b.left("image1"), 1000);
+    windowlayout::splitterStep(s, b, 1000);  // far to the left: it stops 2000 from the edge
+    EXPECT_EQ(b.left("image1"), 2000);
+    EXPECT_EQ(b.width("Picture2"), 2000 - 50);
     const int atLeft = b.left("image1");
     windowlayout::splitterStep(s, b, 500);  // closer than 2000 to the edge: no move
     EXPECT_EQ(b.left("image1"), atLeft);
     windowlayout::splitterReleased(s);
     windowlayout::splitterStep(s, b, 5000);
     EXPECT_EQ(b.left("image1"), atLeft);
+
+    // Dragged by the mouse to the window's left edge in one step, and to its right edge.
+    for (const bool toLeft : {true, false}) {
+        QWidget* splitter = window->findChild<QWidget*>("image1");
+        window->cursorX = [&] { return b.left("image1"); };
+        userinput::press(splitter);
+        window->cursorX = [&] { return toLeft ? -b.left("usekz") : b.width("frmmain"); };
+        testclock::tick(window->findChild<QTimer*>("Timer1"));
+        userinput::release(splitter);
+        EXPECT_EQ(b.left("image1"), toLeft ? 2000 : b.width("usekz") - 2000);
+        EXPECT_EQ(b.left("Picture1"), b.left("image1") + b.width("image1") + 30);
+    }
 
     // A left pane of 1600 twips or less keeps its inner widths; heights still follow.
     b.setWidth("Picture2", 3000);
