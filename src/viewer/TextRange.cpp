@@ -5,6 +5,7 @@
 #include <QTextDocument>
 #include <QTextDocumentFragment>
 #include <algorithm>
+#include <cmath>
 
 TextRange TextRange::body(QTextDocument* doc)
 {
@@ -50,11 +51,35 @@ void TextRange::setBackground(const QString& colour)
     c.setPosition(end_, QTextCursor::KeepAnchor);
     QTextCharFormat f;
     const QColor col(colour.trimmed());
-    if (col.isValid())
+    if (col.isValid()) {
         f.setBackground(col);
-    else
+        // The page's own text colour may vanish on the mark (red code under a red
+        // keyword mark, black text on dark blue): the marked word takes black or white,
+        // whichever stands out more.
+        f.setForeground(readableOn(col));
+    } else {
         f.clearBackground();
+    }
     c.mergeCharFormat(f);
+}
+
+namespace {
+double luminance(const QColor& c)
+{
+    const auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+}
+}  // namespace
+
+double TextRange::contrast(const QColor& a, const QColor& b)
+{
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+QColor TextRange::readableOn(const QColor& background)
+{
+    return contrast(Qt::black, background) >= contrast(Qt::white, background) ? QColor(Qt::black) : QColor(Qt::white);
 }
 
 void TextRange::moveStart(int characters)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QString>
 
 class QTextDocument;
@@ -19,8 +20,13 @@ public:
 
     // Replaces the stretch with HTML; the range then lies collapsed behind it.
     void pasteHtml(const QString& html);
-    // Gives the stretch a background colour, keeping its text and fonts.
+    // Gives the stretch a background colour, keeping its text and fonts; the text
+    // takes black or white, whichever reads better on that colour.
     void setBackground(const QString& colour);
+
+    // The contrast ratio of two colours (1 to 21), and the text colour for a background.
+    static double contrast(const QColor& a, const QColor& b);
+    static QColor readableOn(const QColor& background);
 
     void moveStart(int characters);
     void moveEnd(int characters);

@@ -60,6 +60,22 @@ TEST(MarkWord, ASecondPassMarksAgainInTheSameColour)
     EXPECT_EQ(viewer::backgroundOf("<span style='background:'>"), "");
 }
 
+// Every colour of the find cycle and the keyword mark leaves the word readable, also
+// where the page wrote it in red (inline code).
+TEST(MarkWord, EveryMarkColourKeepsTheWordReadable)
+{
+    for (const char* colour : {"RED", "green", "blue", "Yellow", "Magenta", "Cyan", "lightskyblue", "coral", "plum", "peru",
+                               "Gray", "lime"}) {
+        QTextDocument doc;
+        doc.setHtml("<p>use <code style='color:red'>vector</code> here</p>");
+        ASSERT_EQ(viewer::markword(&doc, "vector", QString("<span style='background:%1'>").arg(colour)), 1);
+        QTextCursor c(&doc);
+        c.setPosition(6);  // inside the mark
+        const QTextCharFormat f = c.charFormat();
+        EXPECT_GE(TextRange::contrast(f.foreground().color(), f.background().color()), 4.5) << colour;
+    }
+}
+
 TEST(TextRange, FindMoveCollapseAndPaste)
 {
     QTextDocument doc;
