@@ -1,6 +1,27 @@
 #include "common/RowList.h"
 
+#include <QHelpEvent>
 #include <QStringListModel>
+#include <QStyledItemDelegate>
+#include <QToolTip>
+
+namespace {
+
+// Draws each row no wider than the view shows it, so that the style elides its text.
+class ViewWidthDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QStyleOptionViewItem narrowed = option;
+        if (auto* view = qobject_cast<const QAbstractItemView*>(parent()))
+            narrowed.rect.setRight(std::min(option.rect.right(), view->viewport()->rect().right()));
+        narrowed.textElideMode = Qt::ElideRight;
+        QStyledItemDelegate::paint(painter, narrowed, index);
+    }
+};
+
+}  // namespace
 
 RowList::RowList(QWidget* parent) : QListView(parent), model_(new QStringListModel(this))
 {
@@ -56,4 +77,26 @@ int RowList::currentRow() const
 void RowList::setCurrentRow(int row)
 {
     setCurrentIndex(model_->index(row));
+}
+
+void RowList::elideToWidth()
+{
+    elided_ = true;
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setItemDelegate(new ViewWidthDelegate(this));
+}
+
+bool RowList::viewportEvent(QEvent* event)
+{
+    if (elided_ && event->type() == QEvent::ToolTip) {
+        auto* help = static_cast<QHelpEvent*>(event);
+        const QModelIndex i = indexAt(help->pos());
+        const QString t = i.isValid() ? text(i.row()) : QString();
+        if (!t.isEmpty() && fontMetrics().horizontalAdvance(t) > viewport()->width() - visualRect(i).left())
+            QToolTip::showText(help->globalPos(), t, viewport());
+        else
+            QToolTip::hideText();
+        return true;
+    }
+    return QListView::viewportEvent(event);
 }

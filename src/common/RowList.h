@@ -21,10 +21,19 @@ public:
     int currentRow() const;
     void setCurrentRow(int row);
 
+    // Rows wider than the list end in "…" instead of calling up a horizontal scroll
+    // bar (which would cover the last row of a list sized to its rows); the pointer
+    // over such a row shows it whole.
+    void elideToWidth();
+
+protected:
+    bool viewportEvent(QEvent* event) override;
+
 signals:
     void rowClicked(int row);
     void rowDoubleClicked(int row);
 
 private:
     QStringListModel* model_;
+    bool elided_ = false;
 };

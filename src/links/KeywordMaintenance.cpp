@@ -66,6 +66,18 @@ KeywordMaintenance::KeywordMaintenance(Controls c)
     connect(edit("Text21"), &QLineEdit::textChanged, this, &KeywordMaintenance::familyKeywordChanged);
     connect(combo8_, &QComboBox::editTextChanged, this, &KeywordMaintenance::keywordChosen);
     connect(combo10_, &QComboBox::editTextChanged, this, [this] { c_.board.enable(importButton); });
+
+    // "保存成功" speaks of the last save: the next edit, or another record, takes it away.
+    const auto hideSaved = [this] { c_.board.hide(QStringLiteral("Label36")); };
+    for (const char* name : {"Text19", "Text20", "Text21", "Text22"})
+        connect(edit(name), &QLineEdit::textEdited, this, hideSaved);
+    if (combo8_->lineEdit())
+        connect(combo8_->lineEdit(), &QLineEdit::textEdited, this, hideSaved);
+    connect(button("Check5"), &QAbstractButton::clicked, this, hideSaved);
+    connect(edit("Text16"), &QLineEdit::textChanged, this, [hideSaved](const QString& code) {
+        if (!code.isEmpty())
+            hideSaved();
+    });
 }
 
 bool KeywordMaintenance::familyMode() const
@@ -110,6 +122,7 @@ void KeywordMaintenance::placePanel()
 
 void KeywordMaintenance::openMode(int mode)
 {
+    c_.board.hide(QStringLiteral("Label36"));
     if (c_.state.linkmode == 3)
         leaveTitleRename();  // the panel's own family entries lead out of the rename mode
     ControlBoard& b = c_.board;

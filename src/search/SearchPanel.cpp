@@ -1,5 +1,7 @@
 #include "search/SearchPanel.h"
 
+#include "common/EventHook.h"
+
 #include "common/Controls.h"
 #include "common/Fonts.h"
 #include "common/Twips.h"
@@ -7,6 +9,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
 #include "common/RowList.h"
@@ -92,6 +95,17 @@ SearchPanel::SearchPanel(QWidget* parent) : QFrame(parent)
     auto* history = controls::listBox(this, QStringLiteral("dataList6"), {20, 890, w - 5, 5700});
     history->setFont(fonts::fixedSong(9));  // its rows are laid out in columns
     history->hide();
+    // Its rows are 39 columns wide: the font is made smaller where 9 points would cut
+    // the date off.
+    new EventHook(history, QEvent::Resize, [history](QEvent*) {
+        constexpr int columns = 39;
+        const int room = history->viewport()->width() - 2 * history->frameWidth() - 6;
+        double size = 9;
+        while (size > 6 && QFontMetrics(fonts::fixedSong(size)).horizontalAdvance(QString(columns, QLatin1Char('0'))) > room)
+            size -= 0.5;
+        if (history->font().pointSizeF() != size)
+            history->setFont(fonts::fixedSong(size));
+    });
 
     // The options under the tree share one row with the run button: a smaller font lets
     // the longest captions ("显示记录位置") show whole beside it.

@@ -300,6 +300,7 @@ void MainWindow::buildDocumentPane()
     heading->setStyleSheet(QStringLiteral("background: #34569a; color: white; font-weight: bold;"));
     heading->setAttribute(Qt::WA_TransparentForMouseEvents);  // a click on it folds the panel
     auto* list6 = controls::listBox(examples, QStringLiteral("List6"), {-15, 345, 2565, 2200});
+    list6->elideToWidth();  // the panel is sized to its rows: a scroll bar would cover the last
     list6->setStyleSheet(QStringLiteral("QListView { background: %1; color: %2; }")
                              .arg(controls::cssColour(0xF5F5F5), controls::cssColour(0x347896)));
     auto* references = controls::frame(picture1_, QStringLiteral("Picture14"), {0, 0, 8000, 435});

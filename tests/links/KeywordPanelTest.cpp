@@ -98,6 +98,7 @@ TEST_F(KeywordPanelTest, LinkingTheOpenRecordUnderANewMainKeyword)
     typeInto("Text19", "select");
     EXPECT_TRUE(dialogs.shown().contains("关键词关联已足够！！"));
     EXPECT_EQ(list7().size(), 11);
+    EXPECT_FALSE(b().isVisible("Label36"));  // the word of the last save went with the next edit
 }
 
 TEST_F(KeywordPanelTest, RenameMoveDeleteAndUnlinkThroughThePanel)

@@ -15,6 +15,7 @@
 
 #include "common/RowList.h"
 #include <QLabel>
+#include <QScrollBar>
 #include <gtest/gtest.h>
 
 namespace {
@@ -123,6 +124,18 @@ TEST_F(Related, TheStripOffersTheRecordsOfThePagesKeywordAndAClickOpensOne)
     userinput::click(list6->viewport(), list6->rowRect(2).center());
     windowdriver::settle();
     EXPECT_TRUE(location().contains("20610111000200020002")) << location().toStdString();  // 统计单词个数
+}
+
+// Three examples with titles wider than the panel: every row shows, none behind a
+// scroll bar.
+TEST_F(Related, LongExampleTitlesLeaveEveryRowInSight)
+{
+    open("10121021000100010003");  // JOIN 多表连接: example keyword "join"
+    auto* list6 = window->findChild<RowList*>("List6");
+    ASSERT_EQ(list6->count(), 3);
+    ASSERT_TRUE(b().isVisible("Picture12"));
+    EXPECT_FALSE(list6->horizontalScrollBar()->isVisible());
+    EXPECT_LE(list6->rowRect(2).bottom(), list6->viewport()->height());
 }
 
 TEST_F(Related, NarrowStripsAndPagesWithoutKeywords)

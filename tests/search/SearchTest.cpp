@@ -660,6 +660,12 @@ TEST_F(Search, HistoryRowsFilterAndSearchAgain)
     }
     EXPECT_FALSE(names.contains("group"));
 
+    // Every row shows whole, its date included, at the window's size.
+    click("Command9");
+    for (int i = 0; i < history->count(); ++i)
+        EXPECT_LE(QFontMetrics(history->font()).horizontalAdvance(history->text(i)), history->viewport()->width())
+            << history->text(i).toStdString();
+
     // The columns of the history line up: the list's font draws a Chinese character
     // exactly as wide as two Latin letters.
     const QFontMetrics metrics(history->font());
