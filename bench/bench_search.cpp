@@ -157,6 +157,63 @@ void BM_TypeAheadWholeList(benchmark::State& state)
 }
 BENCHMARK(BM_TypeAheadWholeList)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
+// The first letter typed into the emptied box: the list held every title of six
+// centers and shows the titles beginning with "v" (the keystroke's own work: up to
+// the first screenful in the list).
+void BM_TypeAheadFirstLetter(benchmark::State& state)
+{
+    Fixture& f = fixture();
+    f.window.tabs().selectGroup("2");
+    f.window.tabs().label1Click(2);
+    SearchContext& c = f.window.search().context();
+    auto* list = f.window.findChild<RowList*>("datalist2");
+    int before = 0, rows = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        titlesearch::typeAhead(c, "");
+        titlesearch::finishTypeAhead(c);
+        before = list->count();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+        titlesearch::typeAhead(c, "v");
+        QCoreApplication::processEvents();  // the list repaints
+        rows = list->count();
+    }
+    state.counters["rows_before"] = before;
+    state.counters["rows"] = rows;
+}
+BENCHMARK(BM_TypeAheadFirstLetter)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// BackSpace to the empty box: from the titles beginning with "v" back to every title.
+// Arg 0: the keystroke's own work (up to the first screenful); arg 1: until the
+// whole list is in the list.
+void BM_TypeAheadEmptiedBox(benchmark::State& state)
+{
+    Fixture& f = fixture();
+    f.window.tabs().selectGroup("2");
+    f.window.tabs().label1Click(2);
+    SearchContext& c = f.window.search().context();
+    auto* list = f.window.findChild<RowList*>("datalist2");
+    int rows = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        titlesearch::typeAhead(c, "v");
+        titlesearch::finishTypeAhead(c);
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+        titlesearch::typeAhead(c, "");
+        if (state.range(0) == 1)
+            titlesearch::finishTypeAhead(c);
+        QCoreApplication::processEvents();
+        rows = list->count();
+        state.PauseTiming();
+        titlesearch::finishTypeAhead(c);
+        state.ResumeTiming();
+    }
+    state.counters["rows"] = rows;
+}
+BENCHMARK(BM_TypeAheadEmptiedBox)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(5)->ReportAggregatesOnly(true);
+
 // "搜索" in the technology center (20 037 records): titles containing "vector".
 void BM_TitleSearchTechnologyCenter(benchmark::State& state)
 {

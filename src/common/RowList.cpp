@@ -1,5 +1,7 @@
 #include "common/RowList.h"
 
+#include "common/DisposeAside.h"
+
 #include <QHelpEvent>
 #include <QStringListModel>
 #include <QStyledItemDelegate>
@@ -27,6 +29,10 @@ RowList::RowList(QWidget* parent) : QListView(parent), model_(new QStringListMod
 {
     setModel(model_);
     setUniformItemSizes(true);  // one line a row: no need to measure them one by one
+    // A list of hundreds of thousands of rows is laid out a slice at a time between
+    // the window's events, not in one go that would hold the next keystroke.
+    setLayoutMode(QListView::Batched);
+    setBatchSize(20000);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     connect(this, &QListView::clicked, this, [this](const QModelIndex& i) { emit rowClicked(i.row()); });
     connect(this, &QListView::doubleClicked, this, [this](const QModelIndex& i) { emit rowDoubleClicked(i.row()); });
@@ -34,7 +40,10 @@ RowList::RowList(QWidget* parent) : QListView(parent), model_(new QStringListMod
 
 void RowList::setRows(const QStringList& rows)
 {
+    QStringList old = model_->stringList();
     model_->setStringList(rows);
+    if (old.size() > 1000)
+        disposeaside::dispose(std::move(old));
 }
 
 void RowList::addRow(const QString& text)
@@ -46,7 +55,7 @@ void RowList::addRow(const QString& text)
 
 void RowList::clear()
 {
-    model_->setStringList({});
+    setRows({});
 }
 
 int RowList::count() const

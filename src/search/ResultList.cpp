@@ -1,5 +1,7 @@
 #include "search/ResultList.h"
 
+#include "common/DisposeAside.h"
+
 #include "data/Recordset.h"
 #include "data/SharedConnection.h"
 #include "state/WindowState.h"
@@ -20,17 +22,21 @@ int columnOf(const RowView& row, const QString& name)
 
 void fill(WindowState& state, const QStringList& titles, const QStringList& codes, ResultRows& list)
 {
-    state.resultcount = int(titles.size());
-    // Slots 0 to resultcount: the last one keeps whatever it held.
-    state.resultcodes.resize(state.resultcount + 1);
-    for (int i = 0; i < state.resultcount; ++i)
-        state.resultcodes[i] = codes.at(i);
-    list.setRows(titles);
+    fill(state, Rows{titles, codes}, list);
 }
 
-void fill(WindowState& state, const Rows& rows, ResultRows& list)
+void fill(WindowState& state, Rows rows, ResultRows& list)
 {
-    fill(state, rows.titles, rows.codes, list);
+    state.resultcount = int(rows.titles.size());
+    // Slots 0 to resultcount: the last one keeps whatever it held. The codes are taken
+    // over, not copied; a long list that goes is let go aside.
+    QStringList next = std::move(rows.codes);
+    next.resize(state.resultcount);
+    next.append(state.resultcodes.value(state.resultcount));
+    QStringList old = std::exchange(state.resultcodes, std::move(next));
+    if (old.size() > 1000)
+        disposeaside::dispose(std::move(old));
+    list.setRows(rows.titles);
 }
 
 Rows read(SharedConnection& conn, const Statement& st)

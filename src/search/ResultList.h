@@ -46,7 +46,8 @@ Rows read(SharedConnection& conn, const Statement& st);
 void fillresultlist(WindowState& state, Recordset& rs, ResultRows& list);
 // The same from rows already read: titles and their codes.
 void fill(WindowState& state, const QStringList& titles, const QStringList& codes, ResultRows& list);
-void fill(WindowState& state, const Rows& rows, ResultRows& list);
+// (Rows given by value: a list moved in is taken over, not copied.)
+void fill(WindowState& state, Rows rows, ResultRows& list);
 
 }  // namespace resultlist
 

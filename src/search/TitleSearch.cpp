@@ -1,5 +1,7 @@
 #include "search/TitleSearch.h"
 
+#include "common/DisposeAside.h"
+
 #include "common/Controls.h"
 #include "common/Dialogs.h"
 #include "common/ErrorLog.h"
@@ -62,7 +64,7 @@ void search(SearchContext& c)
         c.results.clear();
         c.dialogs.inform(QStringLiteral("标题中没有检索到您需要的数据!!"));
     } else {
-        resultlist::fill(s, rows, c.results);
+        resultlist::fill(s, std::move(rows), c.results);
     }
 }
 
@@ -71,10 +73,10 @@ namespace {
 // A screenful of the result list and some more.
 constexpr int screenful = 64;
 
-void showTypeAhead(SearchContext& c, const QString& text, const typeahead::Rows& rows)
+void showTypeAhead(SearchContext& c, const QString& text, typeahead::Rows rows)
 {
     WindowState& s = c.state;
-    resultlist::fill(s, rows, c.results);
+    resultlist::fill(s, std::move(rows), c.results);
     const sqldialect::LikePattern like = sqldialect::startsWith(text);
     QStringList inner;
     QVariantList params;
@@ -122,9 +124,10 @@ void typeAhead(SearchContext& c, const QString& text)
     }
     if (rows && rows->titles.isEmpty())
         return;  // nothing found: the list keeps its rows
+    const bool longer = !rows || rows->titles.size() >= screenful;
     if (rows)
-        showTypeAhead(c, text, *rows);
-    if (c.typeAheadReader && (!rows || rows->titles.size() >= screenful))
+        showTypeAhead(c, text, std::move(*rows));
+    if (c.typeAheadReader && longer)
         c.pendingTypeAhead = {c.typeAheadReader->request(text), c.results.changes(), text};
 }
 
@@ -136,9 +139,11 @@ void typeAheadRead(SearchContext& c, int request)
     const QString text = pending.text;
     const bool stillShown = c.results.changes() == pending.listChanges;
     pending = {};
-    const std::optional<typeahead::Rows> rows = c.typeAheadReader->take(request);
+    std::optional<typeahead::Rows> rows = c.typeAheadReader->take(request);
     if (stillShown && rows && !rows->titles.isEmpty())
-        showTypeAhead(c, text, *rows);
+        showTypeAhead(c, text, std::move(*rows));
+    else if (rows && rows->titles.size() > 1000)
+        disposeaside::dispose(std::move(*rows));
 }
 
 void finishTypeAhead(SearchContext& c)

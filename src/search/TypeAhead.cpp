@@ -3,6 +3,8 @@
 #include "data/SharedConnection.h"
 
 #include <algorithm>
+#include <functional>
+#include <iterator>
 #include <vector>
 
 namespace typeahead {
@@ -78,7 +80,7 @@ Rows toRows(const std::vector<Row>& rows, size_t limit)
     Rows out;
     const size_t n = std::min(rows.size(), limit);
     out.titles.reserve(qsizetype(n));
-    out.codes.reserve(qsizetype(n));
+    out.codes.reserve(qsizetype(n) + 1);  // the result list keeps one slot more
     for (size_t i = 0; i < n; ++i) {
         out.titles << rows[i].first;
         out.codes << rows[i].second;
@@ -116,7 +118,39 @@ Rows ordered(const QueryResult& result)
     return toRows(rows, rows.size());
 }
 
-std::optional<Rows> firstRows(SharedConnection& conn, const QString& text, int limit)
+namespace {
+
+using RunRows = std::function<void(const Statement&, const std::function<void(const RowView&)>&)>;
+
+// Merges lists each in title order into one, each pair once.
+std::vector<Row> mergeOrdered(std::vector<std::vector<Row>> parts)
+{
+    for (std::vector<Row>& part : parts)
+        if (!std::is_sorted(part.begin(), part.end(), rowLess))
+            std::sort(part.begin(), part.end(), rowLess);  // an index of another order: not expected
+    while (parts.size() > 1) {
+        std::vector<std::vector<Row>> next;
+        for (size_t i = 0; i + 1 < parts.size(); i += 2) {
+            std::vector<Row> both;
+            both.reserve(parts[i].size() + parts[i + 1].size());
+            std::merge(std::make_move_iterator(parts[i].begin()), std::make_move_iterator(parts[i].end()),
+                       std::make_move_iterator(parts[i + 1].begin()), std::make_move_iterator(parts[i + 1].end()),
+                       std::back_inserter(both), rowLess);
+            next.push_back(std::move(both));
+        }
+        if (parts.size() % 2)
+            next.push_back(std::move(parts.back()));
+        parts = std::move(next);
+    }
+    std::vector<Row> out = parts.empty() ? std::vector<Row>{} : std::move(parts.front());
+    out.erase(std::unique(out.begin(), out.end()), out.end());
+    return out;
+}
+
+// The first `limit` rows of the list (all with -1), read from each center's title
+// index (title, code) in index order, one range of titles after another, and merged:
+// no sort of the whole list. Nothing when a center has no such index.
+std::optional<Rows> byRanges(const RunRows& run, const QString& text, qint64 limit)
 {
     const sqldialect::LikePattern like = sqldialect::startsWith(text);
     const QStringList starts = rangeStarts(like.literal);
@@ -126,20 +160,21 @@ std::optional<Rows> firstRows(SharedConnection& conn, const QString& text, int l
         indexes << QStringLiteral("?");
         names << QLatin1String(table) + QStringLiteral("_title");
     }
-    const QueryResult has = conn.query(
-        {QStringLiteral("select count(*) from sqlite_master where type = 'index' and name in (") + indexes.join(QLatin1Char(',')) +
+    int present = 0;
+    run({QStringLiteral("select count(*) from sqlite_master where type = 'index' and name in (") + indexes.join(QLatin1Char(',')) +
              QLatin1Char(')'),
-         names});
-    if (has.rows.empty() || has.rows.front().value(0).toInt() != int(tables().size()))
+         names},
+        [&](const RowView& row) { present = row.text(0).toInt(); });
+    if (present != int(tables().size()))
         return std::nullopt;
 
     std::vector<Row> found;
     for (const QString& start : starts) {
         // Every title of this range sorts before every title of the next one.
-        std::vector<Row> range;
         QString end = start;
         if (!end.isEmpty())
             end.back() = QChar(char16_t(end.back().unicode() + 1));
+        std::vector<std::vector<Row>> parts;
         for (const char* table : tables()) {
             const QString t = QLatin1String(table);
             const QString bounds = start.isEmpty() ? QString() : QStringLiteral(" name >= ? and name < ? and");
@@ -147,17 +182,41 @@ std::optional<Rows> firstRows(SharedConnection& conn, const QString& text, int l
             if (!start.isEmpty())
                 params << start << end;
             params << like.pattern << limit;
-            conn.forEachRow({QStringLiteral("select name, xxbh from %1 indexed by %1_title where").arg(t) + bounds +
-                                 QStringLiteral(" name like ?") + like.escape() + QStringLiteral(" order by name, xxbh limit ?"),
-                             params},
-                            [&](const RowView& row) { range.emplace_back(row.text(0), row.text(1)); });
+            std::vector<Row> part;
+            run({QStringLiteral("select name, xxbh from %1 indexed by %1_title where").arg(t) + bounds +
+                     QStringLiteral(" name like ?") + like.escape() + QStringLiteral(" order by name, xxbh limit ?"),
+                 params},
+                [&](const RowView& row) { part.emplace_back(row.text(0), row.text(1)); });
+            parts.push_back(std::move(part));
         }
-        orderRows(range);
-        found.insert(found.end(), range.begin(), range.end());
-        if (found.size() >= size_t(limit))
+        std::vector<Row> range = mergeOrdered(std::move(parts));
+        if (found.empty())
+            found = std::move(range);
+        else
+            found.insert(found.end(), std::make_move_iterator(range.begin()), std::make_move_iterator(range.end()));
+        if (limit >= 0 && found.size() >= size_t(limit))
             break;
     }
-    return toRows(found, size_t(limit));
+    return toRows(found, limit >= 0 ? size_t(limit) : found.size());
+}
+
+}  // namespace
+
+std::optional<Rows> firstRows(SharedConnection& conn, const QString& text, int limit)
+{
+    return byRanges([&conn](const Statement& st, const std::function<void(const RowView&)>& each) { conn.forEachRow(st, each); },
+                    text, limit);
+}
+
+Rows allRows(Database& db, const QString& text)
+{
+    const std::optional<Rows> indexed = byRanges(
+        [&db](const Statement& st, const std::function<void(const RowView&)>& each) { db.forEachRow(st.sql, st.params, each); },
+        text, -1);
+    if (indexed)
+        return *indexed;
+    const Statement st = wholeList(text);
+    return ordered(db.query(st.sql, st.params));
 }
 
 }  // namespace typeahead
@@ -212,8 +271,7 @@ void TypeAheadReader::run()
         try {
             if (!db)
                 db = Database::open(path_, key_);
-            const Statement st = typeahead::wholeList(text);
-            rows = typeahead::ordered(db->query(st.sql, st.params));
+            rows = typeahead::allRows(*db, text);
         } catch (const DatabaseError&) {
             rows.reset();  // the list keeps its first rows
         }

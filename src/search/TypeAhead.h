@@ -35,6 +35,10 @@ Rows ordered(const QueryResult& rows);
 // few index lookups however long the list. Nothing when a center has no such index.
 std::optional<Rows> firstRows(SharedConnection& conn, const QString& text, int limit);
 
+// The whole list, read the same way (each center's index in order, merged), or by the
+// whole-list statement and a sort where the indexes are missing.
+Rows allRows(Database& db, const QString& text);
+
 }  // namespace typeahead
 
 // Reads whole lists on a thread of its own, with its own handle on the content file,
