@@ -85,16 +85,19 @@ void DocumentView::load(const QString& where)
 
 QVariant DocumentView::loadResource(int type, const QUrl& name)
 {
+    // Every answer is a value, never an empty variant: given none, the document would
+    // read the file itself, past every check of the loader (a style sheet named
+    // /dev/zero would be read without end).
     const QUrl resolved = base_.resolved(name);
     if (!resolved.isLocalFile() && !resolved.scheme().isEmpty())
-        return type == QTextDocument::ImageResource ? QVariant(missingPicture()) : QVariant();
+        return type == QTextDocument::ImageResource ? QVariant(missingPicture()) : QVariant(QByteArray());
     const QByteArray bytes = pageloader::read(resolved.isLocalFile() ? resolved.toLocalFile() : resolved.path(),
                                               servedRoot_, pageloader::resourceLimit);
     if (type == QTextDocument::ImageResource) {
         const QImage img = QImage::fromData(bytes);
         return img.isNull() ? QVariant(missingPicture()) : QVariant(img);
     }
-    return bytes.isEmpty() ? QVariant() : QVariant(bytes);
+    return QVariant(bytes);
 }
 
 QImage DocumentView::missingPicture()

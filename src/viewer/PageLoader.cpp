@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "common/ErrorLog.h"
-#include "viewer/PageBounds.h"
+#include "viewer/PagePreparation.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -46,15 +46,6 @@ QString decode(const QByteArray& bytes)
     // the GBK bytes of many common characters are valid UTF-8 as well.)
     QStringDecoder gbk("GBK");
     return gbk.decode(bytes);
-}
-
-int countElements(const QString& html)
-{
-    int n = 0;
-    for (qsizetype i = 0; i + 1 < html.size(); ++i)
-        if (html.at(i) == QLatin1Char('<') && html.at(i + 1).isLetter())
-            ++n;
-    return n;
 }
 
 namespace {
@@ -139,22 +130,24 @@ LoadedPage load(const QString& path, const QString& root)
                                                     : QStringLiteral("不是资料库中的文件");
         page.html = QStringLiteral("<html><body><h3>无法显示此页</h3><p>%1：%2</p></body></html>")
                         .arg(why, path.toHtmlEscaped());
-        page.elementCount = countElements(page.html);
+        page.elementCount = 4;
         return page;
     }
     page.found = true;
     if (isPicture(path)) {
         page.html = QStringLiteral("<html><body style=\"margin:0\"><img src=\"%1\"></body></html>")
                         .arg(QUrl::fromLocalFile(path).toString().toHtmlEscaped());
-    } else {
-        page.html = decode(bytes);
-        // A NUL byte ends the text of a page.
-        const qsizetype nul = page.html.indexOf(QChar(0));
-        if (nul >= 0)
-            page.html.truncate(nul);
-        page.html = pagebounds::bound(page.html);
+        page.elementCount = 3;
+        return page;
     }
-    page.elementCount = countElements(page.html);
+    QString text = decode(bytes);
+    // A NUL byte ends the text of a page.
+    const qsizetype nul = text.indexOf(QChar(0));
+    if (nul >= 0)
+        text.truncate(nul);
+    pageprep::Prepared prepared = pageprep::prepare(text);
+    page.html = std::move(prepared.html);
+    page.elementCount = prepared.elements;
     return page;
 }
 

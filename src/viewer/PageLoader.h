@@ -4,7 +4,8 @@
 #include <QString>
 
 // What the document view shows for a location: a page decoded by its declared
-// charset, a picture, or a note that the file could not be shown.
+// charset and prepared for the view (viewer/PagePreparation), a picture, or a note
+// that the file could not be shown.
 struct LoadedPage {
     QString html;
     QString baseFile;   // the file the page's relative links resolve against
@@ -20,9 +21,6 @@ bool isPicture(const QString& path);
 // charset (a <meta ... charset=...> in its head), else as the program's code page,
 // GBK: the source page, for one, is written so without a declaration.
 QString decode(const QByteArray& bytes);
-
-// Number of elements (start tags) of an HTML text.
-int countElements(const QString& html);
 
 // A page or a page's resource is read only when it is a regular file below `root`
 // (any regular file when `root` is empty) of at most `limit` bytes: a link to a

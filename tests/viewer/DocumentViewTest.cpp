@@ -1,6 +1,7 @@
 #include "common/TextCodec.h"
 #include "viewer/DocumentView.h"
-#include "viewer/PageBounds.h"
+#include "viewer/PagePreparation.h"
+#include "support/PageChecks.h"
 #include "viewer/PageLoader.h"
 
 #include <QDir>
@@ -42,7 +43,6 @@ TEST(PageLoader, DecodesByTheDeclaredCharset)
     QStringEncoder le(QStringEncoder::Utf16LE), be(QStringEncoder::Utf16BE);
     EXPECT_EQ(pageloader::decode("\xFF\xFE" + QByteArray(le.encode(text))), text);
     EXPECT_EQ(pageloader::decode("\xFE\xFF" + QByteArray(be.encode(text))), text);
-    EXPECT_EQ(pageloader::countElements("<html><body><p>a<br>b</p><!-- c --></body></html>"), 4);
 }
 
 TEST(DocumentView, LoadsPagesAndPicturesAndReportsCompletionAfterwards)
@@ -68,7 +68,7 @@ TEST(DocumentView, LoadsPagesAndPicturesAndReportsCompletionAfterwards)
     EXPECT_EQ(view.objectName(), "WebBrowser1");
     EXPECT_EQ(view.contextMenuPolicy(), Qt::NoContextMenu);
     EXPECT_EQ(view.bodyText(), QString::fromUtf8("标题\r\nline one\r\nline two \xEF\xBF\xBC next"));
-    EXPECT_EQ(view.elementCount(), 9);
+    EXPECT_EQ(view.elementCount(), 8);  // html, head, body, h2, p, p, img, a: the meta went
     // The relative picture resolved against the page's folder.
     EXPECT_FALSE(view.loadResource(QTextDocument::ImageResource, QUrl("../pic/p.png")).isNull());
 
@@ -123,60 +123,73 @@ TEST(DocumentView, AHiddenSourceViewReadsItsPageWhenAskedFor)
 
 namespace {
 
-// Nesting depth of an element kind in a page, counted by its tags.
-int deepest(const QString& html, const QString& name)
-{
-    int depth = 0, most = 0;
-    for (qsizetype i = html.indexOf('<'); i >= 0; i = html.indexOf('<', i + 1)) {
-        if (html.mid(i + 1, name.size()) == name)
-            most = std::max(most, ++depth);
-        else if (html.mid(i + 1, name.size() + 1) == "/" + name)
-            --depth;
-    }
-    return most;
-}
-
 QString nested(const QString& open, const QString& close, int depth)
 {
     return "<html><body>" + open.repeated(depth) + "deep" + close.repeated(depth) + "</body></html>";
 }
 
-TEST(PageBounds, DeepNestingIsFlattenedAndTheTextStays)
+// Pages found by probing the reader with hostile and broken markup: each keeps every
+// bound in the tree the view builds, and the view shows all of its text.
+TEST(PagePreparation, HostileAndBrokenPagesKeepTheBoundsAndTheirText)
 {
-    const QString shallow = "<table><tr><td><table><tr><td>a</td></tr></table></td><td>b</td></tr></table>"
-                            "<ul><li>x<ul><li>y</li></ul></li></ul><p>text<br>more</p><!-- <table> -->";
-    EXPECT_EQ(pagebounds::bound(shallow), shallow);  // a page within the bounds comes back as it was
-
-    const QString tables = pagebounds::bound(nested("<table border=1><tr><td>", "</td></tr></table>", 3000));
-    EXPECT_EQ(deepest(tables, "table"), pagebounds::maxTableDepth);
-    EXPECT_EQ(deepest(tables, "td"), pagebounds::maxTableDepth);  // cells of flattened tables went too
-    EXPECT_TRUE(tables.contains("deep"));
-
-    for (const auto& [open, close] : {std::pair<QString, QString>{"<ul><li>", "</li></ul>"},
-                                      {"<div style='margin:1px'>", "</div>"},
-                                      {"<blockquote>", "</blockquote>"},
-                                      {"<span><b>", "</b></span>"}}) {
-        const QString page = pagebounds::bound(nested(open, close, 20000));
-        const QString name = open.mid(1, open.indexOf(QRegularExpression("[ >]")) - 1);
-        EXPECT_LE(deepest(page, name), pagebounds::maxDepth) << name.toStdString();
-        EXPECT_TRUE(page.contains("deep"));
-        EXPECT_TRUE(page.endsWith("</body></html>"));  // end tags of what was left out went with it
+    QString links, items, options;
+    for (int i = 0; i < 100000; ++i)
+        links += QString("<a href=\"p%1.htm\">l%1</a> ").arg(i);
+    for (int i = 0; i < 300000; ++i)
+        items += QString("<li>i%1").arg(i);
+    for (int i = 0; i < 50000; ++i)
+        options += QString("<option>o%1").arg(i);
+    const struct {
+        const char* what;
+        QString page;
+    } cases[] = {
+        {"captions holding tables", QString("<table><caption><td>c").repeated(24) + "text"},
+        {"one word of a million letters", "<p>" + QString(1000000, 'w') + "</p>"},
+        {"unclosed options", "<select>" + options + "</select>"},
+        {"tables inside a script", "<script>" + QString("<table><tr><td>").repeated(10000) + "</script><p>after</p>"},
+        {"a long list", "<ul>" + items + "</ul>"},
+        {"many links", "<p>" + links + "</p>"},
+        {"a style sheet of a device", "<p>text</p><link rel=\"stylesheet\" href=\"/dev/zero\"><p>more</p>"},
+        {"broken tables", "<table>2<r><table><<<TABLE>><TABLE>>2\xa2><TABLE><tbody>rue><<<T"},
+        {"tables nested 3000 deep", nested("<table border=1><tr><td>", "</td></tr></table>", 3000)},
+        {"lists nested 20000 deep", nested("<ul><li>", "</li></ul>", 20000)},
+        {"divisions nested 20000 deep", nested("<div style='margin:1px'>", "</div>", 20000)},
+        {"inline elements nested 20000 deep", nested("<span><b>", "</b></span>", 20000)},
+        {"text loose in tables, rows and lists", "<table>a<tr>b<td>c</td>d</tr>e</table><ul>f<li>g</li>h</ul><ol><li>i"},
+        {"a table of 2000 rows", "<table>" + QString("<tr><td>r</td></tr>").repeated(2000) + "</table>"},
+    };
+    for (const auto& c : cases) {
+        const pageprep::Prepared p = pageprep::prepare(c.page);
+        EXPECT_EQ(pagechecks::check(c.page, p), "") << c.what;
+        EXPECT_FALSE(p.html.contains("/dev/zero") && !p.html.contains("<link")) << c.what;
     }
-    // Long lists go on as lists of their own; numbered ones go on counting.
-    const QString items = QString("<li>x</li>").repeated(2 * pagebounds::maxListItems + 1);
-    const QString split = pagebounds::bound("<ol class=c>" + items + "</ol><ul>" + items + "</ul>");
-    EXPECT_EQ(split.count("<li>"), 2 * (2 * pagebounds::maxListItems + 1));
-    EXPECT_EQ(split.count("<ol"), 3);
-    EXPECT_TRUE(split.contains(QString("</ol><ol start=%1 class=c>").arg(pagebounds::maxListItems + 1)));
-    EXPECT_TRUE(split.contains(QString("</ol><ol start=%1 class=c>").arg(2 * pagebounds::maxListItems + 1)));
-    EXPECT_EQ(split.count("<ul>"), 3);
-    EXPECT_EQ(split.count("</ul>"), 3);
+}
 
-    // Unclosed elements that may go without an end tag do not count.
-    QString paragraphs;
-    for (int i = 0; i < 500; ++i)
-        paragraphs += "<p>line<li>item";
-    EXPECT_EQ(pagebounds::bound(paragraphs), paragraphs);
+TEST(PagePreparation, WhatThePartsNeedStays)
+{
+    const QString page = "<html><head><title>t</title><style>.a2 { color: blue }</style></head><body>"
+                         "<h2>Title</h2><p class=a2>int x = 1;</p><p>see <a href=\"b.htm#k\">next</a>"
+                         "<a name=\"k\"></a><img src=\"p.png\" width=99999></p><script>alert(1)</script></body></html>";
+    const pageprep::Prepared p = pageprep::prepare(page);
+    EXPECT_TRUE(p.html.contains("<p class=\"a2\">int x = 1;</p>"));  // source paragraphs keep their class
+    EXPECT_TRUE(p.html.contains(".a2 { color: blue }"));
+    EXPECT_TRUE(p.html.contains("<a href=\"b.htm#k\">next</a>"));
+    EXPECT_TRUE(p.html.contains("<a name=\"k\">"));
+    EXPECT_TRUE(p.html.contains("<img src=\"p.png\" width=\"4000\">"));  // no picture a layout cannot hold
+    EXPECT_FALSE(p.html.contains("alert"));
+    EXPECT_FALSE(p.html.contains("<title>"));
+    // The element count is that of the page the view builds.
+    EXPECT_EQ(p.elements, pagechecks::shapeOf(p.html).elements);
+
+    // Long lists and tables go on as lists and tables of their own; numbered lists go
+    // on counting.
+    const QString items = QString("<li>x</li>").repeated(401);
+    const QString lists = pageprep::prepare("<ol class=c start=3>" + items + "</ol><ul>" + items + "</ul>").html;
+    EXPECT_EQ(lists.count("<li>"), 802);
+    EXPECT_EQ(lists.count("<ol"), 3);
+    EXPECT_TRUE(lists.contains("</ol><ol start=\"203\" class=\"c\">"));
+    EXPECT_TRUE(lists.contains("</ol><ol start=\"403\" class=\"c\">"));
+    EXPECT_EQ(lists.count("<ul>"), 3);
 }
 
 // A data root with a page that points at a device, a pipe, a file outside the root and
@@ -229,7 +242,11 @@ TEST_F(HostilePages, OnlyRegularFilesBelowTheRootAreReadAndNoPageHangsTheView)
     EXPECT_EQ(missing.size(), QSize(24, 24));  // the missing picture
     EXPECT_EQ(view.loadResource(QTextDocument::ImageResource, QUrl("/dev/zero")).value<QImage>().size(), QSize(24, 24));
     EXPECT_EQ(view.loadResource(QTextDocument::ImageResource, QUrl("ok.png")).value<QImage>().size(), QSize(8, 8));
-    EXPECT_FALSE(view.loadResource(QTextDocument::StyleSheetResource, QUrl("pipe.css")).isValid());
+    // Refused, and not left for the document to read itself: an empty sheet.
+    const QVariant sheet = view.loadResource(QTextDocument::StyleSheetResource, QUrl("pipe.css"));
+    EXPECT_TRUE(sheet.isValid() && sheet.toByteArray().isEmpty());
+    const QVariant zero = view.loadResource(QTextDocument::StyleSheetResource, QUrl("/dev/zero"));
+    EXPECT_TRUE(zero.isValid() && zero.toByteArray().isEmpty());
 
     // Links to a device or out of the library show why the page cannot be shown.
     emit view.anchorClicked(QUrl("/dev/zero"));
