@@ -18,9 +18,10 @@ Document parse(const QString& text)
     const int options = HTML_PARSE_RECOVER | HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING | HTML_PARSE_NONET |
                         HTML_PARSE_IGNORE_ENC | HTML_PARSE_NODEFDTD | XML_PARSE_HUGE;
     htmlDocPtr doc = htmlReadMemory(utf8.constData(), int(utf8.size()), nullptr, "UTF-8", options);
-    if (!doc) {
-        // Nothing the parser could use (an empty text): an empty page.
+    if (!doc)
         doc = htmlNewDocNoDtD(nullptr, nullptr);
+    if (!xmlDocGetRootElement(doc)) {
+        // Nothing the parser could use (an empty text, a lone "<"): an empty page.
         xmlNodePtr html = xmlNewDocNode(doc, nullptr, BAD_CAST "html", nullptr);
         xmlDocSetRootElement(doc, html);
         xmlNewChild(html, nullptr, BAD_CAST "body", nullptr);

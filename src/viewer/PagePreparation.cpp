@@ -176,10 +176,12 @@ void wrapStrays(Node* parent, const char* wrapper, Belongs belongs)
 // row of its own where it stands, so that its text keeps its place in reading order.
 void repairTable(Node* table, Kinds& kinds, std::vector<Node*>& trash)
 {
+    bool first = true;  // nothing with text before it in the table
     for (Node* c : childrenOf(table)) {
         const Role r = kinds.role(c);
-        if (r == Role::Caption) {
-            moveBefore(table, c);
+        const bool blank = html::isText(c) ? isBlank(html::text(c)) : !html::isElement(c);
+        if (r == Role::Caption && first) {
+            moveBefore(table, c);  // a caption further down stays in its place, in a row
         } else if (r == Role::RowGroup) {
             for (Node* g : childrenOf(c))
                 moveBefore(c, g);
@@ -189,6 +191,7 @@ void repairTable(Node* table, Kinds& kinds, std::vector<Node*>& trash)
             xmlUnlinkNode(c);
             trash.push_back(c);
         }
+        first = first && (blank || r == Role::Columns);
     }
     wrapStrays(table, "tr", [&](Node* c) { return kinds.role(c) == Role::Row; });
 }
@@ -350,7 +353,11 @@ public:
             ++elements_;
         }
         if (!css.isEmpty()) {
-            // The parser ended the sheet at its "</style"; nothing in it can close this one.
+            // The view's parser reads markup inside a style sheet: no "<" or "&" may
+            // reach it as such (in a style sheet "\3c " and "\26 " are the same
+            // characters, and a "<" outside a string is no valid style anyway).
+            css.replace(QLatin1Char('<'), QStringLiteral("\\3c "));
+            css.replace(QLatin1Char('&'), QStringLiteral("\\26 "));
             out_ += QStringLiteral("<style type=\"text/css\">") + css + QStringLiteral("</style>");
             ++elements_;
         }
@@ -448,7 +455,7 @@ private:
         f.node = n;
         f.lineAfter = kind.endsLine;
         f.spaceAfter = kind.cell;
-        if (!tag.isEmpty() && !fits(tag))
+        if (!tag.isEmpty() && (!fits(tag) || !hasRoomFor(tag)))
             tag.clear();
         if (tag == QLatin1String("img") || tag == QLatin1String("hr")) {
             if (canWriteElement())
@@ -507,6 +514,18 @@ private:
     }
 
     bool canWriteElement() const { return elements_ < b_.elements && int(open_.size()) < b_.depth; }
+
+    // A table or a list is written only with room below it for a row and a cell, or an
+    // item: the places loose text may need inside it must not go past the depth.
+    bool hasRoomFor(const QString& tag) const
+    {
+        int levels = 1;
+        if (tag == QLatin1String("table"))
+            levels = 3;
+        else if (tag == QLatin1String("tr") || tag == QLatin1String("ul") || tag == QLatin1String("ol"))
+            levels = 2;
+        return int(open_.size()) + levels <= b_.depth;
+    }
 
     QString innermostReal() const
     {
@@ -597,12 +616,15 @@ private:
             ++elements_;
             open_.push_back({QString::fromLatin1(tag), true});
         };
+        // The row or item made counts like the page's own.
         if (inner == QLatin1String("table")) {
+            countInContainer(QStringLiteral("tr"));
             push("tr");
             push("td");
         } else if (inner == QLatin1String("tr")) {
             push("td");
         } else {
+            countInContainer(QStringLiteral("li"));
             push("li");
         }
     }

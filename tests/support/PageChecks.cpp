@@ -46,6 +46,8 @@ Shape shapeOf(const QString& htmlText)
     int run = 0;
     for (html::Node* n = top; n; n = html::next(n, top)) {
         if (html::isText(n)) {
+            if (html::is(n->parent, "style"))
+                continue;  // a style sheet is not laid out as text
             for (QChar c : html::text(n)) {
                 run = breaksLine(c) ? 0 : run + 1;
                 s.textRun = std::max(s.textRun, run);
@@ -62,8 +64,13 @@ Shape shapeOf(const QString& htmlText)
             ++depth;
             tables += html::is(p, "table") ? 1 : 0;
         }
-        if (body && p == body)
-            s.depth = std::max(s.depth, depth);
+        if (body && p == body && depth > s.depth) {
+            s.depth = depth;
+            QStringList path;
+            for (html::Node* q = n; q && q != body; q = q->parent)
+                path.prepend(html::name(q));
+            s.deepestPath = path.join(QLatin1Char('/'));
+        }
         s.tableDepth = std::max(s.tableDepth, tables);
         int items = 0, rows = 0;
         for (html::Node* c = n->children; c; c = c->next) {
@@ -116,6 +123,8 @@ QString check(const QString& page, const pageprep::Prepared& prepared, const pag
             wrong << QStringLiteral("%1 %2 > %3").arg(QLatin1String(what)).arg(value).arg(bound);
     };
     over("depth", s.depth, b.depth);
+    if (s.depth > b.depth)
+        wrong << s.deepestPath;
     over("table depth", s.tableDepth, b.tableDepth);
     over("list items", s.listItems, b.listItems);
     over("table rows", s.tableRows, b.tableRows);

@@ -16,6 +16,7 @@ struct Shape {
     int tableRows = 0;    // most rows of one table
     int elements = 0;
     int textRun = 0;      // longest run of text without a place to break
+    QString deepestPath;  // the elements down to the deepest one, for messages
 };
 Shape shapeOf(const QString& html);
 

@@ -157,6 +157,12 @@ TEST(PagePreparation, HostileAndBrokenPagesKeepTheBoundsAndTheirText)
         {"inline elements nested 20000 deep", nested("<span><b>", "</b></span>", 20000)},
         {"text loose in tables, rows and lists", "<table>a<tr>b<td>c</td>d</tr>e</table><ul>f<li>g</li>h</ul><ol><li>i"},
         {"a table of 2000 rows", "<table>" + QString("<tr><td>r</td></tr>").repeated(2000) + "</table>"},
+        // Found by fuzzing the preparation:
+        {"loose text between many rows", "<table>" + QString("<tr><td>r</td></tr>x").repeated(600) + "</table>"},
+        {"loose text in lists nested to the depth", QString("<ul>t").repeated(70) + "deep"},
+        {"a style sheet holding markup", "<style><tr><th>x</th><\\/td>&amp;</style><p>y</p>"},
+        {"a caption after the rows", "<table><tr><td>a</td></tr><caption>c</caption></table>"},
+        {"a lone angle bracket", "<\x0e"},
     };
     for (const auto& c : cases) {
         const pageprep::Prepared p = pageprep::prepare(c.page);
