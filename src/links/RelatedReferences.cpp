@@ -241,8 +241,8 @@ void RelatedReferences::golinknear(const QString& gonearstr, const QString& gosl
             names << row.name;
     c_.list6->setRows(names);
     const int n = int(rows.size());
-    b.setHeight(examples, n * 250 + 280);
-    b.setHeight(QStringLiteral("List6"), n * 250);
+    b.setHeight(QStringLiteral("List6"), n * exampleRow() + twips::fromPx(2 * c_.list6->frameWidth()));
+    b.setHeight(examples, unfoldedExamples());
     b.show(examples);
     c_.examples->raise();
 }
@@ -340,7 +340,19 @@ void RelatedReferences::nudge()
 void RelatedReferences::toggleExamples()
 {
     ControlBoard& b = c_.board;
-    b.setHeight(examples, b.height(examples) == 400 ? c_.list6->count() * 250 + 280 : 400);
+    b.setHeight(examples, b.height(examples) == 400 ? unfoldedExamples() : 400);
+}
+
+int RelatedReferences::unfoldedExamples() const
+{
+    // The panel holds its heading and the whole list below it.
+    return std::max(c_.list6->count() * 250 + 280, c_.board.top(QStringLiteral("List6")) + c_.board.height(QStringLiteral("List6")));
+}
+
+int RelatedReferences::exampleRow() const
+{
+    // 250 twips a row, or the font's row where it is taller: the last row must show whole.
+    return std::max(250, twips::fromPx(c_.list6->sizeHintForRow(0)));
 }
 
 void RelatedReferences::stripResized()

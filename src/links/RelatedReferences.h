@@ -57,6 +57,8 @@ public:
 
 private:
     void build(const QString& technologyKeyword, const QString& exampleKeyword);
+    int exampleRow() const;        // twips
+    int unfoldedExamples() const;  // twips
     QLabel* element(int m);  // created on demand
     static QString name(int m);
     int restingTop() const;

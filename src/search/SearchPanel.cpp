@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
@@ -96,15 +97,20 @@ SearchPanel::SearchPanel(QWidget* parent) : QFrame(parent)
     history->setFont(fonts::fixedSong(9));  // its rows are laid out in columns
     history->hide();
     // Its rows are 39 columns wide: the font is made smaller where 9 points would cut
-    // the date off.
-    new EventHook(history, QEvent::Resize, [history](QEvent*) {
+    // the date off, in even pixel sizes, where a Chinese character stays exactly two
+    // columns wide.
+    new EventHook(history->viewport(), QEvent::Resize, [history](QEvent*) {
         constexpr int columns = 39;
-        const int room = history->viewport()->width() - 2 * history->frameWidth() - 6;
-        double size = 9;
-        while (size > 6 && QFontMetrics(fonts::fixedSong(size)).horizontalAdvance(QString(columns, QLatin1Char('0'))) > room)
-            size -= 0.5;
-        if (history->font().pointSizeF() != size)
-            history->setFont(fonts::fixedSong(size));
+        const int room = history->viewport()->width() - 6;
+        QFont font = fonts::fixedSong(9);
+        const int largest = QFontInfo(font).pixelSize();
+        for (int px = largest - largest % 2; px >= 8; px -= 2) {
+            font.setPixelSize(px);
+            if (QFontMetrics(font).horizontalAdvance(QString(columns, QLatin1Char('0'))) <= room)
+                break;
+        }
+        if (QFontInfo(history->font()).pixelSize() != QFontInfo(font).pixelSize())
+            history->setFont(font);
     });
 
     // The options under the tree share one row with the run button: a smaller font lets

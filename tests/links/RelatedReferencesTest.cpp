@@ -105,12 +105,16 @@ TEST_F(Related, TheStripOffersTheRecordsOfThePagesKeywordAndAClickOpensOne)
 
     // The example list: four rows, folded and unfolded by a click on the panel.
     ASSERT_TRUE(b().isVisible("Picture12"));
-    EXPECT_EQ(b().height("Picture12"), 4 * 250 + 280);
-    EXPECT_EQ(b().height("List6"), 1000);
+    auto* examplesList = window->findChild<RowList*>("List6");
+    const int unfolded = b().height("Picture12");
+    EXPECT_GE(unfolded, 4 * 250 + 280);
+    // The last row shows whole, in the list and in the panel that holds it.
+    EXPECT_LE(examplesList->rowRect(3).bottom(), examplesList->viewport()->height());
+    EXPECT_LE(b().top("List6") + b().height("List6"), unfolded);
     userinput::click(child("Picture12"), QPoint(5, 5));
     EXPECT_EQ(b().height("Picture12"), 400);
     userinput::click(child("Picture12"), QPoint(5, 5));
-    EXPECT_EQ(b().height("Picture12"), 1280);
+    EXPECT_EQ(b().height("Picture12"), unfolded);
 
     // A click on a link opens its record.
     userinput::click(child("Label32(1)"));

@@ -23,6 +23,7 @@
 #include "viewer/RecordOpener.h"
 
 #include <QCheckBox>
+#include <QFontInfo>
 #include <QLabel>
 #include <QClipboard>
 #include <QComboBox>
@@ -660,8 +661,10 @@ TEST_F(Search, HistoryRowsFilterAndSearchAgain)
     }
     EXPECT_FALSE(names.contains("group"));
 
-    // Every row shows whole, its date included, at the window's size.
+    // Every row shows whole, its date included, at the window's size, in a font no
+    // smaller than it has to be.
     click("Command9");
+    EXPECT_GE(QFontInfo(history->font()).pixelSize(), 10);
     for (int i = 0; i < history->count(); ++i)
         EXPECT_LE(QFontMetrics(history->font()).horizontalAdvance(history->text(i)), history->viewport()->width())
             << history->text(i).toStdString();
