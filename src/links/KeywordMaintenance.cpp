@@ -93,6 +93,14 @@ bool KeywordMaintenance::written(const QString& notDone, F&& write)
     }
 }
 
+bool KeywordMaintenance::tooLong(const QString& text, const QString& what)
+{
+    if (text.size() <= linkstore::longest)
+        return false;
+    c_.dialogs.inform(QStringLiteral("%1不能超过%2个字符!!").arg(what).arg(linkstore::longest));
+    return true;
+}
+
 bool KeywordMaintenance::familyMode() const
 {
     return c_.state.linkmode == 1 || c_.state.linkmode == 2;
@@ -193,7 +201,7 @@ void KeywordMaintenance::save()
     ControlBoard& b = c_.board;
     if (c_.state.linkmode == 3) {
         const QString title = text("Text22").trimmed();
-        if (title.isEmpty())
+        if (title.isEmpty() || tooLong(title, QStringLiteral("标题")))
             return;
         b.disable(saveButton);
         written(QStringLiteral("标题未能修改"), [&] {
@@ -281,6 +289,10 @@ void KeywordMaintenance::importKeyword()
         b.disable(importButton);
         return;
     }
+    if (tooLong(keyword, QStringLiteral("关键字"))) {
+        b.disable(importButton);
+        return;
+    }
     written(QStringLiteral("关键字未能导入"), [&] {
         const Center* center = viewCenter();
         const QString code = text("Text16");
@@ -324,6 +336,8 @@ void KeywordMaintenance::renameKeyword()
     if (!answer || answer->trimmed().isEmpty())
         return;
     const QString to = answer->trimmed();
+    if (tooLong(to, QStringLiteral("关键字")))
+        return;
     linkstore::RenameResult result = linkstore::RenameResult::NoRows;
     if (!written(QStringLiteral("关键字未能修改"),
                  [&] { result = linkstore::rename(c_.linkconn, family(), from, to, viewCenter()); }))
@@ -389,6 +403,10 @@ bool KeywordMaintenance::addmainlinkdec(const QString& howdec)
             b.enable(saveButton);
             return false;
         }
+    }
+    if (tooLong(text("Text19").trimmed(), QStringLiteral("关键字")) || tooLong(text("Text22").trimmed(), QStringLiteral("名称"))) {
+        b.enable(saveButton);
+        return false;
     }
     const LinkFamily linkFamily = howdec == QLatin1String("1") ? LinkFamily::Technology : LinkFamily::Example;
     const LinkRow row{text("Text19").trimmed(), text("Text22").trimmed(), text("Text17").trimmed(),

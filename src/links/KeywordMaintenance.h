@@ -69,6 +69,8 @@ private:
     // Gives whether it ran through.
     template <typename F>
     bool written(const QString& notDone, F&& write);
+    // Tells the reader when a keyword or name is longer than the store takes.
+    bool tooLong(const QString& text, const QString& what);
 
     Controls c_;
     QComboBox* combo8_;
