@@ -86,6 +86,21 @@ TEST(Keys, AKeyFileOthersCanReadIsTightenedWithAWarning)
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
 }
 
+TEST(Keys, AKeyFileOthersCanReadThatCannotBeTightenedIsRefused)
+{
+    // A file whose mode no one may change (in use: one that belongs to another user).
+    QTemporaryDir dir;
+    QDir().mkpath(dir.path() + "/orlune");
+    const QString path = keys::filePath(dir.path());
+    ASSERT_TRUE(QFile::link("/proc/self/status", path));
+    try {
+        keys::load(dir.path());
+        FAIL() << "keys read";
+    } catch (const KeysError& e) {
+        EXPECT_TRUE(e.message().startsWith("密钥文件 " + path + " 其他用户也能读取")) << e.message().toStdString();
+    }
+}
+
 TEST(AtomicFile, AWriteRemovesTheTemporaryFilesOfKilledWrites)
 {
     QTemporaryDir dir;
