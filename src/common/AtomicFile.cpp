@@ -5,6 +5,8 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -26,7 +28,70 @@ void removeStaleTemporaries(const QFileInfo& target)
     }
 }
 
+bool isTemporaryName(const char* name)
+{
+    const size_t n = std::strlen(name);
+    // "." + at least one character of the target's name + "." + XXXXXX
+    if (n < 3 + randomPart || name[0] != '.' || name[n - randomPart - 1] != '.')
+        return false;
+    for (size_t i = n - randomPart; i < n; ++i) {
+        const char c = name[i];
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')))
+            return false;
+    }
+    return true;
+}
+
+// The folder is open as `dir` (and closed here).
+int sweepFolder(int dir, int depth, time_t before, const std::atomic<bool>* stop)
+{
+    DIR* listing = ::fdopendir(dir);
+    if (!listing) {
+        ::close(dir);
+        return 0;
+    }
+    int removed = 0;
+    while (const dirent* entry = ::readdir(listing)) {
+        if (stop && stop->load(std::memory_order_relaxed))
+            break;
+        const char* name = entry->d_name;
+        if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0 || entry->d_type == DT_LNK)
+            continue;
+        const bool temporary = entry->d_type != DT_DIR && isTemporaryName(name);
+        if (entry->d_type == DT_DIR || (entry->d_type == DT_UNKNOWN && !temporary)) {
+            if (depth <= 0)
+                continue;
+            // O_NOFOLLOW: a link put in the folder's place meanwhile is not entered.
+            const int sub = ::openat(dirfd(listing), name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+            if (sub >= 0)
+                removed += sweepFolder(sub, depth - 1, before, stop);
+            continue;
+        }
+        if (!temporary)
+            continue;
+        struct stat st {};
+        if (::fstatat(dirfd(listing), name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) &&
+            st.st_mtime < before && ::unlinkat(dirfd(listing), name, 0) == 0)
+            ++removed;
+    }
+    ::closedir(listing);
+    return removed;
+}
+
 }  // namespace
+
+bool isTemporaryName(const QString& name)
+{
+    return isTemporaryName(QFile::encodeName(name).constData());
+}
+
+int sweep(const QString& folder, int depth, std::chrono::seconds age, const std::atomic<bool>* stop)
+{
+    const int dir = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (dir < 0)
+        return 0;
+    return sweepFolder(dir, depth, ::time(nullptr) - time_t(age.count()), stop);
+}
 
 bool write(const QString& path, const QByteArray& bytes, int mode, WriteProblem* problem)
 {
