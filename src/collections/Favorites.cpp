@@ -3,6 +3,7 @@
 #include "common/Dialogs.h"
 #include "common/ErrorLog.h"
 #include "common/RowList.h"
+#include "common/WriteProblem.h"
 #include "data/Catalogue.h"
 #include "data/DataFiles.h"
 #include "data/Database.h"
@@ -86,7 +87,7 @@ void Favorites::add()
         list3_->addRow(name);
         favcodes_ << code;
     } catch (const DatabaseError& e) {
-        errorlog::report(QStringLiteral("添加收藏"), e.message());
+        c_.writeFailures.tell(QStringLiteral("收藏未能保存"), e.writeProblem());
     }
 }
 
@@ -103,7 +104,7 @@ void Favorites::remove()
         if (removed == 0)
             return;
     } catch (const DatabaseError& e) {
-        errorlog::report(QStringLiteral("删除收藏"), e.message());
+        c_.writeFailures.tell(QStringLiteral("收藏未能删除"), e.writeProblem());
         return;
     }
     QStringList names = list3_->texts();

@@ -10,6 +10,7 @@ class Dialogs;
 class QWidget;
 class RowList;
 class SharedConnection;
+class WriteFailures;
 struct WindowState;
 
 // The reader's favorites: records kept under names of the reader's choosing, rows of
@@ -23,6 +24,7 @@ public:
         WindowState& state;
         ControlBoard& board;
         Dialogs& dialogs;
+        WriteFailures& writeFailures;
         SharedConnection& mainconn;
         QWidget* panel;                                 // Frame22
         std::function<QString()> pageText;              // the body text of the page shown

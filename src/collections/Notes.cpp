@@ -3,6 +3,7 @@
 #include "common/AtomicFile.h"
 #include "common/Dialogs.h"
 #include "common/ErrorLog.h"
+#include "common/WriteProblem.h"
 #include "data/Catalogue.h"
 #include "data/Database.h"
 #include "data/SharedConnection.h"
@@ -163,8 +164,7 @@ void Notes::add()
         notecodes_ << code;
         combo7_->addItem(title);
     } catch (const DatabaseError& e) {
-        errorlog::report(QStringLiteral("添加心得"), e.message());
-        c_.dialogs.inform(QStringLiteral("请选择编写心得的记录"));
+        c_.writeFailures.tell(QStringLiteral("心得未能保存"), e.writeProblem());
         return;
     }
     c_.dialogs.inform(QStringLiteral("已添加成功!!"));
@@ -191,7 +191,9 @@ void Notes::remove()
                                           {code})) == 0)
             return;
     } catch (const DatabaseError& e) {
-        errorlog::report(QStringLiteral("删除心得"), e.message());  // the list still goes on below
+        // The note is still stored: its entry stays.
+        c_.writeFailures.tell(QStringLiteral("心得未能删除"), e.writeProblem());
+        return;
     }
     notecodes_.removeAt(entry);
     combo7_->removeItem(entry);
@@ -207,6 +209,7 @@ void Notes::close()
 
 void Notes::optionClicked(bool set)
 {
-    if (!atomicfile::write(c_.optionFile, set ? QByteArrayLiteral("1\r\n") : QByteArrayLiteral("0\r\n")))
-        errorlog::report(QStringLiteral("心得选项"), QStringLiteral("cannot write %1").arg(c_.optionFile));
+    WriteProblem problem;
+    if (!atomicfile::write(c_.optionFile, set ? QByteArrayLiteral("1\r\n") : QByteArrayLiteral("0\r\n"), 0644, &problem))
+        c_.writeFailures.tell(QStringLiteral("心得选项未能保存"), problem);
 }

@@ -10,6 +10,7 @@ class Dialogs;
 class QComboBox;
 class SharedConnection;
 class TreeNodes;
+class WriteFailures;
 struct WindowState;
 
 // The reader's notes: one short plain-text note per record, kept in the record's own
@@ -24,6 +25,7 @@ public:
         WindowState& state;
         ControlBoard& board;
         Dialogs& dialogs;
+        WriteFailures& writeFailures;
         SharedConnection& mainconn;
         TreeNodes& tree;
         QWidget* panel;                                 // Frame24

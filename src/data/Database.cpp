@@ -8,9 +8,57 @@
 #include <QDir>
 #include <QFileInfo>
 
-DatabaseError::DatabaseError(Kind kind, const QString& file, const QString& message)
-    : std::runtime_error(message.toStdString()), kind_(kind), file_(file), message_(message)
+DatabaseError::DatabaseError(Kind kind, const QString& file, const QString& message, int code, int systemError)
+    : std::runtime_error(message.toStdString()), kind_(kind), file_(file), message_(message), code_(code),
+      systemError_(systemError)
 {
+}
+
+WriteProblem DatabaseError::writeProblem() const
+{
+    using W = WriteProblem::Kind;
+    const auto told = [this](W kind, const QString& reason = {}) {
+        WriteProblem p = WriteProblem::of(kind, message_);
+        if (!reason.isEmpty())
+            p.reason = reason;
+        return p;
+    };
+    const auto unusable = [](WriteProblem p) {
+        p.fileUnusable = true;
+        return p;
+    };
+    switch (kind_) {
+    case Kind::Missing: return unusable(told(W::Other, QStringLiteral("找不到数据文件")));
+    case Kind::Unreadable: return unusable(told(W::Other, QStringLiteral("数据文件无法读取")));
+    case Kind::NotADatabase:
+    case Kind::Damaged: return unusable(told(W::Damaged));
+    case Kind::Closed: return told(W::Other, QStringLiteral("数据库连接未打开"));
+    case Kind::Statement: break;
+    }
+    switch (code_ & 0xff) {
+    case SQLITE_FULL: return told(W::DiskFull);
+    case SQLITE_READONLY: return told(W::ReadOnly);
+    case SQLITE_PERM:
+    case SQLITE_AUTH: return told(W::NoPermission);
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB: return told(W::Damaged);
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED: return told(W::Other, QStringLiteral("数据文件正被另一个程序使用"));
+    case SQLITE_CANTOPEN:
+    case SQLITE_IOERR: {
+        // The engine keeps the error number of the file operation for these two.
+        if (systemError_ != 0) {
+            WriteProblem p = WriteProblem::fromErrno(systemError_);
+            if (p.kind != W::Other || (code_ & 0xff) == SQLITE_IOERR) {
+                p.detail = message_;
+                return p;
+            }
+        }
+        // A journal that cannot be made beside the file: mostly a folder the user may not write.
+        return told((code_ & 0xff) == SQLITE_CANTOPEN ? W::NoPermission : W::Other);
+    }
+    default: return told(W::Other);
+    }
 }
 
 namespace {
@@ -162,11 +210,20 @@ std::shared_ptr<Database> Database::create(const QString& path, const QString& k
 void Database::fail(const QString& what, int rc) const
 {
     const QString detail = QString::fromUtf8(sqlite3_errmsg(db_));
-    if (rc == SQLITE_NOTADB)
+    int code = sqlite3_extended_errcode(db_);
+    if ((code & 0xff) != (rc & 0xff))
+        code = rc;
+    const int primary = code & 0xff;
+    // The engine's error number is only that of the failed operation for these codes.
+    const int system = primary == SQLITE_CANTOPEN || primary == SQLITE_IOERR ? sqlite3_system_errno(db_) : 0;
+    if (primary == SQLITE_NOTADB)
         throw DatabaseError(DatabaseError::Kind::NotADatabase, path_,
-                            QStringLiteral("数据文件无法读取（密钥不符或文件已损坏）：%1").arg(native(path_)));
+                            QStringLiteral("数据文件无法读取（密钥不符或文件已损坏）：%1").arg(native(path_)), code);
+    if (primary == SQLITE_CORRUPT)
+        throw DatabaseError(DatabaseError::Kind::Damaged, path_,
+                            QStringLiteral("数据文件已损坏：%1").arg(native(path_)), code);
     throw DatabaseError(DatabaseError::Kind::Statement, path_,
-                        QStringLiteral("%1失败（%2）：%3").arg(what, native(path_), detail));
+                        QStringLiteral("%1失败（%2）：%3").arg(what, native(path_), detail), code, system);
 }
 
 sqlite3_stmt* Database::prepare(const QString& sql) const

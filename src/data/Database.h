@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/WriteProblem.h"
+
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -19,20 +21,29 @@ public:
         Missing,        // the file does not exist
         Unreadable,     // it exists but cannot be opened or read
         NotADatabase,   // wrong key, or not a data file at all (corrupt)
+        Damaged,        // opened, but a page further in is damaged
         Closed,         // the connection is not open
-        Statement,      // the statement failed (bad SQL, missing table, ...)
+        Statement,      // the statement failed (bad SQL, missing table, a full disk, ...)
     };
 
-    DatabaseError(Kind kind, const QString& file, const QString& message);
+    // `code` is the engine's (extended) result code, `systemError` the error number of
+    // the file operation behind it; both 0 when there is none.
+    DatabaseError(Kind kind, const QString& file, const QString& message, int code = 0, int systemError = 0);
 
     Kind kind() const { return kind_; }
     QString file() const { return file_; }
     QString message() const { return message_; }
+    int code() const { return code_; }
+
+    // Why a write that ended with this error did not happen, in the reader's words.
+    WriteProblem writeProblem() const;
 
 private:
     Kind kind_;
     QString file_;
     QString message_;
+    int code_;
+    int systemError_;
 };
 
 // Rows of one statement, read whole.

@@ -16,7 +16,7 @@ void FileProblems::report(const DataFile& file, const DatabaseError& error)
     const bool letterIndex = file.id.startsWith(QLatin1String("index-")) && file.id != QLatin1String("index-other");
     if (letterIndex && error.kind() == DatabaseError::Kind::Missing)
         return;
-    errorlog::report(QStringLiteral("open %1").arg(file.id), error.message());
+    errorlog::report(QStringLiteral("data file %1").arg(file.id), error.message());
     if (told_.contains(file.id))
         return;
     told_.insert(file.id);

@@ -10,8 +10,9 @@ class DatabaseError;
 class Dialogs;
 
 // Tells the reader, once per run, about each data file that a feature could not open
-// (missing, damaged, or under another key), naming the file. A title-index file that
-// is missing is no problem: its letter simply has no entries.
+// (missing, damaged, or under another key) or that a statement found damaged further
+// in, naming the file. A title-index file that is missing is no problem: its letter
+// simply has no entries.
 //
 // The message box comes once the event at hand is over: it must not run its own event
 // loop in the middle of a statement.

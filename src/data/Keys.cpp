@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QRandomGenerator>
 
+#include <cerrno>
+#include <cstring>
 #include <sys/stat.h>
 
 KeysError::KeysError(const QString& message)
@@ -86,17 +88,21 @@ QString filePath(const QString& dataRoot)
 
 namespace {
 // Like ssh with its keys: a key file that others may read is tightened to 0600, with a
-// warning (that names the file, never a key).
+// warning (that names the file, never a key). One that cannot be tightened (it belongs
+// to another user) is not used: the keys would stay open to everyone.
 void guardPermissions(const QString& path)
 {
     struct stat st {};
     const QByteArray native = QFile::encodeName(path);
     if (::stat(native.constData(), &st) != 0 || (st.st_mode & 077) == 0)
         return;
-    const bool fixed = ::chmod(native.constData(), 0600) == 0;
+    if (::chmod(native.constData(), 0600) != 0) {
+        const QString why = QString::fromLocal8Bit(std::strerror(errno));
+        throw KeysError(QStringLiteral("密钥文件 %1 其他用户也能读取，且无法改为只有所有者可读（%2）；请让它的所有者把权限改为 600")
+                            .arg(QDir::toNativeSeparators(path), why));
+    }
     errorlog::report(QDir::toNativeSeparators(path),
-                      fixed ? QStringLiteral("other users could read the keys; the file is now readable by its owner only")
-                            : QStringLiteral("other users can read the keys, and the file's mode could not be changed"));
+                     QStringLiteral("other users could read the keys; the file is now readable by its owner only"));
 }
 }  // namespace
 

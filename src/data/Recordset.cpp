@@ -9,10 +9,9 @@ const QString rowidName = QStringLiteral("orlune_rowid");
 void Recordset::open(SharedConnection& conn, const Statement& st)
 {
     close();
-    auto db = conn.databaseFor(st);
-    QueryResult result = db->query(conn.prepare(*db, st.sql), st.params);
+    QueryResult result = conn.query(st);
     conn_ = &conn;
-    db_ = std::move(db);
+    db_ = conn.database();
     editTable_ = st.editTable;
     columns_ = std::move(result.columns);
     rows_ = std::move(result.rows);

@@ -108,22 +108,45 @@ QString SharedConnection::prepare(Database& db, const QString& sql)
     return sqldialect::translate(out);
 }
 
+template <typename Run>
+auto SharedConnection::reporting(const Statement& st, Run&& run)
+{
+    try {
+        return run();
+    } catch (const DatabaseError& e) {
+        // The first page of a file is read when it opens; damage further in shows only
+        // when a statement reaches it. The engine does not say in which of the files a
+        // statement reads the page lay: the statement's own is named.
+        if (e.kind() == DatabaseError::Kind::Damaged && onOpenFailure_) {
+            if (const auto file = datafiles::byId(st.fileId))
+                onOpenFailure_(*file, e);
+        }
+        throw;
+    }
+}
+
 QueryResult SharedConnection::query(const Statement& st)
 {
-    auto db = databaseFor(st);
-    return db->query(prepare(*db, st.sql), st.params);
+    return reporting(st, [&] {
+        auto db = databaseFor(st);
+        return db->query(prepare(*db, st.sql), st.params);
+    });
 }
 
 int SharedConnection::forEachRow(const Statement& st, const std::function<void(const RowView&)>& each)
 {
-    auto db = databaseFor(st);
-    return db->forEachRow(prepare(*db, st.sql), st.params, each);
+    return reporting(st, [&] {
+        auto db = databaseFor(st);
+        return db->forEachRow(prepare(*db, st.sql), st.params, each);
+    });
 }
 
 int SharedConnection::execute(const Statement& st)
 {
-    auto db = databaseFor(st);
-    return db->execute(prepare(*db, st.sql), st.params);
+    return reporting(st, [&] {
+        auto db = databaseFor(st);
+        return db->execute(prepare(*db, st.sql), st.params);
+    });
 }
 
 void SharedConnection::transaction(const DataFile& file, const std::vector<const DataFile*>& reaching,

@@ -35,8 +35,9 @@ public:
     // gives that file's handle. Throws as `reopen` does.
     std::shared_ptr<Database> databaseFor(const Statement& st);
 
-    // Told of every file that cannot be opened, before the error goes on to the
-    // operation (the window shows it to the reader).
+    // Told of every file that cannot be opened, or that a statement finds damaged
+    // further in, before the error goes on to the operation (the window shows it to
+    // the reader).
     using OpenFailureHandler = std::function<void(const DataFile&, const DatabaseError&)>;
     void setOpenFailureHandler(OpenFailureHandler handler) { onOpenFailure_ = std::move(handler); }
 
@@ -57,6 +58,9 @@ public:
 
 private:
     std::shared_ptr<Database> handleFor(const DataFile& file);
+    // Runs a statement; a damaged page it meets is told as the statement's file.
+    template <typename Run>
+    auto reporting(const Statement& st, Run&& run);
     // The schema name of `file` on `db` ("main" for its own file), attached on first use.
     QString schemaOf(Database& db, const DataFile& file);
 

@@ -81,11 +81,6 @@ LikePattern startsWith(const QString& text)
     return escaped(searchtext::clean(text), QString(), QStringLiteral("%"));
 }
 
-LikePattern exactly(const QString& text)
-{
-    return escaped(text, QString(), QString());
-}
-
 QString translate(const QString& input)
 {
     QString sql = input;

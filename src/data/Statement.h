@@ -59,8 +59,5 @@ struct LikePattern {
 };
 LikePattern contains(const QString& text);    // "%" + text + "%"
 LikePattern startsWith(const QString& text);  // text + "%"
-// The whole value, case-insensitive for ASCII letters as like compares: the text as
-// it stands, nothing dropped, its own "%", "_" and "\" matching themselves.
-LikePattern exactly(const QString& text);
 
 }  // namespace sqldialect

@@ -3,6 +3,7 @@
 #include "common/Dialogs.h"
 #include "common/ErrorLog.h"
 #include "common/RowList.h"
+#include "common/WriteProblem.h"
 #include "data/Catalogue.h"
 #include "data/Database.h"
 #include "data/SharedConnection.h"
@@ -78,6 +79,26 @@ KeywordMaintenance::KeywordMaintenance(Controls c)
         if (!code.isEmpty())
             hideSaved();
     });
+}
+
+template <typename F>
+bool KeywordMaintenance::written(const QString& notDone, F&& write)
+{
+    try {
+        write();
+        return true;
+    } catch (const DatabaseError& e) {
+        c_.writeFailures.tell(notDone, e.writeProblem());
+        return false;
+    }
+}
+
+bool KeywordMaintenance::tooLong(const QString& text, const QString& what)
+{
+    if (text.size() <= linkstore::longest)
+        return false;
+    c_.dialogs.inform(QStringLiteral("%1不能超过%2个字符!!").arg(what).arg(linkstore::longest));
+    return true;
 }
 
 bool KeywordMaintenance::familyMode() const
@@ -180,10 +201,10 @@ void KeywordMaintenance::save()
     ControlBoard& b = c_.board;
     if (c_.state.linkmode == 3) {
         const QString title = text("Text22").trimmed();
-        if (title.isEmpty())
+        if (title.isEmpty() || tooLong(title, QStringLiteral("标题")))
             return;
         b.disable(saveButton);
-        guarded(QStringLiteral("修改标题"), [&] {
+        written(QStringLiteral("标题未能修改"), [&] {
             const Center* center = viewCenter();
             const QString code = text("Text16");
             if (linkstore::findRecord(c_.mainconn, center, code, nullptr))
@@ -196,7 +217,7 @@ void KeywordMaintenance::save()
     }
     b.disable(saveButton);
     bool saved = false;
-    guarded(QStringLiteral("保存关键字"), [&] { saved = addmainlinkdec(c_.state.linkmode == 1 ? "1" : "2"); });
+    written(QStringLiteral("关键字未能保存"), [&] { saved = addmainlinkdec(c_.state.linkmode == 1 ? "1" : "2"); });
     for (const char* name : {"Text16", "Text17", "Text22"})
         b.setCaption(QString::fromLatin1(name), QString());
     b.setChecked(QStringLiteral("Check5"), false);
@@ -268,7 +289,11 @@ void KeywordMaintenance::importKeyword()
         b.disable(importButton);
         return;
     }
-    guarded(QStringLiteral("导入关键字"), [&] {
+    if (tooLong(keyword, QStringLiteral("关键字"))) {
+        b.disable(importButton);
+        return;
+    }
+    written(QStringLiteral("关键字未能导入"), [&] {
         const Center* center = viewCenter();
         const QString code = text("Text16");
         if (linkstore::findRecord(c_.mainconn, center, code, nullptr)) {
@@ -292,9 +317,10 @@ void KeywordMaintenance::removeLink()
     const QString keyword = c_.state.curkeyword.toLower();
     const int row = list7_->currentRow();
     const QString name = row >= 0 ? list7_->text(row) : QString();
-    guarded(QStringLiteral("删除关联"), [&] {
-        if (!name.isEmpty())
-            linkstore::unlink(c_.linkconn, family(), keyword, name);
+    if (!name.isEmpty() &&
+        !written(QStringLiteral("关联未能删除"), [&] { linkstore::unlink(c_.linkconn, family(), keyword, name); }))
+        return;
+    guarded(QStringLiteral("关键字关联"), [&] {
         findlinkdec();
         viewlist7is(keyword);
     });
@@ -310,13 +336,17 @@ void KeywordMaintenance::renameKeyword()
     if (!answer || answer->trimmed().isEmpty())
         return;
     const QString to = answer->trimmed();
-    guarded(QStringLiteral("修改关键字"), [&] {
-        if (linkstore::rename(c_.linkconn, family(), from, to, viewCenter()) == linkstore::RenameResult::TargetExists) {
-            c_.dialogs.inform(QStringLiteral("关键词已存在,请先删除在修改!!"));
-            return;
-        }
-        viewmaindec();
-    });
+    if (tooLong(to, QStringLiteral("关键字")))
+        return;
+    linkstore::RenameResult result = linkstore::RenameResult::NoRows;
+    if (!written(QStringLiteral("关键字未能修改"),
+                 [&] { result = linkstore::rename(c_.linkconn, family(), from, to, viewCenter()); }))
+        return;
+    if (result == linkstore::RenameResult::TargetExists) {
+        c_.dialogs.inform(QStringLiteral("关键词已存在,请先删除在修改!!"));
+        return;
+    }
+    guarded(QStringLiteral("关键字列表"), [this] { viewmaindec(); });
 }
 
 void KeywordMaintenance::deleteKeyword()
@@ -328,10 +358,8 @@ void KeywordMaintenance::deleteKeyword()
         c_.dialogs.inform(QStringLiteral("关键字选择为空,请重新输入关键字!!"));
         return;
     }
-    guarded(QStringLiteral("删除关键字"), [&] {
-        linkstore::remove(c_.linkconn, family(), keyword, viewCenter());
-        viewmaindec();
-    });
+    if (written(QStringLiteral("关键字未能删除"), [&] { linkstore::remove(c_.linkconn, family(), keyword, viewCenter()); }))
+        guarded(QStringLiteral("关键字列表"), [this] { viewmaindec(); });
 }
 
 void KeywordMaintenance::viewmaindec()
@@ -375,6 +403,10 @@ bool KeywordMaintenance::addmainlinkdec(const QString& howdec)
             b.enable(saveButton);
             return false;
         }
+    }
+    if (tooLong(text("Text19").trimmed(), QStringLiteral("关键字")) || tooLong(text("Text22").trimmed(), QStringLiteral("名称"))) {
+        b.enable(saveButton);
+        return false;
     }
     const LinkFamily linkFamily = howdec == QLatin1String("1") ? LinkFamily::Technology : LinkFamily::Example;
     const LinkRow row{text("Text19").trimmed(), text("Text22").trimmed(), text("Text17").trimmed(),

@@ -11,6 +11,7 @@ class KeywordPanel;
 class QComboBox;
 class RowList;
 class SharedConnection;
+class WriteFailures;
 struct Center;
 struct WindowState;
 
@@ -26,6 +27,7 @@ public:
         WindowState& state;
         ControlBoard& board;
         Dialogs& dialogs;
+        WriteFailures& writeFailures;
         SharedConnection& linkconn;
         SharedConnection& mainconn;
         KeywordPanel* panel;
@@ -63,6 +65,12 @@ private:
     void setRows(const std::vector<LinkRow>& rows);
     void placePanel();
     void leaveTitleRename();
+    // Runs a command that writes; a failure is told as `notDone` with its reason.
+    // Gives whether it ran through.
+    template <typename F>
+    bool written(const QString& notDone, F&& write);
+    // Tells the reader when a keyword or name is longer than the store takes.
+    bool tooLong(const QString& text, const QString& what);
 
     Controls c_;
     QComboBox* combo8_;

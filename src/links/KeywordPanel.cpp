@@ -5,6 +5,7 @@
 #include "common/PictureButton.h"
 #include "common/RowList.h"
 #include "common/Twips.h"
+#include "links/LinkStore.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -43,7 +44,8 @@ KeywordPanel::KeywordPanel(QWidget* parent) : QGroupBox(QStringLiteral("目录�
     text17_ = field(this, "Text17", "目录名称：", {1155, 675, 2895, 300}, true);
     auto* label43 = controls::label(this, QStringLiteral("Label43"), QStringLiteral("关联显示名称："), {60, 1100, 1340, 300});
     label43->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    controls::textBox(this, QStringLiteral("Text22"), {1410, 1080, 2610, 300});
+    // The boxes whose text is saved take no more than the store compares.
+    controls::textBox(this, QStringLiteral("Text22"), {1410, 1080, 2610, 300})->setMaxLength(linkstore::longest);
     field(this, "Text20", "导航关键字：", {5295, 300, 2340, 330}, true);
     text21_ = field(this, "Text21", "实例关键字：", {5295, 720, 2340, 330}, true);
     controls::checkBox(this, QStringLiteral("Check5"), QStringLiteral("主关键字"), {4635, 1350, 1500, 255});
@@ -53,7 +55,7 @@ KeywordPanel::KeywordPanel(QWidget* parent) : QGroupBox(QStringLiteral("目录�
     auto* rule = new QFrame(this);
     rule->setFrameShape(QFrame::HLine);
     rule->setGeometry(twips::rect(60, 1680, 7695, 30));
-    field(this, "Text19", "锁定关键词：", {1305, 1815, 2790, 300}, false);
+    field(this, "Text19", "锁定关键词：", {1305, 1815, 2790, 300}, false)->setMaxLength(linkstore::longest);
     auto* saved = controls::label(this, QStringLiteral("Label36"), QStringLiteral("保存成功！！！！"), {4485, 1815, 3000, 330});
     QFont bold = fonts::song(12);
     bold.setBold(true);

@@ -9,15 +9,11 @@ namespace linkstore {
 
 namespace {
 
-// "column like ?" matching the whole value.
+// The whole value, ASCII letters in any case, as like compared it: an equality needs
+// no pattern, so a value of any length is found.
 QString whole(const QString& column)
 {
-    return column + QStringLiteral(" like ? escape '\\'");
-}
-
-QString value(const QString& text)
-{
-    return sqldialect::exactly(text).pattern;
+    return column + QStringLiteral(" = ? collate nocase");
 }
 
 std::vector<LinkRow> linkRows(const QueryResult& r)
@@ -90,7 +86,7 @@ std::vector<LinkRow> rows(SharedConnection& linkconn, LinkFamily family, const Q
 {
     return linkRows(linkconn.query(Statement(QStringLiteral("select ") + linkColumns + QStringLiteral(" from ") +
                                                  tableFor(keyword) + QStringLiteral(" where ") + whole("link"),
-                                             {value(keyword)})
+                                             {keyword})
                                        .on(fileOf(family))));
 }
 
@@ -99,7 +95,7 @@ std::vector<LinkRow> rowsNamed(SharedConnection& linkconn, LinkFamily family, co
 {
     return linkRows(linkconn.query(Statement(QStringLiteral("select ") + linkColumns + QStringLiteral(" from ") +
                                                  tableFor(keyword) + QStringLiteral(" where ") + whole("name"),
-                                             {value(name)})
+                                             {name})
                                        .on(fileOf(family))));
 }
 
@@ -114,7 +110,7 @@ void add(SharedConnection& linkconn, LinkFamily family, const LinkRow& row, cons
             const QString column = recordColumn(family);
             linkconn.execute(Statement(QStringLiteral("update ") + recordTable(center) + QStringLiteral(" set ") + column +
                                            QStringLiteral(" = ? where ") + whole("xxbh"),
-                                       {row.link, value(row.xxbh)})
+                                       {row.link, row.xxbh})
                                  .on(file));
         }
         linkconn.execute(Statement(QStringLiteral("insert into ") + tableFor(row.link) + QStringLiteral(" (") + linkColumns +
@@ -131,7 +127,7 @@ bool unlink(SharedConnection& linkconn, LinkFamily family, const QString& keywor
                                           QStringLiteral(" where rowid = (select rowid from ") + table +
                                           QStringLiteral(" where ") + whole("link") + QStringLiteral(" and ") +
                                           whole("name") + QStringLiteral(" limit 1)"),
-                                      {value(keyword), value(name)})
+                                      {keyword, name})
                                 .on(fileOf(family))) > 0;
 }
 
@@ -146,7 +142,7 @@ RenameResult rename(SharedConnection& linkconn, LinkFamily family, const QString
         const auto count = [&](const QString& table, const QString& keyword) {
             return linkconn
                 .query(Statement(QStringLiteral("select count(*) from ") + table + QStringLiteral(" where ") + whole("link"),
-                                 {value(keyword)})
+                                 {keyword})
                            .on(file))
                 .rows.front()
                 .value(0)
@@ -161,7 +157,7 @@ RenameResult rename(SharedConnection& linkconn, LinkFamily family, const QString
             result = RenameResult::TargetExists;
             return;
         }
-        const QVariantList params = {to, value(from)};
+        const QVariantList params = {to, from};
         if (newTable == oldTable) {
             linkconn.execute(Statement(QStringLiteral("update ") + oldTable + QStringLiteral(" set link = ? where ") +
                                            whole("link") + QStringLiteral(" and link <> ''"),
@@ -174,7 +170,7 @@ RenameResult rename(SharedConnection& linkconn, LinkFamily family, const QString
                                        params)
                                  .on(file));
             linkconn.execute(Statement(QStringLiteral("delete from ") + oldTable + QStringLiteral(" where ") + whole("link"),
-                                       {value(from)})
+                                       {from})
                                  .on(file));
         }
         if (center && !from.isEmpty()) {
@@ -196,13 +192,13 @@ void remove(SharedConnection& linkconn, LinkFamily family, const QString& typed,
     const DataFile& file = fileOf(family);
     linkconn.transaction(file, {&datafiles::content()}, [&] {
         linkconn.execute(Statement(QStringLiteral("delete from ") + tableFor(keyword) + QStringLiteral(" where ") + whole("link"),
-                                   {value(keyword)})
+                                   {keyword})
                              .on(file));
         if (center) {
             const QString column = recordColumn(family);
             linkconn.execute(Statement(QStringLiteral("update ") + recordTable(center) + QStringLiteral(" set ") + column +
                                            QStringLiteral(" = ' ' where ") + whole(column),
-                                       {value(keyword)})
+                                       {keyword})
                                  .on(file));
         }
     });
@@ -214,7 +210,7 @@ bool findRecord(SharedConnection& conn, const Center* center, const QString& cod
         return false;
     const QueryResult r = conn.query(Statement(QStringLiteral("select name, xxbh, jbmc, jbnr from ") + center->table +
                                                    QStringLiteral(" where ") + whole("xxbh"),
-                                               {value(code)}));
+                                               {code}));
     if (r.rows.size() != 1)
         return false;
     if (out) {
@@ -225,11 +221,11 @@ bool findRecord(SharedConnection& conn, const Center* center, const QString& cod
 }
 
 void setRecordField(SharedConnection& conn, const Center* center, const QString& code, const QString& column,
-                    const QString& value_)
+                    const QString& value)
 {
     conn.execute(Statement(QStringLiteral("update ") + center->table + QStringLiteral(" set ") + column +
                                QStringLiteral(" = ? where ") + whole("xxbh"),
-                           {value_, value(code)}));
+                           {value, code}));
 }
 
 }  // namespace linkstore

@@ -11,8 +11,9 @@ struct DataFile;
 // The keyword link store: two families of keywords, each in its own database of 27
 // tables (aqv ... zqv, otherqv), one row per record filed under a keyword. A
 // keyword's table is picked by the first character of its lower-cased text. A
-// keyword matches as a whole value, ASCII letters in any case; every value goes in
-// bound, so quotes, "%" and "_" are stored and found as typed.
+// keyword matches as a whole value, ASCII letters in any case (an equality under
+// "nocase", no pattern); every value goes in bound, so quotes, "%" and "_" are
+// stored and found as typed.
 //
 // Beside the links, each center record keeps its own keyword of each family:
 // `jbmc` (technology) and `jbnr` (example) in its center table.
@@ -31,6 +32,10 @@ struct KeywordRecord {
 };
 
 namespace linkstore {
+
+// The longest keyword or display name the panel saves: every lookup of one must
+// stay within what the engine compares in one step.
+constexpr int longest = 200;
 
 const DataFile& fileOf(LinkFamily family);
 // The record column of a family's own keyword: "jbmc" or "jbnr".

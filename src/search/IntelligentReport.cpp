@@ -109,7 +109,7 @@ void IntelligentReport::command(const QString& typed)
         } catch (const CenterError& e) {
             errorlog::report(QStringLiteral("智能检索"), e.error.message());
             // A file that cannot be opened is named by the data layer's message.
-            if (e.error.kind() == DatabaseError::Kind::Statement)
+            if (e.error.kind() == DatabaseError::Kind::Statement || e.error.kind() == DatabaseError::Kind::Damaged)
                 dialogs_.inform(QStringLiteral("%1的检索数据库无法读取，本次查询已停止。\n%2").arg(e.label, e.error.message()));
             progress::hide(b);
             progress::formenable(b, QStringLiteral("no"));

@@ -1,7 +1,6 @@
 #include "search/ListSettings.h"
 
 #include "common/AtomicFile.h"
-#include "common/ErrorLog.h"
 #include "state/ControlBoard.h"
 #include "state/WindowState.h"
 
@@ -88,7 +87,7 @@ void ListSettings::load(WindowState& s, ControlBoard& b) const
     }
 }
 
-void ListSettings::store(int index, int value, const ControlBoard& b) const
+std::optional<WriteProblem> ListSettings::store(int index, int value, const ControlBoard& b) const
 {
     // Lines the file does not have (no file, or one that ends early) take the current
     // choices: an empty line would read as the other choice at the next start.
@@ -106,42 +105,51 @@ void ListSettings::store(int index, int value, const ControlBoard& b) const
     while (lines.size() > 3 && lines.last().isEmpty())
         lines.removeLast();
     QDir().mkpath(QFileInfo(path_).absolutePath());
-    if (!atomicfile::write(path_, (lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toLatin1()))
-        errorlog::report(QStringLiteral("列表设置"), QStringLiteral("cannot write %1").arg(path_));
+    WriteProblem problem;
+    if (!atomicfile::write(path_, (lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toLatin1(), 0644, &problem))
+        return problem;
+    return std::nullopt;
 }
 
-void ListSettings::optionChosen(const QString& option, WindowState& s, ControlBoard& b) const
+std::optional<WriteProblem> ListSettings::optionChosen(const QString& option, WindowState& s, ControlBoard& b) const
 {
     if (s.settingsready != 1)
-        return;
+        return std::nullopt;
     if (option == QLatin1String("Option8")) {
         s.scopechoice = QStringLiteral("s");
-        store(0, 0, b);
-    } else if (option == QLatin1String("Option9")) {
+        return store(0, 0, b);
+    }
+    if (option == QLatin1String("Option9")) {
         s.scopechoice = QStringLiteral("a");
-        store(0, 1, b);
-    } else if (option == QLatin1String("Option1")) {
+        return store(0, 1, b);
+    }
+    if (option == QLatin1String("Option1")) {
         s.locationchoice = QStringLiteral("v");
         b.setChecked(QStringLiteral("Check3(1)"), true);
-        store(1, 0, b);
-    } else if (option == QLatin1String("Option2")) {
+        return store(1, 0, b);
+    }
+    if (option == QLatin1String("Option2")) {
         s.locationchoice = QStringLiteral("n");
         b.setChecked(QStringLiteral("Check3(1)"), false);
-        store(1, 1, b);
-    } else if (option == QLatin1String("Option4(0)")) {
+        return store(1, 1, b);
+    }
+    if (option == QLatin1String("Option4(0)")) {
         s.fieldchoice = QStringLiteral("m");
         b.setChecked(QStringLiteral("Check2(1)"), true);
-        store(2, 0, b);
-    } else if (option == QLatin1String("Option4(1)")) {
+        return store(2, 0, b);
+    }
+    if (option == QLatin1String("Option4(1)")) {
         s.fieldchoice = QStringLiteral("a");
         b.setChecked(QStringLiteral("Check2(1)"), false);
-        store(2, 1, b);
+        return store(2, 1, b);
     }
+    return std::nullopt;
 }
 
-void ListSettings::suggestionsToggled(bool on, WindowState& s, ControlBoard& b) const
+std::optional<WriteProblem> ListSettings::suggestionsToggled(bool on, WindowState& s, ControlBoard& b) const
 {
     s.suggestmode = on ? QStringLiteral("3") : QStringLiteral("1");
     if (s.settingsready == 1)
-        store(3, on ? 1 : 0, b);
+        return store(3, on ? 1 : 0, b);
+    return std::nullopt;
 }

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "common/WriteProblem.h"
+
 #include <QString>
+#include <optional>
 
 class ControlBoard;
 struct WindowState;
@@ -21,11 +24,12 @@ public:
     void load(WindowState& state, ControlBoard& board) const;
     // `setdatalistviewhow`: line `index` (0 scope, 1 location, 2 field, 3 suggestions)
     // becomes `value`; a missing file is written whole from the current choices.
-    void store(int index, int value, const ControlBoard& board) const;
+    // Gives why the file could not be written, if it could not.
+    std::optional<WriteProblem> store(int index, int value, const ControlBoard& board) const;
 
-    // The option handlers (they act once `settingsready` is 1).
-    void optionChosen(const QString& option, WindowState& state, ControlBoard& board) const;
-    void suggestionsToggled(bool on, WindowState& state, ControlBoard& board) const;
+    // The option handlers (they act once `settingsready` is 1); they give what `store` gives.
+    std::optional<WriteProblem> optionChosen(const QString& option, WindowState& state, ControlBoard& board) const;
+    std::optional<WriteProblem> suggestionsToggled(bool on, WindowState& state, ControlBoard& board) const;
 
 private:
     QString path_;

@@ -10,6 +10,7 @@ struct SearchRows;
 }
 class Dialogs;
 class ResultRows;
+class WriteFailures;
 class SharedConnection;
 struct WindowState;
 class TypeAheadReader;
@@ -20,6 +21,7 @@ struct SearchContext {
     ControlBoard& board;
     SharedConnection& mainconn;
     Dialogs& dialogs;
+    WriteFailures& writeFailures;
     ResultRows& results;      // datalist2
     ResultRows& suggestions;  // List5
     ResultRows& history;      // dataList6

@@ -2,6 +2,7 @@
 
 #include "search/TypeAhead.h"
 
+#include "common/WriteProblem.h"
 #include "search/AdvancedMenu.h"
 #include "search/MultiKeyword.h"
 #include "search/ResultSelection.h"
@@ -91,7 +92,7 @@ void SearchController::wireOptions()
         const QString n = QString::fromLatin1(name);
         connect(option, &QRadioButton::toggled, this, [this, n](bool on) {
             if (on)
-                settings_.optionChosen(n, context_.state, context_.board);
+                tellSettingsProblem(settings_.optionChosen(n, context_.state, context_.board));
         });
     }
     // The hidden mirror boxes choose the options they mirror.
@@ -104,7 +105,14 @@ void SearchController::wireOptions()
     mirror("Check2(1)", "Option4(0)", "Option4(1)");
     mirror("Check3(1)", "Option1", "Option2");
     connect(area_->findChild<QCheckBox*>(QStringLiteral("Check7")), &QCheckBox::toggled, this,
-            [this](bool on) { settings_.suggestionsToggled(on, context_.state, context_.board); });
+            [this](bool on) { tellSettingsProblem(settings_.suggestionsToggled(on, context_.state, context_.board)); });
+}
+
+void SearchController::tellSettingsProblem(const std::optional<WriteProblem>& problem)
+{
+    // The reader chose the option: the file that keeps the choice is told each time.
+    if (problem)
+        context_.writeFailures.tell(QStringLiteral("列表设置未能保存"), *problem);
 }
 
 void SearchController::readTypeAheadAside(const QString& contentPath, const QString& key)

@@ -35,6 +35,7 @@ protected:
 
 private:
     void wireOptions();
+    void tellSettingsProblem(const std::optional<WriteProblem>& problem);
     void chooseSuggestion(bool hideFirst);
 
     SearchPanel* panel_;

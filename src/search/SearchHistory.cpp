@@ -110,11 +110,11 @@ void searchAgain(SearchContext& c, int k, const QString& rowText)
     c.state.panelmode = 2;
 }
 
-void record(SharedConnection& conn, const QString& typed, const QDateTime& when)
+std::optional<WriteProblem> record(SharedConnection& conn, const QString& typed, const QDateTime& when)
 {
     const QString text = searchtext::clean(typed);
     if (searchtext::trimBlanks(text).isEmpty())
-        return;
+        return std::nullopt;
     const QString date = when.date().toString(Qt::ISODate);
     const QString time = when.time().toString(QStringLiteral("HH:mm:ss"));
     try {
@@ -128,8 +128,9 @@ void record(SharedConnection& conn, const QString& typed, const QDateTime& when)
                                    {text, date, time})
                              .on(history));
     } catch (const DatabaseError& e) {
-        errorlog::report(QStringLiteral("记录查询历史"), e.message());
+        return e.writeProblem();
     }
+    return std::nullopt;
 }
 
 }  // namespace searchhistory

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "common/WriteProblem.h"
+
 #include <QDateTime>
 #include <QString>
 #include <QVariant>
+#include <optional>
 
 class SharedConnection;
 struct SearchContext;
@@ -28,7 +31,8 @@ void open(SearchContext& c);
 void searchAgain(SearchContext& c, int k, const QString& rowText);
 
 // Records a title search: one row per text, its count raised, date and time now.
-// Failures are not the search's concern and are ignored.
-void record(SharedConnection& conn, const QString& text, const QDateTime& when = QDateTime::currentDateTime());
+// A failure does not stop the search; it gives why the row was not written.
+std::optional<WriteProblem> record(SharedConnection& conn, const QString& text,
+                                   const QDateTime& when = QDateTime::currentDateTime());
 
 }  // namespace searchhistory

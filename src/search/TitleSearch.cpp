@@ -6,6 +6,7 @@
 #include "common/Dialogs.h"
 #include "common/ErrorLog.h"
 #include "common/SearchText.h"
+#include "common/WriteProblem.h"
 #include "data/DataFiles.h"
 #include "data/Database.h"
 #include "data/SharedConnection.h"
@@ -51,7 +52,9 @@ void search(SearchContext& c)
                       {like.pattern}};
     s.mainrs.close();
     c.loadDocument(c.dataRoot + QStringLiteral("/orlune/1999282828/001.jpg"));
-    searchhistory::record(c.mainconn, text);
+    // The reader searched; the history row is the program's own doing: told once a run.
+    if (const auto problem = searchhistory::record(c.mainconn, text))
+        c.writeFailures.tellOnce(QStringLiteral("查询历史未能记录"), *problem);
     // The rows go straight into the list: a recordset of a long result costs more
     // than the statement.
     resultlist::Rows rows;

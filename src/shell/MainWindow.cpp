@@ -9,6 +9,7 @@
 #include "common/ResourcePictures.h"
 #include "common/RowList.h"
 #include "common/Twips.h"
+#include "common/WriteProblem.h"
 #include "companion/CompanionBar.h"
 #include "data/Catalogue.h"
 #include "data/DataFiles.h"
@@ -103,6 +104,7 @@ MainWindow::MainWindow(Program& program, Dialogs& dialogs, ProgramLauncher& laun
     board_->setHeight(QStringLiteral("frmmain"), 11010);
     cursorX = [this] { return twips::fromPx(usekz_->mapFromGlobal(QCursor::pos()).x()); };
     fileProblems_ = std::make_unique<FileProblems>(dialogs_);
+    writeFailures_ = std::make_unique<WriteFailures>(dialogs_);
     const auto tellFileProblem = [this](const DataFile& file, const DatabaseError& e) { fileProblems_->report(file, e); };
     program_.mainconn().setOpenFailureHandler(tellFileProblem);
     program_.linkconn().setOpenFailureHandler(tellFileProblem);
@@ -112,7 +114,7 @@ MainWindow::MainWindow(Program& program, Dialogs& dialogs, ProgramLauncher& laun
         board_->widget(QStringLiteral("Picture12")), findChild<RowList*>(QStringLiteral("List6")), timer7_,
         [this](const QString& code) { opener_->openForReader(code); }});
     favorites_ = std::make_unique<Favorites>(Favorites::Controls{
-        state_, *board_, dialogs_, program_.mainconn(), favoritesPanel_, [this] { return web1_->bodyText(); },
+        state_, *board_, dialogs_, *writeFailures_, program_.mainconn(), favoritesPanel_, [this] { return web1_->bodyText(); },
         [this](const QString& code) { opener_->openForReader(code); }});
     companionItems_ = std::make_unique<CompanionItems>(CompanionItems::Controls{
         state_, dialogs_, program_.mainconn(), launcher_, program_.dataRoot(), [this](const QString& path) { web1_->navigate(path); },
@@ -122,7 +124,8 @@ MainWindow::MainWindow(Program& program, Dialogs& dialogs, ProgramLauncher& laun
                                                                     program_.dataRoot(),
                                                                     [this](const QString& code) { opener_->openForReader(code); }});
     notes_ = std::make_unique<Notes>(Notes::Controls{
-        state_, *board_, dialogs_, program_.mainconn(), *tree_, notesPanel_, [this] { return web1_->bodyText(); },
+        state_, *board_, dialogs_, *writeFailures_, program_.mainconn(), *tree_, notesPanel_,
+        [this] { return web1_->bodyText(); },
         [this] {
             QTextCursor cursor = web1_->textCursor();
             cursor.clearSelection();
@@ -131,7 +134,7 @@ MainWindow::MainWindow(Program& program, Dialogs& dialogs, ProgramLauncher& laun
         [this](const QString& code) { opener_->openForReader(code); },
         program_.path(QStringLiteral("/orlune/1997258251/779809876576.htm"))});
     keywords_ = std::make_unique<KeywordMaintenance>(KeywordMaintenance::Controls{
-        state_, *board_, dialogs_, program_.linkconn(), program_.mainconn(), keywordPanel_});
+        state_, *board_, dialogs_, *writeFailures_, program_.linkconn(), program_.mainconn(), keywordPanel_});
     surface_ = std::make_unique<WindowSurface>(WindowSurface::Controls{web1_, web3_, companion_, text15_, keywordPanel_,
                                                                        notesPanel_, timer2_, timer3_, related_.get()});
     opener_ = std::make_unique<RecordOpener>(state_, program_.mainconn(), *surface_, launcher_, program_.dataRoot());
@@ -150,7 +153,7 @@ MainWindow::MainWindow(Program& program, Dialogs& dialogs, ProgramLauncher& laun
         [] { QCoreApplication::processEvents(); }, [this] { leavePage(); }});
     search_ = std::make_unique<SearchController>(
         searchPanel_, picture2_,
-        SearchContext{state_, *board_, program_.mainconn(), dialogs_, searchPanel_->resultRows(),
+        SearchContext{state_, *board_, program_.mainconn(), dialogs_, *writeFailures_, searchPanel_->resultRows(),
                       searchPanel_->suggestionRows(), searchPanel_->historyRows(), program_.dataRoot(),
                       [this](const QString& path) { web1_->navigate(path); },
                       [this](int dx, int dy) { web1_->scrollBy(dx, dy); }, [this] { timer2_->stop(); },
@@ -159,7 +162,8 @@ MainWindow::MainWindow(Program& program, Dialogs& dialogs, ProgramLauncher& laun
         ListSettings::defaultPath());
     search_->readTypeAheadAside(program_.mainconn().pathOf(datafiles::content()), program_.keys().main);
     reading_ = std::make_unique<ReadingWiring>(ReadingWiring::Controls{
-        state_, *board_, dialogs_, *opener_, *tree_, toolbar_, companion_, web1_, web3_, text15_, timer2_, timer3_, timer4_,
+        state_, *board_, dialogs_, *writeFailures_, *opener_, *tree_, toolbar_, companion_, web1_, web3_, text15_, timer2_,
+        timer3_, timer4_,
         program_.dataRoot(), [this](const QString& group, int tab) { showTab(group, tab); },
         [this] { favorites_->fill(); }, [this] { notes_->fillIfEmpty(); }, companionItems_.get()});
     report_ = std::make_unique<ReportWiring>(ReportWiring::Controls{
@@ -556,8 +560,10 @@ void MainWindow::closeEvent(QCloseEvent* event)
     QComboBox* combo = searchPanel_->combo2();
     for (int i = 0; i < combo->count(); ++i)
         entries << combo->itemText(i);
-    if (!coolsys::write(program_.dataRoot(), entries))
-        errorlog::report(QStringLiteral("关闭"), QStringLiteral("cannot write %1").arg(program_.dataRoot() + coolsys::path()));
+    // Written without the reader asking: told once a run.
+    WriteProblem problem;
+    if (!coolsys::write(program_.dataRoot(), entries, &problem))
+        writeFailures_->tellOnce(QStringLiteral("搜索框的列表未能保存"), problem);
     QMainWindow::closeEvent(event);
 }
 

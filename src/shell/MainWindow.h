@@ -14,6 +14,7 @@ class CompanionItems;
 class Dialogs;
 class DocumentView;
 class FileProblems;
+class WriteFailures;
 class Favorites;
 class FavoritesPanel;
 class KeywordMaintenance;
@@ -148,6 +149,7 @@ private:
     QTimer* timer7_ = nullptr;
 
     std::unique_ptr<FileProblems> fileProblems_;
+    std::unique_ptr<WriteFailures> writeFailures_;
     std::unique_ptr<WidgetControlBoard> board_;
     std::unique_ptr<SearchController> search_;
     std::unique_ptr<RelatedReferences> related_;

@@ -49,7 +49,7 @@ ReadingWiring::ReadingWiring(Controls c)
                  [this] { bookmark_.command(); },
                  [this] { c_.fillFavorites(); }}),
       autoScroll_(c_.state, AutoScroll::Timer{[this] { c_.timer2->start(); }, [this] { c_.timer2->stop(); }}),
-      bookmark_(c_.dataRoot + Bookmark::path(), c_.state, c_.tree, c_.dialogs,
+      bookmark_(c_.dataRoot + Bookmark::path(), c_.state, c_.tree, c_.dialogs, c_.writeFailures,
                 Bookmark::Hooks{c_.showTab, [this](const QString& code) { c_.opener.openForReader(code); }})
 {
     ReadingToolbar* bar = c_.toolbar;

@@ -19,6 +19,7 @@ class QTimer;
 class ReadingToolbar;
 class RecordOpener;
 class TreeNodes;
+class WriteFailures;
 struct WindowState;
 
 // The document pane's reading tools wired to the window: the toolbar's buttons and
@@ -31,6 +32,7 @@ public:
         WindowState& state;
         ControlBoard& board;
         Dialogs& dialogs;
+        WriteFailures& writeFailures;
         RecordOpener& opener;
         TreeNodes& tree;
         ReadingToolbar* toolbar;

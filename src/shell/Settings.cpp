@@ -14,9 +14,9 @@ QByteArray content(const QStringList& searchEntries)
     return textcodec::gbkLines(lines);
 }
 
-bool write(const QString& dataRoot, const QStringList& searchEntries)
+bool write(const QString& dataRoot, const QStringList& searchEntries, WriteProblem* problem)
 {
-    return atomicfile::write(dataRoot + path(), content(searchEntries));
+    return atomicfile::write(dataRoot + path(), content(searchEntries), 0644, problem);
 }
 
 }  // namespace coolsys

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/WriteProblem.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -10,7 +12,8 @@ namespace coolsys {
 
 inline QString path() { return QStringLiteral("/orlune/coolsys.ini"); }
 QByteArray content(const QStringList& searchEntries);
-// Writes the file below the data root, replacing it in one step.
-bool write(const QString& dataRoot, const QStringList& searchEntries);
+// Writes the file below the data root, replacing it in one step; `problem` says why
+// it could not.
+bool write(const QString& dataRoot, const QStringList& searchEntries, WriteProblem* problem = nullptr);
 
 }  // namespace coolsys

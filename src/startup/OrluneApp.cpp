@@ -1,9 +1,11 @@
 #include "startup/OrluneApp.h"
 
+#include "common/AtomicFile.h"
 #include "common/Dialogs.h"
 #include "common/ProgramLauncher.h"
 #include "data/Database.h"
 #include "data/Program.h"
+#include "search/ListSettings.h"
 #include "shell/MainWindow.h"
 #include "common/ResourcePictures.h"
 #include "startup/ControlMap.h"
@@ -16,6 +18,8 @@
 #include <QPixmap>
 #include <QTimer>
 #include <cstdio>
+#include <sys/resource.h>
+#include <unistd.h>
 
 namespace {
 // A library may bring its own splash picture; otherwise the program draws it.
@@ -80,7 +84,23 @@ bool OrluneApp::programReady()
         return false;
     }
     program_ = std::move(started.program);
+    sweepTemporaries();
     return true;
+}
+
+void OrluneApp::sweepTemporaries()
+{
+    // Writes killed in an earlier run left their temporary files (one may hold the
+    // keys). They go once the library has opened, on a thread that gives way to the
+    // window's start; a minute's age spares a write under way. The program writes no
+    // deeper than one folder below orlune/; a few levels more are looked through.
+    const QString library = dataRoot_ + QStringLiteral("/orlune");
+    const QString config = QFileInfo(ListSettings::defaultPath()).absolutePath();
+    sweeping_ = std::async(std::launch::async, [library, config] {
+        ::setpriority(PRIO_PROCESS, ::gettid(), 19);  // this thread only
+        atomicfile::sweep(library, 4, std::chrono::minutes(1));
+        atomicfile::sweep(config, 1, std::chrono::minutes(1));
+    });
 }
 
 void OrluneApp::failStart(const QString& detail)

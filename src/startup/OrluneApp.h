@@ -35,6 +35,7 @@ private:
     // The data opened by the activation; false (after the message) when it failed.
     bool programReady();
     void failStart(const QString& detail);
+    void sweepTemporaries();
     void loadMain();
     void showMain();
     void takeScreenshot();
@@ -50,4 +51,5 @@ private:
     std::unique_ptr<Form3> splash_;
     std::unique_ptr<MainWindow> main_;
     std::unique_ptr<ControlMap> controlMap_;
+    std::future<void> sweeping_;  // waited for at the end of the run
 };

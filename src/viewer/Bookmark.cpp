@@ -2,8 +2,8 @@
 
 #include "common/AtomicFile.h"
 #include "common/Dialogs.h"
-#include "common/ErrorLog.h"
 #include "common/TextCodec.h"
+#include "common/WriteProblem.h"
 #include "state/WindowState.h"
 
 #include <QFile>
@@ -34,8 +34,10 @@ QString codeOf(const QString& key)
 
 }  // namespace
 
-Bookmark::Bookmark(QString file, WindowState& state, TreeNodes& tree, Dialogs& dialogs, Hooks hooks)
-    : file_(std::move(file)), state_(state), tree_(tree), dialogs_(dialogs), hooks_(std::move(hooks))
+Bookmark::Bookmark(QString file, WindowState& state, TreeNodes& tree, Dialogs& dialogs, WriteFailures& writeFailures,
+                   Hooks hooks)
+    : file_(std::move(file)), state_(state), tree_(tree), dialogs_(dialogs), writeFailures_(writeFailures),
+      hooks_(std::move(hooks))
 {
 }
 
@@ -86,8 +88,9 @@ bool Bookmark::write()
     const TreeNodes::Node parent = tree_.parent(n);
     const QStringList content = {state_.bargroup, QString::number(state_.curtab),
                                  codeOf(tree_.key(parent)) + codeOf(tree_.key(n))};
-    if (!atomicfile::write(file_, textcodec::gbkLines(content))) {
-        errorlog::report(QStringLiteral("书签"), QStringLiteral("cannot write %1").arg(file_));
+    WriteProblem problem;
+    if (!atomicfile::write(file_, textcodec::gbkLines(content), 0644, &problem)) {
+        writeFailures_.tell(QStringLiteral("书签未能保存"), problem);
         return false;
     }
     return true;

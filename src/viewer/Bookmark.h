@@ -6,6 +6,7 @@
 #include <functional>
 
 class Dialogs;
+class WriteFailures;
 struct WindowState;
 
 // The reader's one bookmark, "890187871251.ini" below "orlune/5617890123": the tab
@@ -19,7 +20,8 @@ public:
         std::function<void(const QString& code)> gototree;
     };
 
-    Bookmark(QString file, WindowState& state, TreeNodes& tree, Dialogs& dialogs, Hooks hooks);
+    Bookmark(QString file, WindowState& state, TreeNodes& tree, Dialogs& dialogs, WriteFailures& writeFailures,
+             Hooks hooks);
 
     static QString path() { return QStringLiteral("/orlune/5617890123/890187871251.ini"); }
 
@@ -34,6 +36,7 @@ public:
 private:
     // Whether the selected node can be bookmarked; tells the reader why not.
     bool bookmarkable();
+    // Tells the reader when the file cannot be written.
     bool write();
     void read();
 
@@ -41,5 +44,6 @@ private:
     WindowState& state_;
     TreeNodes& tree_;
     Dialogs& dialogs_;
+    WriteFailures& writeFailures_;
     Hooks hooks_;
 };

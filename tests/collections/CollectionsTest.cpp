@@ -15,6 +15,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
@@ -85,6 +86,30 @@ TEST_F(FavoritesTest, AddRefuseOpenAndDelete)
     click("Command38");
     EXPECT_FALSE(window->board().isVisible("Frame22"));
     EXPECT_FALSE(window->board().isEnabled("Command3"));
+}
+
+// A favorites file damaged behind its first page opens, and the damage shows when
+// the list is read: it is told as a damaged file is, naming it, once.
+TEST_F(FavoritesTest, AFileDamagedFurtherInIsToldOnce)
+{
+    const QString path = root + datafiles::favorites().path;
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite) && file.seek(1024));
+    QByteArray noise(4096, '\0');
+    for (int i = 0; i < noise.size(); ++i)
+        noise[i] = char((i * 7919 + 13) % 251);
+    file.write(noise);
+    file.close();
+
+    click("Label2(3)");
+    EXPECT_EQ(list3()->count(), 0);
+    const QStringList told = dialogs.shown().filter("收藏数据库无法使用");
+    ASSERT_EQ(told.size(), 1) << dialogs.shown().join(" | ").toStdString();
+    EXPECT_TRUE(told[0].contains("已损坏")) << told[0].toStdString();
+    EXPECT_TRUE(told[0].contains(QDir::toNativeSeparators(path))) << told[0].toStdString();
+    click("Command38");
+    click("Label2(3)");
+    EXPECT_EQ(dialogs.shown().filter("收藏数据库无法使用").size(), 1);
 }
 
 }  // namespace

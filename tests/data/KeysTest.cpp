@@ -1,7 +1,9 @@
 #include "common/AtomicFile.h"
 #include "data/Keys.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -86,6 +88,21 @@ TEST(Keys, AKeyFileOthersCanReadIsTightenedWithAWarning)
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
 }
 
+TEST(Keys, AKeyFileOthersCanReadThatCannotBeTightenedIsRefused)
+{
+    // A file whose mode no one may change (in use: one that belongs to another user).
+    QTemporaryDir dir;
+    QDir().mkpath(dir.path() + "/orlune");
+    const QString path = keys::filePath(dir.path());
+    ASSERT_TRUE(QFile::link("/proc/self/status", path));
+    try {
+        keys::load(dir.path());
+        FAIL() << "keys read";
+    } catch (const KeysError& e) {
+        EXPECT_TRUE(e.message().startsWith("密钥文件 " + path + " 其他用户也能读取")) << e.message().toStdString();
+    }
+}
+
 TEST(AtomicFile, AWriteRemovesTheTemporaryFilesOfKilledWrites)
 {
     QTemporaryDir dir;
@@ -103,6 +120,48 @@ TEST(AtomicFile, AWriteRemovesTheTemporaryFilesOfKilledWrites)
     QFile f(target);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), "new\r\n");
+}
+
+}  // namespace
+
+namespace {
+
+// What killed writes left behind, found at start below a folder: old temporary files
+// go; young ones (a write under way), other files, links and what lies too deep stay.
+TEST(AtomicFile, TheSweepRemovesOldTemporaryFilesOnly)
+{
+    QTemporaryDir dir;
+    const QString top = dir.path() + "/orlune";
+    const QDateTime old = QDateTime::currentDateTime().addSecs(-120);
+    const auto make = [&](const QString& below, bool isOld) {
+        const QString path = top + "/" + below;
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        if (isOld) {
+            EXPECT_TRUE(f.setFileTime(old, QFileDevice::FileModificationTime));
+        }
+    };
+    make(".coolsys.ini.a1B2c3", true);
+    make("5617890123/.890187871251.ini.Zz9Yy8", true);
+    make("5617890123/.890187871251.ini.q1w2e3", false);  // under way
+    make("5617890123/890187871251.ini", true);
+    make("5617890123/.hidden.ini.toolong1", true);
+    make("a/b/.deep.ini.AbCdEf", true);  // deeper than asked
+    QDir().mkpath(dir.path() + "/elsewhere");
+    make("../elsewhere/.x.ini.AbCdEf", true);
+    ASSERT_TRUE(QFile::link(dir.path() + "/elsewhere", top + "/linked"));  // not followed
+    ASSERT_TRUE(QFile::link(top + "/5617890123/890187871251.ini", top + "/.link.ini.AbCdEf"));  // not a file of ours
+
+    EXPECT_EQ(atomicfile::sweep(top, 1, std::chrono::minutes(1)), 2);
+    QStringList left;
+    QDirIterator it(dir.path(), QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        left << QDir(dir.path()).relativeFilePath(it.next());
+    left.sort();
+    EXPECT_EQ(left, (QStringList{"elsewhere/.x.ini.AbCdEf", "orlune/.link.ini.AbCdEf", "orlune/5617890123/.890187871251.ini.q1w2e3",
+                                 "orlune/5617890123/.hidden.ini.toolong1", "orlune/5617890123/890187871251.ini",
+                                 "orlune/a/b/.deep.ini.AbCdEf"}));
 }
 
 }  // namespace

@@ -14,7 +14,9 @@
 #include "support/WindowDriver.h"
 #include "tree/TreeView1.h"
 
+#include <QClipboard>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -57,6 +59,18 @@ protected:
         return r.rows.empty() ? QString("<none>") : r.rows.front().value(0).toString();
     }
     QStringList list7() { return child<RowList>("List7")->texts(); }
+    // Pastes into a text box as the reader does, replacing what it held.
+    void pasteInto(const QString& name, const QString& text)
+    {
+        QWidget* w = child(name);
+        if (auto* combo = qobject_cast<QComboBox*>(w))
+            w = combo->lineEdit();
+        QGuiApplication::clipboard()->setText(text);
+        userinput::click(w);
+        userinput::key(window.get(), Qt::Key_A, Qt::ControlModifier);
+        userinput::key(window.get(), Qt::Key_V, Qt::ControlModifier);
+        windowdriver::settle();
+    }
 
 };
 
@@ -143,6 +157,43 @@ TEST_F(KeywordPanelTest, RenameMoveDeleteAndUnlinkThroughThePanel)
     EXPECT_EQ(rowsOf(LinkFamily::Technology, "otherqv").filter("9x|").size(), 0);
     EXPECT_EQ(recordField("1012101500010002", "jbmc"), " ");
     EXPECT_EQ(child<QComboBox>("Combo8")->findText("9x"), -1);
+}
+
+// A keyword or display name is saved with at most 200 characters; one stored longer
+// before is still found, renamed and deleted (its lookups compare, they match no pattern).
+TEST_F(KeywordPanelTest, KeywordsAreSavedShortAndLongOnesStillGo)
+{
+    const QString huge(20000, QChar(0x5B57));  // 字
+    const QString longest(linkstore::longest, QChar(0x5B57));
+    click("Command56");
+    EXPECT_EQ(child<QLineEdit>("Text22")->maxLength(), linkstore::longest);
+    click("Check5");
+    pasteInto("Text19", huge);
+    EXPECT_EQ(b().caption("Text19"), longest);
+    click("Command17");
+    EXPECT_TRUE(b().isVisible("Label36"));
+    EXPECT_EQ(rowsOf(LinkFamily::Technology, "otherqv").filter(longest + "|").size(), 1);
+
+    dialogs.clearShown();
+    pasteInto("Combo8", longest);
+    EXPECT_EQ(list7(), QStringList{"数组与 std::string"});
+    dialogs.queueInput(huge);
+    click("Command60");
+    EXPECT_EQ(dialogs.lastShown(), "关键字不能超过200个字符!!");
+    dialogs.queueInput("Strings");
+    click("Command60");
+    EXPECT_EQ(rowsOf(LinkFamily::Technology, "otherqv").filter(longest + "|"), QStringList{});
+    EXPECT_EQ(rowsOf(LinkFamily::Technology, "sqv").filter("Strings|").size(), 1);
+
+    // Stored before there was a limit.
+    auto links = Database::open(root + linkstore::fileOf(LinkFamily::Technology).path, program->keys().link);
+    links->execute("insert into otherqv (link, name, setx, xxbh) values (?, '旧的', '旧的', '1012101000020002')", {huge});
+    links.reset();
+    pasteInto("Combo8", huge);
+    EXPECT_EQ(list7(), QStringList{"旧的"});
+    click("Command61");
+    EXPECT_EQ(rowsOf(LinkFamily::Technology, "otherqv").filter("|旧的|"), QStringList{});
+    EXPECT_EQ(dialogs.shown().filter("未能"), QStringList{});
 }
 
 TEST_F(KeywordPanelTest, TitleRenameFoldAndImport)

@@ -76,6 +76,20 @@ TEST_F(LinkStoreTest, TablesByTheLowerCasedInitialAndWholeValueLookups)
     EXPECT_EQ(linksOf("aqv"), (QStringList{"Array|数组说明|101210100001", "array list|链表|101210100003"}));
 }
 
+TEST_F(LinkStoreTest, AKeywordOfAnyLengthIsFoundRenamedAndRemoved)
+{
+    const QString huge(20000, QChar(0x5B57));  // longer than any like pattern may be
+    link(huge, "长", "101210100001");
+    ASSERT_EQ(linkstore::rows(conn, LinkFamily::Technology, huge).size(), 1u);
+    EXPECT_TRUE(linkstore::unlink(conn, LinkFamily::Technology, huge, "长"));
+    link(huge, "长", "101210100001");
+    content->execute("update jszx set jbmc = ?", {huge});
+    EXPECT_EQ(linkstore::rename(conn, LinkFamily::Technology, huge, "short", tech), linkstore::RenameResult::Renamed);
+    EXPECT_EQ(recordKeywords(), (QStringList{"short", "short"}));
+    linkstore::remove(conn, LinkFamily::Technology, "short", tech);
+    EXPECT_EQ(linksOf("sqv"), QStringList{});
+}
+
 TEST_F(LinkStoreTest, RenameInPlaceMovingOrNotAtAll)
 {
     link("array", "数组说明", "101210100001");

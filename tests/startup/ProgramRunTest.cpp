@@ -3,6 +3,7 @@
 #include "data/DataFiles.h"
 #include "support/TestLibraries.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -35,6 +36,7 @@ protected:
         env.insert("QT_QPA_PLATFORM", "offscreen");
         env.insert("XDG_RUNTIME_DIR", runtime);
         env.insert("TMPDIR", temporary);
+        env.insert("XDG_CONFIG_HOME", work.path() + "/config");
         env.remove("ORLUNE_DATA_ROOT");
         return env;
     }
@@ -82,6 +84,29 @@ TEST_F(ProgramRun, ScreenshotOfTheMainWindow)
     // The run leaves nothing behind in the temporary and the runtime folders.
     EXPECT_EQ(QDir(temporary).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{});
     EXPECT_EQ(QDir(runtime).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{});
+}
+
+// Temporary files of writes killed in an earlier run, below the library and the
+// settings folder, go at the next start; one of a write under way stays.
+TEST_F(ProgramRun, AStartRemovesTheTemporaryFilesOfKilledWrites)
+{
+    const QString config = environment().value("XDG_CONFIG_HOME");
+    const QStringList old = {root + "/orlune/.keys.ini.a1B2c3", root + "/orlune/5617890123/.890187871251.ini.Q9w8E7",
+                             config + "/orlune/.rcontrolmt.ini.x0Y1z2"};
+    const QString young = root + "/orlune/.coolsys.ini.r4T5y6";
+    QDir().mkpath(config + "/orlune");
+    for (const QString& path : old + QStringList{young}) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        if (path != young) {
+            ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addSecs(-120), QFileDevice::FileModificationTime));
+        }
+    }
+    const Result r = run({"--data-root", root, "--screenshot", work.path() + "/s.png"});
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    for (const QString& path : old)
+        EXPECT_FALSE(QFile::exists(path)) << path.toStdString();
+    EXPECT_TRUE(QFile::exists(young));
 }
 
 TEST_F(ProgramRun, MissingMainDatabaseEndsWithTheMessageAndWritesNothing)

@@ -127,6 +127,13 @@ TEST(ProgramStart, FailuresNameTheFileAndWriteNothing)
     EXPECT_FALSE(noKeys.ok());
     EXPECT_TRUE(noKeys.detail.contains("keys.ini"));
     EXPECT_EQ(ProgramStart::failureMessage(), "数据库连接错误！！！");
+
+    // Keys others may read, in a file whose mode cannot be changed: as a missing key.
+    QFile::link("/proc/self/status", lib.root() + "/orlune/keys.ini");
+    ProgramStart openKeys = ProgramStart::open(lib.root());
+    EXPECT_FALSE(openKeys.ok());
+    EXPECT_TRUE(openKeys.detail.contains("keys.ini")) << openKeys.detail.toStdString();
+    EXPECT_TRUE(openKeys.detail.contains("其他用户也能读取"));
 }
 
 TEST(Form3, SplashLayoutAndTicks)
