@@ -8,6 +8,7 @@
 
 #include <libxml/tree.h>
 
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -78,8 +79,8 @@ bool isBlank(const QString& t)
     return true;
 }
 
-// What the writer needs to know of an element kind, worked out once per name: the
-// parser keeps each name once, so its address stands for it.
+// What the writer needs to know of an element kind, worked out once per name (the
+// parser gives every element a copy of its name: looked up by its characters).
 enum class Role { Other, Table, Row, Cell, List, Item, Caption, RowGroup, Columns, Style, Link };
 
 struct Kind {
@@ -95,10 +96,15 @@ class Kinds {
 public:
     const Kind& of(const Node* n)
     {
-        const void* key = n->name;
-        const auto it = kinds_.find(key);
-        if (it != kinds_.end())
+        const char* name = reinterpret_cast<const char*>(n->name);
+        if (last_ && last_->first == name)
+            return last_->second;
+        std::string key(name ? name : "");
+        auto it = kinds_.find(key);
+        if (it != kinds_.end()) {
+            last_ = &*it;
             return it->second;
+        }
         Kind k;
         k.name = html::name(n);
         k.tag = mapped(k.name);
@@ -112,13 +118,16 @@ public:
             {"tfoot", Role::RowGroup}, {"colgroup", Role::Columns}, {"col", Role::Columns}, {"style", Role::Style},
             {"link", Role::Link}};
         k.role = roles.value(k.name, Role::Other);
-        return kinds_.emplace(key, std::move(k)).first->second;
+        it = kinds_.emplace(std::move(key), std::move(k)).first;
+        last_ = &*it;
+        return it->second;
     }
 
     Role role(const Node* n) { return html::isElement(n) ? of(n).role : Role::Other; }
 
 private:
-    std::unordered_map<const void*, Kind> kinds_;
+    std::unordered_map<std::string, Kind> kinds_;
+    std::pair<const std::string, Kind>* last_ = nullptr;  // runs of one kind (list items, rows) ask again
 };
 
 // ---- Repairing the tree into the shapes the view builds as written ---------------
@@ -377,10 +386,9 @@ public:
             }
         out_ += QLatin1Char('>');
         ++elements_;
-        // A page without a body (frames, a bare fragment the parser left outside it)
-        // is written from the document's top.
-        Node* top = body ? body : html::root(doc);
-        walk(top);
+        // Everything but the head, from the document's top: broken pages leave text
+        // beside the body (in a second <html>, say), and pages of frames have none.
+        walk(html::root(doc));
         closeSynthetic(0);
         out_ += QLatin1String("</body></html>");
     }
@@ -399,7 +407,8 @@ private:
     };
     struct Open {
         QString tag;
-        bool synthetic;  // opened to give text a place (a cell in a table row, an item in a list)
+        bool synthetic;      // opened to give text a place (a cell in a row, an item in a list, a block in the body)
+        QString attributes;  // to open it again where a long paragraph is split
     };
 
     void walk(Node* top)
@@ -441,33 +450,45 @@ private:
             return false;
         if (name == QLatin1String("wbr")) {
             writeRaw(QString(QChar(breakOpportunity)));
-            return false;
+            return intoChildrenOfVoid(n);
         }
         if (name == QLatin1String("br")) {
             if (canWriteElement())
                 writeVoid(QStringLiteral("br"), QString());
             else
                 writeText(QString(QChar::LineSeparator));
-            return false;
+            return intoChildrenOfVoid(n);
         }
         QString tag = kind.tag;
         Frame f;
         f.node = n;
         f.lineAfter = kind.endsLine;
         f.spaceAfter = kind.cell;
-        if (!tag.isEmpty() && (!fits(tag) || !hasRoomFor(tag)))
+        if (!tag.isEmpty() && (!canWriteElement() || !fits(tag) || !hasRoomFor(tag)))
             tag.clear();
         if (tag == QLatin1String("img") || tag == QLatin1String("hr")) {
             if (canWriteElement())
                 writeVoid(tag, attributesOf(n, tag));
             else if (tag == QLatin1String("hr"))
                 writeText(QString(QChar::LineSeparator));
-            return false;
+            return intoChildrenOfVoid(n);
         }
         if (!tag.isEmpty() && canWriteElement()) {
             f.attributes = attributesOf(n, tag);
             openElement(f, tag);
         }
+        frames_.push_back(std::move(f));
+        return true;
+    }
+
+    // Broken markup can leave text inside an element that has none (a line break
+    // holding the rest of a paragraph): it is written after the element.
+    bool intoChildrenOfVoid(Node* n)
+    {
+        if (!n->children)
+            return false;
+        Frame f;
+        f.node = n;
         frames_.push_back(std::move(f));
         return true;
     }
@@ -480,7 +501,10 @@ private:
             closeSynthetic(f.opened + 1);
             out_ += QStringLiteral("</") + f.tag + QLatin1Char('>');
             open_.pop_back();
-            atLineStart_ = atLineStart_ || endsLine(f.tag);
+            if (endsLine(f.tag)) {
+                atLineStart_ = true;
+                blockChars_ = 0;
+            }
             if (f.tag == QLatin1String("table"))
                 --tableDepth_;
             if (f.tag == QLatin1String("pre"))
@@ -497,7 +521,7 @@ private:
     // depth, elements only to theirs.
     bool fits(const QString& tag) const
     {
-        const QString inner = innermostReal();
+        const QString& inner = innermostReal();
         if (tag == QLatin1String("tr"))
             return inner == QLatin1String("table");
         if (tag == QLatin1String("td") || tag == QLatin1String("th"))
@@ -527,27 +551,34 @@ private:
         return int(open_.size()) + levels <= b_.depth;
     }
 
-    QString innermostReal() const
+    const QString& innermostReal() const
     {
+        static const QString none;
         for (auto it = open_.rbegin(); it != open_.rend(); ++it)
             if (!it->synthetic)
                 return it->tag;
-        return {};
+        return none;
     }
 
     void openElement(Frame& f, const QString& tag)
     {
-        // A row goes into its table, a cell into its row, an item into its list: a place
-        // made for loose text there is closed first.
-        closeSyntheticAboveReal();
+        // A row goes into its table, a cell into its row, an item into its list, a block
+        // into its container: a place made for loose text there is closed first. Inline
+        // elements at the top of the body go into a block made for them.
+        if (endsLine(tag) || tag == QLatin1String("td") || tag == QLatin1String("th"))
+            closeSyntheticAboveReal();
+        else if (open_.empty())
+            openSynthetic();
         if (tag == QLatin1String("tr") || tag == QLatin1String("li"))
             countInContainer(tag);
         out_ += QLatin1Char('<') % tag % f.attributes % QLatin1Char('>');
         ++elements_;
         atLineStart_ = endsLine(tag);
+        if (atLineStart_)
+            blockChars_ = 0;
         f.tag = tag;
         f.opened = int(open_.size());
-        open_.push_back({tag, false});
+        open_.push_back({tag, false, f.attributes});
         if (tag == QLatin1String("table"))
             ++tableDepth_;
         if (tag == QLatin1String("pre"))
@@ -600,9 +631,11 @@ private:
 
     bool innermostRealAcceptsText() const
     {
-        if (!open_.empty() && open_.back().synthetic)
+        if (open_.empty())
+            return false;  // text at the top of the body gets a block of its own
+        if (open_.back().synthetic)
             return true;
-        const QString inner = innermostReal();
+        const QString& inner = innermostReal();
         return !(inner == QLatin1String("table") || inner == QLatin1String("tr") || inner == QLatin1String("ul") ||
                  inner == QLatin1String("ol"));
     }
@@ -610,11 +643,11 @@ private:
     // Loose text in a table, a row or a list gets a place the view keeps text in.
     void openSynthetic()
     {
-        const QString inner = open_.back().tag;
+        const QString inner = open_.empty() ? QString() : open_.back().tag;
         const auto push = [&](const char* tag) {
             out_ += QLatin1Char('<') % QLatin1String(tag) % QLatin1Char('>');
             ++elements_;
-            open_.push_back({QString::fromLatin1(tag), true});
+            open_.push_back({QString::fromLatin1(tag), true, QString()});
         };
         // The row or item made counts like the page's own.
         if (inner == QLatin1String("table")) {
@@ -623,6 +656,8 @@ private:
             push("td");
         } else if (inner == QLatin1String("tr")) {
             push("td");
+        } else if (inner.isEmpty()) {
+            push("div");
         } else {
             countInContainer(QStringLiteral("li"));
             push("li");
@@ -662,7 +697,7 @@ private:
             atLineStart_ = true;
             // Every line costs the layout more than its text: past a few thousand lines
             // of what was flattened, the text flows on.
-            if (++flatLines_ > maxFlatLines) {
+            if (++flatLines_ > b_.flatLines) {
                 writeText(QStringLiteral(" "));
                 return;
             }
@@ -678,25 +713,50 @@ private:
         }
         if (!innermostRealAcceptsText())
             openSynthetic();
-        QString piece;
-        piece.reserve(t.size() + t.size() / b_.textRun + 1);
         for (QChar c : t) {
             const char16_t u = c.unicode();
             // A place where a line may break: a blank, a dash, or a wide character.
             if (c.isSpace() || u == '-' || u == '/' || u == breakOpportunity || u >= 0x2E80)
                 run_ = 0;
             else if (++run_ >= b_.textRun) {
-                piece += QChar(breakOpportunity);
+                out_ += QChar(breakOpportunity);
                 run_ = 1;
             }
             switch (u) {
-            case '&': piece += QLatin1String("&amp;"); break;
-            case '<': piece += QLatin1String("&lt;"); break;
-            case '>': piece += QLatin1String("&gt;"); break;
-            default: piece += c;
+            case '&': out_ += QLatin1String("&amp;"); break;
+            case '<': out_ += QLatin1String("&lt;"); break;
+            case '>': out_ += QLatin1String("&gt;"); break;
+            default: out_ += c;
             }
+            if (++blockChars_ >= b_.blockChars && (preDepth_ ? u == '\n' : c.isSpace()))
+                splitBlock();
         }
-        out_ += piece;
+    }
+
+    // The view lays a paragraph out in one go, a page of many paragraphs a screenful at a
+    // time: a paragraph grown past a few thousand characters (a flattened list, a page
+    // of links) goes on as another one of its kind, its inline elements open again.
+    void splitBlock()
+    {
+        static const QSet<QString> splittable = {"p",  "div", "pre", "blockquote", "center", "address", "h1",
+                                                 "h2", "h3",  "h4",  "h5",         "h6",     "dd",      "dt"};
+        int block = int(open_.size()) - 1;
+        const auto splits = [&](const Open& o) {
+            return o.synthetic ? o.tag == QLatin1String("div") || o.tag == QLatin1String("li") : splittable.contains(o.tag);
+        };
+        while (block >= 0 && !splits(open_[size_t(block)]))
+            --block;
+        if (block < 0)
+            return;
+        for (int i = int(open_.size()) - 1; i >= block; --i)
+            out_ += QStringLiteral("</") + open_[size_t(i)].tag + QLatin1Char('>');
+        if (open_[size_t(block)].tag == QLatin1String("li"))
+            countInContainer(QStringLiteral("li"));  // a new item counts like the others
+        for (size_t i = size_t(block); i < open_.size(); ++i) {
+            out_ += QLatin1Char('<') % open_[i].tag % open_[i].attributes % QLatin1Char('>');
+            ++elements_;
+        }
+        blockChars_ = 0;
     }
 
     const Bounds& b_;
@@ -704,7 +764,7 @@ private:
     int elements_ = 0;
     int tableDepth_ = 0;
     int preDepth_ = 0;
-    static constexpr int maxFlatLines = 2000;
+    int blockChars_ = 0;
     int run_ = 0;
     int flatLines_ = 0;
     bool atLineStart_ = true;

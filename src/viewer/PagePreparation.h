@@ -19,6 +19,8 @@ struct Bounds {
     int elements = 10000;   // elements of a page; the text after them goes on without elements
     int textRun = 256;      // characters without a place to break a line; then one is made
     int styleLength = 65536;  // characters of style sheets
+    int blockChars = 4096;  // characters of a paragraph; longer ones go on as another of their kind
+    int flatLines = 2000;   // line breaks left where elements were left out; then the text flows
 };
 
 struct Prepared {

@@ -22,6 +22,8 @@ const pageprep::Bounds small = [] {
     b.elements = 60;
     b.textRun = 16;
     b.styleLength = 256;
+    b.blockChars = 64;
+    b.flatLines = 4;
     return b;
 }();
 }  // namespace

@@ -128,11 +128,14 @@ QString check(const QString& page, const pageprep::Prepared& prepared, const pag
     over("table depth", s.tableDepth, b.tableDepth);
     over("list items", s.listItems, b.listItems);
     over("table rows", s.tableRows, b.tableRows);
-    // The head, and places made for loose text inside each open table or list.
-    over("elements", s.elements, b.elements + 8 + 2 * b.depth);
     over("text run", s.textRun, b.textRun);
     const QString seen = visibleText(page);
     const QString shown = shownText(prepared.html);
+    // Besides the budget: the head, places made for loose text inside each open table
+    // or list, and a paragraph opened again (with its inline elements) at every
+    // stretch of text the paragraph length allows.
+    const int splits = int(shown.size() / b.blockChars) + 1;
+    over("elements", s.elements, b.elements + 8 + 2 * b.depth + splits * (b.depth + 1));
     if (seen != shown) {
         qsizetype at = 0;
         while (at < seen.size() && at < shown.size() && seen.at(at) == shown.at(at))

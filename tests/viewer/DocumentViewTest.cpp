@@ -163,6 +163,9 @@ TEST(PagePreparation, HostileAndBrokenPagesKeepTheBoundsAndTheirText)
         {"a style sheet holding markup", "<style><tr><th>x</th><\\/td>&amp;</style><p>y</p>"},
         {"a caption after the rows", "<table><tr><td>a</td></tr><caption>c</caption></table>"},
         {"a lone angle bracket", "<\x0e"},
+        {"text inside a line break", "<p>a<c:br>b<br>c<table><tbody>d"},
+        {"text beside the body", "<p>a</p></body></html><html><td>b</td><p>c"},
+        {"a paragraph of 100 000 words", "<p><b>" + QString("word ").repeated(100000) + "</b></p>"},
     };
     for (const auto& c : cases) {
         const pageprep::Prepared p = pageprep::prepare(c.page);
