@@ -248,11 +248,10 @@ sqlite3_stmt* Database::prepare(const QString& sql) const
     return stmt;
 }
 
-QueryResult Database::query(const QString& sql, const QVariantList& params)
+namespace {
+// The rows of a prepared and bound statement; the step's result code in `rc`.
+QueryResult stepAll(sqlite3_stmt* stmt, int& rc)
 {
-    sqlite3_stmt* stmt = prepare(sql);
-    int rc = SQLITE_OK;
-    bindAll(stmt, params);
     QueryResult result;
     const int n = sqlite3_column_count(stmt);
     result.columns.reserve(n);
@@ -265,6 +264,16 @@ QueryResult Database::query(const QString& sql, const QVariantList& params)
             row.append(columnValue(stmt, i));
         result.rows.push_back(std::move(row));
     }
+    return result;
+}
+}  // namespace
+
+QueryResult Database::query(const QString& sql, const QVariantList& params)
+{
+    sqlite3_stmt* stmt = prepare(sql);
+    int rc = SQLITE_OK;
+    bindAll(stmt, params);
+    QueryResult result = stepAll(stmt, rc);
     sqlite3_finalize(stmt);
     if (rc != SQLITE_DONE)
         fail(QStringLiteral("语句"), rc);
@@ -360,6 +369,18 @@ void Database::Repeated::run(const QVariantList& values)
     }
     if (rc != SQLITE_DONE)
         db_.fail(QStringLiteral("语句"), rc);
+}
+
+QueryResult Database::Repeated::query(const QVariantList& values)
+{
+    sqlite3_reset(stmt_);
+    sqlite3_clear_bindings(stmt_);
+    bindAll(stmt_, values);
+    int rc = SQLITE_OK;
+    QueryResult result = stepAll(stmt_, rc);
+    if (rc != SQLITE_DONE)
+        db_.fail(QStringLiteral("语句"), rc);
+    return result;
 }
 
 void Database::setCacheSize(int kibibytes)

@@ -103,6 +103,7 @@ public:
         Repeated(const Repeated&) = delete;
         Repeated& operator=(const Repeated&) = delete;
         void run(const QVariantList& values);
+        QueryResult query(const QVariantList& values);
 
     private:
         Database& db_;

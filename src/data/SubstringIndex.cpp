@@ -95,6 +95,39 @@ void Builder::write(Database& db, const QString& table)
         insert.run({g, index_.at(g).bytes});
 }
 
+void Builder::addTo(Database& db, const QString& schema, const QString& table)
+{
+    const QString name = schema + QLatin1Char('.') + tableOf(table);
+    db.execute(QStringLiteral("create table if not exists %1 (gram integer primary key, rowids blob)").arg(name));
+    std::vector<qint64> keys;
+    keys.reserve(index_.size());
+    for (const auto& [g, p] : index_)
+        keys.push_back(g);
+    std::sort(keys.begin(), keys.end());
+    Database::Repeated read(db, QStringLiteral("select rowids from %1 where gram = ?").arg(name));
+    Database::Repeated write(db, QStringLiteral("insert or replace into %1 (gram, rowids) values (?, ?)").arg(name));
+    for (qint64 g : keys) {
+        const QByteArray& added = index_.at(g).bytes;
+        const QueryResult old = read.query({g});
+        if (old.rows.empty()) {
+            write.run({g, added});
+            continue;
+        }
+        std::vector<qint64> ids = decode(old.rows.front().value(0).toByteArray()).value_or(std::vector<qint64>{});
+        const std::vector<qint64> more = decode(added).value_or(std::vector<qint64>{});
+        ids.insert(ids.end(), more.begin(), more.end());
+        std::sort(ids.begin(), ids.end());
+        ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+        QByteArray bytes;
+        qint64 last = 0;
+        for (qint64 id : ids) {
+            appendVarint(bytes, quint64(id - last));
+            last = id;
+        }
+        write.run({g, bytes});
+    }
+}
+
 void build(Database& db, const QString& table, const QString& column)
 {
     Builder builder;

@@ -34,6 +34,9 @@ public:
     // Rows come in ascending id order, ids from 1.
     void add(qint64 rowid, const QString& text);
     void write(Database& db, const QString& table);
+    // Adds the gathered rows to the index of `table` in the file attached as `schema`
+    // (made when missing). Rows that are gone may stay in the index: it only narrows.
+    void addTo(Database& db, const QString& schema, const QString& table);
 
 private:
     struct Postings {

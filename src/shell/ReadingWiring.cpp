@@ -82,6 +82,10 @@ ReadingWiring::ReadingWiring(Controls c)
     });
 
     connect(c_.web1, &DocumentView::documentComplete, this, &ReadingWiring::pageLoaded);
+    connect(c_.web1, &DocumentView::recordLinkFollowed, this, [this](const QString& code, const QString& fragment) {
+        c_.opener.openForReader(code);
+        c_.web1->showPlace(fragment);
+    });
     // The clipboard guard looks at the clipboard as it is; it is read again only
     // when it has changed.
     connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, [this] { clipboardRead_ = false; });

@@ -4,6 +4,7 @@
 #include "viewer/TextRange.h"
 
 #include <QDesktopServices>
+#include <algorithm>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -124,6 +125,13 @@ void DocumentView::followLink(const QUrl& url)
         QDesktopServices::openUrl(url);
         return;
     }
+    if (url.scheme() == QLatin1String("orlune")) {
+        const QString code = url.path();
+        // Record codes are digits; anything else names no record.
+        if (!code.isEmpty() && code.size() <= 32 && std::all_of(code.begin(), code.end(), [](QChar c) { return c.isDigit(); }))
+            emit recordLinkFollowed(code, url.fragment());
+        return;
+    }
     if (url.isRelative() && url.path().isEmpty() && url.hasFragment()) {
         scrollToAnchor(url.fragment());
         return;
@@ -134,6 +142,13 @@ void DocumentView::followLink(const QUrl& url)
         if (target.hasFragment())
             scrollToAnchor(target.fragment());
     }
+}
+
+void DocumentView::showPlace(const QString& fragment)
+{
+    ensureLoaded();
+    if (!fragment.isEmpty())
+        scrollToAnchor(fragment);
 }
 
 QString DocumentView::bodyText() const

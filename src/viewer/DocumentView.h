@@ -51,6 +51,9 @@ public:
 signals:
     // The load of `location` has finished (delivered after navigate returns).
     void documentComplete(const QString& location);
+    // A link to another record ("orlune:CODE#place", as imported pages link their
+    // set's pages): the record is opened by code, so that it goes into the history.
+    void recordLinkFollowed(const QString& code, const QString& fragment);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -58,6 +61,12 @@ protected:
 private:
     static QImage missingPicture();
     void followLink(const QUrl& url);
+
+public:
+    // Scrolls to a named place of the page shown.
+    void showPlace(const QString& fragment);
+
+private:
     void load(const QString& where);
     void ensureLoaded() const;
 

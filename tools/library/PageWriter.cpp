@@ -6,13 +6,17 @@
 
 namespace pagewriter {
 
-QString wholePage(const QString& title, const QString& fragment)
+QString wholePage(const QString& title, const QString& fragment, const QString& charset, const QStringList& styleSheets)
 {
     const QString t = title.trimmed().toHtmlEscaped();
     QString page;
     page += QStringLiteral("<html>\n<head>\n");
-    page += QStringLiteral("<meta http-equiv=\"Content-Type\" content=\"text/html; charset=gbk\">\n");
+    page += QStringLiteral("<meta http-equiv=\"Content-Type\" content=\"text/html; charset=") + charset
+            + QStringLiteral("\">\n");
     page += QStringLiteral("<title>") + t + QStringLiteral("</title>\n");
+    for (const QString& sheet : styleSheets)
+        page += QStringLiteral("<link rel=\"stylesheet\" type=\"text/css\" href=\"") + sheet.toHtmlEscaped()
+                + QStringLiteral("\">\n");
     page += QStringLiteral(
         "<style type=\"text/css\">\n"
         "body { font-family: SimSun, \"WenQuanYi Micro Hei\", sans-serif; font-size: 11pt; color: #1a1a1a; }\n"

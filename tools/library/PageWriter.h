@@ -2,12 +2,16 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 // Record pages as the library stores them: a whole HTML page in GBK with a charset
 // declaration, lines ended by CR LF, the title as the first line of the body.
 namespace pagewriter {
 
-QString wholePage(const QString& title, const QString& fragment);
+// `charset` is declared in the page; `styleSheets` (relative addresses) come before the
+// page's own style, which therefore wins.
+QString wholePage(const QString& title, const QString& fragment, const QString& charset = QStringLiteral("gbk"),
+                  const QStringList& styleSheets = {});
 QByteArray encode(const QString& page);  // GBK, CR LF, numeric references outside GBK
 
 // The plain text of a page, for the content column `mark`.

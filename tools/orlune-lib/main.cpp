@@ -1,14 +1,17 @@
+#include "import/Importer.h"
 #include "library/LibraryBuilder.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QGuiApplication>
 #include <cstdio>
+#include <unistd.h>
 
 namespace {
 
 const char* usage =
     "Usage: orlune-lib make DIR [options]\n"
+    "       orlune-lib import SOURCE --into DIR [--center TABLE] [--title TEXT]\n"
     "\n"
     "Writes a complete Orlune data root into DIR: the encrypted data files with the\n"
     "sample library, its pages, pictures and programs, and orlune/keys.ini (mode 0600)\n"
@@ -20,12 +23,61 @@ const char* usage =
     "  --force              write into a non-empty folder that holds no library\n"
     "  --replace-personal   rebuild an existing library without keeping the reader's\n"
     "                       favorites, notes, history and bookmark\n"
-    "  -h, --help           show this help\n";
+    "  -h, --help           show this help\n"
+    "\n"
+    "import adds a documentation set to the library in DIR as one new branch of a\n"
+    "center (default: jszx, the technology center). SOURCE is a Devhelp book (a\n"
+    ".devhelp2 file or its folder) or a folder of HTML pages. Importing the same set\n"
+    "again replaces its branch; the reader's favorites, notes and bookmark stay.\n"
+    "  --center TABLE       jszx, slzx, xmzx, fazx, study or works\n"
+    "  --title TEXT         the branch's title (default: the set's own)\n";
 
 int fail(const QString& message)
 {
     std::fprintf(stderr, "orlune-lib: %s\n", qPrintable(message));
     return 1;
+}
+
+int import(QStringList args)
+{
+    ImportOptions options;
+    while (!args.isEmpty()) {
+        const QString a = args.takeFirst();
+        if (a == QLatin1String("--into") && !args.isEmpty())
+            options.dataRoot = args.takeFirst();
+        else if (a == QLatin1String("--center") && !args.isEmpty())
+            options.table = args.takeFirst();
+        else if (a == QLatin1String("--title") && !args.isEmpty())
+            options.title = args.takeFirst().simplified();
+        else if (!a.startsWith(QLatin1Char('-')) && options.source.isEmpty())
+            options.source = a;
+        else
+            return fail(QStringLiteral("unknown argument %1 (see --help)").arg(a));
+    }
+    if (options.source.isEmpty() || options.dataRoot.isEmpty())
+        return fail(QStringLiteral("expected: import SOURCE --into DIR (see --help)"));
+    const bool terminal = isatty(fileno(stderr));
+    if (terminal)
+        options.progress = [](const QString& line) { std::fprintf(stderr, "\r%s   ", qPrintable(line)); };
+    try {
+        const ImportReport r = importer::run(options);
+        if (terminal)
+            std::fputc('\n', stderr);
+        for (const SetProblem& p : r.skipped)
+            std::fprintf(stderr, "orlune-lib: %s: %s\n", qPrintable(p.file), qPrintable(p.reason));
+        std::printf("orlune-lib: %s \"%s\" as branch %s: %d pages, %d records, %d keyword links, %d pictures and "
+                    "style sheets, %d skipped",
+                    r.replaced ? "replaced" : "imported", qPrintable(r.title), qPrintable(r.branch), r.pages, r.records,
+                    r.keywords, r.files, int(r.skipped.size()));
+        if (r.notesKept || r.notesLost)
+            std::printf(", notes kept %d, lost with their pages %d", r.notesKept, r.notesLost);
+        std::printf("\n");
+    } catch (const LibraryError& e) {
+        if (terminal)
+            std::fputc('\n', stderr);
+        return fail(e.message() + QStringLiteral("; the library is as it was"));
+    }
+    return 0;
 }
 
 }  // namespace
@@ -42,8 +94,11 @@ int main(int argc, char** argv)
         std::fputs(usage, args.isEmpty() ? stderr : stdout);
         return args.isEmpty() ? 2 : 0;
     }
-    if (args.takeFirst() != QLatin1String("make") || args.isEmpty())
-        return fail(QStringLiteral("expected: make DIR (see --help)"));
+    const QString command = args.takeFirst();
+    if (command == QLatin1String("import"))
+        return import(args);
+    if (command != QLatin1String("make") || args.isEmpty())
+        return fail(QStringLiteral("expected: make DIR or import SOURCE --into DIR (see --help)"));
 
     BuildOptions options;
     options.sourceFolder = QStringLiteral(ORLUNE_LIBRARY_SOURCE);

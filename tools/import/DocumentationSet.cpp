@@ -1,0 +1,455 @@
+#include "import/DocumentationSet.h"
+
+#include "common/Html.h"
+
+#include <libxml/tree.h>
+#include "import/SetPage.h"
+#include "library/LibrarySource.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QMap>
+#include <QSet>
+#include <QXmlStreamReader>
+
+#include <deque>
+
+namespace {
+
+using html::Node;
+using setpage::Target;
+
+constexpr qint64 largestPage = 32 << 20;
+
+QString native(const QString& p) { return QDir::toNativeSeparators(p); }
+
+class SetReader {
+public:
+    SetReader(DocumentationSet& set, int pageLimit) : set_(set), pageLimit_(pageLimit) {}
+
+    void devhelp(const QString& bookFile);
+    void folder(const QString& folder);
+
+private:
+    int add(int parent, const QString& title, const Target& t)
+    {
+        SetEntry e;
+        e.title = title.simplified();
+        if (t.kind == Target::Kind::Page) {
+            e.page = t.path;
+            e.fragment = t.fragment;
+        }
+        e.parent = parent;
+        set_.entries.push_back(e);
+        const int index = int(set_.entries.size()) - 1;
+        if (parent >= 0)
+            set_.entries[size_t(parent)].children.push_back(index);
+        return index;
+    }
+    void problem(const QString& file, const QString& reason) { set_.problems.push_back({file, reason}); }
+    std::optional<QString> readPage(const QString& page);
+    void contentsOfList(Node* list, int parent, const QString& pagePath);
+    int contentsOfPage(const QString& page, int root);
+    void crawl();
+    bool prune(int entry);
+    void finishTitles();
+    void structureOfFolder();
+
+    DocumentationSet& set_;
+    int pageLimit_;
+    QHash<QString, QString> pageTitles_;
+    int listed_ = 0;
+};
+
+std::optional<QString> SetReader::readPage(const QString& page)
+{
+    const QString path = set_.folder + QLatin1Char('/') + page;
+    const QFileInfo info(path);
+    const QString real = info.canonicalFilePath();
+    if (!info.isFile() || real.isEmpty() || !real.startsWith(set_.folder + QLatin1Char('/'))) {
+        problem(page, info.exists() ? QStringLiteral("not a file inside the set") : QStringLiteral("page not found"));
+        return std::nullopt;
+    }
+    if (info.size() > largestPage) {
+        problem(page, QStringLiteral("larger than 32 MB"));
+        return std::nullopt;
+    }
+    QFile f(real);
+    if (!f.open(QIODevice::ReadOnly)) {
+        problem(page, QStringLiteral("cannot be read: ") + f.errorString());
+        return std::nullopt;
+    }
+    const QByteArray bytes = f.readAll();
+    set_.pageBytes += bytes.size();
+    auto text = setpage::decode(bytes);
+    if (!text)
+        problem(page, QStringLiteral("not a text page (binary content)"));
+    return text;
+}
+
+void SetReader::devhelp(const QString& bookFile)
+{
+    QFile f(bookFile);
+    if (!f.open(QIODevice::ReadOnly))
+        throw LibraryError(QStringLiteral("cannot read %1: %2").arg(native(bookFile), f.errorString()));
+    QXmlStreamReader xml(&f);
+    std::vector<int> open;  // entries of the <sub> elements open
+    bool inChapters = false;
+    auto target = [](const QString& link) { return setpage::resolve(QStringLiteral("index.html"), link); };
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isStartElement()) {
+            const auto name = xml.name();
+            const auto a = xml.attributes();
+            if (name == QLatin1String("book")) {
+                set_.identity = QStringLiteral("devhelp:") + a.value(QLatin1String("name")).toString();
+                add(-1, a.value(QLatin1String("title")).toString(), target(a.value(QLatin1String("link")).toString()));
+            } else if (set_.entries.empty()) {
+                break;
+            } else if (name == QLatin1String("chapters")) {
+                inChapters = true;
+            } else if (name == QLatin1String("sub") && inChapters) {
+                const int parent = open.empty() ? 0 : open.back();
+                const QString link = a.value(QLatin1String("link")).toString();
+                const Target t = target(link);
+                if (t.kind != Target::Kind::Page && !link.isEmpty())
+                    problem(native(bookFile), QStringLiteral("contents entry leaves the book: ") + link);
+                open.push_back(add(parent, a.value(QLatin1String("name")).toString(), t));
+            } else if (name == QLatin1String("keyword") || name == QLatin1String("function")) {
+                QString keyword = a.value(QLatin1String("name")).toString().simplified();
+                for (const char* kind : {"struct ", "union ", "enum ", "macro ", "function ", "property ", "signal "})
+                    if (keyword.startsWith(QLatin1String(kind)))
+                        keyword = keyword.mid(qsizetype(strlen(kind)));
+                if (keyword.endsWith(QLatin1String("()")))
+                    keyword.chop(2);
+                keyword = keyword.trimmed();
+                const Target t = target(a.value(QLatin1String("link")).toString());
+                if (!keyword.isEmpty() && t.kind == Target::Kind::Page)
+                    set_.keywords.push_back({keyword, t.path, t.fragment});
+            }
+        } else if (xml.isEndElement()) {
+            if (xml.name() == QLatin1String("sub") && !open.empty())
+                open.pop_back();
+            else if (xml.name() == QLatin1String("chapters"))
+                inChapters = false;
+        }
+    }
+    if (xml.hasError() && set_.entries.empty())
+        throw LibraryError(QStringLiteral("%1 is not a Devhelp book: %2").arg(native(bookFile), xml.errorString()));
+    if (set_.entries.empty())
+        throw LibraryError(QStringLiteral("%1 is not a Devhelp book: no <book> element").arg(native(bookFile)));
+    if (xml.hasError())
+        problem(native(bookFile), QStringLiteral("the book's XML is broken after line %1: %2 (read up to there)")
+                                      .arg(xml.lineNumber()).arg(xml.errorString()));
+    crawl();
+    finishTitles();
+}
+
+// A list of links (ul, ol, dl): each item's first link to a page of the set is an
+// entry; lists inside the item are its children.
+void SetReader::contentsOfList(Node* list, int parent, const QString& pagePath)
+{
+    int last = parent;
+    for (Node* item = list->children; item; item = item->next) {
+        const bool dd = html::is(item, "dd");
+        if (!html::is(item, "li") && !html::is(item, "dt") && !dd)
+            continue;
+        int entry = dd ? last : -1;
+        std::vector<Node*> nested;
+        QString headingText;
+        for (Node* n = html::next(item, item); n; n = html::next(n, item, !(html::is(n, "ul") || html::is(n, "ol") || html::is(n, "dl")))) {
+            if (html::is(n, "ul") || html::is(n, "ol") || html::is(n, "dl")) {
+                nested.push_back(n);
+                continue;
+            }
+            if (entry < 0 && !dd && html::is(n, "a")) {
+                const Target t = setpage::resolve(pagePath, html::attribute(n, "href"));
+                if (t.kind == Target::Kind::Page) {
+                    entry = add(parent, html::textContent(n), t);
+                    ++listed_;
+                }
+            } else if (html::isText(n) && entry < 0) {
+                headingText += html::text(n);
+            }
+        }
+        if (entry < 0 && !nested.empty() && !headingText.simplified().isEmpty())
+            entry = add(parent, headingText, {});
+        if (entry >= 0 && !dd)
+            last = entry;
+        for (Node* n : nested)
+            contentsOfList(n, entry >= 0 ? entry : parent, pagePath);
+    }
+}
+
+// The contents lists of a start page under `root`; the number of entries they gave.
+int SetReader::contentsOfPage(const QString& page, int root)
+{
+    const auto text = readPage(page);
+    if (!text)
+        return 0;
+    const html::Document doc = html::parse(*text);
+    Node* top = html::body(doc) ? html::body(doc) : html::root(doc);
+    const int before = listed_;
+    QString heading;
+    int headingEntry = -1;
+    for (Node* n = html::next(top, top); n;) {
+        if (html::is(n, "script") || html::is(n, "style") || html::is(n, "nav") || html::is(n, "header")
+            || html::is(n, "footer") || html::attribute(n, "class").contains(QLatin1String("menu"))) {
+            n = html::next(n, top, false);
+            continue;
+        }
+        if (html::is(n, "h1") || html::is(n, "h2") || html::is(n, "h3")) {
+            heading = html::textContent(n).simplified();
+            headingEntry = -1;
+            n = html::next(n, top, false);
+            continue;
+        }
+        if (html::is(n, "ul") || html::is(n, "ol") || html::is(n, "dl")) {
+            const size_t size = set_.entries.size();
+            const int listedBefore = listed_;
+            if (!heading.isEmpty() && headingEntry < 0)
+                headingEntry = add(root, heading, {});
+            contentsOfList(n, headingEntry >= 0 ? headingEntry : root, page);
+            if (listed_ == listedBefore && headingEntry >= 0 && size_t(headingEntry) + 1 == size) {
+                // A list without links: no heading for it.
+                set_.entries.pop_back();
+                set_.entries[size_t(root)].children.pop_back();
+                headingEntry = -1;
+            }
+            n = html::next(n, top, false);
+            continue;
+        }
+        n = html::next(n, top);
+    }
+    return listed_ - before;
+}
+
+void SetReader::folder(const QString& folder)
+{
+    // The start page: of the usual names, the one whose lists name the most pages.
+    static const QStringList starts = {"index.html", "index.htm", "contents.html", "toc.html", "docs.html",
+                                       "start.html", "default.html", "default.htm", "index.xhtml"};
+    QString best;
+    int bestCount = -1;
+    for (const QString& name : starts) {
+        if (!QFileInfo(folder + QLatin1Char('/') + name).isFile())
+            continue;
+        DocumentationSet trial;
+        trial.folder = set_.folder;
+        SetReader reader(trial, pageLimit_);
+        reader.add(-1, {}, {});
+        const int count = reader.contentsOfPage(name, 0);
+        if (count > bestCount) {
+            best = name;
+            bestCount = count;
+        }
+    }
+    set_.identity = QStringLiteral("folder:") + set_.folder;
+    if (best.isEmpty()) {
+        Target root;
+        add(-1, QFileInfo(set_.folder).fileName(), root);
+        structureOfFolder();
+    } else {
+        Target root;
+        root.kind = Target::Kind::Page;
+        root.path = best;
+        add(-1, {}, root);
+        if (contentsOfPage(best, 0) == 0)
+            structureOfFolder();
+    }
+    crawl();
+    // Keywords from the set's index pages.
+    for (const QString& page : set_.pages()) {
+        if (!setpage::isIndexPage(page))
+            continue;
+        if (const auto text = readPage(page))
+            for (const setpage::IndexTerm& t : setpage::indexTerms(*text, page))
+                set_.keywords.push_back({t.term, t.target.path, t.target.fragment});
+    }
+    finishTitles();
+}
+
+// Without a contents page: a heading per folder, an entry per page, in name order.
+void SetReader::structureOfFolder()
+{
+    QMap<QString, int> folders;  // relative folder -> entry
+    folders.insert(QString(), 0);
+    QStringList pages;
+    QDirIterator it(set_.folder, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString rel = QDir(set_.folder).relativeFilePath(it.next());
+        if (setpage::isPagePath(rel))
+            pages << rel;
+    }
+    pages.sort();
+    std::function<int(const QString&)> folderEntry = [&](const QString& dir) -> int {
+        if (folders.contains(dir))
+            return folders.value(dir);
+        const int slash = int(dir.lastIndexOf(QLatin1Char('/')));
+        const int parent = folderEntry(slash < 0 ? QString() : dir.left(slash));
+        const int e = add(parent, dir.mid(slash + 1), {});
+        folders.insert(dir, e);
+        return e;
+    };
+    for (const QString& p : pages) {
+        if (p == set_.entries.front().page)
+            continue;
+        Target t;
+        t.kind = Target::Kind::Page;
+        t.path = p;
+        const QString dir = QFileInfo(p).path();
+        add(folderEntry(dir == QLatin1String(".") ? QString() : dir), {}, t);
+    }
+}
+
+// Every page the entries name is read for its title and links; a page they do not
+// name but a read page links becomes an entry under that page's entry.
+void SetReader::crawl()
+{
+    QHash<QString, int> entryOf;
+    std::deque<QString> queue;
+    for (size_t i = 0; i < set_.entries.size(); ++i) {
+        const QString& p = set_.entries[i].page;
+        if (!p.isEmpty() && !entryOf.contains(p)) {
+            entryOf.insert(p, int(i));
+            queue.push_back(p);
+        }
+    }
+    QSet<QString> unreadable;
+    int read = 0;
+    while (!queue.empty()) {
+        const QString page = queue.front();
+        queue.pop_front();
+        const auto text = readPage(page);
+        if (!text) {
+            unreadable.insert(page);
+            continue;
+        }
+        ++read;
+        const setpage::Outline o = setpage::outline(*text, page);
+        pageTitles_.insert(page, o.title);
+        if (!o.outside.isEmpty())
+            problem(page, QStringLiteral("%1 link(s) leave the set, kept as text: %2")
+                              .arg(o.outside.size())
+                              .arg(QStringList(o.outside.mid(0, 3)).join(QStringLiteral(", "))));
+        for (const QString& linked : o.pages) {
+            if (entryOf.contains(linked))
+                continue;
+            const QFileInfo info(set_.folder + QLatin1Char('/') + linked);
+            if (!info.isFile())
+                continue;  // a broken link: its text stays
+            if (int(entryOf.size()) >= pageLimit_) {
+                problem(linked, QStringLiteral("left out: the set has more than %1 pages").arg(pageLimit_));
+                break;
+            }
+            Target t;
+            t.kind = Target::Kind::Page;
+            t.path = linked;
+            entryOf.insert(linked, add(entryOf.value(page), {}, t));
+            queue.push_back(linked);
+        }
+    }
+    // Entries whose page could not be read: headings when they hold others, else gone.
+    for (SetEntry& e : set_.entries)
+        if (unreadable.contains(e.page)) {
+            e.page.clear();
+            e.fragment.clear();
+        }
+    (void)read;
+    prune(0);
+}
+
+// Headings that lead to no page at all (their pages missing) leave the contents.
+bool SetReader::prune(int entry)
+{
+    SetEntry& e = set_.entries[size_t(entry)];
+    std::vector<int> kept;
+    for (int child : e.children)
+        if (prune(child))
+            kept.push_back(child);
+    set_.entries[size_t(entry)].children = kept;
+    const SetEntry& now = set_.entries[size_t(entry)];
+    return entry == 0 || !now.page.isEmpty() || !now.children.empty();
+}
+
+void SetReader::finishTitles()
+{
+    // A suffix most page titles share ("... - GLib Reference Manual") is the site's.
+    QHash<QString, int> suffixCount;
+    for (const QString& t : std::as_const(pageTitles_))
+        for (const char* sep : {" - ", " — ", " – ", " | ", ": "}) {
+            const qsizetype at = t.lastIndexOf(QString::fromUtf8(sep));
+            if (at > 0)
+                ++suffixCount[t.mid(at)];
+        }
+    QString siteSuffix;
+    for (auto it = suffixCount.begin(); it != suffixCount.end(); ++it)
+        if (it.value() >= 3 && it.value() * 2 >= pageTitles_.size() && it.value() > suffixCount.value(siteSuffix))
+            siteSuffix = it.key();
+    for (SetEntry& e : set_.entries) {
+        if (!e.title.isEmpty())
+            continue;
+        QString t = pageTitles_.value(e.page);
+        if (!siteSuffix.isEmpty() && t.endsWith(siteSuffix) && t.size() > siteSuffix.size())
+            t.chop(siteSuffix.size());
+        e.title = t.trimmed();
+        if (e.title.isEmpty())
+            e.title = e.page.isEmpty() ? QStringLiteral("(untitled)") : QFileInfo(e.page).completeBaseName();
+    }
+}
+
+}  // namespace
+
+QStringList DocumentationSet::pages() const
+{
+    QStringList out;
+    QSet<QString> seen;
+    for (const SetEntry& e : entries)
+        if (!e.page.isEmpty() && !seen.contains(e.page)) {
+            seen.insert(e.page);
+            out << e.page;
+        }
+    return out;
+}
+
+DocumentationSet DocumentationSet::read(const QString& source, int pageLimit)
+{
+    const QFileInfo info(source);
+    if (!info.exists())
+        throw LibraryError(QStringLiteral("%1 does not exist").arg(native(source)));
+    DocumentationSet set;
+    SetReader reader(set, pageLimit);
+    QString book;
+    if (info.isFile()) {
+        if (!info.fileName().endsWith(QLatin1String(".devhelp2")) && !info.fileName().endsWith(QLatin1String(".devhelp")))
+            throw LibraryError(QStringLiteral("%1 is neither a folder of HTML pages nor a Devhelp book (.devhelp2)")
+                                   .arg(native(source)));
+        book = info.canonicalFilePath();
+        set.folder = info.canonicalPath();
+    } else if (info.isDir()) {
+        set.folder = info.canonicalFilePath();
+        const QStringList books = QDir(set.folder).entryList({"*.devhelp2"}, QDir::Files, QDir::Name);
+        if (!books.isEmpty())
+            book = set.folder + QLatin1Char('/') + books.first();
+    } else {
+        throw LibraryError(QStringLiteral("%1 is neither a folder of HTML pages nor a Devhelp book").arg(native(source)));
+    }
+    if (!book.isEmpty()) {
+        set.kind = QStringLiteral("Devhelp book");
+        reader.devhelp(book);
+    } else {
+        bool anyPage = false;
+        QDirIterator it(set.folder, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext() && !anyPage)
+            anyPage = setpage::isPagePath(it.next());
+        if (!anyPage)
+            throw LibraryError(QStringLiteral("%1 holds no HTML pages").arg(native(source)));
+        set.kind = QStringLiteral("HTML folder");
+        reader.folder(set.folder);
+    }
+    if (set.entries.front().title.isEmpty())
+        set.entries.front().title = QFileInfo(set.folder).fileName();
+    return set;
+}

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+// A documentation set as found on disk: its contents as a tree of entries and its
+// keyword index, every path relative to the set's folder. Reading it parses every page
+// the contents or the pages reach, once, for its title and its links.
+struct SetEntry {
+    QString title;
+    QString page;       // relative path of its page; empty for a heading
+    QString fragment;
+    int parent = -1;
+    std::vector<int> children;
+};
+
+struct SetKeyword {
+    QString name;
+    QString page;
+    QString fragment;
+};
+
+struct SetProblem {
+    QString file;
+    QString reason;
+};
+
+struct DocumentationSet {
+    QString kind;        // "Devhelp book" or "HTML folder"
+    QString identity;    // what names the same set at its next import
+    QString folder;      // absolute, canonical
+    std::vector<SetEntry> entries;   // entries[0]: the set itself
+    std::vector<SetKeyword> keywords;
+    std::vector<SetProblem> problems;
+    qint64 pageBytes = 0;
+
+    // Reads a Devhelp book (a .devhelp2 file or a folder holding one) or a folder of
+    // HTML pages. Throws LibraryError for a source that is neither.
+    static DocumentationSet read(const QString& source, int pageLimit = 50000);
+
+    // The pages of the entries, each once, in contents order.
+    QStringList pages() const;
+};

@@ -1,0 +1,574 @@
+#include "import/Importer.h"
+
+#include "data/Catalogue.h"
+#include "data/DataFiles.h"
+#include "data/Database.h"
+#include "data/Keys.h"
+#include "data/SubstringIndex.h"
+#include "import/SetPage.h"
+#include "library/HandOff.h"
+#include "library/LibraryBuilder.h"
+#include "library/PageWriter.h"
+#include "links/LinkStore.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QMap>
+#include <QSet>
+#include <QUrl>
+
+#include <thread>
+
+namespace importer {
+
+namespace {
+
+constexpr qint64 largestAsset = 32 << 20;
+constexpr int deepestCode = 20;       // four levels below the center prefix
+constexpr int mostChildren = 9999;
+constexpr int linksPerTerm = 20;      // pages that refer to a record, under its keyword
+constexpr int longestKeyword = 200;   // as the keyword panel allows
+
+QString native(const QString& p) { return QDir::toNativeSeparators(p); }
+
+// How link names tell the center of the record they lead to.
+QString linkPrefix(const QString& table)
+{
+    static const QHash<QString, QString> prefixes = {
+        {"jszx", "技术"}, {"slzx", "实例"}, {"xmzx", "项目"}, {"fazx", "方案"}, {"study", "课堂"}, {"works", "训练"}};
+    return prefixes.value(table, QStringLiteral("技术")) + QStringLiteral("：");
+}
+
+// A page made ready for writing on the converting thread.
+struct ReadyPage {
+    QString page;
+    QByteArray bytes;     // the whole page, UTF-8; empty when the page could not be read
+    QString text;         // for the search
+    QStringList assets;
+    QStringList linked;   // pages of the set it links
+    QString problem;
+};
+
+struct Stopped {};
+
+// The records of a set: a code for each entry, kept from the set's last import where
+// the entry is the same (same page or heading under the same parent), never reusing
+// a code for another entry.
+class CodePlan {
+public:
+    struct Known {
+        QString parent, key;
+    };
+
+    CodePlan(const DocumentationSet& set, QString branch, const QHash<QString, Known>& known) : set_(set)
+    {
+        for (auto it = known.begin(); it != known.end(); ++it) {
+            byKey_.insert(it.value().parent + QLatin1Char('\n') + it.value().key, it.key());
+            const QString parent = it.value().parent;
+            highest_[parent] = std::max(highest_.value(parent), it.key().right(4).toInt());
+        }
+        codes_.assign(set.entries.size(), QString());
+        codes_[0] = branch;
+        order_.push_back(0);
+        for (int child : set.entries[0].children)
+            place(child, branch);
+    }
+
+    const std::vector<QString>& codes() const { return codes_; }
+    const std::vector<int>& order() const { return order_; }
+    const std::vector<std::pair<QString, QString>>& overflow() const { return overflow_; }
+    QString keyOf(int entry) const { return keys_.value(entry); }
+
+private:
+    void place(int entry, const QString& under)
+    {
+        const SetEntry& e = set_.entries[size_t(entry)];
+        QString key = e.page.isEmpty() ? QStringLiteral("heading:") + e.title : e.page + QLatin1Char('#') + e.fragment;
+        const QString base = key;
+        for (int n = 2; usedKeys_.contains(under + QLatin1Char('\n') + key); ++n)
+            key = base + QStringLiteral("\n%1").arg(n);
+        usedKeys_.insert(under + QLatin1Char('\n') + key);
+        QString code = byKey_.value(under + QLatin1Char('\n') + key);
+        if (code.isEmpty()) {
+            const int number = highest_.value(under) + 1;
+            if (number > mostChildren) {
+                overflow_.push_back({e.page.isEmpty() ? e.title : e.page,
+                                     QStringLiteral("left out: more than %1 entries under one entry").arg(mostChildren)});
+                return;
+            }
+            highest_[under] = number;
+            code = under + QStringLiteral("%1").arg(number, 4, 10, QLatin1Char('0'));
+        }
+        codes_[size_t(entry)] = code;
+        keys_.insert(entry, key);
+        order_.push_back(entry);
+        // Entries deeper than the codes go at the deepest level, under their nearest ancestor.
+        const QString childrenUnder = code.size() < deepestCode ? code : under;
+        for (int child : e.children)
+            place(child, childrenUnder);
+    }
+
+    const DocumentationSet& set_;
+    QHash<QString, QString> byKey_;     // parent \n key -> code
+    QHash<QString, int> highest_;       // parent -> highest number given under it
+    QSet<QString> usedKeys_;
+    QHash<int, QString> keys_;
+    std::vector<QString> codes_;
+    std::vector<int> order_;
+    std::vector<std::pair<QString, QString>> overflow_;
+};
+
+class Import {
+public:
+    Import(const ImportOptions& options) : options_(options) {}
+    ImportReport run();
+
+private:
+    void openLibrary();
+    void prepareTables();
+    QString branchFor();
+    QString newFolder() const;
+    void writeRecords(const CodePlan& plan);
+    void writeKeywordLinks(const CodePlan& plan);
+    void writeTitleIndex();
+    void copyAsset(const QString& path);
+    void progress(bool last = false);
+
+    const ImportOptions& options_;
+    ImportReport report_;
+    QString root_;
+    const Center* center_ = nullptr;
+    Keys keys_;
+    DocumentationSet set_;
+    std::shared_ptr<Database> db_;
+    bool hasSearch_ = false;
+    QString branch_;
+    QString oldFolder_;
+    QString folder_;                       // below orlune/
+    QHash<QString, QString> codeOfPage_;   // page -> record code
+    QHash<QString, QStringList> referrers_;  // page -> codes of pages that link it
+    QHash<QString, QString> mainTerm_;     // page -> its keyword
+    QSet<QString> copied_;
+    QStringList titles_;
+    QElapsedTimer clock_;
+    qint64 lastProgress_ = -1;
+    int totalPages_ = 0;
+};
+
+void Import::openLibrary()
+{
+    root_ = QDir::cleanPath(QDir(options_.dataRoot).absolutePath());
+    if (!librarybuilder::isDataRoot(root_))
+        throw LibraryError(QStringLiteral("%1 holds no Orlune library (make one with: orlune-lib make DIR)").arg(native(root_)));
+    center_ = catalogue::centerOfTable(options_.table);
+    if (!center_ || center_->kind != DocumentKind::Page) {
+        QStringList tables;
+        for (const Center& c : catalogue::centers())
+            if (c.kind == DocumentKind::Page)
+                tables << c.table;
+        throw LibraryError(QStringLiteral("%1 is no center of pages; one of: %2").arg(options_.table, tables.join(QStringLiteral(", "))));
+    }
+    try {
+        keys_ = keys::load(root_);
+    } catch (const KeysError& e) {
+        throw LibraryError(e.message());
+    }
+    db_ = Database::open(root_ + datafiles::content().path, keys_.main);
+    const QString searchFile = center_->searchFile.isEmpty() ? QString() : root_ + datafiles::searchOf(center_->table).path;
+    hasSearch_ = !searchFile.isEmpty() && QFileInfo::exists(searchFile);
+    if (hasSearch_)
+        db_->attach(QStringLiteral("s"), searchFile, keys_.get(datafiles::searchOf(center_->table).key));
+    db_->attach(QStringLiteral("l"), root_ + datafiles::linksTechnology().path, keys_.get(datafiles::linksTechnology().key));
+}
+
+void Import::prepareTables()
+{
+    db_->execute(QStringLiteral("create table if not exists orlune_imports (identity text, center text, branch text, "
+                                "title text, folder text, imported text, primary key (identity, center))"));
+    db_->execute(QStringLiteral("create table if not exists orlune_import_codes (xxbh text primary key, parent text, entry text)"));
+    db_->execute(QStringLiteral("create table if not exists orlune_import_links (branch text, link text, xxbh text)"));
+}
+
+QString Import::branchFor()
+{
+    const QueryResult known = db_->query(
+        QStringLiteral("select branch, folder from orlune_imports where identity = ? and center = ?"),
+        {set_.identity, center_->table});
+    if (!known.rows.empty()) {
+        report_.replaced = true;
+        oldFolder_ = known.rows.front().value(1).toString();
+        return known.rows.front().value(0).toString();
+    }
+    QSet<QString> used;
+    for (const QVariantList& r : db_->query(QStringLiteral("select distinct substr(xxbh, 1, 8) from main.%1 where substr(xxbh, 1, 6) = ?")
+                                                .arg(center_->table),
+                                            {center_->prefix})
+                                     .rows)
+        used.insert(r.value(0).toString());
+    for (const QVariantList& r : db_->query(QStringLiteral("select branch from orlune_imports")).rows)
+        used.insert(r.value(0).toString());
+    // After the branches there are, so that imported sets follow the library's own.
+    int highest = 0;
+    for (const QString& b : used)
+        if (b.startsWith(center_->prefix))
+            highest = std::max(highest, b.mid(6, 2).toInt());
+    for (int n = highest + 1; n <= 99; ++n)
+        if (!used.contains(center_->prefix + QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'))))
+            return center_->prefix + QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
+    for (int n = 1; n <= 99; ++n)
+        if (!used.contains(center_->prefix + QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'))))
+            return center_->prefix + QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
+    throw LibraryError(QStringLiteral("%1 has no free branch left (99 in use)").arg(center_->label));
+}
+
+// Each import writes its pages into a folder of its own; the branch's rows name it
+// only once the import has committed.
+QString Import::newFolder() const
+{
+    for (int n = 1; n <= 99; ++n) {
+        const QString name = QStringLiteral("im") + branch_ + QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
+        if (name != oldFolder_ && !QFileInfo::exists(root_ + QStringLiteral("/orlune/") + name))
+            return name;
+    }
+    throw LibraryError(QStringLiteral("no free folder for the pages below %1/orlune").arg(native(root_)));
+}
+
+void Import::copyAsset(const QString& path)
+{
+    if (copied_.contains(path))
+        return;
+    copied_.insert(path);
+    const QFileInfo from(set_.folder + QLatin1Char('/') + path);
+    const QString real = from.canonicalFilePath();
+    if (!from.isFile() || real.isEmpty() || !real.startsWith(set_.folder + QLatin1Char('/'))) {
+        report_.skipped.push_back({path, from.exists() ? QStringLiteral("not a file inside the set") : QStringLiteral("picture or style sheet not found")});
+        return;
+    }
+    if (from.size() > largestAsset) {
+        report_.skipped.push_back({path, QStringLiteral("larger than 32 MB")});
+        return;
+    }
+    const QString to = root_ + QStringLiteral("/orlune/") + folder_ + QStringLiteral("/a/") + path;
+    QDir().mkpath(QFileInfo(to).absolutePath());
+    if (!QFile::copy(real, to))
+        throw LibraryError(QStringLiteral("cannot write %1").arg(native(to)));
+    ++report_.files;
+}
+
+void Import::progress(bool last)
+{
+    if (!options_.progress)
+        return;
+    const qint64 ms = clock_.elapsed();
+    if (!last && ms - lastProgress_ < 250)
+        return;
+    lastProgress_ = ms;
+    const double rate = ms > 0 ? report_.pages * 1000.0 / double(ms) : 0.0;
+    options_.progress(QStringLiteral("pages %1/%2, %3 pages/s").arg(report_.pages).arg(totalPages_).arg(rate, 0, 'f', 0));
+}
+
+void Import::writeRecords(const CodePlan& plan)
+{
+    const QString table = center_->table;
+    const QString insert = QStringLiteral("insert into %1.%2 (xxbh, name, link, eee, jbnr, jbmc, bz, bb, nycd, cc, mark) "
+                                          "values (?,?,?,?,?,?,?,?,?,?,?)");
+    Database::Repeated toContent(*db_, insert.arg(QStringLiteral("main"), table));
+    std::optional<Database::Repeated> toSearch;
+    if (hasSearch_)
+        toSearch.emplace(*db_, insert.arg(QStringLiteral("s"), table));
+    substringindex::Builder grams;
+
+    // Entries by page, in code order.
+    QHash<QString, std::vector<int>> entriesOf;
+    for (int e : plan.order())
+        if (!set_.entries[size_t(e)].page.isEmpty())
+            entriesOf[set_.entries[size_t(e)].page].push_back(e);
+    auto row = [&](int e, bool withPage, const QString& text) {
+        const SetEntry& entry = set_.entries[size_t(e)];
+        const QString code = plan.codes()[size_t(e)];
+        const QString name = e == 0 && !options_.title.isEmpty() ? options_.title : entry.title;
+        QVariant mark;
+        if (withPage)
+            mark = name + QLatin1Char('\n') + text;
+        const QVariant term = withPage ? QVariant(mainTerm_.value(entry.page, name).left(longestKeyword)) : QVariant();
+        const QVariantList values = {code, name, withPage ? QVariant(folder_) : QVariant(), withPage ? QVariant(1) : QVariant(),
+                                     QVariant(), term, QVariant(), QVariant(), QVariant(), QVariant(), mark};
+        toContent.run(values);
+        if (toSearch) {
+            toSearch->run(values);
+            if (withPage)
+                grams.add(db_->lastInsertRowId(), mark.toString());
+        }
+        titles_ << name;
+        ++report_.records;
+    };
+    for (int e : plan.order())
+        if (set_.entries[size_t(e)].page.isEmpty())
+            row(e, false, {});
+
+    QStringList pages;
+    for (const QString& p : set_.pages())
+        if (codeOfPage_.contains(p))
+            pages << p;
+    totalPages_ = int(pages.size());
+
+    // One thread reads and converts the pages, this one writes them.
+    HandOff<ReadyPage> handOff(32);
+    const auto codeOf = [this](const QString& page) { return codeOfPage_.value(page); };
+    std::thread maker([&] {
+        try {
+            for (const QString& page : pages) {
+                ReadyPage ready;
+                ready.page = page;
+                QFile f(set_.folder + QLatin1Char('/') + page);
+                std::optional<QString> text;
+                if (f.open(QIODevice::ReadOnly))
+                    text = setpage::decode(f.readAll());
+                if (!text) {
+                    ready.problem = QStringLiteral("cannot be read any more");
+                } else {
+                    const SetEntry& first = set_.entries[size_t(entriesOf.value(page).front())];
+                    const setpage::Converted c = setpage::convert(*text, page, first.title, codeOf, QStringLiteral("a"));
+                    QStringList sheets;
+                    for (const QString& s : c.styles)
+                        sheets << QStringLiteral("a/") + QString::fromLatin1(QUrl::toPercentEncoding(s, "/"));
+                    ready.bytes = pagewriter::wholePage(first.title, c.body, QStringLiteral("utf-8"), sheets).toUtf8();
+                    ready.text = c.text;
+                    ready.assets = c.assets;
+                    ready.linked = c.pages;
+                }
+                if (!handOff.put(std::move(ready)))
+                    throw Stopped{};
+            }
+            handOff.finish();
+        } catch (const Stopped&) {
+            handOff.finish();
+        } catch (...) {
+            handOff.finish(std::current_exception());
+        }
+    });
+    struct Join {
+        std::thread& t;
+        HandOff<ReadyPage>& h;
+        ~Join()
+        {
+            if (t.joinable()) {
+                h.abandon();
+                t.join();
+            }
+        }
+    } join{maker, handOff};
+
+    const QString folderPath = root_ + QStringLiteral("/orlune/") + folder_;
+    while (std::optional<ReadyPage> ready = handOff.take()) {
+        const std::vector<int>& entries = entriesOf.value(ready->page);
+        if (ready->bytes.isEmpty()) {
+            report_.skipped.push_back({ready->page, ready->problem});
+            for (int e : entries)
+                row(e, false, {});
+            continue;
+        }
+        QString firstFile;
+        for (int e : entries) {
+            const QString file = folderPath + QLatin1Char('/') + plan.codes()[size_t(e)] + QStringLiteral(".htm");
+            if (firstFile.isEmpty()) {
+                QFile out(file);
+                if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(ready->bytes) != ready->bytes.size())
+                    throw LibraryError(QStringLiteral("cannot write %1").arg(native(file)));
+                firstFile = file;
+            } else if (!QFile::link(QFileInfo(firstFile).fileName(), file) && !QFile::copy(firstFile, file)) {
+                throw LibraryError(QStringLiteral("cannot write %1").arg(native(file)));
+            }
+            row(e, true, ready->text);
+        }
+        for (const QString& asset : ready->assets)
+            copyAsset(asset);
+        const QString from = codeOfPage_.value(ready->page);
+        for (const QString& linked : ready->linked)
+            if (linked != ready->page)
+                referrers_[linked] << from;
+        ++report_.pages;
+        if (options_.failAfterPages >= 0 && report_.pages >= options_.failAfterPages)
+            throw LibraryError(QStringLiteral("stopped after %1 pages, as asked").arg(report_.pages));
+        progress();
+    }
+    maker.join();
+    progress(true);
+    if (hasSearch_)
+        grams.addTo(*db_, QStringLiteral("s"), table);
+}
+
+void Import::writeKeywordLinks(const CodePlan& plan)
+{
+    const QString prefix = linkPrefix(center_->table);
+    QHash<QString, QString> titleOfCode;
+    for (int e : plan.order())
+        titleOfCode.insert(plan.codes()[size_t(e)], set_.entries[size_t(e)].title);
+    QSet<QString> written;  // keyword (folded) \n code
+    auto add = [&](const QString& keyword, const QString& code) {
+        const QString k = keyword.trimmed().left(longestKeyword);
+        if (k.isEmpty() || code.isEmpty())
+            return;
+        const QString seen = k.toLower() + QLatin1Char('\n') + code;
+        if (written.contains(seen))
+            return;
+        written.insert(seen);
+        const QString title = titleOfCode.value(code);
+        db_->query(QStringLiteral("insert into l.%1 (link, name, setx, xxbh) values (?,?,?,?)").arg(linkstore::tableFor(k)),
+                   {k, prefix + title, title, code});
+        db_->query(QStringLiteral("insert into orlune_import_links (branch, link, xxbh) values (?,?,?)"), {branch_, k, code});
+        ++report_.keywords;
+    };
+    // The set's own index: each term leads to the page it names.
+    for (const SetKeyword& k : set_.keywords)
+        add(k.name, codeOfPage_.value(k.page));
+    // Each page's own keyword also leads to the pages that refer to it.
+    for (auto it = codeOfPage_.begin(); it != codeOfPage_.end(); ++it) {
+        const QString term = mainTerm_.value(it.key(), titleOfCode.value(it.value()));
+        add(term, it.value());
+        int n = 0;
+        for (const QString& from : referrers_.value(it.key())) {
+            if (n++ >= linksPerTerm)
+                break;
+            add(term, from);
+        }
+    }
+}
+
+// Suggestions come from the title index: the branch's titles join it.
+void Import::writeTitleIndex()
+{
+    QMap<QString, QStringList> byFile;
+    for (const QString& t : titles_) {
+        const QString e = t.trimmed();
+        if (e.isEmpty())
+            continue;
+        const QChar first = e.at(0).toLower();
+        byFile[first >= QLatin1Char('a') && first <= QLatin1Char('z') ? QString(first) : QString()] << e;
+    }
+    for (auto it = byFile.begin(); it != byFile.end(); ++it) {
+        const DataFile file = it.key().isEmpty() ? datafiles::indexOther() : datafiles::titleIndex(it.key().at(0));
+        const QString path = root_ + file.path;
+        const bool existed = QFileInfo::exists(path);
+        auto index = existed ? Database::open(path, keys_.get(file.key)) : Database::create(path, keys_.get(file.key));
+        index->execute(QStringLiteral("begin immediate"));
+        if (!existed) {
+            index->execute(QStringLiteral("create table suoyin (sy text)"));
+            index->execute(QStringLiteral("create index suoyin_sy on suoyin (sy collate nocase)"));
+        }
+        Database::Repeated add(*index, QStringLiteral("insert into suoyin (sy) select ? where not exists "
+                                                      "(select 1 from suoyin where sy = ?)"));
+        for (const QString& e : it.value())
+            add.run({e, e});
+        index->execute(QStringLiteral("commit"));
+    }
+}
+
+ImportReport Import::run()
+{
+    clock_.start();
+    openLibrary();
+    set_ = DocumentationSet::read(options_.source);
+    report_.skipped = set_.problems;
+    report_.title = options_.title.isEmpty() ? set_.entries.front().title : options_.title;
+
+    try {
+        db_->execute(QStringLiteral("begin immediate"));
+    } catch (const DatabaseError& e) {
+        throw LibraryError(QStringLiteral("the library is busy (another program is writing to it); try again: ") + e.message());
+    }
+    try {
+        prepareTables();
+        branch_ = branchFor();
+        folder_ = newFolder();
+
+        QHash<QString, CodePlan::Known> known;
+        for (const QVariantList& r : db_->query(QStringLiteral("select xxbh, parent, entry from orlune_import_codes where substr(xxbh, 1, 8) = ?"),
+                                                {branch_})
+                                         .rows)
+            known.insert(r.value(0).toString(), {r.value(1).toString(), r.value(2).toString()});
+        const CodePlan plan(set_, branch_, known);
+        for (const auto& [file, reason] : plan.overflow())
+            report_.skipped.push_back({file, reason});
+        for (int e : plan.order()) {
+            const QString& page = set_.entries[size_t(e)].page;
+            if (!page.isEmpty() && !codeOfPage_.contains(page))
+                codeOfPage_.insert(page, plan.codes()[size_t(e)]);
+        }
+        // A page's own keyword: the term of the index that names the page itself, else
+        // the first that names a place in it.
+        QSet<QString> whole;
+        for (const SetKeyword& k : set_.keywords) {
+            if (k.fragment.isEmpty()) {
+                if (!whole.contains(k.page)) {
+                    mainTerm_.insert(k.page, k.name);
+                    whole.insert(k.page);
+                }
+            } else if (!mainTerm_.contains(k.page)) {
+                mainTerm_.insert(k.page, k.name);
+            }
+        }
+
+        // The reader's notes on the branch's records, carried to the same codes.
+        const QString table = center_->table;
+        const QueryResult notes = db_->query(
+            QStringLiteral("select xxbh, bz from main.%1 where substr(xxbh, 1, 8) = ? and bz is not null").arg(table), {branch_});
+        db_->query(QStringLiteral("delete from main.%1 where substr(xxbh, 1, 8) = ?").arg(table), {branch_});
+        if (hasSearch_)
+            db_->query(QStringLiteral("delete from s.%1 where substr(xxbh, 1, 8) = ?").arg(table), {branch_});
+        for (const QVariantList& r : db_->query(QStringLiteral("select link, xxbh from orlune_import_links where branch = ?"), {branch_}).rows)
+            db_->query(QStringLiteral("delete from l.%1 where link = ? and xxbh = ?").arg(linkstore::tableFor(r.value(0).toString())),
+                       {r.value(0), r.value(1)});
+        db_->query(QStringLiteral("delete from orlune_import_links where branch = ?"), {branch_});
+
+        if (!QDir().mkpath(root_ + QStringLiteral("/orlune/") + folder_))
+            throw LibraryError(QStringLiteral("cannot create %1").arg(native(root_ + QStringLiteral("/orlune/") + folder_)));
+        writeRecords(plan);
+        writeKeywordLinks(plan);
+
+        for (const QVariantList& r : notes.rows) {
+            db_->query(QStringLiteral("update main.%1 set bz = ? where xxbh = ?").arg(table), {r.value(1), r.value(0)});
+            db_->query(QStringLiteral("select changes()")).rows.front().value(0).toInt() > 0 ? ++report_.notesKept
+                                                                                             : ++report_.notesLost;
+        }
+        Database::Repeated code(*db_, QStringLiteral("insert or ignore into orlune_import_codes (xxbh, parent, entry) values (?,?,?)"));
+        for (int e : plan.order())
+            if (e != 0)
+                code.run({plan.codes()[size_t(e)], catalogue::parentOf(plan.codes()[size_t(e)]), plan.keyOf(e)});
+        db_->query(QStringLiteral("insert or replace into orlune_imports (identity, center, branch, title, folder, imported) "
+                                  "values (?,?,?,?,?,?)"),
+                   {set_.identity, table, branch_, report_.title, folder_, QDateTime::currentDateTimeUtc().toString(Qt::ISODate)});
+        db_->execute(QStringLiteral("commit"));
+    } catch (...) {
+        try {
+            db_->execute(QStringLiteral("rollback"));
+        } catch (const DatabaseError&) {
+        }
+        QDir(root_ + QStringLiteral("/orlune/") + folder_).removeRecursively();
+        throw;
+    }
+    report_.branch = branch_;
+    // The pages of earlier imports of the branch, and of imports that never committed.
+    const QStringList folders = QDir(root_ + QStringLiteral("/orlune")).entryList({QStringLiteral("im") + branch_ + QStringLiteral("??")}, QDir::Dirs);
+    for (const QString& f : folders)
+        if (f != folder_)
+            QDir(root_ + QStringLiteral("/orlune/") + f).removeRecursively();
+    writeTitleIndex();
+    return report_;
+}
+
+}  // namespace
+
+ImportReport run(const ImportOptions& options)
+{
+    try {
+        return Import(options).run();
+    } catch (const DatabaseError& e) {
+        throw LibraryError(e.message());
+    }
+}
+
+}  // namespace importer

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "import/DocumentationSet.h"
+
+#include <QString>
+#include <functional>
+
+// Adds one documentation set to a library as one top-level branch of a center.
+struct ImportOptions {
+    QString source;                 // a Devhelp book, its folder, or a folder of HTML pages
+    QString dataRoot;
+    QString table = QStringLiteral("jszx");
+    QString title;                  // the branch's title; else the set's own
+    // Called with a progress line now and then (pages done, total, rate).
+    std::function<void(const QString&)> progress;
+    // For tests: stop with an error once this many pages are written, as an interrupted
+    // import would.
+    int failAfterPages = -1;
+};
+
+struct ImportReport {
+    QString branch;                 // the branch's code
+    QString title;
+    bool replaced = false;          // the set was there before and its branch was replaced
+    int pages = 0;                  // pages written
+    int records = 0;
+    int keywords = 0;               // keyword link rows
+    int files = 0;                  // pictures and style sheets copied
+    int notesKept = 0;
+    int notesLost = 0;              // notes on records the set no longer has
+    std::vector<SetProblem> skipped;
+};
+
+namespace importer {
+
+// Throws LibraryError when the import cannot be done; the library is then as it was.
+ImportReport run(const ImportOptions& options);
+
+}  // namespace importer

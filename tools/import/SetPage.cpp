@@ -1,0 +1,494 @@
+#include "import/SetPage.h"
+
+#include "common/Html.h"
+
+#include <libxml/tree.h>
+
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSet>
+#include <QStringDecoder>
+#include <QUrl>
+
+namespace setpage {
+
+using html::Node;
+
+std::optional<QString> decode(const QByteArray& bytes)
+{
+    const QByteArray start = bytes.left(4096);
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        return QString::fromUtf8(bytes.mid(3));
+    if (bytes.startsWith("\xFF\xFE"))
+        return QStringDecoder(QStringDecoder::Utf16LE).decode(bytes.mid(2));
+    if (bytes.startsWith("\xFE\xFF"))
+        return QStringDecoder(QStringDecoder::Utf16BE).decode(bytes.mid(2));
+    if (start.contains('\0'))
+        return std::nullopt;  // a picture or archive named like a page
+    static const QRegularExpression declared(
+        QStringLiteral("(?:charset|encoding)\\s*=\\s*[\"']?([A-Za-z0-9_.:-]+)"), QRegularExpression::CaseInsensitiveOption);
+    const auto m = declared.match(QString::fromLatin1(start));
+    if (m.hasMatch()) {
+        QString name = m.captured(1).toLower();
+        if (name == QLatin1String("gb2312") || name == QLatin1String("x-gbk") || name == QLatin1String("cp936"))
+            name = QStringLiteral("GBK");
+        QStringDecoder dec(name.toLatin1().constData());
+        if (dec.isValid())
+            return dec.decode(bytes);
+    }
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = utf8.decode(bytes);
+    if (!utf8.hasError())
+        return text;
+    return QStringDecoder("windows-1252").decode(bytes);
+}
+
+bool isPagePath(const QString& path)
+{
+    const QString s = QFileInfo(path).suffix().toLower();
+    return s == QLatin1String("html") || s == QLatin1String("htm") || s == QLatin1String("xhtml");
+}
+
+Target resolve(const QString& pagePath, const QString& href)
+{
+    Target t;
+    const QString h = href.trimmed();
+    if (h.isEmpty())
+        return t;
+    const QUrl url(h);
+    if (!url.isValid() || !url.scheme().isEmpty() || h.startsWith(QLatin1String("//")))
+        return t;  // http:, mailto:, javascript:, file:, a device ...
+    t.fragment = url.fragment(QUrl::FullyDecoded);
+    const QString path = url.path(QUrl::FullyDecoded);
+    if (path.isEmpty()) {
+        t.kind = Target::Kind::Fragment;
+        return t;
+    }
+    if (path.startsWith(QLatin1Char('/')) || path.contains(QChar(0)))
+        return t;
+    const QString dir = QFileInfo(pagePath).path();
+    const QString joined = QDir::cleanPath(dir == QLatin1String(".") ? path : dir + QLatin1Char('/') + path);
+    if (joined == QLatin1String("..") || joined.startsWith(QLatin1String("../")) || joined.startsWith(QLatin1Char('/')))
+        return t;
+    t.path = joined;
+    t.kind = isPagePath(joined) ? Target::Kind::Page : Target::Kind::File;
+    return t;
+}
+
+namespace {
+
+QString folded(const QString& s)
+{
+    return s.simplified();
+}
+
+bool hasToken(const QString& value, const QSet<QString>& tokens)
+{
+    for (const QString& t : value.toLower().split(QRegularExpression(QStringLiteral("[\\s]+")), Qt::SkipEmptyParts))
+        if (tokens.contains(t))
+            return true;
+    return false;
+}
+
+// The site's own furniture: navigation bars, side bars, headers and footers, edit
+// links, search boxes, line-number columns of listings.
+bool isChrome(const Node* n)
+{
+    static const QSet<QString> names = {"script", "style", "noscript", "iframe", "object", "embed", "form",
+                                        "button", "input", "select", "textarea", "template", "canvas", "svg",
+                                        "nav", "header", "footer", "aside", "link", "meta", "title", "head",
+                                        "applet", "audio", "video", "frameset", "frame", "map", "area", "math"};
+    static const QSet<QString> tokens = {"navigation", "navbar", "nav", "navheader", "navfooter", "sidebar",
+                                         "sphinxsidebar", "sphinxsidebarwrapper", "related", "footer", "header",
+                                         "breadcrumb", "breadcrumbs", "headerlink", "editlink", "edit-link",
+                                         "edit-this-page", "skip", "skiplink", "menu", "mainmenu", "submenu",
+                                         "topbar", "searchbox", "searchmenu", "nosearch", "listing_lines",
+                                         "linenos", "line-numbers", "lineno", "copyright", "top-nav", "toc-nav"};
+    static const QSet<QString> roles = {"navigation", "banner", "contentinfo", "search"};
+    if (names.contains(html::name(n)))
+        return true;
+    return hasToken(html::attribute(n, "class"), tokens) || hasToken(html::attribute(n, "id"), tokens)
+           || roles.contains(html::attribute(n, "role").toLower());
+}
+
+QString escape(const QString& s)
+{
+    QString out;
+    out.reserve(s.size() + 16);
+    for (QChar c : s) {
+        if (c == QLatin1Char('&'))
+            out += QStringLiteral("&amp;");
+        else if (c == QLatin1Char('<'))
+            out += QStringLiteral("&lt;");
+        else if (c == QLatin1Char('>'))
+            out += QStringLiteral("&gt;");
+        else if (c == QLatin1Char('"'))
+            out += QStringLiteral("&quot;");
+        else if (c == QLatin1Char('\n') || c == QLatin1Char('\r') || c == QLatin1Char('\t'))
+            out += QLatin1Char(' ');
+        else if (c.unicode() < 0x20 || c == QChar(0xfeff))
+            continue;
+        else
+            out += c;
+    }
+    return out;
+}
+
+QString firstHeading(Node* top)
+{
+    for (Node* n = html::next(top, top); n; n = html::next(n, top))
+        if (html::is(n, "h1") || html::is(n, "h2"))
+            return folded(html::textContent(n));
+    return {};
+}
+
+QString pageTitle(const html::Document& doc)
+{
+    if (Node* head = html::head(doc))
+        for (Node* n = html::next(head, head); n; n = html::next(n, head))
+            if (html::is(n, "title")) {
+                const QString t = folded(html::textContent(n));
+                if (!t.isEmpty())
+                    return t;
+            }
+    Node* top = html::body(doc) ? html::body(doc) : html::root(doc);
+    return firstHeading(top);
+}
+
+QString percentEncoded(const QString& path)
+{
+    return QString::fromLatin1(QUrl::toPercentEncoding(path, "/"));
+}
+
+// Writes the reduced page while walking the parsed tree.
+class Reducer {
+public:
+    Reducer(QString pagePath, QString title, const std::function<QString(const QString&)>& codeOf, QString assetFolder)
+        : pagePath_(std::move(pagePath)), title_(std::move(title)), codeOf_(codeOf), assetFolder_(std::move(assetFolder))
+    {
+    }
+
+    Converted out;
+
+    void run(const html::Document& doc)
+    {
+        if (Node* head = html::head(doc))
+            for (Node* n = html::next(head, head); n; n = html::next(n, head))
+                if (html::is(n, "link") && html::attribute(n, "rel").toLower().contains(QLatin1String("stylesheet")))
+                    style(html::attribute(n, "href"));
+        Node* top = html::body(doc) ? html::body(doc) : html::root(doc);
+        children(top);
+        out.text = out.text.trimmed();
+    }
+
+private:
+    void style(const QString& href)
+    {
+        const Target t = resolve(pagePath_, href);
+        if (t.kind == Target::Kind::File && QFileInfo(t.path).suffix().toLower() == QLatin1String("css")
+            && !out.styles.contains(t.path)) {
+            out.styles << t.path;
+            out.assets << t.path;
+        }
+    }
+
+    void children(Node* n)
+    {
+        for (Node* c = n ? n->children : nullptr; c; c = c->next)
+            node(c);
+    }
+
+    void text(const QString& s)
+    {
+        out.body += escape(s);
+        for (QChar c : s)
+            out.text += (c == QLatin1Char('\n') || c == QLatin1Char('\t') || c == QLatin1Char('\r')) ? QLatin1Char(' ') : c;
+    }
+
+    void block() { out.text += QLatin1Char('\n'); }
+
+    void anchor(Node* n)
+    {
+        const QString id = html::attribute(n, "id");
+        if (!id.isEmpty())
+            out.body += QStringLiteral("<a name=\"") + escape(id) + QStringLiteral("\"></a>");
+    }
+
+    void wrap(Node* n, const QString& tag, const QString& attributes = {}, bool isBlock = false)
+    {
+        if (isBlock) {
+            out.body += QLatin1Char('\n');
+            block();
+        }
+        out.body += QLatin1Char('<') + tag + attributes + QLatin1Char('>');
+        anchor(n);
+        children(n);
+        out.body += QStringLiteral("</") + tag + QLatin1Char('>');
+        if (isBlock)
+            block();
+    }
+
+    QString keep(Node* n, std::initializer_list<const char*> names)
+    {
+        QString a;
+        for (const char* name : names) {
+            const QString v = html::attribute(n, name);
+            if (!v.isNull())
+                a += QLatin1Char(' ') + QLatin1String(name) + QStringLiteral("=\"") + escape(v) + QLatin1Char('"');
+        }
+        return a;
+    }
+
+    void link(Node* n)
+    {
+        const QString name = html::attribute(n, "name");
+        if (!name.isEmpty())
+            out.body += QStringLiteral("<a name=\"") + escape(name) + QStringLiteral("\"></a>");
+        const QString href = html::attribute(n, "href");
+        const Target t = resolve(pagePath_, href);
+        QString to;
+        if (t.kind == Target::Kind::Fragment) {
+            to = QLatin1Char('#') + t.fragment;
+        } else if (t.kind == Target::Kind::Page) {
+            const QString code = codeOf_(t.path);
+            if (!code.isEmpty() && !out.pages.contains(t.path))
+                out.pages << t.path;
+            if (!code.isEmpty())
+                to = QStringLiteral("orlune:") + code + (t.fragment.isEmpty() ? QString() : QLatin1Char('#') + t.fragment);
+        }
+        if (to.isEmpty()) {
+            anchor(n);
+            children(n);  // a link out of the set reads as its text
+            return;
+        }
+        out.body += QStringLiteral("<a href=\"") + escape(to) + QStringLiteral("\">");
+        anchor(n);
+        children(n);
+        out.body += QStringLiteral("</a>");
+    }
+
+    void picture(Node* n)
+    {
+        const Target t = resolve(pagePath_, html::attribute(n, "src"));
+        const QString alt = folded(html::attribute(n, "alt"));
+        if (t.kind != Target::Kind::File) {
+            if (!alt.isEmpty())
+                text(QStringLiteral("[") + alt + QStringLiteral("]"));
+            return;
+        }
+        if (!out.assets.contains(t.path))
+            out.assets << t.path;
+        out.body += QStringLiteral("<img src=\"") + escape(assetFolder_ + QLatin1Char('/') + percentEncoded(t.path))
+                    + QLatin1Char('"') + keep(n, {"alt", "width", "height"}) + QLatin1Char('>');
+    }
+
+    void listing(Node* n)
+    {
+        QString code;
+        // Line breaks written as <br> inside a listing are lines too.
+        for (Node* c = html::next(n, n); c; c = html::next(c, n)) {
+            if (html::is(c, "br"))
+                code += QLatin1Char('\n');
+            else if (html::isText(c))
+                code += html::text(c);
+        }
+        const QString paragraph = codeParagraph(code);
+        if (paragraph.isEmpty())
+            return;
+        out.body += QLatin1Char('\n') + paragraph + QLatin1Char('\n');
+        block();
+        out.text += code;
+        block();
+    }
+
+    void node(Node* n)
+    {
+        if (html::isText(n)) {
+            text(html::text(n));
+            return;
+        }
+        if (!html::isElement(n) || isChrome(n))
+            return;
+        const QString name = html::name(n);
+        if (name == QLatin1String("pre") || name == QLatin1String("xmp") || name == QLatin1String("listing")) {
+            anchor(n);
+            listing(n);
+        } else if (name == QLatin1String("a")) {
+            link(n);
+        } else if (name == QLatin1String("img")) {
+            picture(n);
+        } else if (name == QLatin1String("br")) {
+            out.body += QStringLiteral("<br>");
+            block();
+        } else if (name == QLatin1String("hr")) {
+            out.body += QStringLiteral("\n<hr>");
+        } else if (name == QLatin1String("h1") || name == QLatin1String("h2")) {
+            // The page's own title heading repeats the title the page begins with.
+            if (!droppedTitle_ && folded(html::textContent(n)).compare(title_, Qt::CaseInsensitive) == 0) {
+                droppedTitle_ = true;
+                anchor(n);
+                return;
+            }
+            wrap(n, QStringLiteral("h3"), {}, true);
+        } else if (name == QLatin1String("h3")) {
+            wrap(n, QStringLiteral("h4"), {}, true);
+        } else if (name == QLatin1String("h4") || name == QLatin1String("h5") || name == QLatin1String("h6")) {
+            wrap(n, QStringLiteral("h5"), {}, true);
+        } else if (name == QLatin1String("p") || name == QLatin1String("li") || name == QLatin1String("dt")
+                   || name == QLatin1String("dd") || name == QLatin1String("blockquote") || name == QLatin1String("caption")
+                   || name == QLatin1String("tr") || name == QLatin1String("thead") || name == QLatin1String("tbody")
+                   || name == QLatin1String("tfoot") || name == QLatin1String("dl")) {
+            wrap(n, name, {}, true);
+        } else if (name == QLatin1String("ul")) {
+            wrap(n, name, {}, true);
+        } else if (name == QLatin1String("ol")) {
+            wrap(n, name, keep(n, {"start", "type"}), true);
+        } else if (name == QLatin1String("table")) {
+            wrap(n, name, QStringLiteral(" border=\"1\" cellspacing=\"0\" cellpadding=\"3\""), true);
+        } else if (name == QLatin1String("td") || name == QLatin1String("th")) {
+            wrap(n, name, keep(n, {"colspan", "rowspan", "align", "valign"}));
+            out.text += QLatin1Char(' ');
+        } else if (name == QLatin1String("b") || name == QLatin1String("strong")) {
+            wrap(n, QStringLiteral("b"));
+        } else if (name == QLatin1String("i") || name == QLatin1String("em") || name == QLatin1String("cite")
+                   || name == QLatin1String("dfn")) {
+            wrap(n, QStringLiteral("i"));
+        } else if (name == QLatin1String("code") || name == QLatin1String("tt") || name == QLatin1String("kbd")
+                   || name == QLatin1String("samp") || name == QLatin1String("var")) {
+            wrap(n, QStringLiteral("code"));
+        } else if (name == QLatin1String("sub") || name == QLatin1String("sup") || name == QLatin1String("u")
+                   || name == QLatin1String("s") || name == QLatin1String("small") || name == QLatin1String("big")) {
+            wrap(n, name);
+        } else if (name == QLatin1String("div") || name == QLatin1String("section") || name == QLatin1String("article")
+                   || name == QLatin1String("main") || name == QLatin1String("figure") || name == QLatin1String("figcaption")
+                   || name == QLatin1String("details") || name == QLatin1String("summary") || name == QLatin1String("center")
+                   || name == QLatin1String("address") || name == QLatin1String("body") || name == QLatin1String("html")) {
+            wrap(n, QStringLiteral("div"), {}, true);
+        } else {
+            anchor(n);
+            children(n);  // span, font, abbr and the like: their text
+        }
+    }
+
+    QString pagePath_;
+    QString title_;
+    const std::function<QString(const QString&)>& codeOf_;
+    QString assetFolder_;
+    bool droppedTitle_ = false;
+};
+
+}  // namespace
+
+Outline outline(const QString& text, const QString& pagePath)
+{
+    Outline o;
+    const html::Document doc = html::parse(text);
+    o.title = pageTitle(doc);
+    QSet<QString> seen;
+    Node* top = html::body(doc) ? html::body(doc) : html::root(doc);
+    for (Node* n = html::next(top, top); n; n = html::next(n, top, !html::is(n, "script") && !html::is(n, "style"))) {
+        const QString href = html::is(n, "a") ? html::attribute(n, "href")
+                             : html::is(n, "img") ? html::attribute(n, "src")
+                                                  : QString();
+        if (href.isEmpty())
+            continue;
+        const Target t = resolve(pagePath, href);
+        if (t.kind == Target::Kind::Page && html::is(n, "a") && !seen.contains(t.path)) {
+            seen.insert(t.path);
+            o.pages << t.path;
+        } else if (t.kind == Target::Kind::Outside) {
+            const QUrl url(href.trimmed());
+            // Paths that leave the set, not web addresses.
+            if (url.scheme().isEmpty() && !href.trimmed().startsWith(QLatin1String("//")) && !o.outside.contains(href))
+                o.outside << href;
+        }
+    }
+    return o;
+}
+
+Converted convert(const QString& text, const QString& pagePath, const QString& title,
+                  const std::function<QString(const QString&)>& codeOf, const QString& assetFolder)
+{
+    const html::Document doc = html::parse(text);
+    Reducer r(pagePath, folded(title), codeOf, assetFolder);
+    r.run(doc);
+    return std::move(r.out);
+}
+
+QString codeParagraph(const QString& code)
+{
+    QStringList lines = QString(code).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).split(QLatin1Char('\n'));
+    while (!lines.isEmpty() && lines.last().trimmed().isEmpty())
+        lines.removeLast();
+    while (!lines.isEmpty() && lines.first().trimmed().isEmpty())
+        lines.removeFirst();
+    if (lines.isEmpty())
+        return {};
+    QStringList out;
+    for (const QString& raw : lines) {
+        QString line;
+        int column = 0;
+        for (QChar c : raw) {
+            if (c == QLatin1Char('\t')) {
+                const int spaces = 4 - column % 4;
+                line += QString(spaces, QLatin1Char(' '));
+                column += spaces;
+            } else if (c.unicode() >= 0x20 || c == QLatin1Char(' ')) {
+                line += c;
+                ++column;
+            }
+        }
+        // Blanks at the start and blanks in a row keep their width.
+        QString written;
+        for (qsizetype i = 0; i < line.size(); ++i) {
+            const QChar c = line.at(i);
+            const bool keptBlank = c == QLatin1Char(' ')
+                                   && (i == 0 || line.at(i - 1) == QLatin1Char(' ')
+                                       || (i + 1 < line.size() && line.at(i + 1) == QLatin1Char(' ')));
+            if (keptBlank)
+                written += QStringLiteral("&nbsp;");
+            else
+                written += escape(QString(c));
+        }
+        out << written;
+    }
+    // A line of the paragraph may end in "/p>" only where the paragraph ends.
+    return QStringLiteral("<p class=a2>") + out.join(QStringLiteral("<br>\n")) + QStringLiteral("</p>");
+}
+
+bool isIndexPage(const QString& pagePath)
+{
+    static const QRegularExpression names(
+        QStringLiteral("^(genindex(-all)?|bookindex|keyword_?index|index-all|ix\\d+|api-index-full|idx)\\.x?html?$"),
+        QRegularExpression::CaseInsensitiveOption);
+    return names.match(QFileInfo(pagePath).fileName()).hasMatch();
+}
+
+std::vector<IndexTerm> indexTerms(const QString& text, const QString& pagePath)
+{
+    std::vector<IndexTerm> out;
+    const html::Document doc = html::parse(text);
+    Node* top = html::body(doc) ? html::body(doc) : html::root(doc);
+    for (Node* n = html::next(top, top); n; n = html::next(n, top, !isChrome(n))) {
+        if (!html::is(n, "a"))
+            continue;
+        const Target t = resolve(pagePath, html::attribute(n, "href"));
+        if (t.kind != Target::Kind::Page)
+            continue;
+        QString term = folded(html::textContent(n));
+        const qsizetype bracket = term.indexOf(QLatin1String(" ("));
+        if (bracket > 0)
+            term.truncate(bracket);
+        if (term.endsWith(QLatin1String("()")))
+            term.chop(2);
+        term = term.trimmed();
+        static const QRegularExpression noWord(QStringLiteral("^[\\d\\W_]*$"));
+        if (term.isEmpty() || term.size() > 100 || noWord.match(term).hasMatch())
+            continue;
+        out.push_back({term, t});
+    }
+    return out;
+}
+
+}  // namespace setpage

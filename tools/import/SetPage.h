@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <optional>
+#include <vector>
+
+// One page of a documentation set, read through the HTML parser the document view
+// uses: its charset found, its outline (title, the set's pages it links), and the page
+// reduced to what the document view shows well.
+namespace setpage {
+
+// The page's text: a byte-order mark, else the charset it declares, else UTF-8 when the
+// bytes are valid UTF-8, else Windows-1252. Nothing for bytes that are not text.
+std::optional<QString> decode(const QByteArray& bytes);
+
+// Where a link of a page leads, by paths relative to the set's folder.
+struct Target {
+    enum class Kind { Outside, Fragment, Page, File };
+    Kind kind = Kind::Outside;
+    QString path;      // cleaned, relative to the set's folder (Page, File)
+    QString fragment;
+};
+bool isPagePath(const QString& path);
+// `href` as written in the page at `pagePath`. Absolute paths, other schemes and
+// paths that climb out of the set's folder lead outside.
+Target resolve(const QString& pagePath, const QString& href);
+
+struct Outline {
+    QString title;       // the <title>, else the first heading, trimmed, blanks folded
+    QStringList pages;   // the set's pages it links, in order, each once
+    QStringList outside; // links and pictures whose path leaves the set
+};
+Outline outline(const QString& text, const QString& pagePath);
+
+struct Converted {
+    QString body;        // HTML fragment for the record's page
+    QString text;        // the page's text for the search database
+    QStringList assets;  // pictures and style sheets it uses, relative to the set's folder
+    QStringList styles;  // those of them that are style sheets
+    QStringList pages;   // the pages of the set it links as records
+};
+// `codeOf` gives the record code of a page of the set (empty: not a record).
+// `assetFolder` is the folder, relative to the written page, that holds the copied
+// assets under their set-relative paths.
+Converted convert(const QString& text, const QString& pagePath, const QString& title,
+                  const std::function<QString(const QString&)>& codeOf, const QString& assetFolder);
+
+// The lines of a code listing as a source-code paragraph: one line per source line,
+// leading and repeated blanks kept as non-breaking spaces.
+QString codeParagraph(const QString& code);
+
+}  // namespace setpage
+
+namespace setpage {
+
+// The terms of an index page ("genindex", "bookindex", a keyword index): each link's
+// text, without a trailing explanation in brackets, and where it leads.
+struct IndexTerm {
+    QString term;
+    Target target;
+};
+std::vector<IndexTerm> indexTerms(const QString& text, const QString& pagePath);
+bool isIndexPage(const QString& pagePath);
+
+}  // namespace setpage
