@@ -65,14 +65,20 @@ void visibleweb(WindowState& state, ReaderSurface& surface, const QString& dataR
         surface.loadDocument(dataRoot + fallbackPicture());
         return;
     }
-    const Collected collected = collect(file.readAll());
+    const QByteArray page = file.readAll();
     file.close();
+    const Collected collected = collect(page);
     if (!collected.hasSource)
         return;
     state.hassource = 1;
+    // The lines keep the page's bytes; a page in UTF-8 (imported documentation) gives
+    // the source page its declaration, which is otherwise read as GBK.
+    QByteArray bytes = collected.text + "\r\n";
+    if (page.left(2048).toLower().contains("charset=utf-8"))
+        bytes.prepend("<meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\">");
     // Failures to write or show the source page are not the reader's concern.
     const QString target = dataRoot + path();
-    if (atomicfile::write(target, collected.text + "\r\n"))
+    if (atomicfile::write(target, bytes))
         surface.loadSourceView(target);
     else
         errorlog::report(QStringLiteral("源代码页"), QStringLiteral("cannot write %1").arg(target));

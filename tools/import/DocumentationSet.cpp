@@ -37,6 +37,9 @@ private:
     {
         SetEntry e;
         e.title = title.simplified();
+        // Marks drawn before a title (a disclosure triangle, a bullet) are no part of it.
+        while (!e.title.isEmpty() && (e.title.at(0).category() == QChar::Symbol_Other || e.title.at(0).isSpace()))
+            e.title.remove(0, 1);
         if (t.kind == Target::Kind::Page) {
             e.page = t.path;
             e.fragment = t.fragment;
@@ -195,15 +198,18 @@ int SetReader::contentsOfPage(const QString& page, int root)
     QString heading;
     int headingEntry = -1;
     for (Node* n = html::next(top, top); n;) {
-        if (html::is(n, "script") || html::is(n, "style") || html::is(n, "nav") || html::is(n, "header")
-            || html::is(n, "footer") || html::attribute(n, "class").contains(QLatin1String("menu"))) {
+        if (html::isElement(n) && setpage::isChrome(n)) {
             n = html::next(n, top, false);
             continue;
         }
         if (html::is(n, "h1") || html::is(n, "h2") || html::is(n, "h3")) {
-            heading = html::textContent(n).simplified();
+            // Its own text: a heading left open by the page holds what follows.
+            heading.clear();
+            for (Node* c = n->children; c; c = c->next)
+                heading += html::isText(c) ? html::text(c) : html::is(c, "a") || html::is(c, "span") ? html::textContent(c) : QString();
+            heading = heading.simplified();
             headingEntry = -1;
-            n = html::next(n, top, false);
+            n = html::next(n, top);
             continue;
         }
         if (html::is(n, "ul") || html::is(n, "ol") || html::is(n, "dl")) {
@@ -318,10 +324,21 @@ void SetReader::crawl()
         }
     }
     QSet<QString> unreadable;
+    QSet<QString> deferred;
     int read = 0;
-    while (!queue.empty()) {
+    // Index pages link nearly every page: a page hangs under a page of prose that
+    // links it when there is one, so index pages are read last.
+    std::deque<QString> indexes;
+    while (!queue.empty() || !indexes.empty()) {
+        if (queue.empty())
+            queue.push_back(indexes.front()), indexes.pop_front();
         const QString page = queue.front();
         queue.pop_front();
+        if (setpage::isIndexPage(page) && !deferred.contains(page)) {
+            deferred.insert(page);
+            indexes.push_back(page);
+            continue;
+        }
         const auto text = readPage(page);
         if (!text) {
             unreadable.insert(page);

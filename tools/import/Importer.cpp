@@ -189,7 +189,7 @@ void Import::prepareTables()
     db_->execute(QStringLiteral("create table if not exists orlune_imports (identity text, center text, branch text, "
                                 "title text, folder text, imported text, primary key (identity, center))"));
     db_->execute(QStringLiteral("create table if not exists orlune_import_codes (xxbh text primary key, parent text, entry text)"));
-    db_->execute(QStringLiteral("create table if not exists orlune_import_links (branch text, link text, xxbh text)"));
+    db_->execute(QStringLiteral("create table if not exists orlune_import_links (branch text, link text, xxbh text, name text)"));
 }
 
 QString Import::branchFor()
@@ -419,7 +419,8 @@ void Import::writeKeywordLinks(const CodePlan& plan)
         const QString title = titleOfCode.value(code);
         db_->query(QStringLiteral("insert into l.%1 (link, name, setx, xxbh) values (?,?,?,?)").arg(linkstore::tableFor(k)),
                    {k, prefix + title, title, code});
-        db_->query(QStringLiteral("insert into orlune_import_links (branch, link, xxbh) values (?,?,?)"), {branch_, k, code});
+        db_->query(QStringLiteral("insert into orlune_import_links (branch, link, xxbh, name) values (?,?,?,?)"),
+                   {branch_, k, code, prefix + title});
         ++report_.keywords;
     };
     // The set's own index: each term leads to the page it names.
@@ -519,9 +520,11 @@ ImportReport Import::run()
         db_->query(QStringLiteral("delete from main.%1 where substr(xxbh, 1, 8) = ?").arg(table), {branch_});
         if (hasSearch_)
             db_->query(QStringLiteral("delete from s.%1 where substr(xxbh, 1, 8) = ?").arg(table), {branch_});
-        for (const QVariantList& r : db_->query(QStringLiteral("select link, xxbh from orlune_import_links where branch = ?"), {branch_}).rows)
-            db_->query(QStringLiteral("delete from l.%1 where link = ? and xxbh = ?").arg(linkstore::tableFor(r.value(0).toString())),
-                       {r.value(0), r.value(1)});
+        // The rows the last import wrote, one each: rows the reader made stay.
+        for (const QVariantList& r : db_->query(QStringLiteral("select link, xxbh, name from orlune_import_links where branch = ?"), {branch_}).rows)
+            db_->query(QStringLiteral("delete from l.%1 where rowid = (select rowid from l.%1 where link = ? and xxbh = ? and name = ? limit 1)")
+                           .arg(linkstore::tableFor(r.value(0).toString())),
+                       {r.value(0), r.value(1), r.value(2)});
         db_->query(QStringLiteral("delete from orlune_import_links where branch = ?"), {branch_});
 
         if (!QDir().mkpath(root_ + QStringLiteral("/orlune/") + folder_))

@@ -85,14 +85,16 @@ QString folded(const QString& s)
 
 bool hasToken(const QString& value, const QSet<QString>& tokens)
 {
-    for (const QString& t : value.toLower().split(QRegularExpression(QStringLiteral("[\\s]+")), Qt::SkipEmptyParts))
-        if (tokens.contains(t))
+    if (value.isEmpty())
+        return false;
+    for (const QString& t : value.toLower().simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts))
+        if (tokens.contains(t) || t.endsWith(QLatin1String("sidebar")) || t.endsWith(QLatin1String("navbar")))
             return true;
     return false;
 }
 
-// The site's own furniture: navigation bars, side bars, headers and footers, edit
-// links, search boxes, line-number columns of listings.
+}  // namespace
+
 bool isChrome(const Node* n)
 {
     static const QSet<QString> names = {"script", "style", "noscript", "iframe", "object", "embed", "form",
@@ -111,6 +113,8 @@ bool isChrome(const Node* n)
     return hasToken(html::attribute(n, "class"), tokens) || hasToken(html::attribute(n, "id"), tokens)
            || roles.contains(html::attribute(n, "role").toLower());
 }
+
+namespace {
 
 QString escape(const QString& s)
 {

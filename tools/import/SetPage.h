@@ -6,6 +6,8 @@
 #include <optional>
 #include <vector>
 
+struct _xmlNode;
+
 // One page of a documentation set, read through the HTML parser the document view
 // uses: its charset found, its outline (title, the set's pages it links), and the page
 // reduced to what the document view shows well.
@@ -26,6 +28,10 @@ bool isPagePath(const QString& path);
 // `href` as written in the page at `pagePath`. Absolute paths, other schemes and
 // paths that climb out of the set's folder lead outside.
 Target resolve(const QString& pagePath, const QString& href);
+
+// The site's own furniture: navigation bars, side bars, headers and footers, edit
+// links, search boxes, line-number columns of listings; scripts and styles.
+bool isChrome(const _xmlNode* element);
 
 struct Outline {
     QString title;       // the <title>, else the first heading, trimmed, blanks folded
