@@ -4,7 +4,7 @@ orlune_packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev libgl-dev
   libsqlcipher-dev sqlcipher
-  libxml2-dev
+  libxml2-dev libqt6svg6
   libgtest-dev libbenchmark-dev
   fonts-wqy-microhei fonts-wqy-zenhei
   xvfb xdotool xauth python3

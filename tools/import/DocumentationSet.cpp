@@ -40,6 +40,9 @@ private:
         // Marks drawn before a title (a disclosure triangle, a bullet) are no part of it.
         while (!e.title.isEmpty() && (e.title.at(0).category() == QChar::Symbol_Other || e.title.at(0).isSpace()))
             e.title.remove(0, 1);
+        // ... and the anchor mark some generators put after a heading.
+        while (e.title.endsWith(QChar(0xb6)) || e.title.endsWith(QLatin1Char(' ')))
+            e.title.chop(1);
         if (t.kind == Target::Kind::Page) {
             e.page = t.path;
             e.fragment = t.fragment;

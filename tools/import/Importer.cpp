@@ -74,7 +74,7 @@ public:
         codes_[0] = branch;
         order_.push_back(0);
         for (int child : set.entries[0].children)
-            place(child, branch);
+            place(child, branch, 1);
     }
 
     const std::vector<QString>& codes() const { return codes_; }
@@ -83,9 +83,18 @@ public:
     QString keyOf(int entry) const { return keys_.value(entry); }
 
 private:
-    void place(int entry, const QString& under)
+    void place(int entry, const QString& under, int depth)
     {
         const SetEntry& e = set_.entries[size_t(entry)];
+        // Below the deepest level only pages of their own become records: headings and
+        // sections of a page already there would crowd their ancestor with thousands.
+        if (depth > 4 && (e.page.isEmpty() || pagesPlaced_.contains(e.page))) {
+            for (int child : e.children)
+                place(child, under, depth + 1);
+            return;
+        }
+        if (!e.page.isEmpty())
+            pagesPlaced_.insert(e.page);
         QString key = e.page.isEmpty() ? QStringLiteral("heading:") + e.title : e.page + QLatin1Char('#') + e.fragment;
         const QString base = key;
         for (int n = 2; usedKeys_.contains(under + QLatin1Char('\n') + key); ++n)
@@ -108,13 +117,14 @@ private:
         // Entries deeper than the codes go at the deepest level, under their nearest ancestor.
         const QString childrenUnder = code.size() < deepestCode ? code : under;
         for (int child : e.children)
-            place(child, childrenUnder);
+            place(child, childrenUnder, depth + 1);
     }
 
     const DocumentationSet& set_;
     QHash<QString, QString> byKey_;     // parent \n key -> code
     QHash<QString, int> highest_;       // parent -> highest number given under it
     QSet<QString> usedKeys_;
+    QSet<QString> pagesPlaced_;
     QHash<int, QString> keys_;
     std::vector<QString> codes_;
     std::vector<int> order_;
@@ -290,8 +300,9 @@ void Import::writeRecords(const CodePlan& plan)
         const SetEntry& entry = set_.entries[size_t(e)];
         const QString code = plan.codes()[size_t(e)];
         const QString name = e == 0 && !options_.title.isEmpty() ? options_.title : entry.title;
+        // A page named by several entries (its sections) is searched once, in its own record.
         QVariant mark;
-        if (withPage)
+        if (withPage && codeOfPage_.value(entry.page) == code)
             mark = name + QLatin1Char('\n') + text;
         const QVariant term = withPage ? QVariant(mainTerm_.value(entry.page, name).left(longestKeyword)) : QVariant();
         const QVariantList values = {code, name, withPage ? QVariant(folder_) : QVariant(), withPage ? QVariant(1) : QVariant(),
@@ -299,7 +310,7 @@ void Import::writeRecords(const CodePlan& plan)
         toContent.run(values);
         if (toSearch) {
             toSearch->run(values);
-            if (withPage)
+            if (!mark.isNull())
                 grams.add(db_->lastInsertRowId(), mark.toString());
         }
         titles_ << name;

@@ -389,6 +389,8 @@ Outline outline(const QString& text, const QString& pagePath)
     Outline o;
     const html::Document doc = html::parse(text);
     o.title = pageTitle(doc);
+    while (o.title.endsWith(QChar(0xb6)) || o.title.endsWith(QLatin1Char(' ')))
+        o.title.chop(1);  // a heading's anchor mark
     QSet<QString> seen;
     Node* top = html::body(doc) ? html::body(doc) : html::root(doc);
     for (Node* n = html::next(top, top); n; n = html::next(n, top, !html::is(n, "script") && !html::is(n, "style"))) {
