@@ -155,7 +155,11 @@ MainWindow::MainWindow(Program& program, Dialogs& dialogs, ProgramLauncher& laun
         searchPanel_, picture2_,
         SearchContext{state_, *board_, program_.mainconn(), dialogs_, *writeFailures_, searchPanel_->resultRows(),
                       searchPanel_->suggestionRows(), searchPanel_->historyRows(), program_.dataRoot(),
-                      [this](const QString& path) { web1_->navigate(path); },
+                      // A search puts the start picture up: the page it replaces takes its panels along.
+                      [this](const QString& path) {
+                          leavePage();
+                          web1_->navigate(path);
+                      },
                       [this](int dx, int dy) { web1_->scrollBy(dx, dy); }, [this] { timer2_->stop(); },
                       [this](const QString& code) { opener_->openForReader(code); },
                       {}, {}, tree_, &searchRows_, nullptr, {}},

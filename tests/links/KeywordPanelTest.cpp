@@ -268,6 +268,15 @@ TEST_F(KeywordPanelTest, ThePanelFollowsTheRecordShown)
     click("Command56");
     EXPECT_TRUE(b().isVisible("Frame11"));
     EXPECT_TRUE(b().isVisible("Command17"));
+
+    // A title search puts the start picture up: the strip of the page goes with it.
+    ASSERT_TRUE(b().isVisible("Picture12"));
+    click("Command8");
+    userinput::typeInto(child("Combo2"), "select");
+    userinput::key(window.get(), Qt::Key_Return);
+    windowdriver::settle();
+    EXPECT_FALSE(b().isVisible("Picture12"));
+    EXPECT_FALSE(b().isVisible("Frame11"));
 }
 
 }  // namespace
