@@ -373,6 +373,10 @@ TEST_F(ImportTest, ALinkBetweenImportedPagesOpensTheLinkedRecord)
     ASSERT_TRUE(windowdriver::clickRecord(window->tree(), lists));
     auto* view = window->findChild<DocumentView*>("WebBrowser1");
     ASSERT_TRUE(view->toPlainText().contains("hash tables"));
+    // The copied pictures show, the SVG diagram too (at its own size, not the missing-picture box).
+    const QImage svg = view->loadResource(QTextDocument::ImageResource, QUrl("a/diagram.svg")).value<QImage>();
+    EXPECT_EQ(svg.size(), QSize(20, 20));
+    EXPECT_EQ(view->loadResource(QTextDocument::ImageResource, QUrl("a/pic.png")).value<QImage>().size(), QSize(8, 8));
     // The link's place on screen.
     QPoint at;
     for (QTextBlock block = view->document()->begin(); block.isValid() && at.isNull(); block = block.next())
