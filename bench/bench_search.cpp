@@ -118,19 +118,31 @@ Fixture& fixture()
     return *f;
 }
 
+// The search view of the query center (工具 → 查询) with its result list, where the
+// type-ahead runs.
+struct SearchView {
+    SearchContext& context;
+    RowList* list;
+};
+SearchView searchView()
+{
+    Fixture& f = fixture();
+    f.window.tabs().selectGroup("2");
+    f.window.tabs().label1Click(2);
+    return {f.window.search().context(), f.window.findChild<RowList*>("datalist2")};
+}
+
 // The search view: each keystroke lists the titles of six centers beginning with
 // the text (here two letters, "ve"). The keystroke's own work ends with the first
 // screenful shown; the whole list follows from the reader's thread.
 void BM_TypeAheadFirstScreenful(benchmark::State& state)
 {
-    Fixture& f = fixture();
-    f.window.tabs().selectGroup("2");
-    f.window.tabs().label1Click(2);
-    SearchContext& c = f.window.search().context();
+    const SearchView view = searchView();
+    SearchContext& c = view.context;
     int rows = 0;
     for (auto _ : state) {
         titlesearch::typeAhead(c, "ve");
-        rows = f.window.findChild<RowList*>("datalist2")->count();
+        rows = view.list->count();
         state.PauseTiming();
         titlesearch::finishTypeAhead(c);
         state.ResumeTiming();
@@ -142,11 +154,9 @@ BENCHMARK(BM_TypeAheadFirstScreenful)->Unit(benchmark::kMillisecond)->Repetition
 // From the keystroke until the whole list is in the result list.
 void BM_TypeAheadWholeList(benchmark::State& state)
 {
-    Fixture& f = fixture();
-    f.window.tabs().selectGroup("2");
-    f.window.tabs().label1Click(2);
-    SearchContext& c = f.window.search().context();
-    auto* list = f.window.findChild<RowList*>("datalist2");
+    const SearchView view = searchView();
+    SearchContext& c = view.context;
+    RowList* list = view.list;
     int rows = 0;
     for (auto _ : state) {
         titlesearch::typeAhead(c, "ve");
@@ -162,11 +172,9 @@ BENCHMARK(BM_TypeAheadWholeList)->Unit(benchmark::kMillisecond)->Repetitions(5)-
 // the first screenful in the list).
 void BM_TypeAheadFirstLetter(benchmark::State& state)
 {
-    Fixture& f = fixture();
-    f.window.tabs().selectGroup("2");
-    f.window.tabs().label1Click(2);
-    SearchContext& c = f.window.search().context();
-    auto* list = f.window.findChild<RowList*>("datalist2");
+    const SearchView view = searchView();
+    SearchContext& c = view.context;
+    RowList* list = view.list;
     int before = 0, rows = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -189,11 +197,9 @@ BENCHMARK(BM_TypeAheadFirstLetter)->Unit(benchmark::kMillisecond)->Iterations(3)
 // whole list is in the list.
 void BM_TypeAheadEmptiedBox(benchmark::State& state)
 {
-    Fixture& f = fixture();
-    f.window.tabs().selectGroup("2");
-    f.window.tabs().label1Click(2);
-    SearchContext& c = f.window.search().context();
-    auto* list = f.window.findChild<RowList*>("datalist2");
+    const SearchView view = searchView();
+    SearchContext& c = view.context;
+    RowList* list = view.list;
     int rows = 0;
     for (auto _ : state) {
         state.PauseTiming();

@@ -1,5 +1,7 @@
 #include "common/TextCodec.h"
 
+#include <QRegularExpression>
+
 #include <QStringDecoder>
 #include <QStringEncoder>
 #include <QHash>
@@ -62,6 +64,29 @@ QByteArray gbkLines(const QStringList& lines)
         out.append("\r\n");
     }
     return out;
+}
+
+std::optional<QString> decodeDeclared(const QByteArray& bytes)
+{
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        return QString::fromUtf8(bytes.mid(3));
+    if (bytes.startsWith("\xFF\xFE"))
+        return QStringDecoder(QStringDecoder::Utf16LE).decode(bytes.mid(2));
+    if (bytes.startsWith("\xFE\xFF"))
+        return QStringDecoder(QStringDecoder::Utf16BE).decode(bytes.mid(2));
+    static const QRegularExpression charset(QStringLiteral("charset\\s*=\\s*[\"']?([A-Za-z0-9_.:-]+)"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    const auto m = charset.match(QString::fromLatin1(bytes.left(2048)));
+    if (!m.hasMatch())
+        return std::nullopt;
+    QString name = m.captured(1).toLower();
+    // gb2312 pages are GBK in practice (the same bytes, more characters).
+    if (name == QLatin1String("gb2312") || name == QLatin1String("x-gbk") || name == QLatin1String("cp936"))
+        name = QStringLiteral("GBK");
+    QStringDecoder dec(name.toLatin1().constData());
+    if (!dec.isValid())
+        return std::nullopt;
+    return dec.decode(bytes);
 }
 
 }  // namespace textcodec

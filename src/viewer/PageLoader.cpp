@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "common/ErrorLog.h"
+#include "common/TextCodec.h"
 #include "viewer/PagePreparation.h"
 
 #include <QFile>
@@ -23,29 +24,11 @@ bool isPicture(const QString& path)
 
 QString decode(const QByteArray& bytes)
 {
-    if (bytes.startsWith("\xEF\xBB\xBF"))
-        return QString::fromUtf8(bytes.mid(3));
-    if (bytes.startsWith("\xFF\xFE"))
-        return QStringDecoder(QStringDecoder::Utf16LE).decode(bytes.mid(2));
-    if (bytes.startsWith("\xFE\xFF"))
-        return QStringDecoder(QStringDecoder::Utf16BE).decode(bytes.mid(2));
-    static const QRegularExpression charset(QStringLiteral("charset\\s*=\\s*[\"']?([A-Za-z0-9_.:-]+)"),
-                                            QRegularExpression::CaseInsensitiveOption);
-    const QString head = QString::fromLatin1(bytes.left(2048));
-    const auto m = charset.match(head);
-    if (m.hasMatch()) {
-        QString name = m.captured(1).toLower();
-        // gb2312 pages are GBK in practice (the same bytes, more characters).
-        if (name == QLatin1String("gb2312") || name == QLatin1String("x-gbk") || name == QLatin1String("cp936"))
-            name = QStringLiteral("GBK");
-        QStringDecoder dec(name.toLatin1().constData());
-        if (dec.isValid())
-            return dec.decode(bytes);
-    }
+    if (auto text = textcodec::decodeDeclared(bytes))
+        return *text;
     // No declaration: the program's code page. (Trying UTF-8 first would be wrong:
     // the GBK bytes of many common characters are valid UTF-8 as well.)
-    QStringDecoder gbk("GBK");
-    return gbk.decode(bytes);
+    return textcodec::fromGbk(bytes);
 }
 
 namespace {

@@ -10,14 +10,6 @@
 
 namespace {
 
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    f.open(QIODevice::WriteOnly);
-    f.write(bytes);
-}
-
 QByteArray gbk(const char* utf8)
 {
     return textcodec::toGbk(QString::fromUtf8(utf8));
@@ -82,12 +74,12 @@ ReaderFixture::ReaderFixture()
                                       {"2051011100010001", "Hello World", "2051010001", 1}});
     content.reset();
 
-    writeFile(contentPath("1012100001/101210100001.htm"), pageWithSource());
-    writeFile(contentPath("1012100001/101210100002.htm"),
+    testlib::writeFile(contentPath("1012100001/101210100001.htm"), pageWithSource());
+    testlib::writeFile(contentPath("1012100001/101210100002.htm"),
               gbk("<html><head><meta charset=\"gbk\"></head><body><h2>没有代码的页</h2><p>只有文字。</p></body></html>\r\n"));
-    writeFile(contentPath("cpp101/101210150001.htm"),
+    testlib::writeFile(contentPath("cpp101/101210150001.htm"),
               gbk("<html><head><meta charset=\"gbk\"></head><body><h2>短目录名</h2>\r\n<p class=a2>int y;</p>\r\n</body></html>\r\n"));
-    writeFile(contentPath("2051010001/2051011100010001.htm"),
+    testlib::writeFile(contentPath("2051010001/2051011100010001.htm"),
               gbk("<html><head><meta charset=\"gbk\"></head><body><h2>Hello World</h2></body></html>\r\n"));
     QImage picture(40, 30, QImage::Format_RGB32);
     picture.fill(Qt::blue);

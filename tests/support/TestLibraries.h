@@ -36,6 +36,9 @@ const QString& sampleLibrary();
 // A private copy of it at `to`, for tests that change it.
 void copySampleLibrary(const QString& to);
 
+// Writes a file (making its folders) for a test's fixture; a failure fails the test.
+void writeFile(const QString& path, const QByteArray& bytes);
+
 // Paths of the programs built beside the tests.
 QString programPath(const QString& name);
 

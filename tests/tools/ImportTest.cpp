@@ -26,14 +26,6 @@
 
 namespace {
 
-void write(const QString& path, const QByteArray& bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
-
 QByteArray page(const char* title, const char* body)
 {
     return QByteArray("<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>") + title
@@ -58,7 +50,7 @@ void writeBook(const QString& dir, bool secondEdition = false)
         "<sub name=\"Escape\" link=\"../outside.html\"/>";
     if (secondEdition)
         chapters.replace("<sub name=\"Deep\"", "<sub name=\"Trees\" link=\"trees.html\"/><sub name=\"Deep\"");
-    write(dir + "/testbook.devhelp2",
+    testlib::writeFile(dir + "/testbook.devhelp2",
           "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
           "<book xmlns=\"http://www.devhelp.net/book\" title=\"Test Manual\" link=\"index.html\" name=\"testbook\" version=\"2\">"
           "<chapters>" + chapters + "</chapters><functions>"
@@ -67,8 +59,8 @@ void writeBook(const QString& dir, bool secondEdition = false)
           "<keyword type=\"macro\" name=\"T_HASH_MAX\" link=\"hash.html#max\"/>"
           "<keyword type=\"function\" name=\"escape ()\" link=\"/etc/passwd\"/>"
           "</functions></book>");
-    write(dir + "/index.html", page("Overview", "<h1>Test Manual</h1><p>Read <a href=\"lists.html\">the lists</a>.</p>"));
-    write(dir + "/lists.html",
+    testlib::writeFile(dir + "/index.html", page("Overview", "<h1>Test Manual</h1><p>Read <a href=\"lists.html\">the lists</a>.</p>"));
+    testlib::writeFile(dir + "/lists.html",
           page("Lists", "<h1>Lists</h1><p>A list links <a href=\"hash.html#max\">hash tables</a>, "
                         "<a href=\"../other/book.html\">another book</a>, <a href=\"http://example.com/x\">the web</a> "
                         "and <a href=\"/dev/zero\">a device</a>.</p>"
@@ -76,17 +68,17 @@ void writeBook(const QString& dir, bool secondEdition = false)
                         "<pre class=\"programlisting\">TList *\nt_list_append (TList *list,\n\tgpointer data)  /* a &lt; b &amp;&amp; c */\n{\n    return list;\n}\n</pre>"
                         "<p><img src=\"pic.png\" alt=\"a picture\"> <img src=\"diagram.svg\"> <img src=\"http://example.com/remote.png\" alt=\"remote\"></p>"
                         "<table><tr><th>Name</th><td>TList</td></tr></table>"));
-    write(dir + "/hash.html", page("Hash Tables", "<h1>Hash Tables</h1><p id=\"max\">Größe ✓ 😀 ไทย T_HASH_MAX keeps every key.</p>"));
+    testlib::writeFile(dir + "/hash.html", page("Hash Tables", "<h1>Hash Tables</h1><p id=\"max\">Größe ✓ 😀 ไทย T_HASH_MAX keeps every key.</p>"));
     for (int i = 1; i <= 5; ++i)
-        write(dir + QString("/deep%1.html").arg(i), page(QString("Deep %1").arg(i).toUtf8().constData(), "<p>deep text</p>"));
-    write(dir + "/trees.html", page("Trees", "<p>balanced trees</p>"));
+        testlib::writeFile(dir + QString("/deep%1.html").arg(i), page(QString("Deep %1").arg(i).toUtf8().constData(), "<p>deep text</p>"));
+    testlib::writeFile(dir + "/trees.html", page("Trees", "<p>balanced trees</p>"));
     QByteArray binary(600, '\0');
     binary.prepend("\x89PNG\r\n");
-    write(dir + "/broken.html", binary);
+    testlib::writeFile(dir + "/broken.html", binary);
     QImage picture(8, 8, QImage::Format_RGB32);
     picture.fill(Qt::red);
     picture.save(dir + "/pic.png");
-    write(dir + "/diagram.svg",
+    testlib::writeFile(dir + "/diagram.svg",
           "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"20\" height=\"20\"><rect width=\"20\" height=\"20\" fill=\"blue\"/></svg>");
     if (secondEdition)
         QFile::remove(dir + "/deep5.html");
@@ -97,21 +89,21 @@ void writeBook(const QString& dir, bool secondEdition = false)
 // nothing reaches.
 void writeFolder(const QString& dir)
 {
-    write(dir + "/index.html",
+    testlib::writeFile(dir + "/index.html",
           "<html><head><title>Guide Home | Site</title></head><body><nav><a href=\"nav.html\">nav</a></nav>"
           "<h2>Contents</h2><ul><li>Basics<ul><li><a href=\"a.html\">Page A</a></li><li><a href=\"b.html\">Page B</a></li></ul></li>"
           "<li><a href=\"genindex.html\">Index</a></li></ul>"
           "<dl><dt><a href=\"c/c.html\">Chapter C</a></dt><dd><ul><li><a href=\"c/c2.html#part\">C two</a></li></ul></dd></dl>"
           "</body></html>");
-    write(dir + "/a.html", "<html><head><title>A | Site</title></head><body><p>alpha</p></body></html>");
-    write(dir + "/b.html", "<html><head><title>B | Site</title></head><body><p>beta</p></body></html>");
-    write(dir + "/c/c.html", "<html><head><title>C | Site</title></head><body><p>see <a href=\"../a.html\">A</a> "
+    testlib::writeFile(dir + "/a.html", "<html><head><title>A | Site</title></head><body><p>alpha</p></body></html>");
+    testlib::writeFile(dir + "/b.html", "<html><head><title>B | Site</title></head><body><p>beta</p></body></html>");
+    testlib::writeFile(dir + "/c/c.html", "<html><head><title>C | Site</title></head><body><p>see <a href=\"../a.html\">A</a> "
                              "and <a href=\"d.html\">D</a></p></body></html>");
-    write(dir + "/c/c2.html", "<html><head><title>C2 | Site</title></head><body><p id=\"part\">two</p></body></html>");
-    write(dir + "/c/d.html", "<html><head><title>Dee | Site</title></head><body><p>delta</p></body></html>");
-    write(dir + "/nav.html", "<html><head><title>Nav | Site</title></head><body><p>nav</p></body></html>");
-    write(dir + "/orphan.html", "<html><head><title>Orphan</title></head><body><p>nobody links me</p></body></html>");
-    write(dir + "/genindex.html",
+    testlib::writeFile(dir + "/c/c2.html", "<html><head><title>C2 | Site</title></head><body><p id=\"part\">two</p></body></html>");
+    testlib::writeFile(dir + "/c/d.html", "<html><head><title>Dee | Site</title></head><body><p>delta</p></body></html>");
+    testlib::writeFile(dir + "/nav.html", "<html><head><title>Nav | Site</title></head><body><p>nav</p></body></html>");
+    testlib::writeFile(dir + "/orphan.html", "<html><head><title>Orphan</title></head><body><p>nobody links me</p></body></html>");
+    testlib::writeFile(dir + "/genindex.html",
           "<html><head><title>Index | Site</title></head><body><dl><dt><a href=\"a.html#x\">alpha_func() (in module a)</a></dt>"
           "<dt><a href=\"c/d.html\">DeltaType</a></dt><dt><a href=\"http://example.com\">webterm</a></dt></dl></body></html>");
 }

@@ -2,6 +2,7 @@
 #include "viewer/DocumentView.h"
 #include "viewer/PagePreparation.h"
 #include "support/PageChecks.h"
+#include "support/TestLibraries.h"
 #include "viewer/PageLoader.h"
 
 #include <QDir>
@@ -16,14 +17,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-void write(const QString& path, const QByteArray& bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
 
 TEST(PageLoader, DecodesByTheDeclaredCharset)
 {
@@ -48,11 +41,11 @@ TEST(PageLoader, DecodesByTheDeclaredCharset)
 TEST(DocumentView, LoadsPagesAndPicturesAndReportsCompletionAfterwards)
 {
     QTemporaryDir dir;
-    write(dir.path() + "/a/page.htm",
+    testlib::writeFile(dir.path() + "/a/page.htm",
           "<html><head><meta charset=\"gbk\"></head><body><h2>" + textcodec::toGbk(QString::fromUtf8("标题"))
               + "</h2><p>line one</p><p>line two <img src=\"../pic/p.png\"> <a href=\"../b/other.htm\">next</a></p>"
                 "</body></html>");
-    write(dir.path() + "/b/other.htm", "<html><body><p>other page</p></body></html>");
+    testlib::writeFile(dir.path() + "/b/other.htm", "<html><body><p>other page</p></body></html>");
     QImage img(8, 8, QImage::Format_RGB32);
     img.fill(Qt::red);
     QDir().mkpath(dir.path() + "/pic");
@@ -90,8 +83,8 @@ TEST(DocumentView, LoadsPagesAndPicturesAndReportsCompletionAfterwards)
 TEST(DocumentView, OnlyTheLastOfQuickLoadsCompletes)
 {
     QTemporaryDir dir;
-    write(dir.path() + "/1.htm", "<p>one</p>");
-    write(dir.path() + "/2.htm", "<p>two</p>");
+    testlib::writeFile(dir.path() + "/1.htm", "<p>one</p>");
+    testlib::writeFile(dir.path() + "/2.htm", "<p>two</p>");
     DocumentView view("WebBrowser1");
     QSignalSpy complete(&view, &DocumentView::documentComplete);
     view.navigate(dir.path() + "/1.htm");
@@ -109,13 +102,13 @@ namespace {
 TEST(DocumentView, AHiddenSourceViewReadsItsPageWhenAskedFor)
 {
     QTemporaryDir dir;
-    write(dir.path() + "/s.htm", "<p class=a2>int x;</p>");
+    testlib::writeFile(dir.path() + "/s.htm", "<p class=a2>int x;</p>");
     DocumentView view("WebBrowser3");
     view.setLoadWhenShown(true);
     view.navigate(dir.path() + "/s.htm");
     EXPECT_EQ(view.location(), dir.path() + "/s.htm");
     EXPECT_TRUE(view.document()->isEmpty());  // not read yet
-    write(dir.path() + "/s.htm", "<p class=a2>int y;</p>");
+    testlib::writeFile(dir.path() + "/s.htm", "<p class=a2>int y;</p>");
     EXPECT_EQ(view.bodyText(), "int y;");  // read now, as the file is now
 }
 
@@ -209,13 +202,13 @@ protected:
     {
         root = dir.path() + "/root";
         QDir().mkpath(root + "/orlune/p");
-        write(outside.path() + "/secret.htm", "<p>outside the library</p>");
+        testlib::writeFile(outside.path() + "/secret.htm", "<p>outside the library</p>");
         ASSERT_EQ(::mkfifo(QFile::encodeName(root + "/orlune/p/pipe.css").constData(), 0600), 0);
         QFile::link("/dev/zero", root + "/orlune/p/zero.png");
         QImage img(8, 8, QImage::Format_RGB32);
         img.fill(Qt::green);
         ASSERT_TRUE(img.save(root + "/orlune/p/ok.png"));
-        write(root + "/orlune/p/page.htm",
+        testlib::writeFile(root + "/orlune/p/page.htm",
               "<html><head><link rel=stylesheet href=\"/dev/zero\"><link rel=stylesheet href=\"pipe.css\"></head>"
               "<body><p>hostile</p><img src=\"/dev/zero\"><img src=\"zero.png\"><img src=\"ok.png\">"
               "<a href=\"/dev/zero\">zero</a> <a href=\"" + QFile::encodeName(outside.path()) + "/secret.htm\">out</a>" +

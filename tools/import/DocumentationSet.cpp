@@ -328,7 +328,6 @@ void SetReader::crawl()
     }
     QSet<QString> unreadable;
     QSet<QString> deferred;
-    int read = 0;
     // Index pages link nearly every page: a page hangs under a page of prose that
     // links it when there is one, so index pages are read last.
     std::deque<QString> indexes;
@@ -347,7 +346,6 @@ void SetReader::crawl()
             unreadable.insert(page);
             continue;
         }
-        ++read;
         const setpage::Outline o = setpage::outline(*text, page);
         pageTitles_.insert(page, o.title);
         if (!o.outside.isEmpty())
@@ -377,7 +375,6 @@ void SetReader::crawl()
             e.page.clear();
             e.fragment.clear();
         }
-    (void)read;
     prune(0);
 }
 

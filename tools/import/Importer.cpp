@@ -20,6 +20,8 @@
 #include <QSet>
 #include <QUrl>
 
+#include <map>
+#include <memory>
 #include <thread>
 
 namespace importer {
@@ -418,6 +420,9 @@ void Import::writeKeywordLinks(const CodePlan& plan)
     QHash<QString, QString> titleOfCode;
     for (int e : plan.order())
         titleOfCode.insert(plan.codes()[size_t(e)], set_.entries[size_t(e)].title);
+    // Statements prepared once: a large set writes a hundred thousand rows.
+    std::map<QString, std::unique_ptr<Database::Repeated>> toLinkTable;
+    Database::Repeated toBookkeeping(*db_, QStringLiteral("insert into orlune_import_links (branch, link, xxbh, name) values (?,?,?,?)"));
     QSet<QString> written;  // keyword (folded) \n code
     auto add = [&](const QString& keyword, const QString& code) {
         const QString k = keyword.trimmed().left(longestKeyword);
@@ -428,10 +433,13 @@ void Import::writeKeywordLinks(const CodePlan& plan)
             return;
         written.insert(seen);
         const QString title = titleOfCode.value(code);
-        db_->query(QStringLiteral("insert into l.%1 (link, name, setx, xxbh) values (?,?,?,?)").arg(linkstore::tableFor(k)),
-                   {k, prefix + title, title, code});
-        db_->query(QStringLiteral("insert into orlune_import_links (branch, link, xxbh, name) values (?,?,?,?)"),
-                   {branch_, k, code, prefix + title});
+        const QString table = linkstore::tableFor(k);
+        auto& insert = toLinkTable[table];
+        if (!insert)
+            insert = std::make_unique<Database::Repeated>(
+                *db_, QStringLiteral("insert into l.%1 (link, name, setx, xxbh) values (?,?,?,?)").arg(table));
+        insert->run({k, prefix + title, title, code});
+        toBookkeeping.run({branch_, k, code, prefix + title});
         ++report_.keywords;
     };
     // The set's own index: each term leads to the page it names.

@@ -1,6 +1,7 @@
 #include "import/SetPage.h"
 
 #include "common/Html.h"
+#include "common/TextCodec.h"
 
 #include <libxml/tree.h>
 
@@ -17,26 +18,21 @@ using html::Node;
 
 std::optional<QString> decode(const QByteArray& bytes)
 {
-    const QByteArray start = bytes.left(4096);
-    if (bytes.startsWith("\xEF\xBB\xBF"))
-        return QString::fromUtf8(bytes.mid(3));
-    if (bytes.startsWith("\xFF\xFE"))
-        return QStringDecoder(QStringDecoder::Utf16LE).decode(bytes.mid(2));
-    if (bytes.startsWith("\xFE\xFF"))
-        return QStringDecoder(QStringDecoder::Utf16BE).decode(bytes.mid(2));
-    if (start.contains('\0'))
+    const bool marked = bytes.startsWith("\xEF\xBB\xBF") || bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF");
+    if (!marked && bytes.left(4096).contains('\0'))
         return std::nullopt;  // a picture or archive named like a page
-    static const QRegularExpression declared(
-        QStringLiteral("(?:charset|encoding)\\s*=\\s*[\"']?([A-Za-z0-9_.:-]+)"), QRegularExpression::CaseInsensitiveOption);
-    const auto m = declared.match(QString::fromLatin1(start));
+    if (auto text = textcodec::decodeDeclared(bytes))
+        return text;
+    // An XML declaration names the encoding of an XHTML page.
+    static const QRegularExpression xmlEncoding(QStringLiteral("^<\\?xml[^>]*encoding\\s*=\\s*[\"']([A-Za-z0-9_.:-]+)"),
+                                                QRegularExpression::CaseInsensitiveOption);
+    const auto m = xmlEncoding.match(QString::fromLatin1(bytes.left(256)));
     if (m.hasMatch()) {
-        QString name = m.captured(1).toLower();
-        if (name == QLatin1String("gb2312") || name == QLatin1String("x-gbk") || name == QLatin1String("cp936"))
-            name = QStringLiteral("GBK");
-        QStringDecoder dec(name.toLatin1().constData());
+        QStringDecoder dec(m.captured(1).toLatin1().constData());
         if (dec.isValid())
             return dec.decode(bytes);
     }
+    // Undeclared: documentation sets are UTF-8 or, older ones, Windows-1252.
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     const QString text = utf8.decode(bytes);
     if (!utf8.hasError())
