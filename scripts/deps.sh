@@ -25,9 +25,15 @@ orlune_install_deps() {
 }
 
 # Further arguments go to cmake's configure step (scripts/test: warnings are errors).
+# ORLUNE_TARGETS, when set, names the only targets to build.
 orlune_build() {
   local top="$1" build="$2"
   shift 2
   cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
-  cmake --build "$build"
+  if [ -n "${ORLUNE_TARGETS:-}" ]; then
+    # shellcheck disable=SC2086
+    cmake --build "$build" --target $ORLUNE_TARGETS
+  else
+    cmake --build "$build"
+  fi
 }
