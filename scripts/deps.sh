@@ -7,7 +7,7 @@ orlune_packages=(
   libxml2-dev libqt6svg6
   libgtest-dev libbenchmark-dev
   fonts-wqy-microhei fonts-wqy-zenhei
-  xvfb xdotool xauth python3
+  xvfb xdotool xauth python3 desktop-file-utils
 )
 
 orlune_install_deps() {

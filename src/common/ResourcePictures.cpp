@@ -286,3 +286,109 @@ QImage splash()
 }
 
 }  // namespace ResourcePictures
+
+namespace ResourcePictures {
+
+namespace {
+
+// One page of the open book, from the spine outwards (side -1 left, +1 right). Its top
+// and bottom edges dip towards the spine; `curved` bends them as paper does.
+QPainterPath bookPage(double spine, int side, double width, double top, double bottom, double dip, bool curved)
+{
+    const double outer = spine + side * width;
+    QPainterPath page(QPointF(spine, top + dip));
+    if (curved)
+        page.cubicTo(spine + side * width * 0.3, top - dip * 0.15, spine + side * width * 0.7, top - dip * 0.1, outer,
+                     top);
+    else
+        page.lineTo(outer, top);
+    page.lineTo(outer, bottom);
+    if (curved)
+        page.cubicTo(spine + side * width * 0.7, bottom - dip * 0.1, spine + side * width * 0.3, bottom - dip * 0.15,
+                     spine, bottom + dip);
+    else
+        page.lineTo(spine, bottom + dip);
+    page.closeSubpath();
+    return page;
+}
+
+}  // namespace
+
+QImage appIcon(int size)
+{
+    QImage img(size, size, QImage::Format_ARGB32_Premultiplied);
+    img.fill(Qt::transparent);
+    QPainter p(&img);
+    prepare(p);
+    p.setPen(Qt::NoPen);
+    const double s = size;
+    const bool small = size < 32;
+    // Measures in a 256-pixel design, rounded to whole pixels so that the small icons stay sharp.
+    auto at = [&](double design) { return std::max(1.0, std::round(design * s / 256)); };
+
+    const double margin = at(8);
+    const QRectF square(margin, margin, s - 2 * margin, s - 2 * margin);
+    QPainterPath face;
+    face.addRoundedRect(square, square.width() * 0.2, square.width() * 0.2);
+    QLinearGradient sky(0, square.top(), 0, square.bottom());
+    sky.setColorAt(0, QColor(44, 90, 160));
+    sky.setColorAt(1, navy);
+    p.fillPath(face, sky);
+
+    const double spine = s / 2;
+    const double width = small ? at(76) : s * 0.3;
+    const double top = small ? at(68) : s * 0.29;
+    const double bottom = small ? at(176) : s * 0.71;
+    const double dip = small ? at(28) : s * 0.055;
+    const double cover = small ? at(14) : s * 0.035;
+    const bool curved = !small;
+
+    // The amber cover shows below and beside the pages; larger, a page block between.
+    for (int side : {-1, 1}) {
+        p.setBrush(accent);
+        p.drawPath(bookPage(spine, side, width + cover, top + cover, bottom + cover, dip, curved));
+        if (!small) {
+            p.setBrush(QColor(200, 212, 232));
+            p.drawPath(bookPage(spine, side, width + cover * 0.45, top + cover * 0.45, bottom + cover * 0.45, dip,
+                                curved));
+        }
+        // The left page a shade darker, so that even the smallest icon shows the fold.
+        p.setBrush(side < 0 ? QColor(226, 233, 245) : Qt::white);
+        p.drawPath(bookPage(spine, side, width, top, bottom, dip, curved));
+    }
+
+    // Lines of text on the left page and indented code on the right, from 32 pixels up.
+    if (!small) {
+        const double stroke = std::max(1.0, std::round(s / 48));
+        const double inset = s * 0.045;
+        const int rows = size >= 64 ? 5 : 3;
+        const double first = top + dip + s * 0.06;
+        const double step = (bottom - first - s * 0.03) / rows;
+        // Code: an opening line, an indented body, the closing brace.
+        const double indents[5] = {0, 0.2, 0.2, 0.2, 0};
+        const double lengths[5] = {0.75, 0.6, 0.4, 0.55, 0.22};
+        for (int i = 0; i < rows; ++i) {
+            // Whole-pixel rows keep thin lines crisp.
+            const double y = std::round(first + i * step) + (int(stroke) % 2 ? 0.5 : 0);
+            const double full = width - 2 * inset;
+            p.setPen(QPen(QColor(150, 170, 205), stroke, Qt::SolidLine, Qt::FlatCap));
+            p.drawLine(QPointF(spine - width + inset, y), QPointF(spine - inset - (i == rows - 1 ? full * 0.4 : 0), y));
+            const int r = rows == 5 ? i : (i == 0 ? 0 : i == 1 ? 1 : 4);
+            p.setPen(QPen(r == 0 || r == 4 ? deepBlue : QColor(120, 150, 200), stroke, Qt::SolidLine, Qt::FlatCap));
+            const double from = spine + inset + full * indents[r];
+            p.drawLine(QPointF(from, y), QPointF(from + full * lengths[r], y));
+        }
+    }
+    p.end();
+    return img;
+}
+
+QIcon appIconSet()
+{
+    QIcon icon;
+    for (int size : appIconSizes)
+        icon.addPixmap(QPixmap::fromImage(appIcon(size)));
+    return icon;
+}
+
+}  // namespace ResourcePictures

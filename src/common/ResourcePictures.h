@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QIcon>
 #include <QImage>
 #include <QPixmap>
 #include <QStringList>
@@ -26,5 +27,13 @@ int tabLeft(int i);
 int tabTop(int group);
 constexpr int tabWidth = 1260;
 constexpr int tabHeight = 780;
+
+// The application icon: an open book on a navy rounded square, drawn at exactly
+// size x size pixels (transparent outside the square); detail drops away below 32.
+QImage appIcon(int size);
+// The sizes installed into the icon theme (hicolor), smallest first.
+inline constexpr int appIconSizes[] = {16, 22, 24, 32, 48, 64, 128, 256};
+// appIcon at every installed size, for the window and the task bar.
+QIcon appIconSet();
 
 }  // namespace ResourcePictures

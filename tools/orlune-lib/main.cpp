@@ -1,3 +1,4 @@
+#include "common/ResourcePictures.h"
 #include "import/Importer.h"
 #include "library/LibraryBuilder.h"
 
@@ -12,6 +13,7 @@ namespace {
 const char* usage =
     "Usage: orlune-lib make DIR [options]\n"
     "       orlune-lib import SOURCE --into DIR [--center TABLE] [--title TEXT]\n"
+    "       orlune-lib icons DIR\n"
     "\n"
     "Writes a complete Orlune data root into DIR: the encrypted data files with the\n"
     "sample library, its pages, pictures and programs, and orlune/keys.ini (mode 0600)\n"
@@ -30,7 +32,10 @@ const char* usage =
     ".devhelp2 file or its folder) or a folder of HTML pages. Importing the same set\n"
     "again replaces its branch; the reader's favorites, notes and bookmark stay.\n"
     "  --center TABLE       jszx, slzx, xmzx, fazx, study or works\n"
-    "  --title TEXT         the branch's title (default: the set's own)\n";
+    "  --title TEXT         the branch's title (default: the set's own)\n"
+    "\n"
+    "icons writes the application icon as DIR/hicolor/NxN/apps/orlune.png for N in\n"
+    "16 22 24 32 48 64 128 256, the layout of an icon theme (the build does this).\n";
 
 int fail(const QString& message)
 {
@@ -80,6 +85,19 @@ int import(QStringList args)
     return 0;
 }
 
+int icons(const QStringList& args)
+{
+    if (args.size() != 1 || args.first().startsWith(QLatin1Char('-')))
+        return fail(QStringLiteral("expected: icons DIR (see --help)"));
+    for (int size : ResourcePictures::appIconSizes) {
+        const QString folder = QStringLiteral("%1/hicolor/%2x%2/apps").arg(args.first()).arg(size);
+        const QString file = folder + QStringLiteral("/orlune.png");
+        if (!QDir().mkpath(folder) || !ResourcePictures::appIcon(size).save(file, "PNG"))
+            return fail(QStringLiteral("cannot write %1").arg(QDir::toNativeSeparators(file)));
+    }
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -97,8 +115,10 @@ int main(int argc, char** argv)
     const QString command = args.takeFirst();
     if (command == QLatin1String("import"))
         return import(args);
+    if (command == QLatin1String("icons"))
+        return icons(args);
     if (command != QLatin1String("make") || args.isEmpty())
-        return fail(QStringLiteral("expected: make DIR or import SOURCE --into DIR (see --help)"));
+        return fail(QStringLiteral("expected: make DIR, import SOURCE --into DIR or icons DIR (see --help)"));
 
     BuildOptions options;
     options.sourceFolder = QStringLiteral(ORLUNE_LIBRARY_SOURCE);
