@@ -1,5 +1,7 @@
 #include "common/RowList.h"
 
+#include <QKeyEvent>
+
 #include "common/DisposeAside.h"
 
 #include <QHelpEvent>
@@ -93,6 +95,18 @@ void RowList::elideToWidth()
     elided_ = true;
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setItemDelegate(new ViewWidthDelegate(this));
+}
+
+void RowList::keyPressEvent(QKeyEvent* event)
+{
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    const int row = currentRow();
+    if (!enter || row < 0 || (event->modifiers() & ~Qt::KeypadModifier)) {
+        QListView::keyPressEvent(event);
+        return;
+    }
+    emit rowClicked(row);
+    emit rowDoubleClicked(row);
 }
 
 bool RowList::viewportEvent(QEvent* event)

@@ -28,6 +28,8 @@ public:
 
 protected:
     bool viewportEvent(QEvent* event) override;
+    // Enter acts on the current row as a double click does (its click first).
+    void keyPressEvent(QKeyEvent* event) override;
 
 signals:
     void rowClicked(int row);

@@ -1,5 +1,7 @@
 #include "search/ListSettings.h"
 
+#include "common/UserFolders.h"
+
 #include "common/AtomicFile.h"
 #include "state/ControlBoard.h"
 #include "state/WindowState.h"
@@ -23,10 +25,7 @@ QStringList currentLines(const ControlBoard& b)
 
 QString ListSettings::defaultPath()
 {
-    QString config = qEnvironmentVariable("XDG_CONFIG_HOME");
-    if (config.isEmpty())
-        config = QDir::homePath() + QStringLiteral("/.config");
-    return config + QStringLiteral("/orlune/rcontrolmt.ini");
+    return userfolders::config() + QStringLiteral("/rcontrolmt.ini");
 }
 
 void ListSettings::load(WindowState& s, ControlBoard& b) const

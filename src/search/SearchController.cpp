@@ -153,10 +153,12 @@ bool SearchController::eventFilter(QObject* watched, QEvent* event)
                 titlesearch::search(context_);
                 return true;
             }
-            if (key == Qt::Key_Down && list5_->isVisible()) {
-                list5_->setFocus();
-                if (list5_->currentRow() < 0 && list5_->count() > 0)
-                    list5_->setCurrentRow(0);
+            // Down goes into the suggestions when they show, else into the results.
+            RowList* below = list5_->isVisible() ? list5_ : datalist2_->isVisible() ? datalist2_ : nullptr;
+            if (key == Qt::Key_Down && below && below->count() > 0) {
+                below->setFocus(Qt::TabFocusReason);
+                if (below->currentRow() < 0)
+                    below->setCurrentRow(0);
                 return true;
             }
         } else if (watched == list5_ && enter) {

@@ -31,6 +31,7 @@
 #include "search/ResultList.h"
 #include "search/SearchController.h"
 #include "search/SearchPanel.h"
+#include "shell/KeyboardWiring.h"
 #include "shell/ReadingWiring.h"
 #include "shell/ReportWiring.h"
 #include "shell/Settings.h"
@@ -49,6 +50,7 @@
 #include "viewer/DocumentView.h"
 #include "viewer/ReadingToolbar.h"
 #include "viewer/RecordOpener.h"
+#include "viewer/TextSize.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -173,6 +175,13 @@ MainWindow::MainWindow(Program& program, Dialogs& dialogs, ProgramLauncher& laun
     report_ = std::make_unique<ReportWiring>(ReportWiring::Controls{
         state_, *board_, dialogs_, program_.mainconn(), *opener_, *tree_, picture2_, web1_, web3_, overlay_, timer5_,
         program_.dataRoot(), [this](QTextDocument* doc) { reading_->markPass().setCurrentDocument(doc); }});
+    keyboard_ = std::make_unique<KeyboardWiring>(KeyboardWiring::Controls{
+        this, *board_, dialogs_, *writeFailures_, reading_->tools(), overlay_, web1_, text15_, picture2_, picture1_,
+        [this] {
+            favorites_->fill();  // the names and codes kept so far, as the panel would show them
+            favorites_->add();
+        },
+        textsize::defaultPath()});
     batch_ = std::make_unique<BatchRetrieval>(BatchRetrieval::Controls{
         state_, *board_, program_.mainconn(), dialogs_, searchPanel_->resultRows(), *tree_,
         board_->widget(QStringLiteral("Frame18"))});
@@ -233,6 +242,7 @@ void MainWindow::buildControls()
 
     auto* split = new QPushButton(usekz_);
     split->setObjectName(QStringLiteral("image1"));
+    split->setAccessibleName(QStringLiteral("分隔条"));
     split->setFlat(true);
     split->setCursor(Qt::SizeHorCursor);
     split->setFocusPolicy(Qt::NoFocus);
@@ -404,6 +414,11 @@ bool MainWindow::overHoverButton(QObject* watched, const QPoint& at) const
             if (x->objectName() == QLatin1String(name))
                 return true;
     return false;
+}
+
+bool MainWindow::focusNextPrevChild(bool next)
+{
+    return keyboard_ ? keyboard_->moveFocus(next) : QMainWindow::focusNextPrevChild(next);
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event)

@@ -17,6 +17,7 @@ class FileProblems;
 class WriteFailures;
 class Favorites;
 class FavoritesPanel;
+class KeyboardWiring;
 class KeywordMaintenance;
 class Notes;
 class KeywordPanel;
@@ -62,6 +63,7 @@ public:
     AutoRun& autoRun() { return *autoRun_; }
     SearchController& search() { return *search_; }
     ReportWiring& reportWiring() { return *report_; }
+    KeyboardWiring& keyboard() { return *keyboard_; }
     WidgetControlBoard& board() { return *board_; }
     TreeView1* tree() const { return tree_; }
     DocumentView* documentView() const { return web1_; }
@@ -85,6 +87,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
 
 private:
     void buildControls();
@@ -164,6 +167,7 @@ private:
     std::unique_ptr<TreeInteraction> treeInteraction_;
     std::unique_ptr<ReadingWiring> reading_;
     std::unique_ptr<ReportWiring> report_;
+    std::unique_ptr<KeyboardWiring> keyboard_;
     std::unique_ptr<TabActions> tabs_;
     std::unique_ptr<AutoRun> autoRun_;
     bool readySent_ = false;

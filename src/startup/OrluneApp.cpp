@@ -120,6 +120,11 @@ void OrluneApp::loadMain()
     if (auto* qt = dynamic_cast<QtDialogs*>(dialogs_.get()))
         qt->setParent(main_.get());
     connect(main_.get(), &MainWindow::ready, this, &OrluneApp::mainWindowReady);
+    connect(main_.get(), &MainWindow::ready, this, [this] {
+        mainReady_ = true;
+        if (!pendingCode_.isEmpty())
+            openCode(std::exchange(pendingCode_, QString()));
+    });
     if (!options_.open.isEmpty())
         connect(main_.get(), &MainWindow::ready, this, &OrluneApp::openRequestedRecord);
     else if (!options_.screenshot.isEmpty())
@@ -133,11 +138,39 @@ void OrluneApp::openRequestedRecord()
         connect(main_->documentView(), &DocumentView::documentComplete, this, &OrluneApp::takeScreenshot);
         QTimer::singleShot(3000, this, &OrluneApp::takeScreenshot);
     }
+    openCode(options_.open);
+}
+
+void OrluneApp::openCode(const QString& code)
+{
     try {
-        main_->openRecord(options_.open);
+        main_->openRecord(code);
     } catch (const DatabaseError& e) {
         std::fprintf(stderr, "orlune: %s\n", qPrintable(e.message()));
     }
+}
+
+void OrluneApp::request(const QString& code)
+{
+    if (!mainReady_) {
+        if (!code.isEmpty())
+            pendingCode_ = code;
+        return;
+    }
+    if (main_->isMinimized())
+        main_->showMaximized();
+    main_->raise();
+    main_->activateWindow();
+    if (!code.isEmpty())
+        openCode(code);
+}
+
+void OrluneApp::quit()
+{
+    // The window's close writes what it keeps at close; closing it ends the loop.
+    if (main_ && main_->isVisible())
+        main_->close();
+    QCoreApplication::quit();
 }
 
 void OrluneApp::showMain()

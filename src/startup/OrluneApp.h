@@ -25,6 +25,11 @@ public:
 
     // Shows the splash; the rest follows from its signals.
     void start();
+    // A later start's request: the window comes to the front and opens the record
+    // `code` (when not empty), at once or as soon as the window is ready.
+    void request(const QString& code);
+    // Ends the run as the window's close button does (settings written), from any step.
+    void quit();
 
 signals:
     // The main window is shown and its first view is ready.
@@ -40,7 +45,10 @@ private:
     void showMain();
     void takeScreenshot();
     void openRequestedRecord();
+    void openCode(const QString& code);
     bool screenshotTaken_ = false;
+    bool mainReady_ = false;
+    QString pendingCode_;  // asked for before the window was ready
 
     Options options_;
     QString dataRoot_;

@@ -1,14 +1,17 @@
 #include "common/AtomicFile.h"
+#include "common/ResourcePictures.h"
 #include "startup/DataRoot.h"
 #include "startup/Options.h"
 #include "startup/Application.h"
 #include "startup/OrluneApp.h"
+#include "startup/QuitSignals.h"
 #include "startup/SingleInstance.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QTimer>
+#include <cstdio>
 
 int main(int argc, char** argv)
 {
@@ -37,12 +40,22 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("orlune"));
     QApplication::setApplicationVersion(QStringLiteral(ORLUNE_VERSION));
 
-    // A second start ends at once, silently, without opening anything.
+    QGuiApplication::setDesktopFileName(QStringLiteral("orlune"));  // ties the window to orlune.desktop
+    QApplication::setWindowIcon(ResourcePictures::appIconSet());
+
+    // A second start hands its record (or only a "come to the front") to the running
+    // window and ends at once with status 0; a headless picture asks nothing of it.
     SingleInstance instance;
-    if (!instance.acquire())
+    if (!instance.acquire()) {
+        if (parsed.options.screenshot.isEmpty() && !instance.handOver(parsed.options.open))
+            std::fprintf(stderr, "orlune: the running Orlune did not answer\n");
         return 0;
+    }
 
     OrluneApp orlune(parsed.options, dataroot::resolve(dataroot::currentInputs(parsed.options.dataRoot)));
+    QObject::connect(&instance, &SingleInstance::requested, &orlune, &OrluneApp::request);
+    QuitSignals quitSignals;
+    QObject::connect(&quitSignals, &QuitSignals::received, &orlune, &OrluneApp::quit);
     // Everything runs inside the event loop, so that the run can end it at any step.
     QTimer::singleShot(0, &orlune, &OrluneApp::start);
     return QApplication::exec();

@@ -1,5 +1,7 @@
 #include "tree/TreeView1.h"
 
+#include <QKeyEvent>
+
 #include "tree/TreeImages.h"
 
 #include <QHeaderView>
@@ -274,6 +276,21 @@ void TreeView1::mousePressEvent(QMouseEvent* event)
         setCurrentIndex(model_->indexOf(n));
         emit nodeClick(n);
     }
+}
+
+void TreeView1::keyPressEvent(QKeyEvent* event)
+{
+    const int key = event->key();
+    const bool opens = (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) &&
+                       !(event->modifiers() & ~Qt::KeypadModifier);
+    const Node n = opens ? selected() : 0;
+    if (!n) {
+        QTreeView::keyPressEvent(event);
+        return;
+    }
+    emit treeMouseDown();
+    emit nodeClick(n);
+    emit treeClick();
 }
 
 void TreeView1::mouseReleaseEvent(QMouseEvent* event)

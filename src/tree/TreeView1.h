@@ -109,7 +109,11 @@ signals:
 protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    // Enter or Space opens the current node as a click on it does.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    void clickFromOutside(const QPersistentModelIndex& row);
+
     DirectoryModel* model_;
 };

@@ -12,6 +12,8 @@
 #include <QScrollBar>
 #include <QTextCursor>
 #include <QTimer>
+#include <QTextDocument>
+#include <QTextBlock>
 #include <utility>
 
 DocumentView::DocumentView(const QString& name, QWidget* parent) : QTextBrowser(parent)
@@ -74,6 +76,8 @@ void DocumentView::load(const QString& where)
     loaded_ = false;
     document()->setBaseUrl(base_);
     setHtml(page.html);
+    if (textScale_ != 1.0)
+        scaleFonts(textScale_, textScale_);
     // Like a browser, the view reports completion after the request has returned.
     const quint64 serial = ++loadSerial_;
     QTimer::singleShot(0, this, [this, serial, where] {
@@ -82,6 +86,49 @@ void DocumentView::load(const QString& where)
         loaded_ = true;
         emit documentComplete(where);
     });
+}
+
+void DocumentView::setTextScale(double scale)
+{
+    if (scale <= 0 || qFuzzyCompare(scale, textScale_))
+        return;
+    scaleFonts(scale, scale / textScale_);
+    textScale_ = scale;
+}
+
+void DocumentView::scaleFonts(double scale, double factor)
+{
+    // Text without a size of its own (headings included: theirs is relative) follows
+    // the document's font, which a new page keeps: it is set from the view's own font.
+    // Sizes a page sets are scaled where they stand. Only sizes change, so the marks
+    // of a find keep their colours.
+    QTextDocument* doc = document();
+    QFont base = font();
+    if (base.pointSizeF() > 0)
+        base.setPointSizeF(base.pointSizeF() * scale);
+    else if (base.pixelSize() > 0)
+        base.setPixelSize(qMax(1, qRound(base.pixelSize() * scale)));
+    doc->setDefaultFont(base);
+    QTextCursor cursor(doc);
+    cursor.beginEditBlock();
+    for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            const QTextCharFormat format = fragment.charFormat();
+            QTextCharFormat sized;
+            if (format.hasProperty(QTextFormat::FontPointSize))
+                sized.setFontPointSize(format.fontPointSize() * factor);
+            else if (format.hasProperty(QTextFormat::FontPixelSize))
+                sized.setProperty(QTextFormat::FontPixelSize,
+                                  qMax(1, qRound(format.intProperty(QTextFormat::FontPixelSize) * factor)));
+            else
+                continue;
+            cursor.setPosition(fragment.position());
+            cursor.setPosition(fragment.position() + fragment.length(), QTextCursor::KeepAnchor);
+            cursor.mergeCharFormat(sized);
+        }
+    }
+    cursor.endEditBlock();
 }
 
 QVariant DocumentView::loadResource(int type, const QUrl& name)

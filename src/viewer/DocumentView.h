@@ -43,6 +43,10 @@ public:
     QString selectionText() const;
     void clearSelection();
     void scrollBy(int dx, int dy);
+    // The reader's text size: every font of the page times `scale` (1 is the page's
+    // own size), on the page shown and on every page loaded after.
+    void setTextScale(double scale);
+    double textScale() const { return textScale_; }
 
     // Pictures and style sheets of the page, resolved against the page's folder; a
     // picture that cannot be served shows as a missing picture.
@@ -69,6 +73,9 @@ public:
 private:
     void load(const QString& where);
     void ensureLoaded() const;
+    // The document's font becomes the view's font times `scale`; sizes the page sets
+    // are multiplied by `factor`.
+    void scaleFonts(double scale, double factor);
 
     QString location_;
     QUrl base_;
@@ -83,4 +90,5 @@ private:
     bool held_ = false;
     QString heldLocation_;
     QString pending_;
+    double textScale_ = 1.0;
 };

@@ -16,7 +16,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QCoreApplication>
 #include <gtest/gtest.h>
+#include <atomic>
+#include <thread>
 
 namespace {
 
@@ -92,6 +95,42 @@ TEST(SingleInstance, ASecondLockIsRefusedUntilTheFirstIsGone)
     EXPECT_FALSE(second.acquire());
     first.reset();
     EXPECT_TRUE(second.acquire());
+}
+
+TEST(SingleInstance, ALaterStartHandsItsRecordToTheRunningOne)
+{
+    QTemporaryDir dir;
+    const QString lock = dir.path() + "/orlune.lock";
+    // A crashed run left its socket file behind: the next run takes the name over.
+    QFile stale(dir.path() + "/orlune.socket");
+    ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
+    stale.close();
+
+    SingleInstance running(lock);
+    ASSERT_TRUE(running.acquire());
+    QStringList asked;
+    QObject::connect(&running, &SingleInstance::requested, [&](const QString& code) { asked << code; });
+
+    // The later start runs in its own thread here, as it would in its own process.
+    const auto later = [&](const QString& code) {
+        std::atomic<bool> done = false;
+        bool heard = false;
+        std::thread start([&] {
+            heard = SingleInstance(lock).handOver(code);
+            done = true;
+        });
+        while (!done)  // the running one answers from its event loop
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        start.join();
+        return heard;
+    };
+    EXPECT_TRUE(later("101210100001"));
+    EXPECT_TRUE(later(""));
+    EXPECT_EQ(asked, QStringList({"101210100001", ""}));
+
+    EXPECT_TRUE(SingleInstance::validCode("101210100001"));
+    for (const QString& bad : {QString(), QString("12 34"), QString("../x"), QString("１２"), QString(33, '1')})
+        EXPECT_FALSE(SingleInstance::validCode(bad)) << bad.toStdString();
 }
 
 TEST(ProgramStart, OpensTheMainContentDatabase)
