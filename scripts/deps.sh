@@ -8,6 +8,7 @@ orlune_packages=(
   libgtest-dev libbenchmark-dev
   fonts-wqy-microhei fonts-wqy-zenhei
   xvfb xdotool xauth python3 desktop-file-utils
+  dbus at-spi2-core python3-pyatspi gir1.2-atspi-2.0
 )
 
 orlune_install_deps() {

@@ -25,9 +25,11 @@ NotesPanel::NotesPanel(QWidget* parent) : QFrame(parent)
     layout->addWidget(heading);
 
     auto* titleRow = new QHBoxLayout;
-    titleRow->addWidget(new QLabel(QStringLiteral("心得标题:"), this));
+    auto* titleCaption = new QLabel(QStringLiteral("心得标题:"), this);
+    titleRow->addWidget(titleCaption);
     text10_ = new QLineEdit(this);
     text10_->setObjectName(QStringLiteral("Text10"));
+    titleCaption->setBuddy(text10_);  // a screen reader names the field by its caption
     text10_->setReadOnly(true);
     titleRow->addWidget(text10_, 1);
     layout->addLayout(titleRow);
@@ -37,13 +39,17 @@ NotesPanel::NotesPanel(QWidget* parent) : QFrame(parent)
     layout->addWidget(caption);
     text9_ = new QPlainTextEdit(this);
     text9_->setObjectName(QStringLiteral("Text9"));
+    text9_->setAccessibleName(QStringLiteral("心得内容"));
+    text9_->setAccessibleDescription(caption->text());
     text9_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     layout->addWidget(text9_, 1);
 
     auto* viewRow = new QHBoxLayout;
-    viewRow->addWidget(new QLabel(QStringLiteral("查看心得:"), this));
+    auto* notesCaption = new QLabel(QStringLiteral("查看心得:"), this);
+    viewRow->addWidget(notesCaption);
     auto* notes = new QComboBox(this);
     notes->setObjectName(QStringLiteral("Combo7"));
+    notesCaption->setBuddy(notes);
     viewRow->addWidget(notes, 1);
     layout->addLayout(viewRow);
 

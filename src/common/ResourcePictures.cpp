@@ -121,7 +121,6 @@ QPixmap logo(int lit)
     auto x = [&](double c, double y) { return twips::toPx(15) + ((h - y) / t + c) / twips::perPixel; };
     auto y = [&](double yy) { return twips::toPx(groupAreaTop) + yy / twips::perPixel; };
     const double edges[3] = {200, 1000, 1900};
-    const char* captions[3] = {"课堂", "中心", "工具"};
     for (int area = 0; area < 3; ++area) {
         // Area 1 begins at the logo's left edge, the others at the band before them.
         const double leftBottom = area == 0 ? twips::toPx(15) : x(edges[area - 1], h) + 2;
@@ -145,7 +144,7 @@ QPixmap logo(int lit)
         const double cy = h * 0.32;
         const double left = area == 0 ? twips::toPx(15) : x(edges[area - 1], cy);
         const QPointF centre((left + x(edges[area], cy)) / 2, y(cy));
-        p.drawText(QRectF(centre.x() - 30, centre.y() - 10, 60, 20), Qt::AlignCenter, QString::fromUtf8(captions[area]));
+        p.drawText(QRectF(centre.x() - 30, centre.y() - 10, 60, 20), Qt::AlignCenter, groupAreaCaptions().at(area));
     }
     return pm;
 }
@@ -211,6 +210,12 @@ QPixmap make(int number)
 }
 
 }  // namespace
+
+const QStringList& groupAreaCaptions()
+{
+    static const QStringList captions = {"课堂", "中心", "工具"};
+    return captions;
+}
 
 const QStringList& tabCaptions(int group)
 {

@@ -19,6 +19,8 @@ QPixmap picture(int number);
 // The splash picture, 519 x 300 pixels, with room for the "正在导入数据" line.
 QImage splash();
 
+// Captions of the logo's group areas 1, 2 and 3.
+const QStringList& groupAreaCaptions();
 // Tab captions of a group ("0", "1", "2").
 const QStringList& tabCaptions(int group);
 // Left edge of tab i in twips, within the window.

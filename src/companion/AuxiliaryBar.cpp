@@ -1,5 +1,6 @@
 #include "companion/AuxiliaryBar.h"
 
+#include "common/AccessibleControls.h"
 #include "common/Controls.h"
 #include "common/EventHook.h"
 #include "common/Fonts.h"
@@ -66,6 +67,7 @@ AuxiliaryBar::AuxiliaryBar(QWidget* parent, ControlBoard& board, CompanionItems&
         l->setVisible(i != entries - 1);
         new EventHook(l, QEvent::MouseMove, [this, i](QEvent*) { hover(i); });
         new EventHook(l, QEvent::MouseButtonRelease, [this, i](QEvent*) { open(i); }, EventHook::Consume);
+        accessible::asButton(l);
         board_.setForeColor(name(i), i == 0 ? QColor(Qt::white) : highlighted);
     }
     hide();

@@ -1,5 +1,6 @@
 #include "companion/Thumbnails.h"
 
+#include "common/AccessibleControls.h"
 #include "common/ErrorLog.h"
 #include "common/EventHook.h"
 #include "data/Database.h"
@@ -44,6 +45,7 @@ QLabel* Thumbnails::element(int c)
         l->setMouseTracking(true);
         new EventHook(l, QEvent::MouseButtonDblClick, [this, c](QEvent*) { openThumbnail(c); }, EventHook::Consume);
         new EventHook(l, QEvent::MouseMove, [this, c](QEvent*) { hover(c); });
+        accessible::asButton(l, {}, QAccessible::Button, accessible::Press::DoubleClick);
     }
     return l;
 }
@@ -128,6 +130,7 @@ void Thumbnails::setimagesmall(int many)
         const QString code = c_.tree.key(children[size_t(i)]).mid(1);
         treesmall(code);
         QLabel* l = element(c);
+        l->setAccessibleName(c_.tree.text(children[size_t(i)]));
         if (c == 0) {
             b.setLeft(name(0), 100);
             b.setTop(name(0), 700);

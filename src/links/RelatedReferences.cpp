@@ -1,5 +1,6 @@
 #include "links/RelatedReferences.h"
 
+#include "common/AccessibleControls.h"
 #include "common/ErrorLog.h"
 #include "common/EventHook.h"
 #include "common/Fonts.h"
@@ -124,6 +125,7 @@ void RelatedReferences::hookLink(QLabel* label, int m)
     label->setCursor(Qt::PointingHandCursor);
     new EventHook(label, QEvent::MouseButtonRelease, [this, m](QEvent*) { followLink(m); }, EventHook::Consume);
     new EventHook(label, QEvent::MouseMove, [this, m](QEvent*) { hoverLink(m); });
+    accessible::asButton(label, {}, QAccessible::Link);
 }
 
 void RelatedReferences::showFor(const QString& technologyKeyword, const QString& exampleKeyword)

@@ -1,5 +1,6 @@
 #include "search/ProgressOverlay.h"
 
+#include "common/AccessibleControls.h"
 #include "common/Controls.h"
 #include "common/Twips.h"
 #include "state/ControlBoard.h"
@@ -8,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <algorithm>
 
 const QString& ProgressOverlay::text()
 {
@@ -27,6 +29,7 @@ ProgressOverlay::ProgressOverlay(QWidget* form) : QFrame(form)
 
     auto* beside = controls::textBox(this, QStringLiteral("Text6(1)"), {30, 30, 10140, 615});
     beside->setText(text());
+    beside->setAccessibleName(QStringLiteral("查询状态"));
     beside->setFrame(false);
     beside->setReadOnly(true);
     beside->setEnabled(false);
@@ -45,11 +48,21 @@ ProgressOverlay::ProgressOverlay(QWidget* form) : QFrame(form)
     label->move(6, (bar->height() - label->height()) / 2);
     for (QObject* o : {static_cast<QObject*>(this), static_cast<QObject*>(bar), static_cast<QObject*>(label)})
         o->installEventFilter(this);
+    // A click on the bar cancels: the reader hears the bar, its progress and how to stop it.
+    accessible::asButton(bar, QStringLiteral("查询进度"), QAccessible::ProgressBar);
+    bar->setAccessibleDescription(QStringLiteral("请等候,正在查询。按下进度条取消本次操作"));
+    accessible::setValue(bar, 0, 100);
     hide();
 }
 
 bool ProgressOverlay::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::Resize && watched->objectName() == QLatin1String("Picture4")) {
+        // The bar's share of the strip it grows along, in percent.
+        auto* bar = static_cast<QWidget*>(watched);
+        const int track = std::max(1, width() - 2 * bar->x());
+        accessible::setValue(bar, std::min(100, bar->width() * 100 / track), 100);
+    }
     const bool onBar = watched->objectName() == QLatin1String("Picture4") || watched->objectName() == QLatin1String("Label44");
     if (event->type() == QEvent::MouseButtonRelease && onBar &&
         static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {

@@ -2,6 +2,7 @@
 
 #include "common/EventHook.h"
 
+#include "common/AccessibleControls.h"
 #include "common/Controls.h"
 #include "common/Fonts.h"
 #include "common/Twips.h"
@@ -52,6 +53,7 @@ SearchPanel::SearchPanel(QWidget* parent) : QFrame(parent)
     label5_->setCursor(Qt::PointingHandCursor);
     label5_->setToolTip(QStringLiteral("单击在技术中心中查找搜索框里的内容"));
     label5_->installEventFilter(this);
+    accessible::asButton(label5_);
 
     const QString autoRunTip = QStringLiteral("按技术的字母顺序对技术进行列表显示，适合快速检索");
     controls::button(this, QStringLiteral("Command4"), QStringLiteral("目录"), {30, 200, 720, 330},
@@ -73,6 +75,7 @@ SearchPanel::SearchPanel(QWidget* parent) : QFrame(parent)
     combo2_->setEditText(QString());
     combo2_->setToolTip(QStringLiteral("在输入框输入查询内容，回车或单击“搜索”按纽，即可进行查询。"));
     combo2_->setStyleSheet(QStringLiteral("QComboBox { background: %1; }").arg(controls::cssColour(0xFFC0C0)));
+    combo2_->setAccessibleName(QStringLiteral("查询内容"));
     combo2_->hide();
     controls::button(this, QStringLiteral("Command3"), QStringLiteral("搜索"), {w - 1230, 570, 600, 300},
                      QStringLiteral("能进行3个关键字以内查询，用空格分隔关键字，如查询关键字“sql”和“group”，在输入框输入sql "
@@ -81,6 +84,7 @@ SearchPanel::SearchPanel(QWidget* parent) : QFrame(parent)
                      QStringLiteral("显示高级查询菜单"));
 
     datalist2_ = controls::listBox(this, QStringLiteral("datalist2"), {20, 890, w - 5, 6000});
+    datalist2_->setAccessibleName(QStringLiteral("查询结果"));
     datalist2_->hide();
     // Titles wider than the list are reached with the scroller under it (HScroll1).
     datalist2_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -90,11 +94,13 @@ SearchPanel::SearchPanel(QWidget* parent) : QFrame(parent)
     hscroll1_->setRange(0, 1000);
     hscroll1_->setPageStep(200);
     hscroll1_->setSingleStep(100);
+    hscroll1_->setAccessibleName(QStringLiteral("查询结果横向滚动"));
     hscroll1_->hide();
     // The scroller is shown exactly while the list is.
     datalist2_->installEventFilter(this);
     auto* history = controls::listBox(this, QStringLiteral("dataList6"), {20, 890, w - 5, 5700});
     history->setFont(fonts::fixedSong(9));  // its rows are laid out in columns
+    history->setAccessibleName(QStringLiteral("查询历史"));
     history->hide();
     // Its rows are 39 columns wide: the font is made smaller where 9 points would cut
     // the date off, in even pixel sizes, where a Chinese character stays exactly two
@@ -127,6 +133,7 @@ SearchPanel::SearchPanel(QWidget* parent) : QFrame(parent)
 
     auto* list5 = controls::listBox(this, QStringLiteral("List5"), {30, 870, w - 1300, 2400});
     list5->setStyleSheet(QStringLiteral("QListView { background: %1; }").arg(controls::cssColour(0xFFC0C0)));
+    list5->setAccessibleName(QStringLiteral("联想提示"));
     list5->hide();
 
     buildAdvancedMenu();
@@ -186,6 +193,7 @@ void SearchPanel::buildHistoryBar()
     auto* filter = controls::comboBox(bar, QStringLiteral("Combo99"), {30, 30, 1700, 300});
     filter->setToolTip(QStringLiteral("在输入框输入查询内容，回车或单击“搜索”按纽，即可进行查询。"));
     filter->setStyleSheet(QStringLiteral("QComboBox { background: %1; }").arg(controls::cssColour(0xFFC0C0)));
+    filter->setAccessibleName(QStringLiteral("筛选查询历史"));
     controls::option(bar, QStringLiteral("Option99(0)"), QStringLiteral("次数"), {1830, 45, 700, 255});
     controls::option(bar, QStringLiteral("Option99(1)"), QStringLiteral("日期"), {2630, 45, 700, 255})->setChecked(true);
 }

@@ -1,8 +1,11 @@
 #include "shell/TopBand.h"
 
+#include "common/AccessibleControls.h"
 #include "common/ResourcePictures.h"
 #include "common/Twips.h"
+#include "shell/TabGroups.h"
 
+#include <QDynamicPropertyChangeEvent>
 #include <QEvent>
 #include <QLabel>
 #include <QMouseEvent>
@@ -20,9 +23,11 @@ QLabel* picture(QWidget* parent, const char* name, QRect twipsRect)
 
 TopBand::TopBand(QWidget* form) : QObject(form)
 {
-    auto* banner = picture(form, "Imagebar", {1095, 15, 13920, 1380});
-    banner->setPixmap(ResourcePictures::picture(802));
-    banner->setProperty("picture", 802);
+    banner_ = picture(form, "Imagebar", {1095, 15, 13920, 1380});
+    banner_->setPixmap(ResourcePictures::picture(802));
+    banner_->setProperty("picture", 802);
+    // The tabs are named by the captions the banner shows.
+    banner_->installEventFilter(this);
     auto* filler = picture(form, "Imagebar1", {15000, 15, 210, 1380});
     filler->setScaledContents(true);
     filler->setPixmap(ResourcePictures::picture(802).copy(ResourcePictures::picture(802).width() - 8, 0, 8,
@@ -39,7 +44,10 @@ TopBand::TopBand(QWidget* form) : QObject(form)
         tab->setCursor(Qt::PointingHandCursor);
         tab->setMouseTracking(true);
         tab->installEventFilter(this);
+        accessible::asButton(tab, {}, QAccessible::PageTab);
+        tabs_.append(tab);
     }
+    nameTabs();
 
     logo_ = picture(form, "Picture13", {15, 0, 2565, 1395});
     logo_->setPixmap(ResourcePictures::picture(812));
@@ -52,10 +60,43 @@ TopBand::TopBand(QWidget* form) : QObject(form)
     areas_->setMouseTracking(true);
     areas_->installEventFilter(this);
     areas_->setToolTip(QStringLiteral("课堂 · 中心 · 工具：单击切换标签组"));
+    accessible::setAreas(areas_, QStringLiteral("标签组"), groupAreas());
+}
+
+QList<accessible::Area> TopBand::groupAreas() const
+{
+    // Each area as far as it reaches along the middle line, where a click lands in it
+    // whichever way the bands slant.
+    QList<accessible::Area> out;
+    const int h = twips::fromPx(areas_->height()), y = areas_->height() / 2;
+    int from = 0, area = 0;
+    for (int x = 0; x <= areas_->width(); ++x) {
+        const int here = x < areas_->width() ? tabgroups::areaAt(twips::fromPx(x), twips::fromPx(y), h) : 0;
+        if (here == area)
+            continue;
+        if (area >= 1 && area <= 3)
+            out.append({ResourcePictures::groupAreaCaptions().at(area - 1), QRect(from, 0, x - from, areas_->height())});
+        from = x;
+        area = here;
+    }
+    return out;
+}
+
+void TopBand::nameTabs()
+{
+    const int group = banner_->property("picture").toInt() - 801;  // banners 801, 802, 803: groups "0", "1", "2"
+    for (int i = 0; i < tabs_.size(); ++i)
+        tabs_.at(i)->setAccessibleName(ResourcePictures::tabCaptions(group).at(i));
 }
 
 bool TopBand::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == banner_) {
+        if (event->type() == QEvent::DynamicPropertyChange &&
+            static_cast<QDynamicPropertyChangeEvent*>(event)->propertyName() == "picture")
+            nameTabs();
+        return QObject::eventFilter(watched, event);
+    }
     const QString name = watched->objectName();
     if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseMove) {
         const auto* mouse = static_cast<QMouseEvent*>(event);

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "common/AccessibleControls.h"
+
+#include <QList>
 #include <QObject>
 
 class QLabel;
@@ -25,6 +28,11 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    QList<accessible::Area> groupAreas() const;
+    void nameTabs();
+
+    QLabel* banner_;
+    QList<QLabel*> tabs_;
     QLabel* logo_;
     QLabel* areas_;
 };

@@ -162,6 +162,28 @@ TreeView1::TreeView1(QWidget* parent) : QTreeView(parent), model_(new DirectoryM
     setIconSize(QSize(16, 16));
     header()->setStretchLastSection(false);
     header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+
+    setAccessibleName(QStringLiteral("目录"));
+    // A screen reader selects a row through the accessibility bus, without moving the
+    // current row as the view's own clicks, keys and `select` do: that opens the node as
+    // a click does. Rows are selected as items, so that the bus selects the row asked
+    // for (a row selection there counts rows within the parent).
+    setSelectionBehavior(QAbstractItemView::SelectItems);
+    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, [this](const QItemSelection& chosen) {
+        const QModelIndexList rows = chosen.indexes();
+        if (rows.size() == 1 && rows.first() != currentIndex())
+            QTimer::singleShot(0, this, [this, row = QPersistentModelIndex(rows.first())] { clickFromOutside(row); });
+    });
+}
+
+void TreeView1::clickFromOutside(const QPersistentModelIndex& row)
+{
+    if (!row.isValid())
+        return;
+    emit treeMouseDown();
+    setCurrentIndex(row);
+    emit nodeClick(Node(row.internalId()));
+    emit treeClick();
 }
 
 void TreeView1::clear()

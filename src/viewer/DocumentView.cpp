@@ -19,6 +19,7 @@
 DocumentView::DocumentView(const QString& name, QWidget* parent) : QTextBrowser(parent)
 {
     setObjectName(name);
+    setAccessibleName(QStringLiteral("文档"));
     setContextMenuPolicy(Qt::NoContextMenu);
     setOpenLinks(false);
     setOpenExternalLinks(false);

@@ -1,5 +1,6 @@
 #include "viewer/ReadingToolbar.h"
 
+#include "common/AccessibleControls.h"
 #include "common/Controls.h"
 #include "common/Fonts.h"
 #include "common/Twips.h"
@@ -153,6 +154,7 @@ ReadingToolbar::ReadingToolbar(QWidget* parent) : QFrame(parent)
         area->setToolTip(captions().at(i));
         area->setMouseTracking(true);
         area->installEventFilter(this);
+        accessible::asButton(area, captions().at(i));
     }
     findChild<QLabel*>(QStringLiteral("Label2(2)"))->setToolTip(QStringLiteral("可以选择12行以内的数据进行复制!!"));
 
@@ -164,9 +166,9 @@ ReadingToolbar::ReadingToolbar(QWidget* parent) : QFrame(parent)
         option->setAutoExclusive(false);
         option->setChecked(i == 0);
         connect(option, &QRadioButton::clicked, this, [this, i] { emit markOptionClicked(i); });
-        controls::label(this, QStringLiteral("Label26(%1)").arg(i), i == 0 ? QStringLiteral("快速描红") : QStringLiteral("逐渐描红"),
-                        {left + 250, 150, 900, 270})
-            ->setStyleSheet(white);
+        const QString caption = i == 0 ? QStringLiteral("快速描红") : QStringLiteral("逐渐描红");
+        option->setAccessibleName(caption);  // its caption is a label of its own
+        controls::label(this, QStringLiteral("Label26(%1)").arg(i), caption, {left + 250, 150, 900, 270})->setStyleSheet(white);
         controls::label(this, QStringLiteral("Label25(%1)").arg(i), QString(), {left, 130, 1150, 300})->installEventFilter(this);
         // The option button lies over its caption's click area, as a windowed control
         // lies over a label: a click on the button itself reaches it.
@@ -175,6 +177,7 @@ ReadingToolbar::ReadingToolbar(QWidget* parent) : QFrame(parent)
     auto* scroll = controls::checkBox(this, QStringLiteral("Check6"), QString(), {7600, 160, 210, 180});
     connect(scroll, &QCheckBox::toggled, this, &ReadingToolbar::autoScrollSwitched);
     auto* scrollCaption = controls::label(this, QStringLiteral("check6label"), QStringLiteral("自动滚动阅读"), {7900, 150, 1200, 270});
+    scroll->setAccessibleName(scrollCaption->text());
     scrollCaption->setStyleSheet(white);
     scrollCaption->installEventFilter(this);
 }
