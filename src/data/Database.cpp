@@ -3,6 +3,8 @@
 
 #include "data/Database.h"
 
+#include "common/FoldText.h"
+
 #include "common/VectorState.h"
 
 #include <QDir>
@@ -91,6 +93,19 @@ void sqlRight(sqlite3_context* ctx, int, sqlite3_value** argv)
     sqlite3_result_text(ctx, out.constData(), int(out.size()), SQLITE_TRANSIENT);
 }
 
+// orlune_fold(x): the text as searches compare it (a library written before texts
+// were folded is folded once with it); NULL stays NULL.
+void sqlFold(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const auto* text = reinterpret_cast<const QChar*>(sqlite3_value_text16(argv[0]));
+    const QByteArray out = foldtext::fold(QString(text, sqlite3_value_bytes16(argv[0]) / 2)).toUtf8();
+    sqlite3_result_text(ctx, out.constData(), int(out.size()), SQLITE_TRANSIENT);
+}
+
 void bindAll(sqlite3_stmt* stmt, const QVariantList& params)
 {
     for (int i = 0; i < params.size(); ++i) {
@@ -164,6 +179,7 @@ sqlite3* openHandle(const QString& path, const QString& key, int flags)
     sqlite3_exec(db, "pragma cache_size = -8000", nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(db, "len", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, sqlLen, nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(db, "orlune_right", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, sqlRight, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(db, "orlune_fold", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, sqlFold, nullptr, nullptr, nullptr);
     return db;
 }
 

@@ -1,5 +1,8 @@
 #include "data/SharedConnection.h"
 
+#include "common/ErrorLog.h"
+#include "data/FoldedColumns.h"
+
 #include <QFileInfo>
 #include <QRegularExpression>
 
@@ -30,6 +33,7 @@ std::shared_ptr<Database> SharedConnection::handleFor(const DataFile& file)
         // Pages come into the cache only as they are read.
         if (file.id == datafiles::content().id)
             db->setCacheSize(contentCacheKiB);
+        foldOnce(*db, QStringLiteral("main"), file);
         handles_.insert(file.id, db);
         return db;
     } catch (const DatabaseError& e) {
@@ -37,6 +41,20 @@ std::shared_ptr<Database> SharedConnection::handleFor(const DataFile& file)
             onOpenFailure_(file, e);
         throw;
     }
+}
+
+void SharedConnection::foldOnce(Database& db, const QString& schema, const DataFile& file)
+{
+    if (folded_.contains(file.id))
+        return;
+    try {
+        foldedcolumns::ensure(db, schema, file);
+    } catch (const DatabaseError& e) {
+        // A library that cannot be written is read as it is; searches of this file
+        // then fail and say so.
+        errorlog::report(QStringLiteral("检索文字未能转换：") + pathOf(file), e.message());
+    }
+    folded_.insert(file.id);
 }
 
 void SharedConnection::reopen(const DataFile& file)
@@ -79,6 +97,7 @@ QString SharedConnection::schemaOf(Database& db, const DataFile& file)
     const QString schema = QStringLiteral("x_") + QString(file.id).replace(QLatin1Char('-'), QLatin1Char('_'));
     try {
         db.attach(schema, path, keys_.get(file.key));
+        foldOnce(db, schema, file);
     } catch (const DatabaseError& e) {
         if (onOpenFailure_)
             onOpenFailure_(file, e);

@@ -6,6 +6,7 @@
 #include "data/Statement.h"
 
 #include <QHash>
+#include <QSet>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -63,6 +64,8 @@ private:
     auto reporting(const Statement& st, Run&& run);
     // The schema name of `file` on `db` ("main" for its own file), attached on first use.
     QString schemaOf(Database& db, const DataFile& file);
+    // A file written before searches folded their texts is folded when first met.
+    void foldOnce(Database& db, const QString& schema, const DataFile& file);
 
     QString dataRoot_;
     Keys keys_;
@@ -70,4 +73,5 @@ private:
     std::shared_ptr<Database> current_;
     QString currentId_;
     OpenFailureHandler onOpenFailure_;
+    QSet<QString> folded_;  // file ids looked at
 };

@@ -1,5 +1,7 @@
 #include "data/Statement.h"
 
+#include "common/FoldText.h"
+
 #include "common/SearchText.h"
 
 #include <QRegularExpression>
@@ -73,12 +75,17 @@ LikePattern escaped(QString t, const QString& before, const QString& after)
 
 LikePattern contains(const QString& text)
 {
+    return escaped(foldtext::fold(searchtext::clean(text)), QStringLiteral("%"), QStringLiteral("%"));
+}
+
+LikePattern containsAsTyped(const QString& text)
+{
     return escaped(searchtext::clean(text), QStringLiteral("%"), QStringLiteral("%"));
 }
 
 LikePattern startsWith(const QString& text)
 {
-    return escaped(searchtext::clean(text), QString(), QStringLiteral("%"));
+    return escaped(foldtext::fold(searchtext::clean(text)), QString(), QStringLiteral("%"));
 }
 
 QString translate(const QString& input)

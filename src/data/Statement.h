@@ -49,7 +49,9 @@ namespace sqldialect {
 QString translate(const QString& sql);
 
 // A like pattern around the user's text, bound as a parameter: the text's own "%",
-// "_" and "\" match themselves; characters no title holds are dropped first. Put `escape()` right after the "like ?" it serves; it
+// "_" and "\" match themselves; characters no title holds are dropped first. The text
+// is folded (see foldtext): the pattern is for the folded columns (`fname`, `mark`,
+// `fsy`). Put `escape()` right after the "like ?" it serves; it
 // is empty when the text needs no escaping (so that an index can serve a prefix).
 struct LikePattern {
     QString pattern;
@@ -59,5 +61,7 @@ struct LikePattern {
 };
 LikePattern contains(const QString& text);    // "%" + text + "%"
 LikePattern startsWith(const QString& text);  // text + "%"
+// The same without folding, for columns kept as typed (the search history).
+LikePattern containsAsTyped(const QString& text);
 
 }  // namespace sqldialect

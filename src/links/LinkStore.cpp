@@ -1,5 +1,7 @@
 #include "links/LinkStore.h"
 
+#include "common/FoldText.h"
+
 #include "data/Catalogue.h"
 #include "data/DataFiles.h"
 #include "data/SharedConnection.h"
@@ -223,9 +225,12 @@ bool findRecord(SharedConnection& conn, const Center* center, const QString& cod
 void setRecordField(SharedConnection& conn, const Center* center, const QString& code, const QString& column,
                     const QString& value)
 {
+    // A new title is searched by its folded form, kept beside it.
+    const bool title = column == QLatin1String("name");
     conn.execute(Statement(QStringLiteral("update ") + center->table + QStringLiteral(" set ") + column +
-                               QStringLiteral(" = ? where ") + whole("xxbh"),
-                           {value, code}));
+                               (title ? QStringLiteral(" = ?, fname = ? where ") : QStringLiteral(" = ? where ")) +
+                               whole("xxbh"),
+                           title ? QVariantList{value, foldtext::fold(value), code} : QVariantList{value, code}));
 }
 
 }  // namespace linkstore

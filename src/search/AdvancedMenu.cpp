@@ -106,8 +106,8 @@ void narrow(SearchContext& c, const QString& typed)
     // The title field is the title (the list's conditions name it too); all fields are
     // the title and the content.
     const bool titles = b.isChecked(QStringLiteral("Option4(0)"));
-    const QString match = titles ? QStringLiteral("name like ?") + like.escape()
-                                 : QStringLiteral("(name like ?") + like.escape() + QStringLiteral(" or mark like ?") +
+    const QString match = titles ? QStringLiteral("fname like ?") + like.escape()
+                                 : QStringLiteral("(fname like ?") + like.escape() + QStringLiteral(" or mark like ?") +
                                        like.escape() + QLatin1Char(')');
     QVariantList matchParams{like.pattern};
     if (!titles)

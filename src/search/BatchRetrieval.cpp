@@ -110,10 +110,10 @@ QString BatchRetrieval::condition(const QStringList& keywords, QVariantList* par
         const sqldialect::LikePattern like = sqldialect::contains(k);
         const QString test = QStringLiteral(" like ?") + like.escape();
         if (allFields) {
-            terms << QStringLiteral("(name") + test + QStringLiteral(" or mark") + test + QLatin1Char(')');
+            terms << QStringLiteral("(fname") + test + QStringLiteral(" or mark") + test + QLatin1Char(')');
             *params << like.pattern << like.pattern;
         } else {
-            terms << QStringLiteral("(name") + test + QLatin1Char(')');
+            terms << QStringLiteral("(fname") + test + QLatin1Char(')');
             *params << like.pattern;
         }
     }

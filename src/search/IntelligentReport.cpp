@@ -188,7 +188,7 @@ void IntelligentReport::setzncx(const Center& c)
         const char* kind;
         QChar letter;
     };
-    const Query queries[] = {{"name", c.titleKey, "标题中包含 ", QLatin1Char('n')},
+    const Query queries[] = {{"fname", c.titleKey, "标题中包含 ", QLatin1Char('n')},
                              {"mark", c.contentKey, "内容中包含 ", QLatin1Char('m')}};
     const DataFile& via = datafiles::searchOf(QStringLiteral("jszx"));
     for (const Query& q : queries) {

@@ -51,9 +51,9 @@ Condition combine(const QStringList& keywords, const std::vector<bool>& andBefor
         if (searchtext::trimBlanks(k).isEmpty())
             continue;
         const sqldialect::LikePattern like = sqldialect::contains(k);
-        const QString one = allFields ? QStringLiteral("(name like ?") + like.escape() + QStringLiteral(" or mark like ?") +
+        const QString one = allFields ? QStringLiteral("(fname like ?") + like.escape() + QStringLiteral(" or mark like ?") +
                                             like.escape() + QLatin1Char(')')
-                                      : QStringLiteral("name like ?") + like.escape();
+                                      : QStringLiteral("fname like ?") + like.escape();
         if (c.sql.isEmpty()) {
             c.sql = one;
         } else {

@@ -38,7 +38,7 @@ QString row(const QString& name, const QVariant& readhow, const QString& datehow
 void fill(SearchContext& c, const QString& filter, bool byCount)
 {
     WindowState& s = c.state;
-    const sqldialect::LikePattern like = sqldialect::contains(filter);
+    const sqldialect::LikePattern like = sqldialect::containsAsTyped(filter);
     const Statement st = Statement(byCount ? QStringLiteral("select name,datehow,readhow from howsearch where name like  ?") +
                                                  like.escape() + QStringLiteral(" order by readhow desc")
                                            : QStringLiteral("select name,datehow,readhow from howsearch   where name like  ?") +

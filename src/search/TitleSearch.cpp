@@ -43,12 +43,12 @@ void search(SearchContext& c)
     const QString text = searchtext::clean(typed);
     const sqldialect::LikePattern like = sqldialect::contains(text);
     s.lastkeyword = text;
-    s.cursql = {QStringLiteral("select  name  ,xxbh,link  from ") + s.curtable + QStringLiteral(" where  name like ?") +
+    s.cursql = {QStringLiteral("select  name  ,xxbh,link  from ") + s.curtable + QStringLiteral(" where  fname like ?") +
                     like.escape() + QStringLiteral(" order by xxbh "),
                 {like.pattern}};
     s.listsql = {QStringLiteral("select name,xxbh,link  from ") + s.curtable};
     s.listsqlsorted = {s.listsql.sql + QStringLiteral(" order by name")};
-    s.innerlistsql = {QStringLiteral("select * from ") + s.curtable + QStringLiteral(" where name like ?") + like.escape(),
+    s.innerlistsql = {QStringLiteral("select * from ") + s.curtable + QStringLiteral(" where fname like ?") + like.escape(),
                       {like.pattern}};
     s.mainrs.close();
     c.loadDocument(c.dataRoot + QStringLiteral("/orlune/1999282828/001.jpg"));
@@ -84,7 +84,7 @@ void showTypeAhead(SearchContext& c, const QString& text, typeahead::Rows rows)
     QStringList inner;
     QVariantList params;
     for (const char* table : typeahead::tables()) {
-        inner << QStringLiteral("select * from ") + QString::fromLatin1(table) + QStringLiteral(" where name like ?") + like.escape();
+        inner << QStringLiteral("select * from ") + QString::fromLatin1(table) + QStringLiteral(" where fname like ?") + like.escape();
         params << like.pattern;
     }
     s.innerlistsql = {inner.join(QStringLiteral(" union all ")), params};
@@ -99,9 +99,9 @@ void typeAhead(SearchContext& c, const QString& text)
     WindowState& s = c.state;
     const sqldialect::LikePattern like = sqldialect::startsWith(text);
     static const char* heads[6] = {
-        "select name,xxbh from jszx  where name like ?",  "select name,xxbh from  slzx   where name like ?",
-        "select name,xxbh from  xmzx  where name like ?", "select name,xxbh from  fazx   where name like ?",
-        "select name,xxbh from  spzx  where name like ?", "select name,xxbh from  jmzx  where name like ?",
+        "select name,xxbh from jszx  where fname like ?",  "select name,xxbh from  slzx   where fname like ?",
+        "select name,xxbh from  xmzx  where fname like ?", "select name,xxbh from  fazx   where fname like ?",
+        "select name,xxbh from  spzx  where fname like ?", "select name,xxbh from  jmzx  where fname like ?",
     };
     QStringList members;
     QVariantList params;
@@ -172,28 +172,40 @@ void suggestions(SearchContext& c, const QString& text)
         c.board.hide(list);
         return;
     }
-    // Only the Latin letters a to z have files of their own ("ı" and "ſ" upper-case to
-    // I and S, but are other texts).
-    const QChar first = key.at(0);
-    const bool latin = first.unicode() < 0x80 && first.isLetter();
-    const DataFile file = latin ? datafiles::titleIndex(first) : datafiles::indexOther();
+    // Entries lie in the file of their first letter when it is one of a to z ("ı" and
+    // "ſ" upper-case to I and S, but are other texts), else in the other file; a folded
+    // beginning (ｖ is v) may be either.
     const sqldialect::LikePattern like = sqldialect::startsWith(key);
-    try {
-        s.mainrs.close();
-        // The connection stays on the index file afterwards.
-        s.mainrs.open(c.mainconn, Statement(QStringLiteral("select top 500 * from suoyin where sy like ?") + like.escape(),
-                                            {like.pattern})
-                                      .on(file));
-        if (s.mainrs.recordCount() >= 1) {
-            c.suggestions.clear();
+    const QChar first = like.literal.isEmpty() ? QChar() : like.literal.at(0);
+    std::vector<DataFile> files;
+    if (first.unicode() >= u'a' && first.unicode() <= u'z')
+        files.push_back(datafiles::titleIndex(first));
+    files.push_back(datafiles::indexOther());
+    constexpr int most = 500;
+    QStringList found;
+    for (const DataFile& file : files) {
+        try {
+            s.mainrs.close();
+            // The connection stays on the index file afterwards.
+            s.mainrs.open(c.mainconn, Statement(QStringLiteral("select top %1 * from suoyin where fsy like ?").arg(most - found.size()) +
+                                                    like.escape(),
+                                                {like.pattern})
+                                          .on(file));
             const int sy = s.mainrs.column(QStringLiteral("sy"));
             for (s.mainrs.moveFirst(); !s.mainrs.eof(); s.mainrs.moveNext())
-                c.suggestions.addRow(s.mainrs.value(sy).toString());
+                found << s.mainrs.value(sy).toString();
+        } catch (const DatabaseError& e) {
+            // No index file for this letter: no suggestions from it.
+            if (e.kind() != DatabaseError::Kind::Missing)
+                errorlog::report(QStringLiteral("联想提示"), e.message());
         }
-    } catch (const DatabaseError& e) {
-        // No index file for this letter: no suggestions.
-        if (e.kind() != DatabaseError::Kind::Missing)
-            errorlog::report(QStringLiteral("联想提示"), e.message());
+        if (found.size() >= most)
+            break;
+    }
+    if (!found.isEmpty()) {
+        c.suggestions.clear();
+        for (const QString& entry : found)
+            c.suggestions.addRow(entry);
     }
     s.mainrs.close();
     // A search that found nothing keeps the earlier rows; the list shows while it has any.

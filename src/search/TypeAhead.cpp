@@ -45,6 +45,16 @@ void orderRows(std::vector<Row>& rows)
     rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
 }
 
+// A range needs an upper end: one more than its last character. Characters past
+// U+FFFF (and U+FFFF) are left to the like test.
+QString boundable(QString prefix)
+{
+    auto unbounded = [](char16_t u) { return (u >= 0xD800 && u < 0xE000) || u == 0xFFFF; };
+    while (!prefix.isEmpty() && unbounded(prefix.back().unicode()))
+        prefix.chop(1);
+    return prefix;
+}
+
 // The beginnings of titles that match `prefix` as like does (ASCII letters in
 // either case), in title order, over at most the first four letters: 2 to 16 ranges.
 QStringList rangeStarts(const QString& prefix)
@@ -57,11 +67,7 @@ QStringList rangeStarts(const QString& prefix)
             letters.push_back(end);
     }
     QString base = prefix.left(letters.size() < 4 ? prefix.size() : end);
-    // A range needs an upper end: one more than its last character. Characters past
-    // U+FFFF (and U+FFFF) are left to the like test.
-    auto unbounded = [](char16_t u) { return (u >= 0xD800 && u < 0xE000) || u == 0xFFFF; };
-    while (!base.isEmpty() && unbounded(base.back().unicode()))
-        base.chop(1);
+    base = boundable(base);
     QStringList starts;
     for (int mask = 0; mask < (1 << letters.size()); ++mask) {
         QString s = base;
@@ -102,7 +108,7 @@ Statement wholeList(const QString& text)
     QStringList members;
     QVariantList params;
     for (const char* table : tables()) {
-        members << QStringLiteral("select name,xxbh from %1 where name like ?").arg(QLatin1String(table)) + like.escape();
+        members << QStringLiteral("select name,xxbh from %1 where fname like ?").arg(QLatin1String(table)) + like.escape();
         params << like.pattern;
     }
     return {members.join(QStringLiteral(" union all ")), params};
@@ -157,16 +163,41 @@ std::optional<Rows> byRanges(const RunRows& run, const QString& text, qint64 lim
     QStringList indexes;
     QVariantList names;
     for (const char* table : tables()) {
-        indexes << QStringLiteral("?");
-        names << QLatin1String(table) + QStringLiteral("_title");
+        for (const char* kind : {"_title", "_ftitle"}) {
+            indexes << QStringLiteral("?");
+            names << QLatin1String(table) + QLatin1String(kind);
+        }
     }
     int present = 0;
     run({QStringLiteral("select count(*) from sqlite_master where type = 'index' and name in (") + indexes.join(QLatin1Char(',')) +
              QLatin1Char(')'),
          names},
         [&](const RowView& row) { present = row.text(0).toInt(); });
-    if (present != int(tables().size()))
+    if (present != int(names.size()))
         return std::nullopt;
+
+    // Titles whose folded form is more than their lower case (full-width letters,
+    // letters beyond ASCII) are not found by their beginnings as like compares them:
+    // their own small index gives them, in their folded order, to be merged in.
+    std::vector<Row> folded;
+    if (!like.literal.isEmpty()) {
+        const QString start = boundable(like.literal);
+        QString end = start;
+        if (!end.isEmpty())
+            end.back() = QChar(char16_t(end.back().unicode() + 1));
+        for (const char* table : tables()) {
+            QVariantList params;
+            if (!start.isEmpty())
+                params << start << end;
+            params << like.pattern;
+            run({QStringLiteral("select name, xxbh from %1 indexed by %1_ftitle where").arg(QLatin1String(table)) +
+                     (start.isEmpty() ? QString() : QStringLiteral(" fname >= ? and fname < ? and")) +
+                     QStringLiteral(" fname like ?") + like.escape() + QStringLiteral(" and fname <> lower(name)"),
+                 params},
+                [&](const RowView& row) { folded.emplace_back(row.text(0), row.text(1)); });
+        }
+        orderRows(folded);
+    }
 
     std::vector<Row> found;
     for (const QString& start : starts) {
@@ -197,6 +228,8 @@ std::optional<Rows> byRanges(const RunRows& run, const QString& text, qint64 lim
         if (limit >= 0 && found.size() >= size_t(limit))
             break;
     }
+    if (!folded.empty())
+        found = mergeOrdered({std::move(found), std::move(folded)});
     return toRows(found, limit >= 0 ? size_t(limit) : found.size());
 }
 

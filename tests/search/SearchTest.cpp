@@ -4,6 +4,7 @@
 #include "common/SearchText.h"
 #include "common/TextCodec.h"
 #include "data/DataFiles.h"
+#include "data/FoldedColumns.h"
 #include "data/Program.h"
 #include "search/ListSettings.h"
 #include "search/MultiKeyword.h"
@@ -65,7 +66,7 @@ protected:
         letterI->executeMany("insert into suoyin values (?)", {{"it''s odd"}, {"it's"}});
         auto other = fx.lib.create(datafiles::indexOther());
         other->execute("create table suoyin (sy text)");
-        other->executeMany("insert into suoyin values (?)", {{"指针与引用"}, {"3NF"}});
+        other->executeMany("insert into suoyin values (?)", {{"指针与引用"}, {"3NF"}, {"Ｖｅｃｔｏｒ 全角"}});
         auto history = fx.lib.create(datafiles::history());
         history->execute("create table howsearch (name text, datehow text, readhow integer, timehow text)");
         history->executeMany("insert into howsearch values (?,?,?,?)",
@@ -269,6 +270,37 @@ TEST_F(Search, TheSearchViewListsTitlesBeginningWithTheTextWhileTyping)
     EXPECT_TRUE(historyRows().size() == 5);  // typing records nothing
 }
 
+TEST_F(Search, TitlesMatchWhateverWidthAndCaseTheReaderTypes)
+{
+    auto content = Database::open(fx.root() + datafiles::content().path, fx.lib.keys().main);
+    content->executeMany("insert into jszx (xxbh, name, link, eee) values (?,?,?,1)",
+                         {{"101210100010", QString::fromUtf8("ＳＱＬ 全角标题"), "1012100001"},
+                          {"101210100011", QString::fromUtf8("Éclair 概览"), "1012100001"}});
+    content->execute("insert into slzx (xxbh, name, link, eee) values (?,?,?,1)",
+                     {"101221110002", QString::fromUtf8("Ｖｅｃｔｏｒ 全角"), "1012210001"});
+    content.reset();
+
+    click("Command8");
+    const QStringList sql = {"SQL Group 分组", "sql and group", QString::fromUtf8("ＳＱＬ 全角标题")};
+    for (const char* typed : {"sql", "ＳＱＬ", "ｓｑｌ"}) {
+        type(QString::fromUtf8(typed), true);
+        EXPECT_EQ(rows(list()), sql) << typed;
+    }
+    for (const char* typed : {"éclair", "ÉCLAIR"}) {
+        type(QString::fromUtf8(typed), true);
+        EXPECT_EQ(rows(list()), QStringList{QString::fromUtf8("Éclair 概览")}) << typed;
+    }
+
+    // The type-ahead of the search view: titles beginning with the folded text, in title order.
+    window->tabs().selectGroup("2");
+    window->tabs().label1Click(2);
+    const QStringList vector = {"Vector 范例", "vector sort", QString::fromUtf8("Ｖｅｃｔｏｒ 全角")};
+    for (const char* typed : {"v", "ｖｅ", "VEC"}) {
+        type(QString::fromUtf8(typed));
+        EXPECT_EQ(rows(list()), vector) << typed;
+    }
+}
+
 TEST_F(Search, SuggestionsFromTheTitleIndex)
 {
     click("Command8");
@@ -281,8 +313,12 @@ TEST_F(Search, SuggestionsFromTheTitleIndex)
     EXPECT_EQ(window->state().suggestmode, "3");
     type("vect");
     EXPECT_TRUE(suggestions->isVisible());
-    EXPECT_EQ(rows(suggestions), (QStringList{"vector", "Vector 范例", "vectorize"}));
-    EXPECT_EQ(fx.program->mainconn().currentFileId(), "index-v");
+    // The letter's file first, then the entries a full-width letter begins.
+    const QStringList vect = {"vector", "Vector 范例", "vectorize", QString::fromUtf8("Ｖｅｃｔｏｒ 全角")};
+    EXPECT_EQ(rows(suggestions), vect);
+    EXPECT_EQ(fx.program->mainconn().currentFileId(), "index-other");
+    type(QString::fromUtf8("ＶＥＣＴ"));  // as a Chinese input method gives it
+    EXPECT_EQ(rows(suggestions), vect);
 
     // A quote is looked up as typed.
     type("it's");
@@ -394,7 +430,7 @@ TEST_F(Search, SearchWithinTheResultsNarrowsTheTreeOrTheList)
 TEST_F(Search, TheMultiKeywordPanelCombinesThreeKeywords)
 {
     const auto cond = multikeyword::combine({"a", "", "c%"}, {true, false}, false);
-    EXPECT_EQ(cond.sql, "(name like ? or name like ? escape '\\')");  // the empty box is left out
+    EXPECT_EQ(cond.sql, "(fname like ? or fname like ? escape '\\')");  // the empty box is left out
     EXPECT_EQ(cond.params, (QVariantList{"%a%", "%c\\%%"}));
     EXPECT_EQ(multikeyword::combine({"", "", ""}, {true, true}, true).sql, "");
 
@@ -683,8 +719,10 @@ TEST(TypeAhead, TheFirstScreenfulIsTheHeadOfTheWholeList)
 {
     testlib::MiniRoot lib;
     auto db = lib.create(datafiles::content());
+    // Full-width and accented titles are found by their folded beginnings too.
     const QStringList stems = {"VE", "Ve", "vE", "ve", "vex", "V", "w", "ve%x", "ve_x", QString::fromUtf8("ve\U0001D49C"),
-                               QString::fromUtf8("ve\uFF21"), QString::fromUtf8("ve范")};
+                               QString::fromUtf8("ve\uFF21"), QString::fromUtf8("ve范"), QString::fromUtf8("ＶＥ"),
+                               QString::fromUtf8("Ｖe"), QString::fromUtf8("ÉVE"), QString::fromUtf8("évé")};
     int code = 0;
     for (const char* table : {"jszx", "slzx", "xmzx", "fazx", "spzx", "jmzx"}) {
         std::vector<QVariantList> rows;
@@ -695,10 +733,12 @@ TEST(TypeAhead, TheFirstScreenfulIsTheHeadOfTheWholeList)
         rows.push_back({QString("1012%1").arg(++code, 8, 10, QLatin1Char('0')), "VE 0", "x", 1});  // a title twice
         lib.addCenter(*db, table, rows);
         db->execute(QString("create index %1_title on %1 (name, xxbh)").arg(table));
+        foldedcolumns::createCenterIndexes(*db, "main", table);
     }
     SharedConnection conn(lib.root(), lib.keys());
     for (const QString& text : {QString("v"), QString("ve"), QString("VE"), QString("ve%"), QString("ve_"), QString(""),
-                                QString::fromUtf8("ve\U0001D49C"), QString::fromUtf8("ve范"), QString("vz")}) {
+                                QString::fromUtf8("ve\U0001D49C"), QString::fromUtf8("ve范"), QString("vz"),
+                                QString::fromUtf8("ｖｅ"), QString::fromUtf8("É"), QString::fromUtf8("évé")}) {
         const typeahead::Rows whole = typeahead::ordered(conn.query(typeahead::wholeList(text)));
         for (int limit : {1, 10, 64, 1000}) {
             const auto first = typeahead::firstRows(conn, text, limit);

@@ -27,7 +27,13 @@ std::shared_ptr<Database> MiniRoot::create(const DataFile& file)
 void MiniRoot::addCenter(Database& db, const QString& table, const std::vector<QVariantList>& rows)
 {
     db.execute(QStringLiteral("create table %1 (xxbh text, name text, link text, eee integer, jbnr text, "
-                              "jbmc text, bz text, bb text, nycd text, cc text, mark text)").arg(table));
+                              "jbmc text, bz text, bb text, nycd text, cc text, fname text, mark text)").arg(table));
+    // Tests write rows with plain statements, also while the program reads the file:
+    // the table folds what they write, as the library writers do.
+    for (const char* when : {"insert", "update of name, mark"})
+        db.execute(QStringLiteral("create trigger %1_fold_%2 after %3 on %1 begin update %1 set fname = orlune_fold(new.name), "
+                                  "mark = orlune_fold(new.mark) where rowid = new.rowid; end")
+                       .arg(table, QString::fromLatin1(when).section(QLatin1Char(' '), 0, 0), QString::fromLatin1(when)));
     db.executeMany(QStringLiteral("insert into %1 (xxbh, name, link, eee) values (?,?,?,?)").arg(table), rows);
 }
 

@@ -60,7 +60,7 @@ TEST(SampleLibrary, EveryDataFileIsEncryptedAndHoldsItsTablesAndColumns)
             EXPECT_FALSE(columnsOf(*db, table).isEmpty()) << table.toStdString();
     }
     auto content = openFile(root, datafiles::content());
-    const QStringList centerColumns = {"xxbh", "name", "link", "eee", "jbnr", "jbmc", "bz", "bb", "nycd", "cc", "mark"};
+    const QStringList centerColumns = {"xxbh", "name", "link", "eee", "jbnr", "jbmc", "bz", "bb", "nycd", "cc", "fname", "mark"};
     for (const QString& t : datafiles::content().tables)
         EXPECT_EQ(columnsOf(*content, t), centerColumns);
     EXPECT_EQ(columnsOf(*openFile(root, datafiles::searchOf("jszx")), "jszx"), centerColumns);
@@ -69,7 +69,7 @@ TEST(SampleLibrary, EveryDataFileIsEncryptedAndHoldsItsTablesAndColumns)
               (QStringList{"name", "datehow", "readhow", "timehow"}));
     EXPECT_EQ(columnsOf(*openFile(root, datafiles::linksTechnology()), "otherqv"), (QStringList{"link", "name", "setx", "xxbh"}));
     EXPECT_EQ(columnsOf(*openFile(root, datafiles::companion()), "rescode"), (QStringList{"xxbh", "bz"}));
-    EXPECT_EQ(columnsOf(*openFile(root, datafiles::indexOther()), "suoyin"), QStringList{"sy"});
+    EXPECT_EQ(columnsOf(*openFile(root, datafiles::indexOther()), "suoyin"), (QStringList{"sy", "fsy"}));
 
     const QFileInfo keysFile(keys::filePath(root));
     EXPECT_EQ(keysFile.permissions() & (QFile::ReadGroup | QFile::ReadOther), 0);

@@ -222,7 +222,7 @@ TEST_F(TreeBuilders, TitleLabelSearchesTheTechnologyTable)
     EXPECT_EQ(keys(), (QStringList{"a10121010", "a101210100001", "a101210100002", "a10121020"}));
     EXPECT_EQ(loaded, lib.root() + "/orlune/1999282828/0000001.jpg");
     EXPECT_TRUE(laidOut);
-    EXPECT_EQ(state.listsql.params, (QVariantList{"%VECTOR%", "%VECTOR%"}));
+    EXPECT_EQ(state.listsql.params, (QVariantList{"%vector%", "%vector%"}));  // folded
 
     // Wherever the connection was left, the search reads the main content database.
     lib.create(datafiles::history())->execute("create table howsearch (name text)");

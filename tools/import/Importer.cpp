@@ -1,5 +1,8 @@
 #include "import/Importer.h"
 
+#include "data/FoldedColumns.h"
+#include "library/LibraryTables.h"
+
 #include "data/Catalogue.h"
 #include "data/DataFiles.h"
 #include "data/Database.h"
@@ -194,6 +197,10 @@ void Import::openLibrary()
     if (hasSearch_)
         db_->attach(QStringLiteral("s"), searchFile, keys_.get(datafiles::searchOf(center_->table).key));
     db_->attach(QStringLiteral("l"), root_ + datafiles::linksTechnology().path, keys_.get(datafiles::linksTechnology().key));
+    // A library written before searches folded their texts gets them first.
+    foldedcolumns::ensure(*db_, QStringLiteral("main"), datafiles::content());
+    if (hasSearch_)
+        foldedcolumns::ensure(*db_, QStringLiteral("s"), datafiles::searchOf(center_->table));
 }
 
 void Import::prepareTables()
@@ -285,12 +292,10 @@ void Import::progress(bool last)
 void Import::writeRecords(const CodePlan& plan)
 {
     const QString table = center_->table;
-    const QString insert = QStringLiteral("insert into %1.%2 (xxbh, name, link, eee, jbnr, jbmc, bz, bb, nycd, cc, mark) "
-                                          "values (?,?,?,?,?,?,?,?,?,?,?)");
-    Database::Repeated toContent(*db_, insert.arg(QStringLiteral("main"), table));
+    Database::Repeated toContent(*db_, centerrows::insert(QStringLiteral("main.") + table));
     std::optional<Database::Repeated> toSearch;
     if (hasSearch_)
-        toSearch.emplace(*db_, insert.arg(QStringLiteral("s"), table));
+        toSearch.emplace(*db_, centerrows::insert(QStringLiteral("s.") + table));
     substringindex::Builder grams;
 
     // Entries by page, in code order.
@@ -307,13 +312,14 @@ void Import::writeRecords(const CodePlan& plan)
         if (withPage && codeOfPage_.value(entry.page) == code)
             mark = name + QLatin1Char('\n') + text;
         const QVariant term = withPage ? QVariant(mainTerm_.value(entry.page, name).left(longestKeyword)) : QVariant();
-        const QVariantList values = {code, name, withPage ? QVariant(folder_) : QVariant(), withPage ? QVariant(1) : QVariant(),
-                                     QVariant(), term, QVariant(), QVariant(), QVariant(), QVariant(), mark};
+        const QVariantList values = centerrows::folded({code, name, withPage ? QVariant(folder_) : QVariant(),
+                                                        withPage ? QVariant(1) : QVariant(), QVariant(), term, QVariant(),
+                                                        QVariant(), QVariant(), QVariant(), mark});
         toContent.run(values);
         if (toSearch) {
             toSearch->run(values);
             if (!mark.isNull())
-                grams.add(db_->lastInsertRowId(), mark.toString());
+                grams.add(db_->lastInsertRowId(), values.constLast().toString());
         }
         titles_ << name;
         ++report_.records;
@@ -461,28 +467,23 @@ void Import::writeKeywordLinks(const CodePlan& plan)
 // Suggestions come from the title index: the branch's titles join it.
 void Import::writeTitleIndex()
 {
-    QMap<QString, QStringList> byFile;
+    QMap<QString, QStringList> byFile;  // file id -> entries
     for (const QString& t : titles_) {
         const QString e = t.trimmed();
-        if (e.isEmpty())
-            continue;
-        const QChar first = e.at(0).toLower();
-        byFile[first >= QLatin1Char('a') && first <= QLatin1Char('z') ? QString(first) : QString()] << e;
+        if (!e.isEmpty())
+            byFile[titleindex::fileFor(e).id] << e;
     }
     for (auto it = byFile.begin(); it != byFile.end(); ++it) {
-        const DataFile file = it.key().isEmpty() ? datafiles::indexOther() : datafiles::titleIndex(it.key().at(0));
+        const DataFile file = *datafiles::byId(it.key());
         const QString path = root_ + file.path;
         const bool existed = QFileInfo::exists(path);
         auto index = existed ? Database::open(path, keys_.get(file.key)) : Database::create(path, keys_.get(file.key));
         index->execute(QStringLiteral("begin immediate"));
-        if (!existed) {
-            index->execute(QStringLiteral("create table suoyin (sy text)"));
-            index->execute(QStringLiteral("create index suoyin_sy on suoyin (sy collate nocase)"));
-        }
-        Database::Repeated add(*index, QStringLiteral("insert into suoyin (sy) select ? where not exists "
-                                                      "(select 1 from suoyin where sy = ?)"));
-        for (const QString& e : it.value())
-            add.run({e, e});
+        if (existed)
+            foldedcolumns::ensure(*index, QStringLiteral("main"), file);
+        else
+            titleindex::create(*index);
+        titleindex::add(*index, it.value());
         index->execute(QStringLiteral("commit"));
     }
 }

@@ -1,11 +1,14 @@
 #include "library/LibraryBuilder.h"
 
+#include "common/FoldText.h"
 #include "common/TextCodec.h"
 #include "data/Catalogue.h"
 #include "data/DataFiles.h"
 #include "data/Database.h"
+#include "data/FoldedColumns.h"
 #include "data/Keys.h"
 #include "data/SubstringIndex.h"
+#include "library/LibraryTables.h"
 #include "library/HandOff.h"
 #include "library/LibraryPictures.h"
 #include "library/PageWriter.h"
@@ -41,14 +44,6 @@ const QStringList personalFiles = {
     QStringLiteral("/orlune/coolsys.ini"),
 };
 
-// The long page text comes last: a row's other columns then lie on its first page,
-// and reading titles and codes never decrypts the page text.
-const QString centerColumns =
-    QStringLiteral("xxbh text, name text, link text, eee integer, jbnr text, jbmc text, bz text, "
-                   "bb text, nycd text, cc text, mark text");
-const QString centerInsert =
-    QStringLiteral("insert into %1 (xxbh, name, link, eee, jbnr, jbmc, bz, bb, nycd, cc, mark) "
-                   "values (?,?,?,?,?,?,?,?,?,?,?)");
 
 QString native(const QString& p) { return QDir::toNativeSeparators(p); }
 
@@ -179,12 +174,13 @@ QVariantList centerRow(const QString& table, const SourceRecord& r)
     QVariant bz;
     if (!r.note.isEmpty())
         bz = r.note + r.xxbh + QStringLiteral("%1").arg(r.xxbh.size(), 2, 10, QLatin1Char('0'));
-    return {r.xxbh, r.name, r.link, r.eee ? QVariant(1) : QVariant(), r.jbnr, r.jbmc, bz, r.bb, r.nycd, r.cc, mark};
+    return centerrows::folded({r.xxbh, r.name, r.link, r.eee ? QVariant(1) : QVariant(), r.jbnr, r.jbmc, bz, r.bb, r.nycd,
+                               r.cc, mark});
 }
 
 void createCenterTable(Database& db, const QString& table)
 {
-    db.execute(QStringLiteral("create table %1 (%2)").arg(table, centerColumns));
+    db.execute(QStringLiteral("create table %1 (%2)").arg(table, centerrows::columns()));
 }
 
 void createCenterIndexes(Database& db, const QString& table)
@@ -195,6 +191,7 @@ void createCenterIndexes(Database& db, const QString& table)
     // in code order (through the first index).
     db.execute(QStringLiteral("create index %1_xxbh on %1 (xxbh, name, link)").arg(table));
     db.execute(QStringLiteral("create index %1_name on %1 (name collate nocase, xxbh)").arg(table));
+    foldedcolumns::createCenterIndexes(db, QStringLiteral("main"), table);
 }
 
 // A record made ready for writing: its row and the bytes of its page file.
@@ -266,10 +263,10 @@ void Writer::writeCenter(Database& content, const QString& table, std::vector<So
     });
     MakerGuard guard{maker, handOff};
     {
-        Database::Repeated toContent(content, centerInsert.arg(table));
+        Database::Repeated toContent(content, centerrows::insert(table));
         std::optional<Database::Repeated> toSearch;
         if (search)
-            toSearch.emplace(*search, centerInsert.arg(table));
+            toSearch.emplace(*search, centerrows::insert(table));
         qint64 rowid = 0;
         while (std::optional<ReadyRecord> r = handOff.take()) {
             toContent.run(r->row);
@@ -363,28 +360,20 @@ void Writer::writeTitleIndex(const QStringList& titles, const QStringList& extra
         if (e.isEmpty() || seen.contains(e))
             return;
         seen.insert(e);
-        const QChar first = e.at(0).toLower();
-        const QString id = (first >= QLatin1Char('a') && first <= QLatin1Char('z')) ? QStringLiteral("index-") + first
-                                                                                   : QStringLiteral("index-other");
-        byFile[id] << e;
+        byFile[titleindex::fileFor(e).id] << e;
     };
     for (const QString& t : titles)
         add(t);
     for (const QString& e : extra)
         add(e);
-    byFile[QStringLiteral("index-other")];  // always present
+    byFile[datafiles::indexOther().id];  // always present
     for (auto it = byFile.begin(); it != byFile.end(); ++it) {
         QStringList entries = it.value();
         entries.sort(Qt::CaseInsensitive);
         auto db = createDatabase(*datafiles::byId(it.key()));
         db->execute(QStringLiteral("begin"));
-        db->execute(QStringLiteral("create table suoyin (sy text)"));
-        std::vector<QVariantList> rows;
-        for (const QString& e : entries)
-            rows.push_back({e});
-        db->executeMany(QStringLiteral("insert into suoyin (sy) values (?)"), rows);
-        // Suggestions look entries up by their beginning, in any case.
-        db->execute(QStringLiteral("create index suoyin_sy on suoyin (sy collate nocase)"));
+        titleindex::create(*db);
+        titleindex::add(*db, entries);
         db->execute(QStringLiteral("commit"));
     }
 }

@@ -1,0 +1,88 @@
+#include "data/FoldedColumns.h"
+
+#include "data/Database.h"
+#include "data/SubstringIndex.h"
+
+namespace foldedcolumns {
+
+namespace {
+
+QStringList columnsOf(Database& db, const QString& schema, const QString& table)
+{
+    QStringList names;
+    // Names the program's own file lists give: no quoting needed.
+    const QueryResult r = db.query(QStringLiteral("pragma %1.table_info(%2)").arg(schema, table));
+    for (const QVariantList& row : r.rows)
+        names << row.value(1).toString();
+    return names;
+}
+
+bool hasTable(Database& db, const QString& schema, const QString& table)
+{
+    const QueryResult r =
+        db.query(QStringLiteral("select count(*) from %1.sqlite_master where type = 'table' and name = ?").arg(schema), {table});
+    return !r.rows.empty() && r.rows.front().value(0).toInt() > 0;
+}
+
+void foldCenter(Database& db, const QString& schema, const QString& table)
+{
+    const QString t = schema + QLatin1Char('.') + table;
+    db.execute(QStringLiteral("alter table %1 add column fname text").arg(t));
+    db.execute(QStringLiteral("update %1 set fname = orlune_fold(name), mark = orlune_fold(mark)").arg(t));
+    createCenterIndexes(db, schema, table);
+    // The pieces of the page text were taken from the unfolded text.
+    const QString grams = substringindex::tableOf(table);
+    if (hasTable(db, schema, grams)) {
+        substringindex::Builder builder;
+        db.forEachRow(QStringLiteral("select rowid, mark from %1 order by rowid").arg(t), {},
+                      [&](const RowView& row) { builder.add(row.text(0).toLongLong(), row.text(1)); });
+        db.execute(QStringLiteral("drop table %1.%2").arg(schema, grams));
+        builder.addTo(db, schema, table);
+    }
+}
+
+void foldTitleIndex(Database& db, const QString& schema)
+{
+    db.execute(QStringLiteral("alter table %1.suoyin add column fsy text").arg(schema));
+    db.execute(QStringLiteral("update %1.suoyin set fsy = orlune_fold(sy)").arg(schema));
+    createTitleIndexIndexes(db, schema);
+}
+
+}  // namespace
+
+void createCenterIndexes(Database& db, const QString& schema, const QString& table)
+{
+    db.execute(QStringLiteral("create index if not exists %1.%2_fname on %2 (fname collate nocase, xxbh)").arg(schema, table));
+    db.execute(QStringLiteral("create index if not exists %1.%2_ftitle on %2 (fname, name, xxbh) where fname <> lower(name)")
+                   .arg(schema, table));
+}
+
+void createTitleIndexIndexes(Database& db, const QString& schema)
+{
+    db.execute(QStringLiteral("create index if not exists %1.suoyin_fsy on suoyin (fsy collate nocase)").arg(schema));
+}
+
+void ensure(Database& db, const QString& schema, const DataFile& file)
+{
+    for (const QString& table : file.tables) {
+        const QStringList columns = columnsOf(db, schema, table);
+        const bool center = columns.contains(QLatin1String("name")) && columns.contains(QLatin1String("mark"));
+        const bool titleIndex = table == QLatin1String("suoyin") && columns.contains(QLatin1String("sy"));
+        if ((!center && !titleIndex) || columns.contains(QLatin1String(center ? "fname" : "fsy")))
+            continue;
+        db.execute(QStringLiteral("savepoint orlune_fold"));
+        try {
+            if (center)
+                foldCenter(db, schema, table);
+            else
+                foldTitleIndex(db, schema);
+            db.execute(QStringLiteral("release orlune_fold"));
+        } catch (const DatabaseError&) {
+            db.execute(QStringLiteral("rollback to orlune_fold"));
+            db.execute(QStringLiteral("release orlune_fold"));
+            throw;
+        }
+    }
+}
+
+}  // namespace foldedcolumns
