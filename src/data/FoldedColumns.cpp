@@ -50,11 +50,27 @@ void foldTitleIndex(Database& db, const QString& schema)
 
 }  // namespace
 
+QString headFolds()
+{
+    // SQLite's lower() turns ASCII letters only: equal means folding changes no more.
+    return QStringLiteral("substr(fname, 1, 4) <> lower(substr(name, 1, 4))");
+}
+
+QString titleFolds()
+{
+    return QStringLiteral("fname <> lower(name)");
+}
+
 void createCenterIndexes(Database& db, const QString& schema, const QString& table)
 {
     db.execute(QStringLiteral("create index if not exists %1.%2_fname on %2 (fname collate nocase, xxbh)").arg(schema, table));
-    db.execute(QStringLiteral("create index if not exists %1.%2_ftitle on %2 (fname, name, xxbh) where fname <> lower(name)")
-                   .arg(schema, table));
+    // The type-ahead finds a title by its beginning as like compares it, unless folding
+    // changes more than the case of an ASCII letter within the beginning typed: those
+    // few titles come from these two, for beginnings of up to four characters and longer.
+    db.execute(QStringLiteral("create index if not exists %1.%2_fhead on %2 (fname, name, xxbh) where ").arg(schema, table) +
+               headFolds());
+    db.execute(QStringLiteral("create index if not exists %1.%2_ftitle on %2 (fname, name, xxbh) where ").arg(schema, table) +
+               titleFolds());
 }
 
 void createTitleIndexIndexes(Database& db, const QString& schema)

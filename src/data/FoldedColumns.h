@@ -14,8 +14,14 @@ class Database;
 namespace foldedcolumns {
 
 // The indexes folded searches read: titles by their folded beginning, and, for the
-// type-ahead, the few titles whose folded form is more than their lower case.
+// type-ahead, the few titles whose folded form is more than their lower case: in
+// their first four characters (`<table>_fhead`) and anywhere (`<table>_ftitle`).
 void createCenterIndexes(Database& db, const QString& schema, const QString& table);
+// The conditions of those two indexes, as a statement must repeat them to read one.
+QString headFolds();
+QString titleFolds();
+// Beginnings up to this long are read through `<table>_fhead`.
+constexpr int headLength = 4;
 void createTitleIndexIndexes(Database& db, const QString& schema);
 
 // Brings the tables of `file`, open on `db` as `schema`, to the folded form when they

@@ -1,5 +1,6 @@
 #include "search/TypeAhead.h"
 
+#include "data/FoldedColumns.h"
 #include "data/SharedConnection.h"
 
 #include <algorithm>
@@ -163,7 +164,7 @@ std::optional<Rows> byRanges(const RunRows& run, const QString& text, qint64 lim
     QStringList indexes;
     QVariantList names;
     for (const char* table : tables()) {
-        for (const char* kind : {"_title", "_ftitle"}) {
+        for (const char* kind : {"_title", "_fhead", "_ftitle"}) {
             indexes << QStringLiteral("?");
             names << QLatin1String(table) + QLatin1String(kind);
         }
@@ -185,14 +186,17 @@ std::optional<Rows> byRanges(const RunRows& run, const QString& text, qint64 lim
         QString end = start;
         if (!end.isEmpty())
             end.back() = QChar(char16_t(end.back().unicode() + 1));
+        const bool head = like.literal.size() <= foldedcolumns::headLength;
+        const QString index = head ? QStringLiteral("_fhead") : QStringLiteral("_ftitle");
+        const QString folds = head ? foldedcolumns::headFolds() : foldedcolumns::titleFolds();
         for (const char* table : tables()) {
             QVariantList params;
             if (!start.isEmpty())
                 params << start << end;
             params << like.pattern;
-            run({QStringLiteral("select name, xxbh from %1 indexed by %1_ftitle where").arg(QLatin1String(table)) +
+            run({QStringLiteral("select name, xxbh from %1 indexed by %1%2 where").arg(QLatin1String(table), index) +
                      (start.isEmpty() ? QString() : QStringLiteral(" fname >= ? and fname < ? and")) +
-                     QStringLiteral(" fname like ?") + like.escape() + QStringLiteral(" and fname <> lower(name)"),
+                     QStringLiteral(" fname like ?") + like.escape() + QStringLiteral(" and ") + folds,
                  params},
                 [&](const RowView& row) { folded.emplace_back(row.text(0), row.text(1)); });
         }

@@ -722,7 +722,8 @@ TEST(TypeAhead, TheFirstScreenfulIsTheHeadOfTheWholeList)
     // Full-width and accented titles are found by their folded beginnings too.
     const QStringList stems = {"VE", "Ve", "vE", "ve", "vex", "V", "w", "ve%x", "ve_x", QString::fromUtf8("ve\U0001D49C"),
                                QString::fromUtf8("ve\uFF21"), QString::fromUtf8("ve范"), QString::fromUtf8("ＶＥ"),
-                               QString::fromUtf8("Ｖe"), QString::fromUtf8("ÉVE"), QString::fromUtf8("évé")};
+                               QString::fromUtf8("Ｖe"), QString::fromUtf8("ÉVE"), QString::fromUtf8("évé"),
+                               QString::fromUtf8("vecto："), QString::fromUtf8("VECTOR："), QString::fromUtf8("vectＯ")};
     int code = 0;
     for (const char* table : {"jszx", "slzx", "xmzx", "fazx", "spzx", "jmzx"}) {
         std::vector<QVariantList> rows;
@@ -738,7 +739,8 @@ TEST(TypeAhead, TheFirstScreenfulIsTheHeadOfTheWholeList)
     SharedConnection conn(lib.root(), lib.keys());
     for (const QString& text : {QString("v"), QString("ve"), QString("VE"), QString("ve%"), QString("ve_"), QString(""),
                                 QString::fromUtf8("ve\U0001D49C"), QString::fromUtf8("ve范"), QString("vz"),
-                                QString::fromUtf8("ｖｅ"), QString::fromUtf8("É"), QString::fromUtf8("évé")}) {
+                                QString::fromUtf8("ｖｅ"), QString::fromUtf8("É"), QString::fromUtf8("évé"), QString("vecto"),
+                                QString::fromUtf8("ｖｅｃｔｏ"), QString("vector:"), QString::fromUtf8("VECTO：")}) {
         const typeahead::Rows whole = typeahead::ordered(conn.query(typeahead::wholeList(text)));
         for (int limit : {1, 10, 64, 1000}) {
             const auto first = typeahead::firstRows(conn, text, limit);
