@@ -1,5 +1,6 @@
 #include "common/ResourcePictures.h"
 
+#include "common/Canvas.h"
 #include "common/Fonts.h"
 #include "common/Twips.h"
 
@@ -72,7 +73,7 @@ void tabButton(QPainter& p, const QRectF& r, const QString& caption, bool lit)
 QPixmap banner(int group)
 {
     const QSize size(twips::toPx(bannerWidth), twips::toPx(bannerHeight));
-    QPixmap pm(size);
+    QPixmap pm = canvas::make(size);
     QPainter p(&pm);
     prepare(p);
     bandBackground(p, QRect(QPoint(0, 0), size));
@@ -94,11 +95,11 @@ QPixmap banner(int group)
 
 QPixmap highlight(int group, int tab)
 {
-    QPixmap pm(twips::toPx(tabWidth), twips::toPx(tabHeight));
+    QPixmap pm = canvas::make(twips::toPx(tabWidth), twips::toPx(tabHeight));
     pm.fill(Qt::transparent);
     QPainter p(&pm);
     prepare(p);
-    tabButton(p, QRectF(0, 0, pm.width(), pm.height()), tabCaptions(group).at(tab), true);
+    tabButton(p, QRectF(QPointF(0, 0), pm.deviceIndependentSize()), tabCaptions(group).at(tab), true);
     return pm;
 }
 
@@ -106,7 +107,7 @@ QPixmap highlight(int group, int tab)
 QPixmap logo(int lit)
 {
     const QSize size(twips::toPx(logoWidth), twips::toPx(logoHeight));
-    QPixmap pm(size);
+    QPixmap pm = canvas::make(size);
     QPainter p(&pm);
     prepare(p);
     bandBackground(p, QRect(QPoint(0, 0), size));
@@ -151,7 +152,7 @@ QPixmap logo(int lit)
 
 QPixmap commandButton(bool hover)
 {
-    QPixmap pm(240, 24);
+    QPixmap pm = canvas::make(240, 24);
     pm.fill(Qt::transparent);
     QPainter p(&pm);
     prepare(p);
@@ -168,7 +169,7 @@ QPixmap commandButton(bool hover)
 
 QPixmap fold(bool up, bool hover)
 {
-    QPixmap pm(19, 19);
+    QPixmap pm = canvas::make(19, 19);
     pm.fill(Qt::transparent);
     QPainter p(&pm);
     prepare(p);
@@ -248,7 +249,9 @@ QPixmap picture(int number)
 
 QImage splash()
 {
-    QImage img(519, 300, QImage::Format_RGB32);
+    const qreal ratio = canvas::ratio();  // sharp on a scaled desktop
+    QImage img(QSize(519, 300) * ratio, QImage::Format_RGB32);
+    img.setDevicePixelRatio(ratio);
     QPainter p(&img);
     prepare(p);
 

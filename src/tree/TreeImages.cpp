@@ -1,5 +1,6 @@
 #include "tree/TreeImages.h"
 
+#include "common/Canvas.h"
 #include <QPainter>
 #include <QPainterPath>
 #include <array>
@@ -12,7 +13,7 @@ const int size = 16;
 
 QPixmap blank()
 {
-    QPixmap pm(size, size);
+    QPixmap pm = canvas::make(size, size);
     pm.fill(Qt::transparent);
     return pm;
 }

@@ -1,5 +1,6 @@
 #include "viewer/ReadingToolbar.h"
 
+#include "common/Canvas.h"
 #include "common/AccessibleControls.h"
 #include "common/Controls.h"
 #include "common/Fonts.h"
@@ -115,7 +116,7 @@ int ReadingToolbar::buttonLeft(int index)
 
 QPixmap ReadingToolbar::icon(int index, bool lit)
 {
-    QPixmap pm(16, 16);
+    QPixmap pm = canvas::make(16, 16);
     pm.fill(Qt::transparent);
     QPainter p(&pm);
     p.setRenderHint(QPainter::Antialiasing);
