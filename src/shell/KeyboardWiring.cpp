@@ -104,7 +104,11 @@ void KeyboardWiring::focusSearchBox()
     auto* box = c_.window->findChild<QComboBox*>(QStringLiteral("Combo2"));
     if (!box)
         return;
-    // The box shows in the search view: "查询" brings it, as a click on it does.
+    // The box shows in the search view: "查询" brings it, as a click on it does. Views
+    // without one (the study tracks) give way to the technology center's.
+    auto* list = c_.window->findChild<QAbstractButton*>(QStringLiteral("Command8"));
+    if (!box->isVisible() && (!list || !list->isVisible() || !list->isEnabled()))
+        c_.showSearchCenter();
     if (!box->isVisible())
         click(c_.window, "Command8");
     if (!box->isVisible())

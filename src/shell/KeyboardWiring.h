@@ -33,6 +33,7 @@ public:
         QWidget* leftPane;              // Picture2
         QWidget* documentPane;          // Picture1
         std::function<void()> addFavorite;
+        std::function<void()> showSearchCenter;  // a view with the search box, when this one has none
         QString textSizePath;
     };
 

@@ -181,6 +181,10 @@ MainWindow::MainWindow(Program& program, Dialogs& dialogs, ProgramLauncher& laun
             favorites_->fill();  // the names and codes kept so far, as the panel would show them
             favorites_->add();
         },
+        [this] {
+            const Center* technology = catalogue::centerOfTable(QStringLiteral("jszx"));
+            showTab(QString::number(technology->group), technology->tab);
+        },
         textsize::defaultPath()});
     batch_ = std::make_unique<BatchRetrieval>(BatchRetrieval::Controls{
         state_, *board_, program_.mainconn(), dialogs_, searchPanel_->resultRows(), *tree_,

@@ -6,7 +6,9 @@
 #include "data/Database.h"
 #include "data/Program.h"
 #include "shell/KeyboardWiring.h"
+#include "search/ProgressOverlay.h"
 #include "shell/MainWindow.h"
+#include "shell/TabActions.h"
 #include "shell/WidgetControlBoard.h"
 #include "support/ReaderFixture.h"
 #include "support/UserInput.h"
@@ -89,6 +91,7 @@ TEST_F(Keyboard, SearchFromTheKeyboardAlone)
     EXPECT_TRUE(focusIn("Combo2"));
     EXPECT_EQ(box->lineEdit()->selectedText(), "zz");
     box->setEditText(QString::fromUtf8("指针"));  // a Chinese input method commits whole words
+
     key(Qt::Key_Return);
     auto* results = child<RowList>("datalist2");
     ASSERT_TRUE(results->isVisible());
@@ -101,6 +104,16 @@ TEST_F(Keyboard, SearchFromTheKeyboardAlone)
     key(Qt::Key_Return);
     waitForPage();
     EXPECT_EQ(shown(), expected);
+}
+
+TEST_F(Keyboard, FromTheStudyTracksTheSearchKeysBringTheTechnologyCentersBox)
+{
+    window->tabs().selectGroup("1");
+    window->tabs().label1Click(0);
+    ASSERT_FALSE(child("Combo2")->isVisible());
+    key(Qt::Key_F3);
+    EXPECT_TRUE(focusIn("Combo2"));
+    EXPECT_EQ(window->state().curtable, "[@content].jszx");
 }
 
 TEST_F(Keyboard, TheTreeMovesWithArrowsAndOpensWithEnterOrSpace)
@@ -148,6 +161,13 @@ TEST_F(Keyboard, EscapeClosesWhatIsOpenOneAtATime)
     EXPECT_FALSE(window->board().isVisible("Frame8(0)"));
     key(Qt::Key_Escape);  // nothing left: nothing happens
     EXPECT_EQ(shown(), "101210100001");
+
+    // A running report's overlay: Escape is its cancel.
+    auto* overlay = child<ProgressOverlay>("Frame21");
+    QSignalSpy cancelled(overlay, &ProgressOverlay::cancelRequested);
+    progress::show(window->board());
+    key(Qt::Key_Escape);
+    EXPECT_EQ(cancelled.count(), 1);
 }
 
 TEST_F(Keyboard, FavoriteBookmarkFindAndHelp)
