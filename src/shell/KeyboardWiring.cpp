@@ -81,8 +81,9 @@ KeyboardWiring::KeyboardWiring(Controls c) : QObject(c.window), c_(std::move(c))
     add({QKeySequence(Qt::Key_Escape)}, [this] { escape(); });
     add({QKeySequence(Qt::CTRL | Qt::Key_D)}, [this] { c_.addFavorite(); });
     add({QKeySequence(Qt::CTRL | Qt::Key_B)}, [this] { c_.tools.click(bookmark); });
-    add({QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal),
-         QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Equal)},
+    // Plus is Shift and "=" on most keyboards; the window system reports it either way.
+    add({QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Plus),
+         QKeySequence(Qt::CTRL | Qt::Key_Equal), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Equal)},
         [this] { changeTextSize(textStep_ + 1); });
     add({QKeySequence(Qt::CTRL | Qt::Key_Minus)}, [this] { changeTextSize(textStep_ - 1); });
     add({QKeySequence(Qt::CTRL | Qt::Key_0)}, [this] { changeTextSize(0); });
@@ -96,6 +97,9 @@ void KeyboardWiring::add(const QList<QKeySequence>& keys, std::function<void()> 
         auto* shortcut = new QShortcut(k, c_.window);
         shortcut->setContext(Qt::WindowShortcut);
         connect(shortcut, &QShortcut::activated, this, action);
+        // Keys the window system reports in two forms (Ctrl, Shift and "=" is also
+        // Ctrl and "+") match two of them: each press still reaches one, as ambiguous.
+        connect(shortcut, &QShortcut::activatedAmbiguously, this, action);
     }
 }
 

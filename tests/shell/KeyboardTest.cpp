@@ -227,7 +227,7 @@ TEST_F(Keyboard, PageKeysScrollThePageAndTheTextSizeIsKept)
     openNode("101210100001");
     const double own = pageTextSize();
     key(Qt::Key_Equal, Qt::ControlModifier);
-    key(Qt::Key_Plus, Qt::ControlModifier);
+    key(Qt::Key_Plus, Qt::ControlModifier | Qt::ShiftModifier);  // "+" as Shift and "=" give it
     EXPECT_NEAR(pageTextSize(), own * 1.21, 0.05);
     EXPECT_EQ(textsize::load(textsize::defaultPath()), 2);
 
