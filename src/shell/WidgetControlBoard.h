@@ -16,6 +16,37 @@ public:
     static constexpr int frameHeight = 465;
 
     QWidget* widget(const QString& name) const;
+    QWidget* widget(ctl::Control c) const { return widget(c.name()); }
+
+    // The overrides below hide the base's overloads by constant; these bring them back.
+    using ControlBoard::caption;
+    using ControlBoard::exists;
+    using ControlBoard::height;
+    using ControlBoard::isChecked;
+    using ControlBoard::isEnabled;
+    using ControlBoard::isVisible;
+    using ControlBoard::left;
+    using ControlBoard::picture;
+    using ControlBoard::setBackColor;
+    using ControlBoard::backColor;
+    using ControlBoard::setCaption;
+    using ControlBoard::setChecked;
+    using ControlBoard::setEnabled;
+    using ControlBoard::setForeColor;
+    using ControlBoard::foreColor;
+    using ControlBoard::setHeight;
+    using ControlBoard::setLeft;
+    using ControlBoard::setPicture;
+    using ControlBoard::setRange;
+    using ControlBoard::setTag;
+    using ControlBoard::tag;
+    using ControlBoard::setTop;
+    using ControlBoard::setValue;
+    using ControlBoard::value;
+    using ControlBoard::setVisible;
+    using ControlBoard::setWidth;
+    using ControlBoard::top;
+    using ControlBoard::width;
 
     bool exists(const QString& name) const override { return widget(name) != nullptr; }
     void setVisible(const QString& name, bool visible) override;
