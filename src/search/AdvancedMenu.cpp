@@ -19,38 +19,40 @@ namespace advancedmenu {
 void open(SearchContext& c)
 {
     ControlBoard& b = c.board;
-    const QString menu = QStringLiteral("Frame8(0)");
-    b.setTop(menu, b.top(QStringLiteral("Command4")) + b.height(QStringLiteral("Command4")) - 50);
-    b.setTop(QStringLiteral("TreeView1"), b.top(QStringLiteral("Command8")) + b.height(QStringLiteral("Command8")) + 40);
-    b.setTop(QStringLiteral("datalist2"), b.top(menu) + b.height(menu) + 30);
-    b.setHeight(QStringLiteral("datalist2"), b.height(QStringLiteral("Picture2")) - b.top(menu) - b.height(menu) - 420 - 350);
-    b.setVisible({"Command13", "Command18", "Command19"}, true);
-    b.setVisible({"Command11", "Command3", "Combo2"}, false);
+    constexpr ctl::Control menu = ctl::advancedMenuFrames[0];
+    b.setTop(menu, b.top(ctl::treeCommand) + b.height(ctl::treeCommand) - 50);
+    b.setTop(ctl::tree, b.top(ctl::listCommand) + b.height(ctl::listCommand) + 40);
+    b.setTop(ctl::resultList, b.top(menu) + b.height(menu) + 30);
+    b.setHeight(ctl::resultList, b.height(ctl::leftPane) - b.top(menu) - b.height(menu) - 420 - 350);
+    b.setVisible({ctl::searchWithinCommand, ctl::allDataCommand, ctl::advancedMenuClose}, true);
+    b.setVisible({ctl::advancedCommand, ctl::searchCommand, ctl::searchBox}, false);
     b.show(menu);
-    b.hide(QStringLiteral("List5"));
+    b.hide(ctl::suggestionList);
     c.state.advmenuopen = QStringLiteral("111");
     // A search within the results needs results: the tree's or the list's now shown.
     const WindowState& s = c.state;
-    const bool inTree = selectedPanelCommand(b) == QLatin1String("Command4");
+    const bool inTree = selectedPanelCommand(b) == ctl::treeCommand.name();
     const bool treeResults = inTree && c.tree && c.tree->count() > 0 && !s.innersql.sql.isEmpty();
     const bool listResults = !inTree && c.results.count() > 0 && !s.innerlistsql.sql.isEmpty();
-    b.setEnabled(QStringLiteral("Command13"), treeResults || listResults);
-    b.setCaption(QStringLiteral("menucount"), QString());
+    b.setEnabled(ctl::searchWithinCommand, treeResults || listResults);
+    b.setCaption(ctl::advancedMenuCount, QString());
 }
 
 void close(SearchContext& c)
 {
     ControlBoard& b = c.board;
-    b.setVisible({"Frame8(0)", "Command13", "Command18", "Command19", "Frame11"}, false);
-    b.setVisible({"Command11", "Command3", "Combo2"}, true);
-    const QString list = QStringLiteral("datalist2"), tree = QStringLiteral("TreeView1");
-    b.setTop(list, b.top(QStringLiteral("Combo2")) + b.height(QStringLiteral("Combo2")) + 20);
-    b.setHeight(list, b.height(QStringLiteral("Picture2")) - 1270);
-    b.setTop(QStringLiteral("dataList6"), b.top(list));
-    b.setHeight(QStringLiteral("dataList6"), b.height(tree) - 300);
+    b.setVisible({ctl::advancedMenuFrames[0], ctl::searchWithinCommand, ctl::allDataCommand, ctl::advancedMenuClose,
+                  ctl::keywordPanel}, false);
+    b.setVisible({ctl::advancedCommand, ctl::searchCommand, ctl::searchBox}, true);
+    constexpr ctl::Control list = ctl::resultList, tree = ctl::tree;
+    b.setTop(list, b.top(ctl::searchBox) + b.height(ctl::searchBox) + 20);
+    b.setHeight(list, b.height(ctl::leftPane) - 1270);
+    b.setTop(ctl::historyList, b.top(list));
+    b.setHeight(ctl::historyList, b.height(tree) - 300);
     const int checks = b.top(tree) + b.height(tree) + 30;
-    b.setTop({"Check2(0)", "Check3(0)", "Check2(1)", "Check3(1)", "Command91"}, checks);
-    b.setTop(QStringLiteral("HScroll1"), b.top(list) + b.height(list) - 10);
+    b.setTop({ctl::leftSearchChecks[0], ctl::rightSearchChecks[0], ctl::leftSearchChecks[1], ctl::rightSearchChecks[1],
+              ctl::autoRunCommand}, checks);
+    b.setTop(ctl::resultScroller, b.top(list) + b.height(list) - 10);
     c.state.advmenuopen = QStringLiteral("000");
 }
 
@@ -62,9 +64,9 @@ void allData(SearchContext& c)
 
 QString selectedPanelCommand(const ControlBoard& board)
 {
-    for (const char* name : {"Command4", "Command8", "Command9"})
-        if (board.backColor(QString::fromLatin1(name)) == SearchPanel::selectedColour())
-            return QString::fromLatin1(name);
+    for (const ctl::Control command : {ctl::treeCommand, ctl::listCommand, ctl::historyCommand})
+        if (board.backColor(command) == SearchPanel::selectedColour())
+            return command.name();
     return {};
 }
 
@@ -105,7 +107,7 @@ void narrow(SearchContext& c, const QString& typed)
     const sqldialect::LikePattern like = sqldialect::contains(x);
     // The title field is the title (the list's conditions name it too); all fields are
     // the title and the content.
-    const bool titles = b.isChecked(QStringLiteral("Option4(0)"));
+    const bool titles = b.isChecked(ctl::searchFieldOptions[0]);
     const QString match = titles ? QStringLiteral("fname like ?") + like.escape()
                                  : QStringLiteral("(fname like ?") + like.escape() + QStringLiteral(" or mark like ?") +
                                        like.escape() + QLatin1Char(')');
@@ -134,28 +136,28 @@ void narrow(SearchContext& c, const QString& typed)
             errorlog::report(QStringLiteral("在结果中查询"), QString::fromStdString(e.what()));
         }
     };
-    if (mode == QLatin1String("Command4") && c.tree && c.searchRows) {
+    if (mode == ctl::treeCommand.name() && c.tree && c.searchRows) {
         step([&] {
             rs.close();
             rs.open(c.mainconn, s.cursql);
             if (rs.recordCount() < 1)
                 return;  // nothing found: the tree stays as it was
-            b.hide(QStringLiteral("TreeView1"));
+            b.hide(ctl::tree);
             treebuilders::tree_change(*c.tree, rs, s.bargroup, *c.searchRows);
             c.tree->expandEverything();
-            b.setTag(QStringLiteral("Combo2"), x);
+            b.setTag(ctl::searchBox, x);
             if (c.tree->count() >= 2)
                 c.tree->select(1);
             s.innersql = s.cursql;  // a further narrowing narrows these
         });
         // Whatever a step left undone, the left area shows the tree.
-        b.show(QStringLiteral("TreeView1"));
-    } else if (mode == QLatin1String("Command8") || mode == QLatin1String("Command9")) {
+        b.show(ctl::tree);
+    } else if (mode == ctl::listCommand.name() || mode == ctl::historyCommand.name()) {
         step([&] {
-            b.hide(QStringLiteral("TreeView1"));
-            b.show(QStringLiteral("datalist2"));
+            b.hide(ctl::tree);
+            b.show(ctl::resultList);
             rs.close();
-            rs.open(c.mainconn, mode == QLatin1String("Command8") ? s.listsql : s.listsqlsorted);
+            rs.open(c.mainconn, mode == ctl::listCommand.name() ? s.listsql : s.listsqlsorted);
             resultlist::fillresultlist(s, rs, c.results);
             rs.close();
             s.innerlistsql = s.listsql;
@@ -171,7 +173,7 @@ void narrow(SearchContext& c, const QString& typed)
                         .toInt());
     });
     c.loadDocument(c.dataRoot + QStringLiteral("/orlune/1999282828/001.jpg"));
-    b.setCaption(QStringLiteral("menucount"), countMessage(found));
+    b.setCaption(ctl::advancedMenuCount, countMessage(found));
 }
 
 }  // namespace advancedmenu

@@ -26,8 +26,8 @@ void narrow(SearchContext& c, const QString& x);
 // that a match below a record keeps the way down to it. In code order.
 Statement matchesWithAncestors(const Statement& source, const QString& match, const QVariantList& matchParams);
 
-// The panel command marked as selected: "Command4" (目录), "Command8" (查询),
-// "Command9" (历史), or empty.
+// The object name of the panel command marked as selected: ctl::treeCommand (目录),
+// ctl::listCommand (查询), ctl::historyCommand (历史), or empty.
 QString selectedPanelCommand(const ControlBoard& board);
 
 // The count message: "共找到  N 条记录", or " 很抱歉,没有找到记录 !!!" for none.

@@ -3,6 +3,7 @@
 #include "common/Controls.h"
 #include "common/PictureButton.h"
 #include "common/Twips.h"
+#include "state/Controls.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -32,7 +33,8 @@ void fill(QWidget* w, unsigned bgr)
 
 void scopeBoxes(QWidget* frame9)
 {
-    auto* range = controls::groupFrame(frame9, QStringLiteral("Frame9(0)"), QStringLiteral("选择查询范围"), {30, 0, 3400, 1250});
+    auto* range = controls::groupFrame(frame9, ctl::scopeGroups[0].name(), QStringLiteral("选择查询范围"),
+                                       {30, 0, 3400, 1250});
     struct Box {
         int index;
         const char* caption;
@@ -43,18 +45,18 @@ void scopeBoxes(QWidget* frame9)
                            {3, "方案词典", true, true}, {4, "界面词典", true, true}, {5, "视频词典", true, true}};
     for (int i = 0; i < 6; ++i) {
         const Box& b = centers[i];
-        auto* box = controls::checkBox(range, QStringLiteral("Check4(%1)").arg(b.index), QString::fromUtf8(b.caption),
+        auto* box = controls::checkBox(range, ctl::scopeChecks[b.index].name(), QString::fromUtf8(b.caption),
                                        {120 + (i % 2) * 1650, 270 + (i / 2) * 300, 1550, 255});
         box->setChecked(b.checked);
     }
-    auto* kinds = controls::groupFrame(frame9, QStringLiteral("Frame9(1)"), QStringLiteral("选择内容所属类型"),
+    auto* kinds = controls::groupFrame(frame9, ctl::scopeGroups[1].name(), QStringLiteral("选择内容所属类型"),
                                        {30, 1300, 3400, 1850});
     const Box others[] = {{8, "本词典", true, true},     {6, "个人资源", false, false}, {7, "辅助词典", false, false},
                           {91, "英语词典", false, false}, {101, "白宝箱", false, false},  {111, "工具集", false, false},
                           {121, "源码", false, false},    {131, "入门训练", false, false}, {141, "入门学习", false, false}};
     for (int i = 0; i < 9; ++i) {
         const Box& b = others[i];
-        auto* box = controls::checkBox(kinds, QStringLiteral("Check4(%1)").arg(b.index), QString::fromUtf8(b.caption),
+        auto* box = controls::checkBox(kinds, ctl::scopeChecks[b.index].name(), QString::fromUtf8(b.caption),
                                        {120 + (i % 2) * 1650, 270 + (i / 2) * 300, 1550, 255});
         box->setChecked(b.checked);
         box->setEnabled(b.enabled);
@@ -65,72 +67,76 @@ void scopeBoxes(QWidget* frame9)
 
 void buildIntoSearchPanel(QWidget* frame5)
 {
-    auto* multi = controls::groupFrame(frame5, QStringLiteral("Frame15"), QStringLiteral(" 多关键字查询"), {-50, 200, 3665, 2300});
+    auto* multi = controls::groupFrame(frame5, ctl::multiKeywordPanel.name(), QStringLiteral(" 多关键字查询"),
+                                       {-50, 200, 3665, 2300});
     fill(multi, 0xFFFFFF);
     multi->hide();
-    controls::textBox(multi, QStringLiteral("Text1"), {150, 300, 2300, 300})->setText(QStringLiteral("group"));
-    controls::option(multi, QStringLiteral("Option3(0)"), QStringLiteral("与"), {150, 650, 700, 255})->setChecked(true);
-    controls::option(multi, QStringLiteral("Option3(1)"), QStringLiteral("或"), {900, 650, 700, 255});
-    controls::textBox(multi, QStringLiteral("Text3"), {150, 950, 2300, 300});
-    auto* frame17 = controls::frame(multi, QStringLiteral("Frame17"), {150, 1300, 1600, 255});
-    controls::option(frame17, QStringLiteral("Option3(2)"), QStringLiteral("与"), {0, 0, 700, 255})->setChecked(true);
-    controls::option(frame17, QStringLiteral("Option3(3)"), QStringLiteral("或"), {750, 0, 700, 255});
-    controls::textBox(multi, QStringLiteral("Text4"), {150, 1600, 2300, 300});
-    controls::button(multi, QStringLiteral("Command20"), QStringLiteral("查询"), {2550, 300, 900, 330});
-    controls::button(multi, QStringLiteral("Command21"), QStringLiteral("查看结果"), {2550, 950, 900, 330});
+    controls::textBox(multi, ctl::multiKeyword1.name(), {150, 300, 2300, 300})->setText(QStringLiteral("group"));
+    controls::option(multi, ctl::multiKeywordJoins[0].name(), QStringLiteral("与"),
+                     {150, 650, 700, 255})->setChecked(true);
+    controls::option(multi, ctl::multiKeywordJoins[1].name(), QStringLiteral("或"), {900, 650, 700, 255});
+    controls::textBox(multi, ctl::multiKeyword2.name(), {150, 950, 2300, 300});
+    auto* frame17 = controls::frame(multi, ctl::multiKeywordSecondJoin.name(), {150, 1300, 1600, 255});
+    controls::option(frame17, ctl::multiKeywordJoins[2].name(), QStringLiteral("与"),
+                     {0, 0, 700, 255})->setChecked(true);
+    controls::option(frame17, ctl::multiKeywordJoins[3].name(), QStringLiteral("或"), {750, 0, 700, 255});
+    controls::textBox(multi, ctl::multiKeyword3.name(), {150, 1600, 2300, 300});
+    controls::button(multi, ctl::multiKeywordSearch.name(), QStringLiteral("查询"), {2550, 300, 900, 330});
+    controls::button(multi, ctl::multiKeywordResults.name(), QStringLiteral("查看结果"), {2550, 950, 900, 330});
     // What the query found.
-    controls::label(multi, QStringLiteral("multicount"), QString(), {150, 1970, 3300, 255});
+    controls::label(multi, ctl::multiKeywordCount.name(), QString(), {150, 1970, 3300, 255});
 
-    auto* frame9 = controls::frame(frame5, QStringLiteral("Frame9"), {-30, 2250, 3665, 3200});
+    auto* frame9 = controls::frame(frame5, ctl::scopeFrame.name(), {-30, 2250, 3665, 3200});
     frame9->hide();
     scopeBoxes(frame9);
 
-    controls::frame(frame5, QStringLiteral("Frame10"), {0, 5500, 3665, 100})->hide();
-    controls::frame(frame5, QStringLiteral("Frame13"), {0, 570, 3465, 600})->hide();
+    controls::frame(frame5, ctl::queryCenterRule.name(), {0, 5500, 3665, 100})->hide();
+    controls::frame(frame5, ctl::searchRowCover.name(), {0, 570, 3465, 600})->hide();
 
     const struct {
-        const char* name;
+        ctl::Control control;
         const char* caption;
         int top;
         QString tip;
     } commands[] = {
-        {"Command27", "数据智能查询", 5550, reportTip},
-        {"Command14", "自动批量数据检索", 5920,
+        {ctl::intelligentReportCommand, "数据智能查询", 5550, reportTip},
+        {ctl::batchCommand, "自动批量数据检索", 5920,
          QStringLiteral("设置好10个以内关键字，计算机将查找包含这些关键字的信息，按关键字输入顺序显示查询结果")},
-        {"Command15", "自动提取关键数据", 6290,
+        {ctl::keyDataReportCommand, "自动提取关键数据", 6290,
          QStringLiteral("查询结果很多时，浏览这些文档要浪费很多宝贵时间，使用本功能，可以将查询关键字的关键内容形成报表，"
                         "快速找到所需内容")},
     };
     for (const auto& c : commands) {
         auto* b = new PictureButton(QString::fromUtf8(c.caption), 102, frame5);
-        b->setObjectName(QString::fromLatin1(c.name));
+        b->setObjectName(c.control.name());
         b->setGeometry(twips::rect(30, c.top, 3395, 330));
         b->setProperty("twipsGeometry", QRect(30, c.top, 3395, 330));
         b->setToolTip(c.tip);
         b->hide();
     }
-    controls::button(frame5, QStringLiteral("Command28"), QString(), {0, 0, 100, 100})->hide();
-    controls::button(frame5, QStringLiteral("Command2"), QString(), {0, 0, 100, 100})->hide();
-    controls::button(frame5, QStringLiteral("Command25"), QStringLiteral("返回查询界面"), {30, 200, 3395, 330})->hide();
+    controls::button(frame5, ctl::spareCommand28.name(), QString(), {0, 0, 100, 100})->hide();
+    controls::button(frame5, ctl::spareCommand2.name(), QString(), {0, 0, 100, 100})->hide();
+    controls::button(frame5, ctl::backToSearchCommand.name(), QStringLiteral("返回查询界面"), {30, 200, 3395, 330})->hide();
 }
 
 void buildIntoLeftPane(QWidget* picture2)
 {
-    auto* report = controls::frame(picture2, QStringLiteral("Frame20"), {10, 90, 3465, 4640});
+    auto* report = controls::frame(picture2, ctl::reportPanel.name(), {10, 90, 3465, 4640});
     fill(report, 0xFFFFFF);
     report->hide();
-    controls::label(report, QStringLiteral("Label18"), QStringLiteral("自动提取关键字"), {60, 30, 3300, 255});
-    controls::textBox(report, QStringLiteral("Text7"), {60, 300, 3300, 300});
-    controls::button(report, QStringLiteral("Command34"), QStringLiteral("继续查询"), {60, 680, 1600, 330}, reportTip);
-    controls::button(report, QStringLiteral("Command32"), QStringLiteral("返回查询中心"), {1700, 680, 1660, 330}, reportTip);
-    auto* inner = controls::button(report, QStringLiteral("Command41"), QStringLiteral("内部结果中查询"), {60, 1040, 3300, 330},
+    controls::label(report, ctl::reportHeading.name(), QStringLiteral("自动提取关键字"), {60, 30, 3300, 255});
+    controls::textBox(report, ctl::reportKeywordBox.name(), {60, 300, 3300, 300});
+    controls::button(report, ctl::reportContinue.name(), QStringLiteral("继续查询"), {60, 680, 1600, 330}, reportTip);
+    controls::button(report, ctl::reportBack.name(), QStringLiteral("返回查询中心"), {1700, 680, 1660, 330}, reportTip);
+    auto* inner = controls::button(report, ctl::reportSearchInner.name(), QStringLiteral("内部结果中查询"),
+                                   {60, 1040, 3300, 330},
                                    QStringLiteral("内部查询"));
     inner->setEnabled(false);
-    controls::label(report, QStringLiteral("Label19"), QStringLiteral("请选择历史查询"), {60, 1440, 2000, 255});
-    controls::option(report, QStringLiteral("Option6"), QStringLiteral("当前查询"), {2150, 1440, 1250, 255});
-    controls::listBox(report, QStringLiteral("List2"), {60, 1720, 3300, 1300});
+    controls::label(report, ctl::reportHistoryCaption.name(), QStringLiteral("请选择历史查询"), {60, 1440, 2000, 255});
+    controls::option(report, ctl::reportCurrentOption.name(), QStringLiteral("当前查询"), {2150, 1440, 1250, 255});
+    controls::listBox(report, ctl::reportHistoryList.name(), {60, 1720, 3300, 1300});
     auto* help = new QPlainTextEdit(report);
-    help->setObjectName(QStringLiteral("Text8"));
+    help->setObjectName(ctl::reportHelp.name());
     // Room for its third line wrapped in two.
     help->setGeometry(twips::rect(60, 3060, 3300, 1160));
     help->setFrameShape(QFrame::NoFrame);
@@ -138,26 +144,28 @@ void buildIntoLeftPane(QWidget* picture2)
     help->setReadOnly(true);
     help->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     help->setPlainText(QStringLiteral("单击“保存当前数据”按钮，可\n以将查询报表临时保存起来，想\n用时单击相应列表项即可。省去查询的等待时间。"));
-    controls::button(report, QStringLiteral("Command33"), QStringLiteral("保存当前数据"), {60, 4240, 3300, 330}, reportTip);
+    controls::button(report, ctl::reportSave.name(), QStringLiteral("保存当前数据"), {60, 4240, 3300, 330}, reportTip);
 
-    auto* keywordReport = controls::frame(picture2, QStringLiteral("Frame19"), {10, 90, 3465, 1500});
+    auto* keywordReport = controls::frame(picture2, ctl::keywordReportPanel.name(), {10, 90, 3465, 1500});
     fill(keywordReport, 0xECEED3);
     keywordReport->hide();
-    controls::label(keywordReport, QStringLiteral("Label17"), QStringLiteral("数据智能检索"), {60, 30, 3300, 255});
-    controls::comboBox(keywordReport, QStringLiteral("Combo5"), {60, 330, 3300, 300});
-    controls::button(keywordReport, QStringLiteral("Command30"), QStringLiteral("数据智能检索"), {60, 750, 1600, 330}, reportTip);
-    controls::button(keywordReport, QStringLiteral("Command31"), QStringLiteral("返回查询中心"), {1760, 750, 1600, 330}, reportTip);
+    controls::label(keywordReport, ctl::keywordReportHeading.name(), QStringLiteral("数据智能检索"), {60, 30, 3300, 255});
+    controls::comboBox(keywordReport, ctl::keywordReportBox.name(), {60, 330, 3300, 300});
+    controls::button(keywordReport, ctl::keywordReportRun.name(), QStringLiteral("数据智能检索"), {60, 750, 1600, 330},
+                     reportTip);
+    controls::button(keywordReport, ctl::keywordReportBack.name(), QStringLiteral("返回查询中心"), {1760, 750, 1600, 330},
+                     reportTip);
 
-    auto* batch = controls::frame(picture2, QStringLiteral("Frame18"), {10, 90, 3465, 1000});
+    auto* batch = controls::frame(picture2, ctl::batchPanel.name(), {10, 90, 3465, 1000});
     fill(batch, 0xFFC0C0);
     batch->hide();
-    controls::label(batch, QStringLiteral("Label16"), QStringLiteral("自动批量检索"), {60, 30, 3300, 255});
+    controls::label(batch, ctl::batchHeading.name(), QStringLiteral("自动批量检索"), {60, 30, 3300, 255});
     // The keywords of a batch, up to ten, and the command that runs it.
-    controls::textBox(batch, QStringLiteral("BatchKeywords"), {60, 330, 3300, 300})
+    controls::textBox(batch, ctl::batchKeywords.name(), {60, 330, 3300, 300})
         ->setPlaceholderText(QStringLiteral("最多十个关键字，以空格或逗号分开"));
-    controls::button(batch, QStringLiteral("BatchStart"), QStringLiteral("开始检索"), {60, 700, 1600, 330});
-    controls::option(batch, QStringLiteral("Option5(0)"), QString(), {60, 1100, 1600, 255})->hide();
-    controls::button(batch, QStringLiteral("Command29"), QStringLiteral("返回查询中心"), {1760, 1300, 1600, 330}, reportTip);
+    controls::button(batch, ctl::batchStart.name(), QStringLiteral("开始检索"), {60, 700, 1600, 330});
+    controls::option(batch, ctl::batchKeywordOptions[0].name(), QString(), {60, 1100, 1600, 255})->hide();
+    controls::button(batch, ctl::batchBack.name(), QStringLiteral("返回查询中心"), {1760, 1300, 1600, 330}, reportTip);
 }
 
 }  // namespace querycenter

@@ -80,12 +80,13 @@ void fill(SearchContext& c, const QString& filter, bool byCount)
 void open(SearchContext& c)
 {
     ControlBoard& b = c.board;
-    b.setVisible({"Combo2", "Command3", "Command11", "TreeView1", "datalist2", "HScroll1", "List5", "Check2(0)",
-                          "Check3(0)", "Check2(1)", "Check3(1)", "Command91"}, false);
-    b.show(QStringLiteral("Frame99"));
-    b.show(QStringLiteral("dataList6"));
-    titlesearch::markPanelCommand(c, QStringLiteral("Command9"));
-    fill(c, b.caption(QStringLiteral("Combo99")), b.isChecked(QStringLiteral("Option99(0)")));
+    b.setVisible({ctl::searchBox, ctl::searchCommand, ctl::advancedCommand, ctl::tree, ctl::resultList,
+                  ctl::resultScroller, ctl::suggestionList, ctl::leftSearchChecks[0], ctl::rightSearchChecks[0],
+                  ctl::leftSearchChecks[1], ctl::rightSearchChecks[1], ctl::autoRunCommand}, false);
+    b.show(ctl::historyFilterBar);
+    b.show(ctl::historyList);
+    titlesearch::markPanelCommand(c, ctl::historyCommand);
+    fill(c, b.caption(ctl::historyFilterBox), b.isChecked(ctl::historyOrders[0]));
 }
 
 void searchAgain(SearchContext& c, int k, const QString& rowText)
@@ -101,12 +102,12 @@ void searchAgain(SearchContext& c, int k, const QString& rowText)
     }
     ControlBoard& b = c.board;
     c.setSearchText(text);
-    b.hide(QStringLiteral("dataList6"));
+    b.hide(ctl::historyList);
     titlesearch::search(c);
-    b.hide(QStringLiteral("List5"));  // the suggestions the new text called up lie over the results
-    titlesearch::markPanelCommand(c, QStringLiteral("Command8"));
-    b.setVisible({"Command3", "Command11", "Combo2", "datalist2"}, true);
-    b.hide(QStringLiteral("Frame99"));
+    b.hide(ctl::suggestionList);  // the suggestions the new text called up lie over the results
+    titlesearch::markPanelCommand(c, ctl::listCommand);
+    b.setVisible({ctl::searchCommand, ctl::advancedCommand, ctl::searchBox, ctl::resultList}, true);
+    b.hide(ctl::historyFilterBar);
     c.state.panelmode = 2;
 }
 

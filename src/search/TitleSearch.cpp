@@ -26,12 +26,11 @@ const QString searchView = QStringLiteral(" 检索 ");
 
 }  // namespace
 
-void markPanelCommand(SearchContext& c, const QString& selected)
+void markPanelCommand(SearchContext& c, ctl::Control selected)
 {
-    for (const char* name : {"Command4", "Command8", "Command9", "Command10", "Command91"}) {
-        const QString n = QString::fromLatin1(name);
-        c.board.setBackColor(n, n == selected ? SearchPanel::selectedColour() : controls::buttonFace());
-    }
+    for (const ctl::Control command :
+         {ctl::treeCommand, ctl::listCommand, ctl::historyCommand, ctl::settingsCommand, ctl::autoRunCommand})
+        c.board.setBackColor(command, command == selected ? SearchPanel::selectedColour() : controls::buttonFace());
 }
 
 void search(SearchContext& c)
@@ -89,7 +88,7 @@ void showTypeAhead(SearchContext& c, const QString& text, typeahead::Rows rows)
     }
     s.innerlistsql = {inner.join(QStringLiteral(" union all ")), params};
     s.startpage = c.dataRoot + QStringLiteral("/9098787891/main.htm");
-    c.board.show(QStringLiteral("datalist2"));
+    c.board.show(ctl::resultList);
 }
 
 }  // namespace
@@ -166,7 +165,7 @@ void suggestions(SearchContext& c, const QString& text)
     WindowState& s = c.state;
     if (s.suggestmode != QLatin1String("3") || s.panelmode != 2)
         return;
-    const QString list = QStringLiteral("List5");
+    constexpr ctl::Control list = ctl::suggestionList;
     const QString key = suggestionKey(searchtext::clean(text));
     if (key.isEmpty()) {
         c.board.hide(list);
@@ -215,7 +214,7 @@ void suggestions(SearchContext& c, const QString& text)
 void textChanged(SearchContext& c)
 {
     const QString text = c.searchText();
-    if (c.board.caption(QStringLiteral("Label5")) == searchView)
+    if (c.board.caption(ctl::searchPanelTitle) == searchView)
         typeAhead(c, text);
     else
         suggestions(c, text);
@@ -224,16 +223,16 @@ void textChanged(SearchContext& c)
 void directoryCommand(SearchContext& c)
 {
     ControlBoard& b = c.board;
-    b.hide(QStringLiteral("Combo2"));
+    b.hide(ctl::searchBox);
     c.stopStepTimer();
-    b.setVisible({"Check2(0)", "Check3(0)"}, true);
-    b.setVisible({"Check2(1)", "Check3(1)"}, false);
-    markPanelCommand(c, QStringLiteral("Command4"));
-    b.show(QStringLiteral("TreeView1"));
-    b.setVisible({"datalist2", "HScroll1"}, false);
+    b.setVisible({ctl::leftSearchChecks[0], ctl::rightSearchChecks[0]}, true);
+    b.setVisible({ctl::leftSearchChecks[1], ctl::rightSearchChecks[1]}, false);
+    markPanelCommand(c, ctl::treeCommand);
+    b.show(ctl::tree);
+    b.setVisible({ctl::resultList, ctl::resultScroller}, false);
     // The history and the suggestions give way to the tree as well.
-    b.setVisible({"dataList6", "Frame99", "List5"}, false);
-    b.show(QStringLiteral("Command91"));
+    b.setVisible({ctl::historyList, ctl::historyFilterBar, ctl::suggestionList}, false);
+    b.show(ctl::autoRunCommand);
     c.state.panelmode = 1;
 }
 
@@ -241,10 +240,11 @@ void listCommand(SearchContext& c)
 {
     ControlBoard& b = c.board;
     WindowState& s = c.state;
-    b.setVisible({"dataList6", "Frame99"}, false);
-    b.setVisible({"Combo2", "Command3", "Command11"}, true);
-    b.enable(QStringLiteral("Command9"));
-    b.setVisible({"Check2(0)", "Check2(1)", "Check3(0)", "Check3(1)", "Command91"}, false);
+    b.setVisible({ctl::historyList, ctl::historyFilterBar}, false);
+    b.setVisible({ctl::searchBox, ctl::searchCommand, ctl::advancedCommand}, true);
+    b.enable(ctl::historyCommand);
+    b.setVisible({ctl::leftSearchChecks[0], ctl::leftSearchChecks[1], ctl::rightSearchChecks[0],
+                  ctl::rightSearchChecks[1], ctl::autoRunCommand}, false);
     c.stopStepTimer();
     if (s.panelmode != 2) {
         s.mainrs.close();
@@ -257,12 +257,12 @@ void listCommand(SearchContext& c)
             errorlog::report(QStringLiteral("查询"), e.message());  // the list keeps its rows
         }
         s.mainrs.close();
-        b.show(QStringLiteral("datalist2"));
-        b.hide(QStringLiteral("TreeView1"));
-        markPanelCommand(c, QStringLiteral("Command8"));
+        b.show(ctl::resultList);
+        b.hide(ctl::tree);
+        markPanelCommand(c, ctl::listCommand);
     }
-    b.hide(QStringLiteral("TreeView1"));
-    b.setVisible({"datalist2", "HScroll1"}, true);
+    b.hide(ctl::tree);
+    b.setVisible({ctl::resultList, ctl::resultScroller}, true);
     s.panelmode = 2;
 }
 

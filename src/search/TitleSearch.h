@@ -1,5 +1,7 @@
 #pragma once
 
+#include "state/Controls.h"
+
 #include <QString>
 
 struct SearchContext;
@@ -31,6 +33,6 @@ void directoryCommand(SearchContext& c);
 void listCommand(SearchContext& c);
 
 // The panel command marked as selected (back colour), the others plain.
-void markPanelCommand(SearchContext& c, const QString& selected);
+void markPanelCommand(SearchContext& c, ctl::Control selected);
 
 }  // namespace titlesearch
