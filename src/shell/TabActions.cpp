@@ -17,8 +17,6 @@
 
 namespace {
 
-const QString frmmain = QStringLiteral("frmmain");
-const QString tree = QStringLiteral("TreeView1");
 const QString welcome = QStringLiteral("/orlune/1999282828/001.jpg");
 const QString mediaWelcome = QStringLiteral("/orlune/1999282828/0000001.jpg");
 const QString startPage = QStringLiteral("/9098787891/main.htm");
@@ -39,9 +37,9 @@ void TabActions::startform()
 void TabActions::selectGroup(const QString& group)
 {
     ControlBoard& b = c_.board;
-    b.setPicture(QStringLiteral("Imagebar"), tabgroups::bannerOf(group));
-    b.setTop(QStringLiteral("Image3"), ResourcePictures::tabTop(group.toInt()));
-    b.hide(QStringLiteral("Image3"));
+    b.setPicture(ctl::banner, tabgroups::bannerOf(group));
+    b.setTop(ctl::tabHighlight, ResourcePictures::tabTop(group.toInt()));
+    b.hide(ctl::tabHighlight);
     c_.state.bargroup = group;
     c_.state.hottab = QStringLiteral("0");
     label1Click(group == QLatin1String("0") ? 1 : 0);
@@ -60,10 +58,10 @@ void TabActions::label1Click(int index)
         showKeywordEntries();
     } catch (const DatabaseError& e) {
         errorlog::report(QStringLiteral("标签 %1").arg(index), e.message());
-        c_.board.enable(frmmain);  // a failed statement must not leave the window locked
+        c_.board.enable(ctl::mainWindow);  // a failed statement must not leave the window locked
     } catch (const TreeError& e) {
         errorlog::report(QStringLiteral("标签 %1").arg(index), QString::fromStdString(e.what()));
-        c_.board.enable(frmmain);
+        c_.board.enable(ctl::mainWindow);
     }
 }
 
@@ -73,23 +71,23 @@ void TabActions::showKeywordEntries()
     // offered in the center views, where it finds them.
     ControlBoard& b = c_.board;
     const bool centerView = c_.state.bargroup == QLatin1String("0") &&
-                            catalogue::centerOfLabel(b.caption(QStringLiteral("Label5"))) != nullptr;
-    b.setVisible({"Command16", "Command56", "Command57"}, centerView);
+                            catalogue::centerOfLabel(b.caption(ctl::searchPanelTitle)) != nullptr;
+    b.setVisible({ctl::keywordFolderOpen, ctl::technologyKeywordsOpen, ctl::exampleKeywordsOpen}, centerView);
 }
 
 void TabActions::commonStage(int index)
 {
     ControlBoard& b = c_.board;
     c_.state.markallowed = QStringLiteral("yes");
-    b.setEnabled({"Command3", "Command11"}, true);
+    b.setEnabled({ctl::searchCommand, ctl::advancedCommand}, true);
     c_.state.curtab = index;
-    b.setVisible({"Command4", "Command8", "Command9", "Command91"}, true);
+    b.setVisible({ctl::treeCommand, ctl::listCommand, ctl::historyCommand, ctl::autoRunCommand}, true);
     windowlayout::placeDocumentPane(b, c_.state);
-    b.setVisible({"image1", "Picture2"}, true);
+    b.setVisible({ctl::splitter, ctl::leftPane}, true);
     c_.stopStepTimer();
-    if (b.isChecked(QStringLiteral("Check6")))
+    if (b.isChecked(ctl::autoScrollCheck))
         c_.state.walkmode = 0;
-    b.setCaption(QStringLiteral("Command91"), QStringLiteral("自动执行"));
+    b.setCaption(ctl::autoRunCommand, QStringLiteral("自动执行"));
 }
 
 void TabActions::groupStage(const QString& group)
@@ -99,57 +97,60 @@ void TabActions::groupStage(const QString& group)
     const bool g1 = group == QLatin1String("1");
     const bool g2 = !g0 && !g1;
 
-    b.setVisible({"Check2(0)", "Check3(0)"}, true);
-    b.setVisible({"Check2(1)", "Check3(1)"}, false);
+    b.setVisible({ctl::leftSearchChecks[0], ctl::rightSearchChecks[0]}, true);
+    b.setVisible({ctl::leftSearchChecks[1], ctl::rightSearchChecks[1]}, false);
     if (g0)
-        b.setEnabled({"Command3", "Command11"}, true);
+        b.setEnabled({ctl::searchCommand, ctl::advancedCommand}, true);
     if (g1)
-        b.setEnabled({"Command91", "Command10"}, true);
-    b.setVisible({"Frame8(0)", "List5"}, false);
+        b.setEnabled({ctl::autoRunCommand, ctl::settingsCommand}, true);
+    b.setVisible({ctl::advancedMenuFrames[0], ctl::suggestionList}, false);
     c_.state.fieldchoice.clear();
     c_.state.panelmode = 1;
     // The history bar goes, and with it the history list that lies over the next view.
-    b.setVisible({"Command48", "Command49", "Command50", "Command51", "Frame99", "dataList6"}, false);
+    b.setVisible({ctl::thumbnailsCommand, ctl::thumbnailsPrevious, ctl::thumbnailsNext, ctl::thumbnailsRestore,
+                  ctl::historyFilterBar, ctl::historyList}, false);
     if (c_.leavePage)
         c_.leavePage();
     if (!g2)
-        b.disable(frmmain);
+        b.disable(ctl::mainWindow);
     c_.yield();
-    b.setVisible({"Text2"}, true);
-    b.setVisible({"Frame13"}, false);
-    b.setVisible({"image1"}, true);
+    b.setVisible({ctl::ticker}, true);
+    b.setVisible({ctl::searchRowCover}, false);
+    b.setVisible({ctl::splitter}, true);
     if (!g2)
-        b.setTop({"Command4", "Command8", "Command9", "Command10"}, 200);
-    b.hide(QStringLiteral("Frame20"));
-    b.setTop(tree, b.top(QStringLiteral("Command8")) + b.height(QStringLiteral("Command8")) + 40);
-    b.setHeight(tree, b.height(QStringLiteral("Picture2")) - 950);
+        b.setTop({ctl::treeCommand, ctl::listCommand, ctl::historyCommand, ctl::settingsCommand}, 200);
+    b.hide(ctl::reportPanel);
+    b.setTop(ctl::tree, b.top(ctl::listCommand) + b.height(ctl::listCommand) + 40);
+    b.setHeight(ctl::tree, b.height(ctl::leftPane) - 950);
     if (!g2) {
-        b.setTop(QStringLiteral("datalist2"), b.top(QStringLiteral("Combo2")) + b.height(QStringLiteral("Combo2")) + 20);
-        b.setTop(QStringLiteral("dataList6"), b.top(QStringLiteral("datalist2")));
-        b.setHeight(QStringLiteral("dataList6"), b.height(tree) - 300);
-        b.setTop({"Check2(0)", "Check3(0)", "Command91"}, b.top(tree) + b.height(tree) + 30);
+        b.setTop(ctl::resultList, b.top(ctl::searchBox) + b.height(ctl::searchBox) + 20);
+        b.setTop(ctl::historyList, b.top(ctl::resultList));
+        b.setHeight(ctl::historyList, b.height(ctl::tree) - 300);
+        b.setTop({ctl::leftSearchChecks[0], ctl::rightSearchChecks[0],
+                  ctl::autoRunCommand}, b.top(ctl::tree) + b.height(ctl::tree) + 30);
     }
-    b.setTop(QStringLiteral("Check2(1)"), b.top(QStringLiteral("Check2(0)")));
-    b.setTop(QStringLiteral("Check3(1)"), b.top(QStringLiteral("Check3(0)")));
-    b.enable(QStringLiteral("Label2(7)"));
-    b.hide(QStringLiteral("Frame19"));
+    b.setTop(ctl::leftSearchChecks[1], b.top(ctl::leftSearchChecks[0]));
+    b.setTop(ctl::rightSearchChecks[1], b.top(ctl::rightSearchChecks[0]));
+    b.enable(ctl::toolbarButtons[7]);
+    b.hide(ctl::keywordReportPanel);
     // The query center's panels go whatever group comes next: left over, they lie across
     // the next view's list.
-    b.setVisible({"Frame18", "Frame9", "Frame10", "Frame15"}, false);
+    b.setVisible({ctl::batchPanel, ctl::scopeFrame, ctl::queryCenterRule, ctl::multiKeywordPanel}, false);
     if (!g2)
-        b.setEnabled({"Command4", "Command8"}, true);
+        b.setEnabled({ctl::treeCommand, ctl::listCommand}, true);
     if (g0)
-        b.enable(QStringLiteral("Command9"));
+        b.enable(ctl::historyCommand);
     if (g1)
-        b.disable(QStringLiteral("Command9"));
-    b.setVisible({"Command14", "Command15", "Command27", "Command28", "Command13", "Command18", "Command19"}, false);
-    b.disable(QStringLiteral("Command13"));
-    b.show(QStringLiteral("Picture1"));
+        b.disable(ctl::historyCommand);
+    b.setVisible({ctl::batchCommand, ctl::keyDataReportCommand, ctl::intelligentReportCommand, ctl::spareCommand28,
+                  ctl::searchWithinCommand, ctl::allDataCommand, ctl::advancedMenuClose}, false);
+    b.disable(ctl::searchWithinCommand);
+    b.show(ctl::documentPane);
     if (g2)
-        b.setVisible({"Command2", "Command11", "Combo2"}, false);
-    b.show(QStringLiteral("Frame5"));
+        b.setVisible({ctl::spareCommand2, ctl::advancedCommand, ctl::searchBox}, false);
+    b.show(ctl::searchPanel);
     c_.state.advmenuopen = QStringLiteral("000");
-    b.hide(QStringLiteral("Command25"));
+    b.hide(ctl::backToSearchCommand);
     c_.state.lastkeyword.clear();
 }
 
@@ -164,7 +165,7 @@ void TabActions::fillTree(const std::function<void(Recordset&)>& build, bool sta
         rs.close();
         return;
     }
-    b.hide(tree);
+    b.hide(ctl::tree);
     build(rs);
     showFilledTree(startformBeforeTree);
 }
@@ -176,7 +177,7 @@ void TabActions::directoryFill(bool startformBeforeTree)
     c_.state.mainrs.close();
     if (treebuilders::tree_changeres(c_.tree, c_.mainconn, c_.state.cursql) < 1)
         return;  // the tree is left empty
-    c_.board.hide(tree);
+    c_.board.hide(ctl::tree);
     c_.state.startpage = picture(startPage);
     showFilledTree(startformBeforeTree);
 }
@@ -185,8 +186,8 @@ void TabActions::showFilledTree(bool startformBeforeTree)
 {
     if (startformBeforeTree)
         startform();
-    c_.board.show(tree);
-    c_.board.setVisible({"datalist2", "HScroll1"}, false);
+    c_.board.show(ctl::tree);
+    c_.board.setVisible({ctl::resultList, ctl::resultScroller}, false);
 }
 
 void TabActions::prefixFill(const QString& prefix, const QString& pictureFile)
@@ -212,7 +213,7 @@ struct TabActions::TableTab {
 void TabActions::tableTab(const TableTab& t, bool startformBeforeTree)
 {
     WindowState& s = c_.state;
-    c_.board.setCaption(QStringLiteral("Label5"), QString::fromUtf8(t.caption));
+    c_.board.setCaption(ctl::searchPanelTitle, QString::fromUtf8(t.caption));
     s.curtable = *t.table ? QString::fromLatin1(t.table) : catalogue::centerOfTable(QStringLiteral("jszx"))->tableExpr;
     s.thumbtable = s.curtable;
     const QString head = QString::fromLatin1(t.head);
@@ -248,13 +249,13 @@ void TabActions::tabAction(const QString& group, int index)
     };
     if (group == QLatin1String("0")) {
         if (index == 0) {
-            b.setCaption(QStringLiteral("Label5"), QStringLiteral("个人资源管理"));
+            b.setCaption(ctl::searchPanelTitle, QStringLiteral("个人资源管理"));
         } else if (index >= 1 && index <= 6) {
             if (index == 6) {
                 // The thumbnail button takes the place of "设置".
-                b.setTop(QStringLiteral("Command48"), b.top(QStringLiteral("Command10")));
-                b.setLeft(QStringLiteral("Command48"), b.left(QStringLiteral("Command10")));
-                b.show(QStringLiteral("Command48"));
+                b.setTop(ctl::thumbnailsCommand, b.top(ctl::settingsCommand));
+                b.setLeft(ctl::thumbnailsCommand, b.left(ctl::settingsCommand));
+                b.show(ctl::thumbnailsCommand);
             }
             tableTab(centers[index]);
         }
@@ -263,7 +264,7 @@ void TabActions::tabAction(const QString& group, int index)
 
     if (group == QLatin1String("1")) {
         static const char* captions[8] = {"编程课堂", "实践训练", "编程驿站", "过关斩将", "项目实战", "英才计划", "编程规划", "面试指南"};
-        b.setCaption(QStringLiteral("Label5"), QString::fromUtf8(captions[std::clamp(index, 0, 7)]));
+        b.setCaption(ctl::searchPanelTitle, QString::fromUtf8(captions[std::clamp(index, 0, 7)]));
         if (index > 1)
             return;
         const QString table = index == 0 ? QStringLiteral("study") : QStringLiteral("works");
@@ -287,7 +288,7 @@ void TabActions::tabAction(const QString& group, int index)
     // Group "2"
     switch (index) {
     case 0: {
-        b.setCaption(QStringLiteral("Label5"), QStringLiteral(" 目录 "));
+        b.setCaption(ctl::searchPanelTitle, QStringLiteral(" 目录 "));
         s.cursql = {QStringLiteral("select name,xxbh,link from jszx order by xxbh union "
                                    "select name,xxbh,link from  slzx  order by xxbh union "
                                    "select name,xxbh,link from  xmzx order by xxbh union "
@@ -295,41 +296,42 @@ void TabActions::tabAction(const QString& group, int index)
         s.innersql = {QStringLiteral("select * from jszx union all select * from slzx union all "
                                      "select * from xmzx union all select * from fazx")};
         s.innerlistsql = s.innersql;
-        b.hide(QStringLiteral("datalist2"));
+        b.hide(ctl::resultList);
         s.mainrs.close();
-        b.hide(tree);
+        b.hide(ctl::tree);
         if (treebuilders::tree_changeres(c_.tree, c_.mainconn, s.cursql) >= 1) {
             s.startpage = picture(startPage);
             c_.loadDocument(picture(welcome));
             startform();
-            b.setEnabled({"Command4", "Command8", "Command9"}, false);
-            b.setEnabled({"Command10", "Command91"}, true);
-            b.setVisible({"Command3", "Command11", "HScroll1"}, false);
+            b.setEnabled({ctl::treeCommand, ctl::listCommand, ctl::historyCommand}, false);
+            b.setEnabled({ctl::settingsCommand, ctl::autoRunCommand}, true);
+            b.setVisible({ctl::searchCommand, ctl::advancedCommand, ctl::resultScroller}, false);
         }
-        b.setTop(tree, b.top(QStringLiteral("Command8")) + b.height(QStringLiteral("Command8")) + 40);
-        b.show(tree);
+        b.setTop(ctl::tree, b.top(ctl::listCommand) + b.height(ctl::listCommand) + 40);
+        b.show(ctl::tree);
         break;
     }
     case 1:
-        b.setCaption(QStringLiteral("Label5"), QStringLiteral("查询中心"));
-        b.disable(QStringLiteral("Label2(7)"));
-        b.setTop(QStringLiteral("Frame15"), 200);
-        b.setLeft(QStringLiteral("Frame15"), -80);
-        b.show(QStringLiteral("Frame15"));
-        b.setTop(QStringLiteral("Frame9"), b.top(QStringLiteral("Frame15")) + b.height(QStringLiteral("Frame15")));
-        b.setLeft(QStringLiteral("Frame9"), -30);
-        b.show(QStringLiteral("Frame9"));
-        b.setVisible({"Command27", "Command14", "Command15"}, true);
-        b.setVisible({"datalist2", "TreeView1", "HScroll1", "Command4", "Command8", "Command9", "Command10", "Command91"}, false);
-        b.disable(QStringLiteral("Command9"));
-        b.show(QStringLiteral("Frame10"));
+        b.setCaption(ctl::searchPanelTitle, QStringLiteral("查询中心"));
+        b.disable(ctl::toolbarButtons[7]);
+        b.setTop(ctl::multiKeywordPanel, 200);
+        b.setLeft(ctl::multiKeywordPanel, -80);
+        b.show(ctl::multiKeywordPanel);
+        b.setTop(ctl::scopeFrame, b.top(ctl::multiKeywordPanel) + b.height(ctl::multiKeywordPanel));
+        b.setLeft(ctl::scopeFrame, -30);
+        b.show(ctl::scopeFrame);
+        b.setVisible({ctl::intelligentReportCommand, ctl::batchCommand, ctl::keyDataReportCommand}, true);
+        b.setVisible({ctl::resultList, ctl::tree, ctl::resultScroller, ctl::treeCommand, ctl::listCommand,
+                      ctl::historyCommand, ctl::settingsCommand, ctl::autoRunCommand}, false);
+        b.disable(ctl::historyCommand);
+        b.show(ctl::queryCenterRule);
         startform();
         s.startpage = picture(startPage);
-        b.show(QStringLiteral("WebBrowser1"));
+        b.show(ctl::pageView);
         c_.loadDocument(picture(welcome));
         break;
     case 2: {
-        b.setCaption(QStringLiteral("Label5"), QStringLiteral(" 检索 "));
+        b.setCaption(ctl::searchPanelTitle, QStringLiteral(" 检索 "));
         s.cursql = {QStringLiteral("select name,xxbh from jszx order by name union "
                                    "select name,xxbh from  slzx  order by name union "
                                    "select name,xxbh from  xmzx order by name union "
@@ -339,7 +341,7 @@ void TabActions::tabAction(const QString& group, int index)
         s.innerlistsql = {QStringLiteral("select * from jszx union all select * from slzx union all select * from xmzx "
                                          "union all select * from fazx union all select * from spzx union all "
                                          "select * from jmzx")};
-        b.hide(tree);
+        b.hide(ctl::tree);
         Recordset& rs = s.mainrs;
         rs.close();
         rs.open(c_.mainconn, s.cursql);
@@ -352,8 +354,10 @@ void TabActions::tabAction(const QString& group, int index)
         s.startpage = picture(startPage);
         c_.loadDocument(picture(welcome));
         startform();
-        b.setVisible({"datalist2", "Combo2", "Command3", "Command11", "HScroll1"}, true);
-        b.setEnabled({"Command4", "Command8", "Command9", "Command10", "Command91", "Command3", "Command11"}, false);
+        b.setVisible({ctl::resultList, ctl::searchBox, ctl::searchCommand, ctl::advancedCommand,
+                      ctl::resultScroller}, true);
+        b.setEnabled({ctl::treeCommand, ctl::listCommand, ctl::historyCommand, ctl::settingsCommand,
+                      ctl::autoRunCommand, ctl::searchCommand, ctl::advancedCommand}, false);
         break;
     }
     case 3:
@@ -375,14 +379,14 @@ void TabActions::closingStage(const QString& group, int index)
     ControlBoard& b = c_.board;
     static const QStringList documents = {"显示文档", "显现文档中的源程序", "打开源代码文件夹", "观看学习视频", "学习论坛"};
     if (group == QLatin1String("0")) {
-        if (b.caption(QStringLiteral("Label5")) != QStringLiteral("查询中心"))
-            b.setCaption(QStringLiteral("Option8"), b.caption(QStringLiteral("Label5")));
-        b.setTag(QStringLiteral("Command4"), QStringLiteral("1"));
-        b.setCaption(QStringLiteral("Command4"), QStringLiteral("目录"));
-        b.setBackColor(QStringLiteral("Command4"), SearchPanel::selectedColour());
-        for (const char* c : {"Command8", "Command9", "Command10"})
-            b.setBackColor(QString::fromLatin1(c), controls::buttonFace());
-        b.enable(frmmain);
+        if (b.caption(ctl::searchPanelTitle) != QStringLiteral("查询中心"))
+            b.setCaption(ctl::scopeTechnologyOption, b.caption(ctl::searchPanelTitle));
+        b.setTag(ctl::treeCommand, QStringLiteral("1"));
+        b.setCaption(ctl::treeCommand, QStringLiteral("目录"));
+        b.setBackColor(ctl::treeCommand, SearchPanel::selectedColour());
+        for (const ctl::Control c : {ctl::listCommand, ctl::historyCommand, ctl::settingsCommand})
+            b.setBackColor(c, controls::buttonFace());
+        b.enable(ctl::mainWindow);
         QStringList captions;
         int mode = 0;
         if (index == 1 || index == 3 || index == 4 || index == 5) {
@@ -396,23 +400,24 @@ void TabActions::closingStage(const QString& group, int index)
             mode = 3;
         }
         for (int i = 0; i < captions.size(); ++i)
-            b.setCaption(QStringLiteral("Command6(%1)").arg(i), captions.at(i));
+            b.setCaption(ctl::companionButtons[i], captions.at(i));
         if (mode)
             c_.state.companionmode = mode;
-        b.setCaption(QStringLiteral("Command9"), QStringLiteral("历史"));
+        b.setCaption(ctl::historyCommand, QStringLiteral("历史"));
         return;
     }
     if (group == QLatin1String("1")) {
         for (int i = 0; i < documents.size(); ++i)
-            b.setCaption(QStringLiteral("Command6(%1)").arg(i), documents.at(i));
-        b.setEnabled({"Command8", "Command9"}, false);
-        b.enable(frmmain);
+            b.setCaption(ctl::companionButtons[i], documents.at(i));
+        b.setEnabled({ctl::listCommand, ctl::historyCommand}, false);
+        b.enable(ctl::mainWindow);
         return;
     }
-    if (b.isVisible(tree)) {
-        b.setVisible({"Check2(1)", "Check3(1)"}, true);
+    if (b.isVisible(ctl::tree)) {
+        b.setVisible({ctl::leftSearchChecks[1], ctl::rightSearchChecks[1]}, true);
     } else {
-        b.setVisible({"Check2(0)", "Check2(1)", "Check3(0)", "Check3(1)"}, false);
+        b.setVisible({ctl::leftSearchChecks[0], ctl::leftSearchChecks[1], ctl::rightSearchChecks[0],
+                      ctl::rightSearchChecks[1]}, false);
     }
-    b.enable(frmmain);
+    b.enable(ctl::mainWindow);
 }

@@ -10,158 +10,150 @@
 namespace windowlayout {
 
 namespace {
-const QString frmmain = QStringLiteral("frmmain");
-const QString usekz = QStringLiteral("usekz");
-const QString picture1 = QStringLiteral("Picture1");
-const QString picture2 = QStringLiteral("Picture2");
-const QString splitter = QStringLiteral("image1");
-const QString tree = QStringLiteral("TreeView1");
-const QString datalist2 = QStringLiteral("datalist2");
-const QString hscroll1 = QStringLiteral("HScroll1");
 }  // namespace
 
 void startform(ControlBoard& b, const WindowState& state)
 {
-    b.setHeight(usekz, b.height(frmmain) - b.top(usekz) - 850);
-    b.setLeft(usekz, state.leftbarwidth + 10);
-    b.setHeight(picture1, b.height(usekz));
-    b.setHeight(picture2, b.height(usekz));
+    b.setHeight(ctl::workArea, b.height(ctl::mainWindow) - b.top(ctl::workArea) - 850);
+    b.setLeft(ctl::workArea, state.leftbarwidth + 10);
+    b.setHeight(ctl::documentPane, b.height(ctl::workArea));
+    b.setHeight(ctl::leftPane, b.height(ctl::workArea));
 }
 
 void placeDocumentPane(ControlBoard& b, const WindowState& state)
 {
-    b.setLeft(picture1, b.left(splitter) + b.width(splitter) + 30);
-    b.setWidth(picture1, b.width(frmmain) - 175 - state.leftbarwidth - b.left(picture1) - 30);
+    b.setLeft(ctl::documentPane, b.left(ctl::splitter) + b.width(ctl::splitter) + 30);
+    b.setWidth(ctl::documentPane, b.width(ctl::mainWindow) - 175 - state.leftbarwidth - b.left(ctl::documentPane) - 30);
 }
 
 void startform11(ControlBoard& b, const WindowState& state)
 {
-    b.show(splitter);
-    b.setWidth(usekz, b.width(frmmain) - 175 - state.leftbarwidth);
+    b.show(ctl::splitter);
+    b.setWidth(ctl::workArea, b.width(ctl::mainWindow) - 175 - state.leftbarwidth);
     startform(b, state);
-    b.setWidth(picture2, b.left(splitter) - 50);
-    b.setLeft(picture2, 10);
-    b.setLeft(splitter, b.width(picture2) + 50);
-    b.setHeight(picture2, b.height(usekz));
+    b.setWidth(ctl::leftPane, b.left(ctl::splitter) - 50);
+    b.setLeft(ctl::leftPane, 10);
+    b.setLeft(ctl::splitter, b.width(ctl::leftPane) + 50);
+    b.setHeight(ctl::leftPane, b.height(ctl::workArea));
     placeDocumentPane(b, state);
 }
 
 void windowResized(ControlBoard& b, int leftBar)
 {
-    int w = b.width(frmmain);
-    int h = b.height(frmmain);
-    if (w > b.width(QStringLiteral("Imagebar"))) {
-        b.setWidth(QStringLiteral("Imagebar1"), w - b.width(QStringLiteral("Imagebar")));
-        b.setLeft(QStringLiteral("Imagebar1"), b.left(QStringLiteral("Imagebar")) + b.width(QStringLiteral("Imagebar")));
+    int w = b.width(ctl::mainWindow);
+    int h = b.height(ctl::mainWindow);
+    if (w > b.width(ctl::banner)) {
+        b.setWidth(ctl::bannerFiller, w - b.width(ctl::banner));
+        b.setLeft(ctl::bannerFiller, b.left(ctl::banner) + b.width(ctl::banner));
     }
     if (h <= 3000) {
         h = 3200;
-        b.setHeight(frmmain, h);
+        b.setHeight(ctl::mainWindow, h);
     }
-    b.setHeight(usekz, h - b.top(usekz) - 850);
+    b.setHeight(ctl::workArea, h - b.top(ctl::workArea) - 850);
     // The auxiliary bar, while shown, keeps its room at the left edge.
-    b.setLeft(usekz, leftBar + 10);
-    b.setTop(QStringLiteral("Frame1"), b.top(usekz));
-    b.setHeight(QStringLiteral("Frame1"), b.height(usekz));
-    for (const QString& pane : {picture1, picture2, splitter})
-        b.setHeight(pane, b.height(usekz));
+    b.setLeft(ctl::workArea, leftBar + 10);
+    b.setTop(ctl::auxiliaryBar, b.top(ctl::workArea));
+    b.setHeight(ctl::auxiliaryBar, b.height(ctl::workArea));
+    for (const ctl::Control pane : {ctl::documentPane, ctl::leftPane, ctl::splitter})
+        b.setHeight(pane, b.height(ctl::workArea));
     if (w <= 5000) {
         w = 5200;
-        b.setWidth(frmmain, w);
+        b.setWidth(ctl::mainWindow, w);
     }
-    b.setWidth(usekz, w - 140 - leftBar);
-    b.setWidth(picture1, b.width(usekz) - b.left(picture1) - 30);
-    b.setTop(QStringLiteral("Text2"), h - 800);
-    b.setWidth(QStringLiteral("Text2"), w + 50);
-    b.setLeft(QStringLiteral("Text2"), -20);
+    b.setWidth(ctl::workArea, w - 140 - leftBar);
+    b.setWidth(ctl::documentPane, b.width(ctl::workArea) - b.left(ctl::documentPane) - 30);
+    b.setTop(ctl::ticker, h - 800);
+    b.setWidth(ctl::ticker, w + 50);
+    b.setLeft(ctl::ticker, -20);
 }
 
 void documentPaneResized(ControlBoard& b)
 {
-    const int pw = b.width(picture1);
-    const int ph = b.height(picture1);
-    const QString view = QStringLiteral("WebBrowser1");
-    b.setWidth(QStringLiteral("Frame4"), pw);
+    const int pw = b.width(ctl::documentPane);
+    const int ph = b.height(ctl::documentPane);
+    constexpr ctl::Control view = ctl::pageView;
+    b.setWidth(ctl::readingToolbar, pw);
     b.setTop(view, 590);
     b.setLeft(view, 0);
     b.setWidth(view, pw - 20);
     b.setHeight(view, ph - 950);
-    b.setHeight(splitter, ph + 1000);
-    const QString c49 = QStringLiteral("Command49"), c50 = QStringLiteral("Command50"), c51 = QStringLiteral("Command51");
-    b.setLeft(c49, b.width(view) / 2);
-    b.setTop(c49, b.top(view) + b.height(view) - b.height(c49));
-    b.setLeft(c50, b.left(c49) + b.width(c49) + 30);
-    b.setTop(c50, b.top(c49));
-    b.setLeft(c51, b.left(c50) + b.width(c50) + 30);
-    b.setTop(c51, ph - b.height(c49));
-    for (const QString& c : {c49, c50, c51})
+    b.setHeight(ctl::splitter, ph + 1000);
+    constexpr ctl::Control previous = ctl::thumbnailsPrevious, next = ctl::thumbnailsNext, restore = ctl::thumbnailsRestore;
+    b.setLeft(previous, b.width(view) / 2);
+    b.setTop(previous, b.top(view) + b.height(view) - b.height(previous));
+    b.setLeft(next, b.left(previous) + b.width(previous) + 30);
+    b.setTop(next, b.top(previous));
+    b.setLeft(restore, b.left(next) + b.width(next) + 30);
+    b.setTop(restore, ph - b.height(previous));
+    for (const ctl::Control c : {previous, next, restore})
         b.hide(c);
-    b.setLeft(QStringLiteral("Picture12"), b.width(view) - b.width(QStringLiteral("Picture12")) - 300);
-    b.setTop(QStringLiteral("Picture12"), 500);
-    b.setLeft(QStringLiteral("Check6"), b.left(QStringLiteral("Label25(1)")) + b.width(QStringLiteral("Label25(1)")));
-    b.setTop(QStringLiteral("Check6"), b.top(QStringLiteral("check1(0)")));
-    b.setTop(QStringLiteral("check6label"), b.top(QStringLiteral("Check6")));
-    b.setLeft(QStringLiteral("check6label"), b.left(QStringLiteral("Check6")) + 300);
-    b.setTop(QStringLiteral("Picture11"), b.top(view) + b.height(view));
-    b.setWidth(QStringLiteral("Picture11"), pw + 40);
-    b.setWidth(QStringLiteral("Picture14"), b.width(QStringLiteral("Picture11")) - b.left(QStringLiteral("Picture14")) - 300);
+    b.setLeft(ctl::examplesPanel, b.width(view) - b.width(ctl::examplesPanel) - 300);
+    b.setTop(ctl::examplesPanel, 500);
+    b.setLeft(ctl::autoScrollCheck, b.left(ctl::markOptionAreas[1]) + b.width(ctl::markOptionAreas[1]));
+    b.setTop(ctl::autoScrollCheck, b.top(ctl::markOptions[0]));
+    b.setTop(ctl::autoScrollCaption, b.top(ctl::autoScrollCheck));
+    b.setLeft(ctl::autoScrollCaption, b.left(ctl::autoScrollCheck) + 300);
+    b.setTop(ctl::companionBar, b.top(view) + b.height(view));
+    b.setWidth(ctl::companionBar, pw + 40);
+    b.setWidth(ctl::referenceStrip, b.width(ctl::companionBar) - b.left(ctl::referenceStrip) - 300);
 }
 
 void leftPaneResized(ControlBoard& b)
 {
-    const int lw = b.width(picture2);
-    const int lh = b.height(picture2);
+    const int lw = b.width(ctl::leftPane);
+    const int lh = b.height(ctl::leftPane);
     if (lw > 1600) {
-        b.setWidth(QStringLiteral("Frame5"), lw);
-        b.setLeft(QStringLiteral("Frame5"), 0);
-        b.setLeft(QStringLiteral("Command29"), lw - b.width(QStringLiteral("Command29")) - 50);
-        b.setWidth(tree, lw - 5);
-        b.setWidth(hscroll1, lw);
-        b.setWidth(datalist2, b.width(tree));
-        const QString combo = QStringLiteral("Combo2"), search = QStringLiteral("Command3"), advanced = QStringLiteral("Command11");
+        b.setWidth(ctl::searchPanel, lw);
+        b.setLeft(ctl::searchPanel, 0);
+        b.setLeft(ctl::batchBack, lw - b.width(ctl::batchBack) - 50);
+        b.setWidth(ctl::tree, lw - 5);
+        b.setWidth(ctl::resultScroller, lw);
+        b.setWidth(ctl::resultList, b.width(ctl::tree));
+        constexpr ctl::Control combo = ctl::searchBox, search = ctl::searchCommand, advanced = ctl::advancedCommand;
         b.setWidth(combo, lw - b.width(search) - b.width(advanced) - 100);
-        b.setWidth(QStringLiteral("List5"), b.width(combo));
+        b.setWidth(ctl::suggestionList, b.width(combo));
         b.setLeft(advanced, lw - b.width(advanced));
         b.setLeft(search, b.left(advanced) - b.width(search));
         // (Command16 lies on the window's top edge, not in the pane.)
-        for (const char* c : {"Command14", "Command15", "Command27"})
-            b.setWidth(QString::fromLatin1(c), lw - 70);
-        const int c20 = b.width(QStringLiteral("Command20"));
-        b.setLeft(QStringLiteral("Command20"), lw - c20 + 70);
-        b.setLeft(QStringLiteral("Command21"), lw - c20 + 70);
-        for (const char* t : {"Text1", "Text3", "Text4"})
-            b.setWidth(QString::fromLatin1(t), lw - c20 - 260);
-        b.setHeight(QStringLiteral("Frame5"), lh + 300);
-        b.setLeft(QStringLiteral("Command48"), b.left(tree) + b.width(tree) - b.width(QStringLiteral("Command48")) - 170);
-        const QString bar = QStringLiteral("Frame99");
+        for (const ctl::Control c : {ctl::batchCommand, ctl::keyDataReportCommand, ctl::intelligentReportCommand})
+            b.setWidth(c, lw - 70);
+        const int c20 = b.width(ctl::multiKeywordSearch);
+        b.setLeft(ctl::multiKeywordSearch, lw - c20 + 70);
+        b.setLeft(ctl::multiKeywordResults, lw - c20 + 70);
+        for (const ctl::Control t : {ctl::multiKeyword1, ctl::multiKeyword2, ctl::multiKeyword3})
+            b.setWidth(t, lw - c20 - 260);
+        b.setHeight(ctl::searchPanel, lh + 300);
+        b.setLeft(ctl::thumbnailsCommand, b.left(ctl::tree) + b.width(ctl::tree) - b.width(ctl::thumbnailsCommand) - 170);
+        constexpr ctl::Control bar = ctl::historyFilterBar;
         b.setWidth(bar, lw - 20);
         if (b.width(bar) > 3000) {
-            b.setLeft(QStringLiteral("Option99(1)"), lw - 120 - b.width(QStringLiteral("Option99(0)")));
-            b.setLeft(QStringLiteral("Option99(0)"),
-                      b.left(QStringLiteral("Option99(1)")) - 100 - b.width(QStringLiteral("Option99(1)")));
-            b.setWidth(QStringLiteral("Combo99"), b.left(QStringLiteral("Option99(0)")) - 100);
+            b.setLeft(ctl::historyOrders[1], lw - 120 - b.width(ctl::historyOrders[0]));
+            b.setLeft(ctl::historyOrders[0],
+                      b.left(ctl::historyOrders[1]) - 100 - b.width(ctl::historyOrders[1]));
+            b.setWidth(ctl::historyFilterBox, b.left(ctl::historyOrders[0]) - 100);
         }
     }
-    b.setWidth(QStringLiteral("dataList6"), b.width(tree));
-    b.setWidth(QStringLiteral("Frame8(0)"), lw);
-    for (const char* f : {"Frame8(1)", "Frame8(2)", "Frame8(3)"})
-        b.setWidth(QString::fromLatin1(f), b.width(QStringLiteral("Frame8(0)")) - 30);
-    b.setHeight(tree, lh - 950);
-    b.setHeight(datalist2, lh - 1270);
-    b.setHeight(QStringLiteral("dataList6"), b.height(tree) - 300);
-    b.setTop(QStringLiteral("dataList6"), b.top(datalist2));
-    b.setLeft(QStringLiteral("Command48"), b.left(tree) + b.width(tree) - b.width(QStringLiteral("Command48")) - 170);
-    for (const char* f : {"Frame20", "Frame19", "Frame18"})
-        b.setWidth(QString::fromLatin1(f), lw);
-    for (const char* f : {"Frame9", "Frame10", "Frame15"})
-        b.setWidth(QString::fromLatin1(f), lw + 200);
+    b.setWidth(ctl::historyList, b.width(ctl::tree));
+    b.setWidth(ctl::advancedMenuFrames[0], lw);
+    for (const ctl::Control f : {ctl::advancedMenuFrames[1], ctl::advancedMenuFrames[2], ctl::advancedMenuFrames[3]})
+        b.setWidth(f, b.width(ctl::advancedMenuFrames[0]) - 30);
+    b.setHeight(ctl::tree, lh - 950);
+    b.setHeight(ctl::resultList, lh - 1270);
+    b.setHeight(ctl::historyList, b.height(ctl::tree) - 300);
+    b.setTop(ctl::historyList, b.top(ctl::resultList));
+    b.setLeft(ctl::thumbnailsCommand, b.left(ctl::tree) + b.width(ctl::tree) - b.width(ctl::thumbnailsCommand) - 170);
+    for (const ctl::Control f : {ctl::reportPanel, ctl::keywordReportPanel, ctl::batchPanel})
+        b.setWidth(f, lw);
+    for (const ctl::Control f : {ctl::scopeFrame, ctl::queryCenterRule, ctl::multiKeywordPanel})
+        b.setWidth(f, lw + 200);
     if (lw > 1600)
-        b.setLeft(QStringLiteral("Command91"), lw - b.width(QStringLiteral("Command91")) - 30);
-    const int checks = b.top(tree) + b.height(tree) + 30;
-    for (const char* c : {"Check2(0)", "Check3(0)", "Check2(1)", "Check3(1)", "Command91"})
-        b.setTop(QString::fromLatin1(c), checks);
-    b.setTop(hscroll1, b.top(datalist2) + b.height(datalist2) - 10);
-    b.setVisible(hscroll1, b.isVisible(datalist2));
+        b.setLeft(ctl::autoRunCommand, lw - b.width(ctl::autoRunCommand) - 30);
+    const int checks = b.top(ctl::tree) + b.height(ctl::tree) + 30;
+    for (const ctl::Control c : {ctl::leftSearchChecks[0], ctl::rightSearchChecks[0], ctl::leftSearchChecks[1], ctl::rightSearchChecks[1], ctl::autoRunCommand})
+        b.setTop(c, checks);
+    b.setTop(ctl::resultScroller, b.top(ctl::resultList) + b.height(ctl::resultList) - 10);
+    b.setVisible(ctl::resultScroller, b.isVisible(ctl::resultList));
 }
 
 void relayout(ControlBoard& b, int leftBar)
@@ -173,15 +165,15 @@ void relayout(ControlBoard& b, int leftBar)
 
 void prepareScroller(ControlBoard& b)
 {
-    const int w = b.width(datalist2);
-    b.setValue(hscroll1, 0);
-    b.setRange(hscroll1, w / 3, w / 20, w / 10);
+    const int w = b.width(ctl::resultList);
+    b.setValue(ctl::resultScroller, 0);
+    b.setRange(ctl::resultScroller, w / 3, w / 20, w / 10);
 }
 
 void scrollerMoved(ControlBoard& b, int value)
 {
-    b.setWidth(datalist2, b.width(hscroll1) + value + 30);
-    b.setLeft(datalist2, -value);
+    b.setWidth(ctl::resultList, b.width(ctl::resultScroller) + value + 30);
+    b.setLeft(ctl::resultList, -value);
 }
 
 void splitterPressed(WindowState& state, int cursorX)
@@ -203,22 +195,22 @@ void splitterStep(WindowState& state, ControlBoard& b, int cursorX)
     const int cur = cursorX;
     state.lastcursorx = cur;
     // The cursor must lie inside the work area, 2000 twips short of its right edge.
-    if (!(prev < b.width(usekz) - 2000 && cur > 120))
+    if (!(prev < b.width(ctl::workArea) - 2000 && cur > 120))
         return;
-    const bool right = cur > prev && b.left(splitter) < b.width(usekz) - 2000;
-    const bool left = prev > cur && b.left(splitter) > 2000;
+    const bool right = cur > prev && b.left(ctl::splitter) < b.width(ctl::workArea) - 2000;
+    const bool left = prev > cur && b.left(ctl::splitter) > 2000;
     if (!right && !left)
         return;
     // One step may be long (a fast drag): the splitter stops at 2000 twips from either
     // edge of the work area instead of jumping past it.
-    const int to = std::clamp(b.left(splitter) + cur - prev, 2000, std::max(2000, b.width(usekz) - 2000));
-    const int d = to - b.left(splitter);
+    const int to = std::clamp(b.left(ctl::splitter) + cur - prev, 2000, std::max(2000, b.width(ctl::workArea) - 2000));
+    const int d = to - b.left(ctl::splitter);
     if (d == 0)
         return;
-    b.setLeft(splitter, to);
-    b.setWidth(picture2, b.left(splitter) - 50);
-    b.setWidth(picture1, b.width(picture1) - d);
-    b.setLeft(picture1, b.left(splitter) + b.width(splitter) + 30);
+    b.setLeft(ctl::splitter, to);
+    b.setWidth(ctl::leftPane, b.left(ctl::splitter) - 50);
+    b.setWidth(ctl::documentPane, b.width(ctl::documentPane) - d);
+    b.setLeft(ctl::documentPane, b.left(ctl::splitter) + b.width(ctl::splitter) + 30);
 }
 
 }  // namespace windowlayout
