@@ -33,16 +33,13 @@ const BatchRetrieval::Center BatchRetrieval::centers[] = {
 
 namespace {
 
-const QString frame = QStringLiteral("Frame18");
-const QString tree = QStringLiteral("TreeView1");
-const QString list = QStringLiteral("datalist2");
 
 constexpr int optionsTop = 1100;  // under the keyword box and its command
 constexpr int optionRow = 400;
 
 QString option(int i)
 {
-    return QStringLiteral("Option5(%1)").arg(i);
+    return ctl::batchKeywordOptions[i].name();
 }
 
 }  // namespace
@@ -51,11 +48,11 @@ BatchRetrieval::BatchRetrieval(Controls c) : c_(std::move(c))
 {
     if (auto* first = c_.panel->findChild<QRadioButton*>(option(0)))
         connect(first, &QRadioButton::clicked, this, [this] { showKeyword(0); });
-    auto* box = c_.panel->findChild<QLineEdit*>(QStringLiteral("BatchKeywords"));
+    auto* box = c_.panel->findChild<QLineEdit*>(ctl::batchKeywords.name());
     connect(box, &QLineEdit::returnPressed, this, [this, box] { run(box->text()); });
-    connect(c_.panel->findChild<QAbstractButton*>(QStringLiteral("BatchStart")), &QAbstractButton::clicked, this,
+    connect(c_.panel->findChild<QAbstractButton*>(ctl::batchStart.name()), &QAbstractButton::clicked, this,
             [this, box] { run(box->text()); });
-    connect(c_.panel->findChild<QAbstractButton*>(QStringLiteral("Command29")), &QAbstractButton::clicked, this,
+    connect(c_.panel->findChild<QAbstractButton*>(ctl::batchBack.name()), &QAbstractButton::clicked, this,
             &BatchRetrieval::returnToQueryCenter);
 }
 
@@ -73,21 +70,22 @@ void BatchRetrieval::open()
     ControlBoard& b = c_.board;
     // The search panel stays: the batch's result list is one of its controls. The query
     // center's own panels and commands make room.
-    b.setVisible({"Frame15", "Frame9", "Frame10", "Frame19", "Frame20", "Command14", "Command15", "Command27",
-                  "TreeView1", "datalist2", "HScroll1"},
+    b.setVisible({ctl::multiKeywordPanel, ctl::scopeFrame, ctl::queryCenterRule, ctl::keywordReportPanel,
+                  ctl::reportPanel, ctl::batchCommand, ctl::keyDataReportCommand, ctl::intelligentReportCommand,
+                  ctl::tree, ctl::resultList, ctl::resultScroller},
                  false);
-    b.setLeft(frame, 10);
-    b.setTop(frame, 90);
+    b.setLeft(ctl::batchPanel, 10);
+    b.setTop(ctl::batchPanel, 90);
     layOutOptions();
-    b.show(frame);
-    if (auto* box = c_.panel->findChild<QLineEdit*>(QStringLiteral("BatchKeywords")))
+    b.show(ctl::batchPanel);
+    if (auto* box = c_.panel->findChild<QLineEdit*>(ctl::batchKeywords.name()))
         box->setFocus();
 }
 
 std::vector<const BatchRetrieval::Center*> BatchRetrieval::centersInScope() const
 {
     std::vector<const Center*> out;
-    const QString view = c_.board.caption(QStringLiteral("Label5"));
+    const QString view = c_.board.caption(ctl::searchPanelTitle);
     if (c_.state.scopechoice != QLatin1String("a")) {
         for (const Center& c : centers)
             if (view == QString::fromUtf8(c.label))
@@ -171,9 +169,9 @@ void BatchRetrieval::mangysendkeylink(const QStringList& keywords)
         }
     }
     resultlist::fill(c_.state, titles, codes, c_.results);
-    c_.board.hide(tree);
-    placeBelowPanel(list);
-    c_.board.show(list);
+    c_.board.hide(ctl::tree);
+    placeBelowPanel(ctl::resultList);
+    c_.board.show(ctl::resultList);
 }
 
 void BatchRetrieval::showKeyword(int index)
@@ -201,20 +199,20 @@ void BatchRetrieval::showKeyword(int index)
         }
         c_.tree.setExpanded(group, true);
     }
-    c_.board.hide(list);
-    placeBelowPanel(tree);
-    c_.board.show(tree);
+    c_.board.hide(ctl::resultList);
+    placeBelowPanel(ctl::tree);
+    c_.board.show(ctl::tree);
 }
 
 void BatchRetrieval::returnToQueryCenter()
 {
     ControlBoard& b = c_.board;
-    b.hide(tree);
-    b.hide(frame);
-    b.hide(list);  // the batch's list would lie over the query center's panels
-    b.show(QStringLiteral("Frame5"));
-    b.setVisible({"Command27", "Command14", "Command15"}, true);
-    b.setVisible({"Frame15", "Frame9", "Frame10"}, true);
+    b.hide(ctl::tree);
+    b.hide(ctl::batchPanel);
+    b.hide(ctl::resultList);  // the batch's list would lie over the query center's panels
+    b.show(ctl::searchPanel);
+    b.setVisible({ctl::intelligentReportCommand, ctl::batchCommand, ctl::keyDataReportCommand}, true);
+    b.setVisible({ctl::multiKeywordPanel, ctl::scopeFrame, ctl::queryCenterRule}, true);
 }
 
 void BatchRetrieval::layOutOptions()
@@ -238,16 +236,16 @@ void BatchRetrieval::layOutOptions()
     for (int i = std::max(n, 1); c_.panel->findChild<QRadioButton*>(option(i)); ++i)
         b.hide(option(i));
     const int height = optionsTop + (n / 2 + 1) * optionRow + 200;
-    b.setHeight(frame, height);
-    b.setTop(QStringLiteral("Command29"), height - 400);
+    b.setHeight(ctl::batchPanel, height);
+    b.setTop(ctl::batchBack, height - 400);
 }
 
-void BatchRetrieval::placeBelowPanel(const QString& control)
+void BatchRetrieval::placeBelowPanel(ctl::Control control)
 {
     ControlBoard& b = c_.board;
-    const int top = b.top(frame) + b.height(frame) + 100;  // in the left pane
-    const int height = std::max(600, b.height(QStringLiteral("Picture2")) - top - 300);
+    const int top = b.top(ctl::batchPanel) + b.height(ctl::batchPanel) + 100;  // in the left pane
+    const int height = std::max(600, b.height(ctl::leftPane) - top - 300);
     // The result list lies in the search panel, the tree in the pane itself.
-    b.setTop(control, control == list ? top - b.top(QStringLiteral("Frame5")) : top);
+    b.setTop(control, control == ctl::resultList ? top - b.top(ctl::searchPanel) : top);
     b.setHeight(control, height);
 }

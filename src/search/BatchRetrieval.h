@@ -1,5 +1,7 @@
 #pragma once
 
+#include "state/Controls.h"
+
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -58,7 +60,7 @@ private:
     // The rows (name, xxbh) of a center's search database that meet the condition.
     std::vector<QVariantList> hits(const Center& center, const QString& where, const QVariantList& params);
     void layOutOptions();
-    void placeBelowPanel(const QString& control);
+    void placeBelowPanel(ctl::Control control);
 
     Controls c_;
     QStringList keywords_;

@@ -18,7 +18,7 @@
 
 // A report center: its scope box, table (in its search database), group keys and label.
 struct IntelligentReport::Center {
-    const char* box;
+    ctl::Control box;
     const char* table;
     const char* titleKey;
     const char* contentKey;
@@ -27,16 +27,16 @@ struct IntelligentReport::Center {
 
 // In the order a run queries them; the solutions center is not part of the report.
 const IntelligentReport::Center IntelligentReport::centers[] = {
-    {"Check4(0)", "jszx", "a2621", "a2622", "技术中心"}, {"Check4(1)", "slzx", "a2623", "a2624", "实例中心"},
-    {"Check4(2)", "xmzx", "a2625", "a2626", "项目中心"}, {"Check4(4)", "jmzx", "a2629", "a2630", "界面中心"},
-    {"Check4(5)", "spzx", "a2631", "a2632", "视频中心"},
+    {ctl::scopeChecks[0], "jszx", "a2621", "a2622", "技术中心"},
+    {ctl::scopeChecks[1], "slzx", "a2623", "a2624", "实例中心"},
+    {ctl::scopeChecks[2], "xmzx", "a2625", "a2626", "项目中心"},
+    {ctl::scopeChecks[4], "jmzx", "a2629", "a2630", "界面中心"},
+    {ctl::scopeChecks[5], "spzx", "a2631", "a2632", "视频中心"},
 };
 
 namespace {
 
-const QString frame5 = QStringLiteral("Frame5");
-const QString frame20 = QStringLiteral("Frame20");
-const QString tree = QStringLiteral("TreeView1");
+constexpr ctl::Control tree = ctl::tree;
 
 QString templatePage(const QString& dataRoot)
 {
@@ -61,18 +61,19 @@ void IntelligentReport::open()
 {
     ControlBoard& b = board_;
     // (The keyword panel's "保存" is not one of the query center's commands.)
-    b.setVisible({"Frame5", "Frame19", "Command14", "Command15", "Command27"}, false);
-    b.setLeft(frame20, 10);
-    b.setTop(frame20, 90);
-    b.show(frame20);
+    b.setVisible({ctl::searchPanel, ctl::keywordReportPanel, ctl::batchCommand, ctl::keyDataReportCommand,
+                  ctl::intelligentReportCommand}, false);
+    b.setLeft(ctl::reportPanel, 10);
+    b.setTop(ctl::reportPanel, 90);
+    b.show(ctl::reportPanel);
 }
 
 void IntelligentReport::command(const QString& typed)
 {
     ControlBoard& b = board_;
     hooks_.yield();
-    b.setVisible({"Picture12", "Picture14", "Label9"}, false);
-    b.show(QStringLiteral("WebBrowser2"));
+    b.setVisible({ctl::examplesPanel, ctl::referenceStrip, ctl::referenceCaption}, false);
+    b.show(ctl::auxiliaryView);
     hooks_.loadDocument(templatePage(dataRoot_));
     hooks_.showPlaceholder();
     state_.markallowed = QStringLiteral("no");  // the report page keeps its own marks
@@ -95,8 +96,8 @@ void IntelligentReport::command(const QString& typed)
             restore(saved);
             hooks_.buildPage();
             progress::hide(b);
-            b.hide(frame5);
-            b.show(frame20);
+            b.hide(ctl::searchPanel);
+            b.show(ctl::reportPanel);
             b.show(tree);
             return;
         }
@@ -125,19 +126,19 @@ void IntelligentReport::command(const QString& typed)
     tree_.select(1);
     nextNode_ = 1;
     reportlinecount_ = 0;
-    progressstep_ = progressStepFor(b.width(QStringLiteral("Frame21")), b.width(QStringLiteral("Picture4")), tree_.count());
+    progressstep_ = progressStepFor(b.width(ctl::progressOverlay), b.width(ctl::progressBar), tree_.count());
     hooks_.loadDocument(templatePage(dataRoot_));
 
     b.show(tree);
-    b.hide(frame5);
-    b.setLeft(frame20, 10);
-    b.setTop(frame20, 90);
-    b.show(frame20);
-    b.setTop(tree, b.top(frame20) + b.height(frame20) + 100);
-    b.setHeight(tree, b.height(QStringLiteral("Picture2")) - b.top(frame20) - b.height(frame20) - 800);
-    b.hide(QStringLiteral("WebBrowser1"));
-    b.show(QStringLiteral("WebBrowser3"));
-    if (b.isVisible(QStringLiteral("Frame21"))) {
+    b.hide(ctl::searchPanel);
+    b.setLeft(ctl::reportPanel, 10);
+    b.setTop(ctl::reportPanel, 90);
+    b.show(ctl::reportPanel);
+    b.setTop(tree, b.top(ctl::reportPanel) + b.height(ctl::reportPanel) + 100);
+    b.setHeight(tree, b.height(ctl::leftPane) - b.top(ctl::reportPanel) - b.height(ctl::reportPanel) - 800);
+    b.hide(ctl::pageView);
+    b.show(ctl::sourceView);
+    if (b.isVisible(ctl::progressOverlay)) {
         walking_ = true;
         hooks_.startWalk();
     }
@@ -152,7 +153,7 @@ void IntelligentReport::queryCenters(const QString& keyword, const std::function
     tree_.clear();
     hooks_.yield();
     for (const Center& c : centers) {
-        if (board_.isChecked(QString::fromLatin1(c.box))) {
+        if (board_.isChecked(c.box)) {
             if (QLatin1String(c.table) == QLatin1String("jszx"))
                 state_.lastkeyword = keyword;
             try {
@@ -287,7 +288,7 @@ void IntelligentReport::finish()
     store_.current = report_.saved();
     walking_ = false;
     hooks_.stopWalk();
-    board_.show(QStringLiteral("WebBrowser1"));
+    board_.show(ctl::pageView);
     progress::hide(board_);
     hooks_.loadDocument(templatePage(dataRoot_));
     hooks_.buildPage();
@@ -301,8 +302,8 @@ void IntelligentReport::cancel(bool showDocument)
     progress::hide(board_);
     progress::formenable(board_, QStringLiteral("no"));
     if (showDocument) {
-        board_.show(QStringLiteral("WebBrowser1"));
-        board_.hide(QStringLiteral("WebBrowser3"));  // the placeholder lies over the page
+        board_.show(ctl::pageView);
+        board_.hide(ctl::sourceView);  // the placeholder lies over the page
     }
 }
 
@@ -310,26 +311,26 @@ void IntelligentReport::returnToQueryCenter()
 {
     ControlBoard& b = board_;
     b.hide(tree);
-    b.hide(frame20);
-    b.show(frame5);
-    b.setVisible({"Command14", "Command15", "Command27"}, true);
+    b.hide(ctl::reportPanel);
+    b.show(ctl::searchPanel);
+    b.setVisible({ctl::batchCommand, ctl::keyDataReportCommand, ctl::intelligentReportCommand}, true);
 }
 
 void IntelligentReport::openKeywordPanel()
 {
     ControlBoard& b = board_;
-    b.setVisible({"Frame15", "Frame9", "Frame20"}, false);
-    b.setLeft(QStringLiteral("Frame19"), 10);
-    b.setTop(QStringLiteral("Frame19"), 90);
-    b.show(QStringLiteral("Frame19"));
+    b.setVisible({ctl::multiKeywordPanel, ctl::scopeFrame, ctl::reportPanel}, false);
+    b.setLeft(ctl::keywordReportPanel, 10);
+    b.setTop(ctl::keywordReportPanel, 90);
+    b.show(ctl::keywordReportPanel);
 }
 
 void IntelligentReport::keywordPanelSearch(const QString& keyword)
 {
     board_.hide(tree);
     state_.lastkeyword = keyword;
-    board_.setCaption(QStringLiteral("Text7"), keyword);
-    board_.hide(QStringLiteral("Frame19"));
+    board_.setCaption(ctl::reportKeywordBox, keyword);
+    board_.hide(ctl::keywordReportPanel);
     command(keyword);
     board_.show(tree);
 }
@@ -337,20 +338,20 @@ void IntelligentReport::keywordPanelSearch(const QString& keyword)
 void IntelligentReport::keywordPanelReturn()
 {
     ControlBoard& b = board_;
-    b.hide(QStringLiteral("Frame19"));
-    b.show(QStringLiteral("Frame15"));
-    b.show(QStringLiteral("Frame9"));
+    b.hide(ctl::keywordReportPanel);
+    b.show(ctl::multiKeywordPanel);
+    b.show(ctl::scopeFrame);
     b.hide(tree);
     // "修改文件夹" stays with the center views, where its panel finds the records.
-    b.setVisible({"Command27", "Command14", "Command15"}, true);
-    b.setCaption(QStringLiteral("Combo5"), QString());
+    b.setVisible({ctl::intelligentReportCommand, ctl::batchCommand, ctl::keyDataReportCommand}, true);
+    b.setCaption(ctl::keywordReportBox, QString());
 }
 
 void IntelligentReport::save()
 {
     if (store_.save(report_))
         hooks_.setListEntries();
-    board_.hide(QStringLiteral("Text8"));
+    board_.hide(ctl::reportHelp);
 }
 
 void IntelligentReport::restore(int index)
@@ -362,15 +363,15 @@ void IntelligentReport::restore(int index)
 
 void IntelligentReport::showSaved(int index)
 {
-    board_.setChecked(QStringLiteral("Option6"), false);
+    board_.setChecked(ctl::reportCurrentOption, false);
     if (index >= 0)
-        board_.show(QStringLiteral("Option6"));
+        board_.show(ctl::reportCurrentOption);
     if (index < 0 || index >= store_.count())
         return;
     report_ = store_.at(index);
     hooks_.loadDocument(templatePage(dataRoot_));
     const bool yes = dialogs_.askYesNo(QStringLiteral("查看该记录内容吗?"));
-    board_.hide(QStringLiteral("WebBrowser1"));
+    board_.hide(ctl::pageView);
     if (!yes)
         report_ = store_.current;
     hooks_.buildPage();
@@ -382,15 +383,15 @@ void IntelligentReport::showCurrent()
     report_ = store_.current;
     hooks_.loadDocument(templatePage(dataRoot_));
     const bool yes = dialogs_.askYesNo(QStringLiteral("返回当前查询内容吗?"));
-    board_.hide(QStringLiteral("WebBrowser1"));
+    board_.hide(ctl::pageView);
     if (!yes) {
         // The report that was shown comes back (the view would stay empty).
-        board_.setChecked(QStringLiteral("Option6"), false);
+        board_.setChecked(ctl::reportCurrentOption, false);
         report_ = shown;
         hooks_.buildPage();
         return;
     }
-    board_.setChecked(QStringLiteral("Option6"), true);
+    board_.setChecked(ctl::reportCurrentOption, true);
     if (!restoredFrom_.isEmpty())
         showSaved(restoredFrom_.toInt());
     else

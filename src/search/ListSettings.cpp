@@ -15,10 +15,10 @@ namespace {
 // The current choice of each line, read from the option buttons.
 QStringList currentLines(const ControlBoard& b)
 {
-    return {b.isChecked(QStringLiteral("Option8")) ? QStringLiteral("0") : QStringLiteral("1"),
-            b.isChecked(QStringLiteral("Option1")) ? QStringLiteral("0") : QStringLiteral("1"),
-            b.isChecked(QStringLiteral("Option4(0)")) ? QStringLiteral("0") : QStringLiteral("1"),
-            b.isChecked(QStringLiteral("Check7")) ? QStringLiteral("1") : QStringLiteral("0")};
+    return {b.isChecked(ctl::scopeTechnologyOption) ? QStringLiteral("0") : QStringLiteral("1"),
+            b.isChecked(ctl::showLocationOption) ? QStringLiteral("0") : QStringLiteral("1"),
+            b.isChecked(ctl::searchFieldOptions[0]) ? QStringLiteral("0") : QStringLiteral("1"),
+            b.isChecked(ctl::suggestCheck) ? QStringLiteral("1") : QStringLiteral("0")};
 }
 
 }  // namespace
@@ -31,9 +31,9 @@ QString ListSettings::defaultPath()
 void ListSettings::load(WindowState& s, ControlBoard& b) const
 {
     // Without a file (or a line of it) the choices are those the menu shows.
-    s.scopechoice = b.isChecked(QStringLiteral("Option9")) ? QStringLiteral("a") : QStringLiteral("s");
-    s.locationchoice = b.isChecked(QStringLiteral("Option1")) ? QStringLiteral("v") : QStringLiteral("n");
-    s.fieldchoice = b.isChecked(QStringLiteral("Option4(1)")) ? QStringLiteral("a") : QStringLiteral("m");
+    s.scopechoice = b.isChecked(ctl::scopeAllOption) ? QStringLiteral("a") : QStringLiteral("s");
+    s.locationchoice = b.isChecked(ctl::showLocationOption) ? QStringLiteral("v") : QStringLiteral("n");
+    s.fieldchoice = b.isChecked(ctl::searchFieldOptions[1]) ? QStringLiteral("a") : QStringLiteral("m");
     QFile file(path_);
     if (!file.open(QIODevice::ReadOnly))
         return;
@@ -47,36 +47,36 @@ void ListSettings::load(WindowState& s, ControlBoard& b) const
         case 0:
             if (line == "1") {
                 s.scopechoice = QStringLiteral("a");
-                b.setChecked(QStringLiteral("Option9"), true);
+                b.setChecked(ctl::scopeAllOption, true);
             } else {
                 s.scopechoice = QStringLiteral("s");
-                b.setChecked(QStringLiteral("Option8"), true);
+                b.setChecked(ctl::scopeTechnologyOption, true);
             }
             break;
         case 1:
             if (line == "0") {
                 s.locationchoice = QStringLiteral("v");
-                b.setChecked(QStringLiteral("Option1"), true);
-                b.setChecked(QStringLiteral("Check3(1)"), true);
+                b.setChecked(ctl::showLocationOption, true);
+                b.setChecked(ctl::rightSearchChecks[1], true);
             } else {
                 s.locationchoice = QStringLiteral("n");
-                b.setChecked(QStringLiteral("Option2"), true);
-                b.setChecked(QStringLiteral("Check3(1)"), false);
+                b.setChecked(ctl::hideLocationOption, true);
+                b.setChecked(ctl::rightSearchChecks[1], false);
             }
             break;
         case 2:
             if (line == "0") {
                 s.fieldchoice = QStringLiteral("m");
-                b.setChecked(QStringLiteral("Option4(0)"), true);
-                b.setChecked(QStringLiteral("Check2(1)"), true);
+                b.setChecked(ctl::searchFieldOptions[0], true);
+                b.setChecked(ctl::leftSearchChecks[1], true);
             } else {
                 s.fieldchoice = QStringLiteral("a");
-                b.setChecked(QStringLiteral("Option4(1)"), true);
-                b.setChecked(QStringLiteral("Check2(1)"), false);
+                b.setChecked(ctl::searchFieldOptions[1], true);
+                b.setChecked(ctl::leftSearchChecks[1], false);
             }
             break;
         case 3:
-            b.setChecked(QStringLiteral("Check7"), line == "1");
+            b.setChecked(ctl::suggestCheck, line == "1");
             s.suggestmode = line == "1" ? QStringLiteral("3") : QStringLiteral("1");
             break;
         default:
@@ -114,32 +114,32 @@ std::optional<WriteProblem> ListSettings::optionChosen(const QString& option, Wi
 {
     if (s.settingsready != 1)
         return std::nullopt;
-    if (option == QLatin1String("Option8")) {
+    if (option == ctl::scopeTechnologyOption.name()) {
         s.scopechoice = QStringLiteral("s");
         return store(0, 0, b);
     }
-    if (option == QLatin1String("Option9")) {
+    if (option == ctl::scopeAllOption.name()) {
         s.scopechoice = QStringLiteral("a");
         return store(0, 1, b);
     }
-    if (option == QLatin1String("Option1")) {
+    if (option == ctl::showLocationOption.name()) {
         s.locationchoice = QStringLiteral("v");
-        b.setChecked(QStringLiteral("Check3(1)"), true);
+        b.setChecked(ctl::rightSearchChecks[1], true);
         return store(1, 0, b);
     }
-    if (option == QLatin1String("Option2")) {
+    if (option == ctl::hideLocationOption.name()) {
         s.locationchoice = QStringLiteral("n");
-        b.setChecked(QStringLiteral("Check3(1)"), false);
+        b.setChecked(ctl::rightSearchChecks[1], false);
         return store(1, 1, b);
     }
-    if (option == QLatin1String("Option4(0)")) {
+    if (option == ctl::searchFieldOptions[0].name()) {
         s.fieldchoice = QStringLiteral("m");
-        b.setChecked(QStringLiteral("Check2(1)"), true);
+        b.setChecked(ctl::leftSearchChecks[1], true);
         return store(2, 0, b);
     }
-    if (option == QLatin1String("Option4(1)")) {
+    if (option == ctl::searchFieldOptions[1].name()) {
         s.fieldchoice = QStringLiteral("a");
-        b.setChecked(QStringLiteral("Check2(1)"), false);
+        b.setChecked(ctl::leftSearchChecks[1], false);
         return store(2, 1, b);
     }
     return std::nullopt;

@@ -19,10 +19,10 @@ namespace {
 
 // The scope boxes of the centers and their tables.
 const struct {
-    const char* box;
+    ctl::Control box;
     const char* table;
-} scopes[] = {{"Check4(0)", "jszx"}, {"Check4(1)", "slzx"}, {"Check4(2)", "xmzx"},
-              {"Check4(3)", "fazx"}, {"Check4(4)", "jmzx"}, {"Check4(5)", "spzx"}};
+} scopes[] = {{ctl::scopeChecks[0], "jszx"}, {ctl::scopeChecks[1], "slzx"}, {ctl::scopeChecks[2], "xmzx"},
+              {ctl::scopeChecks[3], "fazx"}, {ctl::scopeChecks[4], "jmzx"}, {ctl::scopeChecks[5], "spzx"}};
 
 // The members of a union over the checked centers, the condition's values for each.
 Statement overCenters(const ControlBoard& b, const QString& head, const QString& tail, const Condition& cond,
@@ -31,7 +31,7 @@ Statement overCenters(const ControlBoard& b, const QString& head, const QString&
     QStringList members;
     QVariantList params;
     for (const auto& s : scopes) {
-        if (!b.isChecked(QString::fromLatin1(s.box)))
+        if (!b.isChecked(s.box))
             continue;
         members << head + QString::fromLatin1(s.table) + tail;
         params += cond.params;
@@ -71,11 +71,12 @@ void query(SearchContext& c)
 {
     WindowState& s = c.state;
     ControlBoard& b = c.board;
-    const QStringList keywords = {b.caption(QStringLiteral("Text1")), b.caption(QStringLiteral("Text3")),
-                                  b.caption(QStringLiteral("Text4"))};
-    const Condition cond = combine(keywords, {b.isChecked(QStringLiteral("Option3(0)")), b.isChecked(QStringLiteral("Option3(2)"))},
-                                   !b.isChecked(QStringLiteral("Option4(0)")));
-    const QString count = QStringLiteral("multicount");
+    const QStringList keywords = {b.caption(ctl::multiKeyword1), b.caption(ctl::multiKeyword2),
+                                  b.caption(ctl::multiKeyword3)};
+    const Condition cond =
+        combine(keywords, {b.isChecked(ctl::multiKeywordJoins[0]), b.isChecked(ctl::multiKeywordJoins[2])},
+                !b.isChecked(ctl::searchFieldOptions[0]));
+    constexpr ctl::Control count = ctl::multiKeywordCount;
     if (cond.sql.isEmpty()) {
         b.setCaption(count, advancedmenu::countMessage(0));
         return;
@@ -102,7 +103,7 @@ void query(SearchContext& c)
     Recordset& rs = s.mainrs;
     int found = 0;
     try {
-        if (advancedmenu::selectedPanelCommand(b) == QLatin1String("Command4") && c.tree && c.searchRows) {
+        if (advancedmenu::selectedPanelCommand(b) == ctl::treeCommand.name() && c.tree && c.searchRows) {
             rs.close();
             rs.open(c.mainconn, s.innersql);
             treebuilders::tree_change(*c.tree, rs, s.bargroup, *c.searchRows);
@@ -130,30 +131,31 @@ void query(SearchContext& c)
 void showResults(SearchContext& c)
 {
     ControlBoard& b = c.board;
-    b.setEnabled({"Command4", "Command8", "Command9"}, true);
-    const QString tree = QStringLiteral("TreeView1");
-    if (advancedmenu::selectedPanelCommand(b) == QLatin1String("Command4")) {
-        b.setTop(tree, b.top(QStringLiteral("Command8")) + b.height(QStringLiteral("Command8")) + 40);
+    b.setEnabled({ctl::treeCommand, ctl::listCommand, ctl::historyCommand}, true);
+    constexpr ctl::Control tree = ctl::tree;
+    if (advancedmenu::selectedPanelCommand(b) == ctl::treeCommand.name()) {
+        b.setTop(tree, b.top(ctl::listCommand) + b.height(ctl::listCommand) + 40);
         b.show(tree);
     } else {
-        b.show(QStringLiteral("datalist2"));
-        b.show(QStringLiteral("Command25"));
+        b.show(ctl::resultList);
+        b.show(ctl::backToSearchCommand);
     }
-    b.setHeight(tree, b.height(QStringLiteral("Picture2")) - 550);
-    b.hide(QStringLiteral("Frame15"));
-    b.show(QStringLiteral("Command25"));
+    b.setHeight(tree, b.height(ctl::leftPane) - 550);
+    b.hide(ctl::multiKeywordPanel);
+    b.show(ctl::backToSearchCommand);
     const int checks = b.top(tree) + b.height(tree) + 30;
-    b.setTop({"Check2(0)", "Check3(0)", "Check2(1)", "Check3(1)"}, checks);
+    b.setTop({ctl::leftSearchChecks[0], ctl::rightSearchChecks[0], ctl::leftSearchChecks[1],
+              ctl::rightSearchChecks[1]}, checks);
 }
 
 void backToForm(SearchContext& c)
 {
     ControlBoard& b = c.board;
-    b.setEnabled({"Command4", "Command8", "Command9"}, false);
-    b.setVisible({"Command27", "Command14", "Command15"}, true);
-    b.setVisible({"TreeView1", "datalist2", "Command25"}, false);
-    b.setVisible({"Frame15", "Frame9"}, true);
-    b.setVisible({"Frame19", "HScroll1"}, false);
+    b.setEnabled({ctl::treeCommand, ctl::listCommand, ctl::historyCommand}, false);
+    b.setVisible({ctl::intelligentReportCommand, ctl::batchCommand, ctl::keyDataReportCommand}, true);
+    b.setVisible({ctl::tree, ctl::resultList, ctl::backToSearchCommand}, false);
+    b.setVisible({ctl::multiKeywordPanel, ctl::scopeFrame}, true);
+    b.setVisible({ctl::keywordReportPanel, ctl::resultScroller}, false);
 }
 
 }  // namespace multikeyword

@@ -19,7 +19,7 @@ const QString& ProgressOverlay::text()
 
 ProgressOverlay::ProgressOverlay(QWidget* form) : QFrame(form)
 {
-    setObjectName(QStringLiteral("Frame21"));
+    setObjectName(ctl::progressOverlay.name());
     const QRect design(0, 0, 10200, 675);
     setGeometry(twips::rect(design.x(), design.y(), design.width(), design.height()));
     setProperty("twipsGeometry", design);
@@ -27,7 +27,7 @@ ProgressOverlay::ProgressOverlay(QWidget* form) : QFrame(form)
     setStyleSheet(QStringLiteral("#Frame21 { background: %1; }").arg(controls::cssColour(0xE0E0E0)));
     setAttribute(Qt::WA_StyledBackground);
 
-    auto* beside = controls::textBox(this, QStringLiteral("Text6(1)"), {30, 30, 10140, 615});
+    auto* beside = controls::textBox(this, ctl::progressTexts[1].name(), {30, 30, 10140, 615});
     beside->setText(text());
     beside->setAccessibleName(QStringLiteral("查询状态"));
     beside->setFrame(false);
@@ -36,13 +36,13 @@ ProgressOverlay::ProgressOverlay(QWidget* form) : QFrame(form)
     beside->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     beside->setStyleSheet(QStringLiteral("QLineEdit { background: %1; color: black; }").arg(controls::cssColour(0xE0E0E0)));
 
-    auto* bar = controls::frame(this, QStringLiteral("Picture4"), {30, 30, 6870, 615});
+    auto* bar = controls::frame(this, ctl::progressBar.name(), {30, 30, 6870, 615});
     bar->setStyleSheet(QStringLiteral("#Picture4 { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #ff5a4a, "
                                       "stop:0.5 #e00000, stop:1 #a00000); }"));
     bar->setAttribute(Qt::WA_StyledBackground);
     bar->setCursor(Qt::PointingHandCursor);
     auto* label = new QLabel(text(), bar);
-    label->setObjectName(QStringLiteral("Label44"));
+    label->setObjectName(ctl::progressCaption.name());
     label->setStyleSheet(QStringLiteral("color: white;"));
     label->adjustSize();
     label->move(6, (bar->height() - label->height()) / 2);
@@ -57,13 +57,14 @@ ProgressOverlay::ProgressOverlay(QWidget* form) : QFrame(form)
 
 bool ProgressOverlay::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::Resize && watched->objectName() == QLatin1String("Picture4")) {
+    if (event->type() == QEvent::Resize && watched->objectName() == ctl::progressBar.name()) {
         // The bar's share of the strip it grows along, in percent.
         auto* bar = static_cast<QWidget*>(watched);
         const int track = std::max(1, width() - 2 * bar->x());
         accessible::setValue(bar, std::min(100, bar->width() * 100 / track), 100);
     }
-    const bool onBar = watched->objectName() == QLatin1String("Picture4") || watched->objectName() == QLatin1String("Label44");
+    const bool onBar =
+        watched->objectName() == ctl::progressBar.name() || watched->objectName() == ctl::progressCaption.name();
     if (event->type() == QEvent::MouseButtonRelease && onBar &&
         static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
         emit cancelRequested();
@@ -82,17 +83,17 @@ bool ProgressOverlay::eventFilter(QObject* watched, QEvent* event)
 namespace progress {
 
 namespace {
-const QString overlay = QStringLiteral("Frame21");
-const QString bar = QStringLiteral("Picture4");
+constexpr ctl::Control overlay = ctl::progressOverlay;
+constexpr ctl::Control bar = ctl::progressBar;
 }  // namespace
 
 void show(ControlBoard& b)
 {
     b.show(overlay);
-    b.setTop(overlay, b.height(QStringLiteral("frmmain")) / 2);
-    b.setLeft(overlay, b.left(QStringLiteral("Picture2")) + b.width(QStringLiteral("Picture2")) / 2);
-    b.setWidth(overlay, b.width(QStringLiteral("Picture1")) - 500);
-    b.setWidth(QStringLiteral("Text6(1)"), b.width(overlay) - 60);
+    b.setTop(overlay, b.height(ctl::mainWindow) / 2);
+    b.setLeft(overlay, b.left(ctl::leftPane) + b.width(ctl::leftPane) / 2);
+    b.setWidth(overlay, b.width(ctl::documentPane) - 500);
+    b.setWidth(ctl::progressTexts[1], b.width(overlay) - 60);
     b.setWidth(bar, 100);
 }
 
@@ -112,11 +113,11 @@ void hide(ControlBoard& b)
 void formenable(ControlBoard& b, const QString& formmm)
 {
     const bool enable = formmm != QLatin1String("ok");
-    b.setEnabled(QStringLiteral("usekz"), enable);
-    b.setEnabled(QStringLiteral("Picture3"), enable);
-    for (const char* array : {"Label1(%1)", "Label10(%1)"})
-        for (int i = 0; b.exists(QString::fromLatin1(array).arg(i)); ++i)
-            b.setEnabled(QString::fromLatin1(array).arg(i), enable);
+    b.setEnabled(ctl::workArea, enable);
+    b.setEnabled(ctl::auxiliaryBarHeading, enable);
+    for (const ctl::ControlArray array : {ctl::tabs, ctl::auxiliaryEntries})
+        for (int i = 0; b.exists(array[i]); ++i)
+            b.setEnabled(array[i], enable);
 }
 
 }  // namespace progress

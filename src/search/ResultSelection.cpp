@@ -33,7 +33,7 @@ void openAndShow(SearchContext& c, const QString& code)
     c.gototree(code);
     c.scrollDocument(0, 2000000);
     c.scrollDocument(0, -2000000);
-    c.board.show(QStringLiteral("WebBrowser1"));
+    c.board.show(ctl::pageView);
 }
 
 }  // namespace
@@ -68,7 +68,7 @@ QString rowClicked(SearchContext& c, int k, const QString& rowText)
         return tooltip;
     s.selectedtitle = rowText;
     s.currentcode = code;
-    c.board.setCaption(QStringLiteral("Text17"), s.selectedtitle);
+    c.board.setCaption(ctl::keywordFolderName, s.selectedtitle);
     openAndShow(c, s.currentcode);
     return tooltip;
 }

@@ -28,27 +28,30 @@ SearchController::SearchController(SearchPanel* panel, QWidget* area, SearchCont
       panel_(panel),
       area_(area),
       combo2_(panel->combo2()),
-      list5_(area->findChild<RowList*>(QStringLiteral("List5"))),
+      list5_(area->findChild<RowList*>(ctl::suggestionList.name())),
       datalist2_(panel->datalist2()),
-      history_(area->findChild<RowList*>(QStringLiteral("dataList6"))),
+      history_(area->findChild<RowList*>(ctl::historyList.name())),
       context_(std::move(context)),
       settings_(std::move(settingsPath))
 {
     context_.searchText = [this] { return combo2_->currentText(); };
     context_.setSearchText = [this](const QString& t) { combo2_->setEditText(t); };
 
-    auto button = [area](const char* name) { return area->findChild<QPushButton*>(QString::fromLatin1(name)); };
-    connect(button("Command3"), &QPushButton::clicked, this, [this] { titlesearch::search(context_); });
-    connect(button("Command4"), &QPushButton::clicked, this, [this] { titlesearch::directoryCommand(context_); });
-    connect(button("Command8"), &QPushButton::clicked, this, [this] { titlesearch::listCommand(context_); });
-    connect(button("Command9"), &QPushButton::clicked, this, [this] { searchhistory::open(context_); });
-    connect(button("Command11"), &QPushButton::clicked, this, [this] { advancedmenu::open(context_); });
-    connect(button("Command18"), &QPushButton::clicked, this, [this] { advancedmenu::allData(context_); });
-    connect(button("Command19"), &QPushButton::clicked, this, [this] { advancedmenu::close(context_); });
-    connect(button("Command13"), &QPushButton::clicked, this, [this] { advancedmenu::searchWithin(context_); });
-    connect(button("Command20"), &QPushButton::clicked, this, [this] { multikeyword::query(context_); });
-    connect(button("Command21"), &QPushButton::clicked, this, [this] { multikeyword::showResults(context_); });
-    connect(button("Command25"), &QPushButton::clicked, this, [this] { multikeyword::backToForm(context_); });
+    auto button = [area](ctl::Control c) { return area->findChild<QPushButton*>(c.name()); };
+    connect(button(ctl::searchCommand), &QPushButton::clicked, this, [this] { titlesearch::search(context_); });
+    connect(button(ctl::treeCommand), &QPushButton::clicked, this, [this] { titlesearch::directoryCommand(context_); });
+    connect(button(ctl::listCommand), &QPushButton::clicked, this, [this] { titlesearch::listCommand(context_); });
+    connect(button(ctl::historyCommand), &QPushButton::clicked, this, [this] { searchhistory::open(context_); });
+    connect(button(ctl::advancedCommand), &QPushButton::clicked, this, [this] { advancedmenu::open(context_); });
+    connect(button(ctl::allDataCommand), &QPushButton::clicked, this, [this] { advancedmenu::allData(context_); });
+    connect(button(ctl::advancedMenuClose), &QPushButton::clicked, this, [this] { advancedmenu::close(context_); });
+    connect(button(ctl::searchWithinCommand), &QPushButton::clicked, this,
+            [this] { advancedmenu::searchWithin(context_); });
+    connect(button(ctl::multiKeywordSearch), &QPushButton::clicked, this, [this] { multikeyword::query(context_); });
+    connect(button(ctl::multiKeywordResults), &QPushButton::clicked, this,
+            [this] { multikeyword::showResults(context_); });
+    connect(button(ctl::backToSearchCommand), &QPushButton::clicked, this,
+            [this] { multikeyword::backToForm(context_); });
 
     connect(combo2_, &QComboBox::editTextChanged, this, [this] { titlesearch::textChanged(context_); });
     // The editable box keeps the focus and hands keys to its line edit directly, past
@@ -68,17 +71,17 @@ SearchController::SearchController(SearchPanel* panel, QWidget* area, SearchCont
         resultselection::rowDoubleClicked(context_, row, datalist2_->text(row), datalist2_->count());
     });
 
-    auto* filter = area->findChild<QComboBox*>(QStringLiteral("Combo99"));
-    auto* byCount = area->findChild<QRadioButton*>(QStringLiteral("Option99(0)"));
+    auto* filter = area->findChild<QComboBox*>(ctl::historyFilterBox.name());
+    auto* byCount = area->findChild<QRadioButton*>(ctl::historyOrders[0].name());
     auto refill = [this, filter, byCount] { searchhistory::fill(context_, filter->currentText(), byCount->isChecked()); };
     connect(filter, &QComboBox::editTextChanged, this, refill);
     connect(byCount, &QRadioButton::clicked, this, refill);
-    connect(area->findChild<QRadioButton*>(QStringLiteral("Option99(1)")), &QRadioButton::clicked, this, refill);
+    connect(area->findChild<QRadioButton*>(ctl::historyOrders[1].name()), &QRadioButton::clicked, this, refill);
     connect(history_, &RowList::rowDoubleClicked, this,
             [this](int row) { searchhistory::searchAgain(context_, row, history_->text(row)); });
 
     // "技术词典" cannot be cleared.
-    if (auto* technology = area->findChild<QCheckBox*>(QStringLiteral("Check4(0)")))
+    if (auto* technology = area->findChild<QCheckBox*>(ctl::scopeChecks[0].name()))
         connect(technology, &QCheckBox::clicked, technology, [technology] { technology->setChecked(true); });
     wireOptions();
 }
@@ -87,24 +90,25 @@ SearchController::~SearchController() = default;
 
 void SearchController::wireOptions()
 {
-    for (const char* name : {"Option8", "Option9", "Option1", "Option2", "Option4(0)", "Option4(1)"}) {
-        auto* option = area_->findChild<QRadioButton*>(QString::fromLatin1(name));
-        const QString n = QString::fromLatin1(name);
+    for (const ctl::Control name : {ctl::scopeTechnologyOption, ctl::scopeAllOption, ctl::showLocationOption,
+                                    ctl::hideLocationOption, ctl::searchFieldOptions[0], ctl::searchFieldOptions[1]}) {
+        auto* option = area_->findChild<QRadioButton*>(name.name());
+        const QString n = name.name();
         connect(option, &QRadioButton::toggled, this, [this, n](bool on) {
             if (on)
                 tellSettingsProblem(settings_.optionChosen(n, context_.state, context_.board));
         });
     }
     // The hidden mirror boxes choose the options they mirror.
-    auto mirror = [this](const char* box, const char* onOption, const char* offOption) {
-        auto* check = area_->findChild<QCheckBox*>(QString::fromLatin1(box));
+    auto mirror = [this](ctl::Control box, ctl::Control onOption, ctl::Control offOption) {
+        auto* check = area_->findChild<QCheckBox*>(box.name());
         connect(check, &QCheckBox::toggled, this, [this, onOption, offOption](bool on) {
-            context_.board.setChecked(QString::fromLatin1(on ? onOption : offOption), true);
+            context_.board.setChecked(on ? onOption : offOption, true);
         });
     };
-    mirror("Check2(1)", "Option4(0)", "Option4(1)");
-    mirror("Check3(1)", "Option1", "Option2");
-    connect(area_->findChild<QCheckBox*>(QStringLiteral("Check7")), &QCheckBox::toggled, this,
+    mirror(ctl::leftSearchChecks[1], ctl::searchFieldOptions[0], ctl::searchFieldOptions[1]);
+    mirror(ctl::rightSearchChecks[1], ctl::showLocationOption, ctl::hideLocationOption);
+    connect(area_->findChild<QCheckBox*>(ctl::suggestCheck.name()), &QCheckBox::toggled, this,
             [this](bool on) { tellSettingsProblem(settings_.suggestionsToggled(on, context_.state, context_.board)); });
 }
 

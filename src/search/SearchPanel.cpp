@@ -6,6 +6,7 @@
 #include "common/Controls.h"
 #include "common/Fonts.h"
 #include "common/Twips.h"
+#include "state/Controls.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -35,7 +36,7 @@ QColor SearchPanel::selectedColour()
 
 SearchPanel::SearchPanel(QWidget* parent) : QFrame(parent)
 {
-    setObjectName(QStringLiteral("Frame5"));
+    setObjectName(ctl::searchPanel.name());
     setProperty("caption", QStringLiteral("学习中心"));
     setAutoFillBackground(true);
     QPalette pal = palette();
@@ -44,7 +45,7 @@ SearchPanel::SearchPanel(QWidget* parent) : QFrame(parent)
     setStyleSheet(panelCommandStyle);
     const int w = 3465;
 
-    label5_ = controls::label(this, QStringLiteral("Label5"), QStringLiteral("从零开始"), {0, 0, w, 200});
+    label5_ = controls::label(this, ctl::searchPanelTitle.name(), QStringLiteral("从零开始"), {0, 0, w, 200});
     QFont title = fonts::song(9);
     title.setBold(true);
     label5_->setFont(title);
@@ -56,40 +57,40 @@ SearchPanel::SearchPanel(QWidget* parent) : QFrame(parent)
     accessible::asButton(label5_);
 
     const QString autoRunTip = QStringLiteral("按技术的字母顺序对技术进行列表显示，适合快速检索");
-    controls::button(this, QStringLiteral("Command4"), QStringLiteral("目录"), {30, 200, 720, 330},
+    controls::button(this, ctl::treeCommand.name(), QStringLiteral("目录"), {30, 200, 720, 330},
                      QStringLiteral("根据技术分类，形成循序渐进的技术目录树，适合学习和查询定位"));
-    controls::button(this, QStringLiteral("Command8"), QStringLiteral("查询"), {780, 200, 720, 330},
+    controls::button(this, ctl::listCommand.name(), QStringLiteral("查询"), {780, 200, 720, 330},
                      QStringLiteral("根据技术分类，形成循序渐进的技术列表，适合学习和查询"));
-    controls::button(this, QStringLiteral("Command9"), QStringLiteral("历史"), {1530, 200, 720, 330}, autoRunTip);
-    auto* command10 = controls::button(this, QStringLiteral("Command10"), QStringLiteral("设置"), {2280, 200, 1050, 330},
+    controls::button(this, ctl::historyCommand.name(), QStringLiteral("历史"), {1530, 200, 720, 330}, autoRunTip);
+    auto* command10 = controls::button(this, ctl::settingsCommand.name(), QStringLiteral("设置"), {2280, 200, 1050, 330},
                                        QStringLiteral("由技术专家对开发技术中的关键技术进行专题讲座,很精彩"));
     command10->hide();
     // The run button sits with the tree's options under the tree, at the right.
-    auto* command91 = controls::button(this, QStringLiteral("Command91"), QStringLiteral("自动执行"),
+    auto* command91 = controls::button(this, ctl::autoRunCommand.name(), QStringLiteral("自动执行"),
                                        {w - 765, 7400, 735, 300}, autoRunTip);
     command91->setFont(fonts::song(8));
     connect(command91, &QPushButton::clicked, this, &SearchPanel::command91Clicked);
 
-    combo2_ = controls::comboBox(this, QStringLiteral("Combo2"), {30, 570, w - 1300, 300});
+    combo2_ = controls::comboBox(this, ctl::searchBox.name(), {30, 570, w - 1300, 300});
     combo2_->addItems({QStringLiteral("sin"), QStringLiteral("cos"), QStringLiteral("ado")});
     combo2_->setEditText(QString());
     combo2_->setToolTip(QStringLiteral("在输入框输入查询内容，回车或单击“搜索”按纽，即可进行查询。"));
     combo2_->setStyleSheet(QStringLiteral("QComboBox { background: %1; }").arg(controls::cssColour(0xFFC0C0)));
     combo2_->setAccessibleName(QStringLiteral("查询内容"));
     combo2_->hide();
-    controls::button(this, QStringLiteral("Command3"), QStringLiteral("搜索"), {w - 1230, 570, 600, 300},
+    controls::button(this, ctl::searchCommand.name(), QStringLiteral("搜索"), {w - 1230, 570, 600, 300},
                      QStringLiteral("能进行3个关键字以内查询，用空格分隔关键字，如查询关键字“sql”和“group”，在输入框输入sql "
                                     "group，回车或单击“搜索”按纽，即可进行查询。"));
-    controls::button(this, QStringLiteral("Command11"), QStringLiteral("高级"), {w - 630, 570, 600, 300},
+    controls::button(this, ctl::advancedCommand.name(), QStringLiteral("高级"), {w - 630, 570, 600, 300},
                      QStringLiteral("显示高级查询菜单"));
 
-    datalist2_ = controls::listBox(this, QStringLiteral("datalist2"), {20, 890, w - 5, 6000});
+    datalist2_ = controls::listBox(this, ctl::resultList.name(), {20, 890, w - 5, 6000});
     datalist2_->setAccessibleName(QStringLiteral("查询结果"));
     datalist2_->hide();
     // Titles wider than the list are reached with the scroller under it (HScroll1).
     datalist2_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     hscroll1_ = new QScrollBar(Qt::Horizontal, this);
-    hscroll1_->setObjectName(QStringLiteral("HScroll1"));
+    hscroll1_->setObjectName(ctl::resultScroller.name());
     hscroll1_->setGeometry(twips::rect(0, 6880, w, 255));
     hscroll1_->setRange(0, 1000);
     hscroll1_->setPageStep(200);
@@ -98,7 +99,7 @@ SearchPanel::SearchPanel(QWidget* parent) : QFrame(parent)
     hscroll1_->hide();
     // The scroller is shown exactly while the list is.
     datalist2_->installEventFilter(this);
-    auto* history = controls::listBox(this, QStringLiteral("dataList6"), {20, 890, w - 5, 5700});
+    auto* history = controls::listBox(this, ctl::historyList.name(), {20, 890, w - 5, 5700});
     history->setFont(fonts::fixedSong(9));  // its rows are laid out in columns
     history->setAccessibleName(QStringLiteral("查询历史"));
     history->hide();
@@ -121,17 +122,21 @@ SearchPanel::SearchPanel(QWidget* parent) : QFrame(parent)
 
     // The options under the tree share one row with the run button: a smaller font lets
     // the longest captions ("显示记录位置") show whole beside it.
-    auto* check2 = controls::checkBox(this, QStringLiteral("Check2(0)"), QStringLiteral("单击执行 "), {30, 7400, 1260, 255});
+    auto* check2 = controls::checkBox(this, ctl::leftSearchChecks[0].name(), QStringLiteral("单击执行 "),
+                                      {30, 7400, 1260, 255});
     check2->setChecked(true);
     check2->setEnabled(false);
-    auto* check3 = controls::checkBox(this, QStringLiteral("Check3(0)"), QStringLiteral("手动展开 "), {1300, 7400, 1380, 255});
+    auto* check3 = controls::checkBox(this, ctl::rightSearchChecks[0].name(), QStringLiteral("手动展开 "),
+                                      {1300, 7400, 1380, 255});
     check3->setEnabled(false);
-    controls::checkBox(this, QStringLiteral("Check2(1)"), QStringLiteral("只查询标题 "), {30, 7400, 1260, 255})->hide();
-    controls::checkBox(this, QStringLiteral("Check3(1)"), QStringLiteral("显示记录位置"), {1300, 7400, 1380, 255})->hide();
-    for (const char* name : {"Check2(0)", "Check3(0)", "Check2(1)", "Check3(1)"})
-        findChild<QWidget*>(QString::fromLatin1(name))->setFont(fonts::song(8));
+    controls::checkBox(this, ctl::leftSearchChecks[1].name(), QStringLiteral("只查询标题 "), {30, 7400, 1260, 255})->hide();
+    controls::checkBox(this, ctl::rightSearchChecks[1].name(), QStringLiteral("显示记录位置"),
+                       {1300, 7400, 1380, 255})->hide();
+    for (const ctl::Control name :
+         {ctl::leftSearchChecks[0], ctl::rightSearchChecks[0], ctl::leftSearchChecks[1], ctl::rightSearchChecks[1]})
+        findChild<QWidget*>(name.name())->setFont(fonts::song(8));
 
-    auto* list5 = controls::listBox(this, QStringLiteral("List5"), {30, 870, w - 1300, 2400});
+    auto* list5 = controls::listBox(this, ctl::suggestionList.name(), {30, 870, w - 1300, 2400});
     list5->setStyleSheet(QStringLiteral("QListView { background: %1; }").arg(controls::cssColour(0xFFC0C0)));
     list5->setAccessibleName(QStringLiteral("联想提示"));
     list5->hide();
@@ -145,57 +150,66 @@ SearchPanel::SearchPanel(QWidget* parent) : QFrame(parent)
 
 void SearchPanel::buildAdvancedMenu()
 {
-    auto* menu = controls::frame(this, QStringLiteral("Frame8(0)"), {0, 480, 3465, 3000});
+    auto* menu = controls::frame(this, ctl::advancedMenuFrames[0].name(), {0, 480, 3465, 3000});
     menu->setAutoFillBackground(true);
     menu->hide();
-    auto* scope = controls::groupFrame(menu, QStringLiteral("Frame8(1)"), QStringLiteral("设置范围选择"), {30, 0, 3435, 600});
-    auto* option8 = controls::option(scope, QStringLiteral("Option8"), QStringLiteral("技术中心"), {120, 270, 1500, 255});
-    auto* option9 = controls::option(scope, QStringLiteral("Option9"), QStringLiteral("所有中心"), {1700, 270, 1500, 255});
+    auto* scope = controls::groupFrame(menu, ctl::advancedMenuFrames[1].name(), QStringLiteral("设置范围选择"),
+                                       {30, 0, 3435, 600});
+    auto* option8 = controls::option(scope, ctl::scopeTechnologyOption.name(), QStringLiteral("技术中心"),
+                                     {120, 270, 1500, 255});
+    auto* option9 = controls::option(scope, ctl::scopeAllOption.name(), QStringLiteral("所有中心"), {1700, 270, 1500, 255});
     option8->setToolTip(QStringLiteral("查询结果包含记录来源位置"));
     option9->setToolTip(QStringLiteral("查询结果中不显示记录来源位置"));
     option9->setChecked(true);
-    auto* location = controls::groupFrame(menu, QStringLiteral("Frame8(3)"), QStringLiteral("查询结果包含关键字设置"),
+    auto* location = controls::groupFrame(menu, ctl::advancedMenuFrames[3].name(), QStringLiteral("查询结果包含关键字设置"),
                                           {30, 650, 3435, 600});
-    auto* option1 = controls::option(location, QStringLiteral("Option1"), QStringLiteral("显示位置"), {120, 270, 1500, 255});
-    auto* option2 = controls::option(location, QStringLiteral("Option2"), QStringLiteral("不显示位置"), {1700, 270, 1500, 255});
+    auto* option1 = controls::option(location, ctl::showLocationOption.name(), QStringLiteral("显示位置"),
+                                     {120, 270, 1500, 255});
+    auto* option2 = controls::option(location, ctl::hideLocationOption.name(), QStringLiteral("不显示位置"),
+                                     {1700, 270, 1500, 255});
     option1->setToolTip(QStringLiteral("查询结果包含记录来源位置"));
     option2->setToolTip(QStringLiteral("查询结果中不显示记录来源位置"));
     option1->setChecked(true);
-    auto* field = controls::groupFrame(menu, QStringLiteral("Frame8(2)"), QStringLiteral("设置查询字段"), {30, 1300, 3435, 600});
+    auto* field = controls::groupFrame(menu, ctl::advancedMenuFrames[2].name(), QStringLiteral("设置查询字段"),
+                                       {30, 1300, 3435, 600});
     const QString fieldTip = QStringLiteral("查询结果包含其中一个关键字，如查询sql where,查询结果只需包含sql或where");
-    controls::option(field, QStringLiteral("Option4(0)"), QStringLiteral("标题字段"), {120, 270, 1500, 255})->setToolTip(fieldTip);
-    auto* all = controls::option(field, QStringLiteral("Option4(1)"), QStringLiteral("所有字段"), {1700, 270, 1500, 255});
+    controls::option(field, ctl::searchFieldOptions[0].name(), QStringLiteral("标题字段"),
+                     {120, 270, 1500, 255})->setToolTip(fieldTip);
+    auto* all = controls::option(field, ctl::searchFieldOptions[1].name(), QStringLiteral("所有字段"),
+                                 {1700, 270, 1500, 255});
     all->setToolTip(fieldTip);
     all->setChecked(true);
-    auto* suggest = controls::checkBox(menu, QStringLiteral("Check7"), QStringLiteral("输入时联想提示 "), {120, 1950, 3200, 255});
+    auto* suggest = controls::checkBox(menu, ctl::suggestCheck.name(), QStringLiteral("输入时联想提示 "),
+                                       {120, 1950, 3200, 255});
     suggest->setToolTip(QStringLiteral("在查询列表中输入时，下拉显示以输入内容开头的标题索引"));
-    auto* within = controls::button(menu, QStringLiteral("Command13"), QStringLiteral("在结果中查询"), {30, 2300, 1300, 330},
+    auto* within = controls::button(menu, ctl::searchWithinCommand.name(), QStringLiteral("在结果中查询"),
+                                    {30, 2300, 1300, 330},
                                     QStringLiteral("对查询结果中继续查询,但只能查询一个关键字"));
     within->hide();
     within->setEnabled(false);
-    controls::button(menu, QStringLiteral("Command18"), QStringLiteral("全部数据"), {1360, 2300, 1000, 330},
+    controls::button(menu, ctl::allDataCommand.name(), QStringLiteral("全部数据"), {1360, 2300, 1000, 330},
                      QStringLiteral("显示所有数据"))->hide();
-    controls::button(menu, QStringLiteral("Command19"), QStringLiteral("关闭"), {2390, 2300, 1000, 330},
+    controls::button(menu, ctl::advancedMenuClose.name(), QStringLiteral("关闭"), {2390, 2300, 1000, 330},
                      QStringLiteral("关闭高级查询菜单"))->hide();
     // What a search within the results found.
-    controls::label(menu, QStringLiteral("menucount"), QString(), {60, 2680, 3350, 255});
+    controls::label(menu, ctl::advancedMenuCount.name(), QString(), {60, 2680, 3350, 255});
 }
 
 void SearchPanel::buildHistoryBar()
 {
     // The history bar takes the search row's place while the history is shown.
-    auto* bar = controls::frame(this, QStringLiteral("Frame99"), {0, 550, 3445, 340});
+    auto* bar = controls::frame(this, ctl::historyFilterBar.name(), {0, 550, 3445, 340});
     bar->setAutoFillBackground(true);
     QPalette pal = bar->palette();
     pal.setColor(QPalette::Window, Qt::white);
     bar->setPalette(pal);
     bar->hide();
-    auto* filter = controls::comboBox(bar, QStringLiteral("Combo99"), {30, 30, 1700, 300});
+    auto* filter = controls::comboBox(bar, ctl::historyFilterBox.name(), {30, 30, 1700, 300});
     filter->setToolTip(QStringLiteral("在输入框输入查询内容，回车或单击“搜索”按纽，即可进行查询。"));
     filter->setStyleSheet(QStringLiteral("QComboBox { background: %1; }").arg(controls::cssColour(0xFFC0C0)));
     filter->setAccessibleName(QStringLiteral("筛选查询历史"));
-    controls::option(bar, QStringLiteral("Option99(0)"), QStringLiteral("次数"), {1830, 45, 700, 255});
-    controls::option(bar, QStringLiteral("Option99(1)"), QStringLiteral("日期"), {2630, 45, 700, 255})->setChecked(true);
+    controls::option(bar, ctl::historyOrders[0].name(), QStringLiteral("次数"), {1830, 45, 700, 255});
+    controls::option(bar, ctl::historyOrders[1].name(), QStringLiteral("日期"), {2630, 45, 700, 255})->setChecked(true);
 }
 
 bool SearchPanel::eventFilter(QObject* watched, QEvent* event)
