@@ -19,14 +19,15 @@
 
 namespace {
 
-const QString frame = QStringLiteral("Frame11");
-const QString saveButton = QStringLiteral("Command17");
-const QString importButton = QStringLiteral("Command58");
+constexpr ctl::Control frame = ctl::keywordPanel;
+constexpr ctl::Control saveButton = ctl::keywordSave;
+constexpr ctl::Control importButton = ctl::keywordImport;
 
 // What mode 3 disables: everything but the display name, save and hide.
-constexpr const char* titleRenameLocks[] = {"Text18",    "Text19",    "Text20",    "Text21",    "Check5",
-                                            "Combo8",    "Combo10",   "Command58", "Command59", "Command60",
-                                            "Command55", "Command61", "Command56", "Command57", "Command16"};
+constexpr ctl::Control titleRenameLocks[] = {
+    ctl::keywordFilter, ctl::keywordLocked, ctl::keywordTechnology, ctl::keywordExample, ctl::keywordMainCheck,
+    ctl::keywordList, ctl::keywordImportBox, ctl::keywordImport, ctl::keywordDeleteLinks, ctl::keywordRename,
+    ctl::keywordClose, ctl::keywordDelete, ctl::technologyKeywordsOpen, ctl::exampleKeywordsOpen, ctl::keywordFolderOpen};
 
 // Runs a command; a data file that cannot be read ends it with a line in the log (the
 // file itself is told to the reader once by the connection's failure handler).
@@ -44,38 +45,39 @@ void guarded(const QString& what, F&& f)
 
 KeywordMaintenance::KeywordMaintenance(Controls c)
     : c_(std::move(c)),
-      combo8_(c_.panel->findChild<QComboBox*>(QStringLiteral("Combo8"))),
-      combo10_(c_.panel->findChild<QComboBox*>(QStringLiteral("Combo10"))),
-      list7_(c_.panel->findChild<RowList*>(QStringLiteral("List7")))
+      combo8_(c_.panel->findChild<QComboBox*>(ctl::keywordList.name())),
+      combo10_(c_.panel->findChild<QComboBox*>(ctl::keywordImportBox.name())),
+      list7_(c_.panel->findChild<RowList*>(ctl::keywordTitles.name()))
 {
-    const auto button = [this](const char* name) { return c_.panel->findChild<QAbstractButton*>(QString::fromLatin1(name)); };
-    const auto edit = [this](const char* name) { return c_.panel->findChild<QLineEdit*>(QString::fromLatin1(name)); };
-    connect(button("Command17"), &QAbstractButton::clicked, this, &KeywordMaintenance::save);
-    connect(button("Command54"), &QAbstractButton::clicked, this, &KeywordMaintenance::hidePanel);
-    connect(button("Command55"), &QAbstractButton::clicked, this, &KeywordMaintenance::fold);
-    connect(button("Command58"), &QAbstractButton::clicked, this, &KeywordMaintenance::importKeyword);
-    connect(button("Command59"), &QAbstractButton::clicked, this, &KeywordMaintenance::removeLink);
-    connect(button("Command60"), &QAbstractButton::clicked, this, &KeywordMaintenance::renameKeyword);
-    connect(button("Command61"), &QAbstractButton::clicked, this, &KeywordMaintenance::deleteKeyword);
-    connect(button("Check5"), &QAbstractButton::clicked, this, &KeywordMaintenance::mainKeywordClicked);
-    connect(button("PanelMode1"), &QAbstractButton::clicked, this, [this] { openMode(1); });
-    connect(button("PanelMode2"), &QAbstractButton::clicked, this, [this] { openMode(2); });
-    connect(edit("Text17"), &QLineEdit::textChanged, this, &KeywordMaintenance::titleChanged);
-    connect(edit("Text18"), &QLineEdit::textChanged, this, &KeywordMaintenance::filterChanged);
-    connect(edit("Text19"), &QLineEdit::textChanged, this, &KeywordMaintenance::lockedKeywordChanged);
-    connect(edit("Text20"), &QLineEdit::textChanged, this, &KeywordMaintenance::familyKeywordChanged);
-    connect(edit("Text21"), &QLineEdit::textChanged, this, &KeywordMaintenance::familyKeywordChanged);
+    const auto button = [this](ctl::Control c) { return c_.panel->findChild<QAbstractButton*>(c.name()); };
+    const auto edit = [this](ctl::Control c) { return c_.panel->findChild<QLineEdit*>(c.name()); };
+    connect(button(ctl::keywordSave), &QAbstractButton::clicked, this, &KeywordMaintenance::save);
+    connect(button(ctl::keywordHide), &QAbstractButton::clicked, this, &KeywordMaintenance::hidePanel);
+    connect(button(ctl::keywordClose), &QAbstractButton::clicked, this, &KeywordMaintenance::fold);
+    connect(button(ctl::keywordImport), &QAbstractButton::clicked, this, &KeywordMaintenance::importKeyword);
+    connect(button(ctl::keywordDeleteLinks), &QAbstractButton::clicked, this, &KeywordMaintenance::removeLink);
+    connect(button(ctl::keywordRename), &QAbstractButton::clicked, this, &KeywordMaintenance::renameKeyword);
+    connect(button(ctl::keywordDelete), &QAbstractButton::clicked, this, &KeywordMaintenance::deleteKeyword);
+    connect(button(ctl::keywordMainCheck), &QAbstractButton::clicked, this, &KeywordMaintenance::mainKeywordClicked);
+    connect(button(ctl::keywordPanelTechnology), &QAbstractButton::clicked, this, [this] { openMode(1); });
+    connect(button(ctl::keywordPanelExamples), &QAbstractButton::clicked, this, [this] { openMode(2); });
+    connect(edit(ctl::keywordFolderName), &QLineEdit::textChanged, this, &KeywordMaintenance::titleChanged);
+    connect(edit(ctl::keywordFilter), &QLineEdit::textChanged, this, &KeywordMaintenance::filterChanged);
+    connect(edit(ctl::keywordLocked), &QLineEdit::textChanged, this, &KeywordMaintenance::lockedKeywordChanged);
+    connect(edit(ctl::keywordTechnology), &QLineEdit::textChanged, this, &KeywordMaintenance::familyKeywordChanged);
+    connect(edit(ctl::keywordExample), &QLineEdit::textChanged, this, &KeywordMaintenance::familyKeywordChanged);
     connect(combo8_, &QComboBox::editTextChanged, this, &KeywordMaintenance::keywordChosen);
     connect(combo10_, &QComboBox::editTextChanged, this, [this] { c_.board.enable(importButton); });
 
     // "保存成功" speaks of the last save: the next edit, or another record, takes it away.
-    const auto hideSaved = [this] { c_.board.hide(QStringLiteral("Label36")); };
-    for (const char* name : {"Text19", "Text20", "Text21", "Text22"})
+    const auto hideSaved = [this] { c_.board.hide(ctl::keywordSaved); };
+    for (const ctl::Control name :
+         {ctl::keywordLocked, ctl::keywordTechnology, ctl::keywordExample, ctl::keywordDisplayName})
         connect(edit(name), &QLineEdit::textEdited, this, hideSaved);
     if (combo8_->lineEdit())
         connect(combo8_->lineEdit(), &QLineEdit::textEdited, this, hideSaved);
-    connect(button("Check5"), &QAbstractButton::clicked, this, hideSaved);
-    connect(edit("Text16"), &QLineEdit::textChanged, this, [hideSaved](const QString& code) {
+    connect(button(ctl::keywordMainCheck), &QAbstractButton::clicked, this, hideSaved);
+    connect(edit(ctl::keywordNumber), &QLineEdit::textChanged, this, [hideSaved](const QString& code) {
         if (!code.isEmpty())
             hideSaved();
     });
@@ -113,12 +115,12 @@ LinkFamily KeywordMaintenance::family() const
 
 const Center* KeywordMaintenance::viewCenter() const
 {
-    return catalogue::centerOfLabel(c_.board.caption(QStringLiteral("Label5")));
+    return catalogue::centerOfLabel(c_.board.caption(ctl::searchPanelTitle));
 }
 
-QString KeywordMaintenance::text(const char* name) const
+QString KeywordMaintenance::text(ctl::Control control) const
 {
-    return c_.board.caption(QString::fromLatin1(name));
+    return c_.board.caption(control);
 }
 
 void KeywordMaintenance::setRows(const std::vector<LinkRow>& rows)
@@ -135,7 +137,7 @@ void KeywordMaintenance::placePanel()
     // Over the right part of the document area, under the reading toolbar: the page's
     // left part stays readable beside it.
     ControlBoard& b = c_.board;
-    const QString pane = QStringLiteral("Picture1");
+    constexpr ctl::Control pane = ctl::documentPane;
     b.setLeft(frame, std::max(0, b.left(pane) + b.width(pane) - b.width(frame) - 400));
     b.setTop(frame, b.top(pane) + 700);
     c_.panel->raise();
@@ -143,17 +145,17 @@ void KeywordMaintenance::placePanel()
 
 void KeywordMaintenance::openMode(int mode)
 {
-    c_.board.hide(QStringLiteral("Label36"));
+    c_.board.hide(ctl::keywordSaved);
     if (c_.state.linkmode == 3)
         leaveTitleRename();  // the panel's own family entries lead out of the rename mode
     ControlBoard& b = c_.board;
     c_.state.linkmode = mode;
     guarded(QStringLiteral("关键字列表"), [this] { viewmaindec(); });
-    b.setCaption(QStringLiteral("Label43"), mode == 1 ? QStringLiteral("关联技术名称") : QStringLiteral("关联实例名称"));
+    b.setCaption(ctl::keywordDisplayNameCaption, mode == 1 ? QStringLiteral("关联技术名称") : QStringLiteral("关联实例名称"));
     b.setCaption(frame, mode == 1 ? QStringLiteral("技术关键字参数设置说明") : QStringLiteral("实例关键字参数设置说明"));
     placePanel();
     b.show(frame);
-    b.setEnabled({"Command56", "Command57"}, false);
+    b.setEnabled({ctl::technologyKeywordsOpen, ctl::exampleKeywordsOpen}, false);
 }
 
 void KeywordMaintenance::openTitleRename()
@@ -161,24 +163,24 @@ void KeywordMaintenance::openTitleRename()
     ControlBoard& b = c_.board;
     placePanel();
     b.show(frame);
-    for (const char* name : titleRenameLocks)
-        b.disable(QString::fromLatin1(name));
-    b.enable(QStringLiteral("Text22"));
+    for (const ctl::Control control : titleRenameLocks)
+        b.disable(control);
+    b.enable(ctl::keywordDisplayName);
     c_.state.linkmode = 3;
 }
 
 void KeywordMaintenance::leaveTitleRename()
 {
-    for (const char* name : titleRenameLocks)
-        c_.board.enable(QString::fromLatin1(name));
-    c_.board.enable(QStringLiteral("Text22"));
+    for (const ctl::Control control : titleRenameLocks)
+        c_.board.enable(control);
+    c_.board.enable(ctl::keywordDisplayName);
 }
 
 void KeywordMaintenance::hidePanel()
 {
     c_.board.hide(frame);
     if (c_.state.linkmode != 3)
-        c_.board.setEnabled({"Command56", "Command57"}, true);
+        c_.board.setEnabled({ctl::technologyKeywordsOpen, ctl::exampleKeywordsOpen}, true);
     else
         leaveTitleRename();
 }
@@ -186,7 +188,7 @@ void KeywordMaintenance::hidePanel()
 void KeywordMaintenance::fold()
 {
     ControlBoard& b = c_.board;
-    const QString button = QStringLiteral("Command55");
+    constexpr ctl::Control button = ctl::keywordClose;
     if (b.caption(button) == QStringLiteral("展开")) {
         b.setCaption(button, QStringLiteral("关闭"));
         b.setHeight(frame, KeywordPanel::unfoldedHeight);
@@ -200,13 +202,13 @@ void KeywordMaintenance::save()
 {
     ControlBoard& b = c_.board;
     if (c_.state.linkmode == 3) {
-        const QString title = text("Text22").trimmed();
+        const QString title = text(ctl::keywordDisplayName).trimmed();
         if (title.isEmpty() || tooLong(title, QStringLiteral("标题")))
             return;
         b.disable(saveButton);
         written(QStringLiteral("标题未能修改"), [&] {
             const Center* center = viewCenter();
-            const QString code = text("Text16");
+            const QString code = text(ctl::keywordNumber);
             if (linkstore::findRecord(c_.mainconn, center, code, nullptr))
                 linkstore::setRecordField(c_.mainconn, center, code, QStringLiteral("name"), title);
             else
@@ -218,20 +220,20 @@ void KeywordMaintenance::save()
     b.disable(saveButton);
     bool saved = false;
     written(QStringLiteral("关键字未能保存"), [&] { saved = addmainlinkdec(c_.state.linkmode == 1 ? "1" : "2"); });
-    for (const char* name : {"Text16", "Text17", "Text22"})
-        b.setCaption(QString::fromLatin1(name), QString());
-    b.setChecked(QStringLiteral("Check5"), false);
+    for (const ctl::Control name : {ctl::keywordNumber, ctl::keywordFolderName, ctl::keywordDisplayName})
+        b.setCaption(name, QString());
+    b.setChecked(ctl::keywordMainCheck, false);
     b.enable(saveButton);
     if (saved)
-        b.show(QStringLiteral("Label36"));
+        b.show(ctl::keywordSaved);
     guarded(QStringLiteral("关键字关联"), [this] { findlinkdec(); });
 }
 
 void KeywordMaintenance::mainKeywordClicked()
 {
     ControlBoard& b = c_.board;
-    if (b.isEnabled(saveButton) && b.isChecked(QStringLiteral("Check5")))
-        b.setCaption(QStringLiteral("Text19"), text("Text17"));
+    if (b.isEnabled(saveButton) && b.isChecked(ctl::keywordMainCheck))
+        b.setCaption(ctl::keywordLocked, text(ctl::keywordFolderName));
 }
 
 void KeywordMaintenance::titleChanged()
@@ -239,14 +241,14 @@ void KeywordMaintenance::titleChanged()
     ControlBoard& b = c_.board;
     if (!b.isEnabled(saveButton))
         return;
-    b.setCaption(QStringLiteral("Text22"), text("Text17"));
-    if (b.isChecked(QStringLiteral("Check5")))
-        b.setCaption(QStringLiteral("Text19"), text("Text17"));
+    b.setCaption(ctl::keywordDisplayName, text(ctl::keywordFolderName));
+    if (b.isChecked(ctl::keywordMainCheck))
+        b.setCaption(ctl::keywordLocked, text(ctl::keywordFolderName));
 }
 
 void KeywordMaintenance::lockedKeywordChanged()
 {
-    if (c_.board.isChecked(QStringLiteral("Check5")))
+    if (c_.board.isChecked(ctl::keywordMainCheck))
         guarded(QStringLiteral("关键字关联"), [this] { findlinkdec(); });
 }
 
@@ -265,7 +267,7 @@ void KeywordMaintenance::familyKeywordChanged(const QString& typed)
 
 void KeywordMaintenance::filterChanged()
 {
-    const QString f = text("Text18").trimmed().toLower();
+    const QString f = text(ctl::keywordFilter).trimmed().toLower();
     QStringList matches;
     for (int i = 0; i < combo8_->count(); ++i) {
         const QString entry = combo8_->itemText(i);
@@ -295,10 +297,10 @@ void KeywordMaintenance::importKeyword()
     }
     written(QStringLiteral("关键字未能导入"), [&] {
         const Center* center = viewCenter();
-        const QString code = text("Text16");
+        const QString code = text(ctl::keywordNumber);
         if (linkstore::findRecord(c_.mainconn, center, code, nullptr)) {
             linkstore::setRecordField(c_.mainconn, center, code, linkstore::recordColumn(family()), keyword);
-            b.setCaption(c_.state.linkmode == 1 ? QStringLiteral("Text20") : QStringLiteral("Text21"), combo10_->currentText());
+            b.setCaption(c_.state.linkmode == 1 ? ctl::keywordTechnology : ctl::keywordExample, combo10_->currentText());
         } else {
             c_.dialogs.inform(QStringLiteral("没有检索到数据,不能导入关键字!!"));
         }
@@ -377,9 +379,9 @@ void KeywordMaintenance::findlinkdec()
 {
     if (!familyMode())
         return;
-    QString keyword = text("Text19").trimmed().toLower();
-    if (text("Text19").isEmpty())
-        keyword = text(c_.state.linkmode == 1 ? "Text20" : "Text21").trimmed().toLower();
+    QString keyword = text(ctl::keywordLocked).trimmed().toLower();
+    if (text(ctl::keywordLocked).isEmpty())
+        keyword = text(c_.state.linkmode == 1 ? ctl::keywordTechnology : ctl::keywordExample).trimmed().toLower();
     const std::vector<LinkRow> rows = linkstore::rows(c_.linkconn, family(), keyword);
     if (rows.size() > 10)
         c_.dialogs.inform(QStringLiteral("关键词关联已足够！！"));
@@ -397,24 +399,26 @@ void KeywordMaintenance::viewlist7is(const QString& isfromlist7)
 bool KeywordMaintenance::addmainlinkdec(const QString& howdec)
 {
     ControlBoard& b = c_.board;
-    for (const char* name : {"Text16", "Text22", "Text19", "Text17"}) {
+    for (const ctl::Control name :
+         {ctl::keywordNumber, ctl::keywordDisplayName, ctl::keywordLocked, ctl::keywordFolderName}) {
         if (text(name).isEmpty()) {
             c_.dialogs.inform(QStringLiteral("weikong "));
             b.enable(saveButton);
             return false;
         }
     }
-    if (tooLong(text("Text19").trimmed(), QStringLiteral("关键字")) || tooLong(text("Text22").trimmed(), QStringLiteral("名称"))) {
+    if (tooLong(text(ctl::keywordLocked).trimmed(), QStringLiteral("关键字")) ||
+        tooLong(text(ctl::keywordDisplayName).trimmed(), QStringLiteral("名称"))) {
         b.enable(saveButton);
         return false;
     }
     const LinkFamily linkFamily = howdec == QLatin1String("1") ? LinkFamily::Technology : LinkFamily::Example;
-    const LinkRow row{text("Text19").trimmed(), text("Text22").trimmed(), text("Text17").trimmed(),
-                      text("Text16").trimmed()};
+    const LinkRow row{text(ctl::keywordLocked).trimmed(), text(ctl::keywordDisplayName).trimmed(),
+                      text(ctl::keywordFolderName).trimmed(), text(ctl::keywordNumber).trimmed()};
     const Center* own = nullptr;
-    if (b.isChecked(QStringLiteral("Check5"))) {
+    if (b.isChecked(ctl::keywordMainCheck)) {
         own = viewCenter();
-        if (!linkstore::findRecord(c_.mainconn, own, text("Text16"), nullptr)) {
+        if (!linkstore::findRecord(c_.mainconn, own, text(ctl::keywordNumber), nullptr)) {
             c_.dialogs.inform(QStringLiteral("没有检索到数据!!"));
             b.enable(saveButton);
             return false;

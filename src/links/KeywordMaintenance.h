@@ -1,6 +1,7 @@
 #pragma once
 
 #include "links/LinkStore.h"
+#include "state/Controls.h"
 
 #include <QObject>
 #include <QString>
@@ -61,7 +62,7 @@ private:
     LinkFamily family() const;
     bool familyMode() const;
     const Center* viewCenter() const;
-    QString text(const char* name) const;
+    QString text(ctl::Control control) const;
     void setRows(const std::vector<LinkRow>& rows);
     void placePanel();
     void leaveTitleRename();

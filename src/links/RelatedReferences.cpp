@@ -21,12 +21,12 @@
 
 namespace {
 
-const QString strip = QStringLiteral("Picture14");
-const QString bar = QStringLiteral("Picture11");
-const QString examples = QStringLiteral("Picture12");
-const QString title = QStringLiteral("Label9");
-const QString foldButton = QStringLiteral("Image4");
-const QString first = QStringLiteral("Label32(0)");
+constexpr ctl::Control strip = ctl::referenceStrip;
+constexpr ctl::Control bar = ctl::companionBar;
+constexpr ctl::Control examples = ctl::examplesPanel;
+constexpr ctl::Control title = ctl::referenceCaption;
+constexpr ctl::Control foldButton = ctl::referenceFold;
+constexpr ctl::Control first = ctl::referenceLinks[0];
 
 constexpr int lineHeight = 435;  // the companion bar's height, a line of links
 constexpr int titleRoom = 400;   // the title line above links of several lines
@@ -52,19 +52,19 @@ RelatedReferences::RelatedReferences(Controls c) : c_(std::move(c))
     c_.strip->setMouseTracking(true);
     // The orange frame drawn just inside the strip.
     auto* shape = new QFrame(c_.strip);
-    shape->setObjectName(QStringLiteral("Shape1"));
+    shape->setObjectName(ctl::referenceBorder.name());
     shape->setStyleSheet(QStringLiteral("#Shape1 { border: 1px solid #FF8000; background: transparent; }"));
     shape->setAttribute(Qt::WA_TransparentForMouseEvents);
     shape->setGeometry(twips::rect(10, 10, 8000 - 20, lineHeight - 20));
     shape->lower();
 
-    if (auto* zero = c_.strip->findChild<QLabel*>(first)) {
+    if (auto* zero = c_.strip->findChild<QLabel*>(first.name())) {
         zero->setFont(linkFont());
         hookLink(zero, 0);
     }
-    if (QWidget* t = c_.strip->findChild<QWidget*>(title))
+    if (QWidget* t = c_.strip->findChild<QWidget*>(title.name()))
         new EventHook(t, QEvent::MouseButtonRelease, [this](QEvent*) { nudge(); }, EventHook::Consume);
-    if (QWidget* f = c_.strip->findChild<QWidget*>(foldButton)) {
+    if (QWidget* f = c_.strip->findChild<QWidget*>(foldButton.name())) {
         f->setMouseTracking(true);
         new EventHook(f, QEvent::MouseButtonRelease, [this](QEvent*) { fold(); }, EventHook::Consume);
         new EventHook(f, QEvent::MouseMove, [this, f](QEvent* e) {
@@ -96,7 +96,7 @@ int RelatedReferences::restingTop() const
 
 QString RelatedReferences::name(int m)
 {
-    return QStringLiteral("Label32(%1)").arg(m);
+    return ctl::referenceLinks[m].name();
 }
 
 int RelatedReferences::linkCount() const
@@ -143,7 +143,7 @@ void RelatedReferences::build(const QString& technologyKeyword, const QString& e
     // Links of the previous page must not stay under a page that has none.
     if (technologyKeyword.isEmpty()) {
         removeLinks();
-        c_.board.setVisible({"Picture14", "Label9"}, false);
+        c_.board.setVisible({ctl::referenceStrip, ctl::referenceCaption}, false);
     }
     if (exampleKeyword.isEmpty())
         c_.board.hide(examples);
@@ -223,7 +223,7 @@ void RelatedReferences::golinknear(const QString& gonearstr, const QString& gosl
         }
     }
 
-    b.setCaption(QStringLiteral("Text17"), c_.state.selectedtitle);
+    b.setCaption(ctl::keywordFolderName, c_.state.selectedtitle);
     c_.state.navkeyword = gonearstr;
     c_.state.examplekeyword = goslstr;
 
@@ -243,7 +243,7 @@ void RelatedReferences::golinknear(const QString& gonearstr, const QString& gosl
             names << row.name;
     c_.list6->setRows(names);
     const int n = int(rows.size());
-    b.setHeight(QStringLiteral("List6"), n * exampleRow() + twips::fromPx(2 * c_.list6->frameWidth()));
+    b.setHeight(ctl::examplesList, n * exampleRow() + twips::fromPx(2 * c_.list6->frameWidth()));
     b.setHeight(examples, unfoldedExamples());
     b.show(examples);
     c_.examples->raise();
@@ -348,7 +348,7 @@ void RelatedReferences::toggleExamples()
 int RelatedReferences::unfoldedExamples() const
 {
     // The panel holds its heading and the whole list below it.
-    return std::max(c_.list6->count() * 250 + 280, c_.board.top(QStringLiteral("List6")) + c_.board.height(QStringLiteral("List6")));
+    return std::max(c_.list6->count() * 250 + 280, c_.board.top(ctl::examplesList) + c_.board.height(ctl::examplesList));
 }
 
 int RelatedReferences::exampleRow() const
@@ -367,10 +367,10 @@ void RelatedReferences::stripResized()
     b.setPicture(foldButton, 1011);
     b.setTop(foldButton, 30);
     b.setLeft(foldButton, width - 300);
-    b.setLeft(QStringLiteral("Shape1"), 10);
-    b.setTop(QStringLiteral("Shape1"), 10);
-    b.setWidth(QStringLiteral("Shape1"), width - 20);
-    b.setHeight(QStringLiteral("Shape1"), height - 20);
+    b.setLeft(ctl::referenceBorder, 10);
+    b.setTop(ctl::referenceBorder, 10);
+    b.setWidth(ctl::referenceBorder, width - 20);
+    b.setHeight(ctl::referenceBorder, height - 20);
 }
 
 void RelatedReferences::hoverLink(int m)
@@ -396,7 +396,7 @@ void RelatedReferences::leavePage()
 {
     pending_.stop();
     removeLinks();
-    c_.board.setVisible({"Picture14", "Label9", "Picture12"}, false);
+    c_.board.setVisible({ctl::referenceStrip, ctl::referenceCaption, ctl::examplesPanel}, false);
     c_.list6->clear();
     c_.state.navkeyword.clear();
     c_.state.examplekeyword.clear();
