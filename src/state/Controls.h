@@ -40,6 +40,11 @@ public:
     constexpr const char* designName() const { return design_; }
     constexpr Control operator[](int i) const { return Control(design_, i); }
     constexpr Control operator()(int i) const { return Control(design_, i); }
+    // Whether an object name is one of this array's ("Label2(3)" of Label2).
+    bool holds(const QString& objectName) const
+    {
+        return objectName.startsWith(QLatin1String(design_) + QLatin1Char('('));
+    }
 
 private:
     const char* design_;

@@ -9,7 +9,7 @@ namespace markmode {
 namespace {
 QString option(int index)
 {
-    return QStringLiteral("check1(%1)").arg(index);
+    return ctl::markOptions[index].name();
 }
 }  // namespace
 

@@ -5,6 +5,7 @@
 #include "common/Controls.h"
 #include "common/Fonts.h"
 #include "common/Twips.h"
+#include "state/Controls.h"
 
 #include <QCheckBox>
 #include <QEvent>
@@ -126,58 +127,63 @@ QPixmap ReadingToolbar::icon(int index, bool lit)
 
 ReadingToolbar::ReadingToolbar(QWidget* parent) : QFrame(parent)
 {
-    setObjectName(QStringLiteral("Frame4"));
+    setObjectName(ctl::readingToolbar.name());
     setFixedHeight(twips::toPx(570));
     background_ = new StripBackground(this);
-    background_->setObjectName(QStringLiteral("Image5"));
+    background_->setObjectName(ctl::toolbarBackground.name());
     // The strip tells where the pointer is, also with no button down.
     setMouseTracking(true);
     background_->setMouseTracking(true);
     background_->installEventFilter(this);
 
-    auto* hoverBox = controls::frame(this, QStringLiteral("Shape9"), {0, 40, 450, 435});
+    auto* hoverBox = controls::frame(this, ctl::toolbarHoverBox.name(), {0, 40, 450, 435});
     hoverBox->setFrameShape(QFrame::Box);
     hoverBox->setStyleSheet(QStringLiteral("#Shape9 { border: 1px solid #8fa3c0; }"));
     hoverBox->hide();
     QFont captionFont = fonts::song(9);
     for (int i = 0; i < buttons; ++i) {
-        auto* hover = controls::label(this, QStringLiteral("Image6(%1)").arg(i), QString(), {lefts[i] + 105, 45, 240, 240});
+        auto* hover = controls::label(this, ctl::toolbarHoverIcons[i].name(), QString(),
+                                      {lefts[i] + 105, 45, 240, 240});
         hover->setPixmap(icon(i, true));
         hover->hide();
-        auto* caption = controls::label(this, QStringLiteral("Label30(%1)").arg(i), captions().at(i), {lefts[i], 265, 450, 225});
+        auto* caption = controls::label(this, ctl::toolbarCaptions[i].name(), captions().at(i),
+                                        {lefts[i], 265, 450, 225});
         caption->setFont(captionFont);
         caption->setAlignment(Qt::AlignCenter);
         caption->setStyleSheet(QStringLiteral("color: white;"));
         caption->setMouseTracking(true);
         caption->installEventFilter(this);
-        auto* area = controls::label(this, QStringLiteral("Label2(%1)").arg(i), QString(), {lefts[i], 30, 450, 510});
+        auto* area = controls::label(this, ctl::toolbarButtons[i].name(), QString(), {lefts[i], 30, 450, 510});
         area->setCursor(Qt::PointingHandCursor);
         area->setToolTip(captions().at(i));
         area->setMouseTracking(true);
         area->installEventFilter(this);
         accessible::asButton(area, captions().at(i));
     }
-    findChild<QLabel*>(QStringLiteral("Label2(2)"))->setToolTip(QStringLiteral("可以选择12行以内的数据进行复制!!"));
+    findChild<QLabel*>(ctl::toolbarButtons[2].name())->setToolTip(QStringLiteral("可以选择12行以内的数据进行复制!!"));
 
     const QString white = QStringLiteral("color: white;");
     for (int i = 0; i < 2; ++i) {
         const int left = i == 0 ? 5250 : 6450;
         // Neither option may be selected (no marking): the window keeps them exclusive.
-        auto* option = controls::option(this, QStringLiteral("check1(%1)").arg(i), QString(), {left, 160, 240, 240});
+        auto* option = controls::option(this, ctl::markOptions[i].name(), QString(), {left, 160, 240, 240});
         option->setAutoExclusive(false);
         option->setChecked(i == 0);
         connect(option, &QRadioButton::clicked, this, [this, i] { emit markOptionClicked(i); });
         const QString caption = i == 0 ? QStringLiteral("快速描红") : QStringLiteral("逐渐描红");
         option->setAccessibleName(caption);  // its caption is a label of its own
-        controls::label(this, QStringLiteral("Label26(%1)").arg(i), caption, {left + 250, 150, 900, 270})->setStyleSheet(white);
-        controls::label(this, QStringLiteral("Label25(%1)").arg(i), QString(), {left, 130, 1150, 300})->installEventFilter(this);
+        controls::label(this, ctl::markOptionCaptions[i].name(), caption,
+                        {left + 250, 150, 900, 270})->setStyleSheet(white);
+        controls::label(this, ctl::markOptionAreas[i].name(), QString(),
+                        {left, 130, 1150, 300})->installEventFilter(this);
         // The option button lies over its caption's click area, as a windowed control
         // lies over a label: a click on the button itself reaches it.
         option->raise();
     }
-    auto* scroll = controls::checkBox(this, QStringLiteral("Check6"), QString(), {7600, 160, 210, 180});
+    auto* scroll = controls::checkBox(this, ctl::autoScrollCheck.name(), QString(), {7600, 160, 210, 180});
     connect(scroll, &QCheckBox::toggled, this, &ReadingToolbar::autoScrollSwitched);
-    auto* scrollCaption = controls::label(this, QStringLiteral("check6label"), QStringLiteral("自动滚动阅读"), {7900, 150, 1200, 270});
+    auto* scrollCaption = controls::label(this, ctl::autoScrollCaption.name(), QStringLiteral("自动滚动阅读"),
+                                          {7900, 150, 1200, 270});
     scroll->setAccessibleName(scrollCaption->text());
     scrollCaption->setStyleSheet(white);
     scrollCaption->installEventFilter(this);
@@ -194,12 +200,12 @@ bool ReadingToolbar::eventFilter(QObject* watched, QEvent* event)
 {
     const QString name = watched->objectName();
     const auto index = [&name](int at) { return name.mid(at, 1).toInt(); };
-    const bool area = name.startsWith(QLatin1String("Label2("));
+    const bool area = ctl::toolbarButtons.holds(name);
     switch (event->type()) {
     case QEvent::MouseMove:
         if (area)
             emit areaHovered(index(7));
-        else if (name.startsWith(QLatin1String("Label30(")) || watched == background_)
+        else if (ctl::toolbarCaptions.holds(name) || watched == background_)
             emit stripHovered();
         break;
     case QEvent::MouseButtonPress:
@@ -212,9 +218,9 @@ bool ReadingToolbar::eventFilter(QObject* watched, QEvent* event)
         if (area) {
             emit areaReleased(index(7));
             emit buttonClicked(index(7));
-        } else if (name.startsWith(QLatin1String("Label25("))) {
+        } else if (ctl::markOptionAreas.holds(name)) {
             emit markCaptionClicked(index(8));
-        } else if (name == QLatin1String("check6label")) {
+        } else if (name == ctl::autoScrollCaption.name()) {
             emit autoScrollCaptionClicked();
         }
         break;

@@ -10,10 +10,10 @@
 
 namespace {
 
-const QString area = QStringLiteral("Label2(%1)");
-const QString caption = QStringLiteral("Label30(%1)");
-const QString hoverIcon = QStringLiteral("Image6(%1)");
-const QString box = QStringLiteral("Shape9");
+constexpr ctl::ControlArray area = ctl::toolbarButtons;
+constexpr ctl::ControlArray caption = ctl::toolbarCaptions;
+constexpr ctl::ControlArray hoverIcon = ctl::toolbarHoverIcons;
+constexpr ctl::Control box = ctl::toolbarHoverBox;
 constexpr int areas = 9;
 
 
@@ -39,8 +39,8 @@ const QString& ReadingTools::copyMessage()
 
 void ReadingTools::prelude()
 {
-    board_.hide(QStringLiteral("Frame22"));  // favorites
-    board_.hide(QStringLiteral("Frame24"));  // notes
+    board_.hide(ctl::favoritesPanel);  // favorites
+    board_.hide(ctl::notesPanel);  // notes
 }
 
 void ReadingTools::click(int index)
@@ -60,7 +60,7 @@ void ReadingTools::click(int index)
         // The favorites panel goes under its button, as the notes panel does.
         if (hooks_.fillFavorites)
             hooks_.fillFavorites();
-        placeUnder(QStringLiteral("Frame22"), 3);
+        placeUnder(ctl::favoritesPanel, 3);
         break;
     case 4:
         find();
@@ -68,7 +68,7 @@ void ReadingTools::click(int index)
     case 5:
         if (hooks_.fillNotesIfEmpty)
             hooks_.fillNotesIfEmpty();
-        placeUnder(QStringLiteral("Frame24"), 5);
+        placeUnder(ctl::notesPanel, 5);
         break;
     case 6:
         hooks_.scrollDocument(0, -20000);
@@ -86,7 +86,7 @@ void ReadingTools::click(int index)
 
 void ReadingTools::copy()
 {
-    if (!board_.isVisible(QStringLiteral("Text15"))) {
+    if (!board_.isVisible(ctl::sourceText)) {
         dialogs_.inform(copyMessage());
         return;
     }
@@ -102,7 +102,7 @@ void ReadingTools::find()
     if (++state_.findcolorstep > 15)
         state_.findcolorstep = 1;
     viewer::markword(hooks_.currentDocument(), *word, findColour(state_.findcolorstep));
-    if (board_.isChecked(QStringLiteral("check1(0)"))) {
+    if (board_.isChecked(ctl::markOptions[0])) {
         hooks_.scrollDocument(0, 2000000);
         hooks_.scrollDocument(0, -2000000);
     }
@@ -111,26 +111,26 @@ void ReadingTools::find()
 void ReadingTools::switchPanes()
 {
     ControlBoard& b = board_;
-    const QString pane = QStringLiteral("Picture1"), splitter = QStringLiteral("image1"), left = QStringLiteral("Picture2");
+    constexpr ctl::Control pane = ctl::documentPane, splitter = ctl::splitter, left = ctl::leftPane;
     if (b.left(pane) > 500) {
-        b.setWidth(pane, b.width(QStringLiteral("usekz")));
+        b.setWidth(pane, b.width(ctl::workArea));
         b.setLeft(pane, 0);
         b.hide(splitter);
         b.hide(left);
     } else {
         b.setLeft(pane, b.left(splitter) + b.width(splitter) + 30);
-        b.setWidth(pane, b.width(QStringLiteral("frmmain")) - 175 - b.left(pane) - 30);
+        b.setWidth(pane, b.width(ctl::mainWindow) - 175 - b.left(pane) - 30);
         b.show(splitter);
         b.show(left);
     }
 }
 
-void ReadingTools::placeUnder(const QString& panel, int index)
+void ReadingTools::placeUnder(ctl::Control panel, int index)
 {
     ControlBoard& b = board_;
-    const QString a = area.arg(index);
-    b.setTop(panel, b.top(QStringLiteral("usekz")) + b.top(a) + b.height(a));
-    b.setLeft(panel, b.left(QStringLiteral("usekz")) + b.left(QStringLiteral("Picture1")) + b.left(a) - b.width(panel) / 2 + 400);
+    const ctl::Control a = area[index];
+    b.setTop(panel, b.top(ctl::workArea) + b.top(a) + b.height(a));
+    b.setLeft(panel, b.left(ctl::workArea) + b.left(ctl::documentPane) + b.left(a) - b.width(panel) / 2 + 400);
     b.show(panel);
 }
 
@@ -141,14 +141,14 @@ void ReadingTools::hoverArea(int index)
     if (state_.hoverchanged != QLatin1String("ok"))
         return;
     for (int i = 0; i < areas; ++i) {
-        board_.setForeColor(caption.arg(i), Qt::white);
-        board_.hide(hoverIcon.arg(i));
+        board_.setForeColor(caption[i], Qt::white);
+        board_.hide(hoverIcon[i]);
     }
-    board_.setLeft(box, board_.left(area.arg(index)));
+    board_.setLeft(box, board_.left(area[index]));
     board_.setBackColor(box, controls::buttonFace());
     board_.show(box);
-    board_.setForeColor(caption.arg(index), QColor(0x1A, 0x10, 0x4E));
-    board_.show(hoverIcon.arg(index));
+    board_.setForeColor(caption[index], QColor(0x1A, 0x10, 0x4E));
+    board_.show(hoverIcon[index]);
 }
 
 void ReadingTools::pressArea()
@@ -164,8 +164,8 @@ void ReadingTools::releaseArea()
 void ReadingTools::leaveAreas()
 {
     for (int i = 0; i < areas; ++i) {
-        board_.setForeColor(caption.arg(i), Qt::white);
-        board_.hide(hoverIcon.arg(i));
+        board_.setForeColor(caption[i], Qt::white);
+        board_.hide(hoverIcon[i]);
     }
     board_.hide(box);
     state_.hoverchanged = QStringLiteral("ok");

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "state/Controls.h"
+
 #include <QString>
 #include <functional>
 
@@ -43,7 +45,7 @@ public:
     void leaveAreas();
 
     // A panel placed under toolbar area i, as the notes panel `Frame24` under "心得".
-    void placeUnder(const QString& panel, int index);
+    void placeUnder(ctl::Control panel, int index);
 
 private:
     void prelude();
