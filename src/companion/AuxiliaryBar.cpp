@@ -34,7 +34,7 @@ constexpr Entry design[AuxiliaryBar::entries] = {
 
 QString name(int i)
 {
-    return QStringLiteral("Label10(%1)").arg(i);
+    return ctl::auxiliaryEntries[i].name();
 }
 
 }  // namespace
@@ -42,11 +42,11 @@ QString name(int i)
 AuxiliaryBar::AuxiliaryBar(QWidget* parent, ControlBoard& board, CompanionItems& items)
     : QFrame(parent), board_(board), items_(items)
 {
-    setObjectName(QStringLiteral("Frame1"));
+    setObjectName(ctl::auxiliaryBar.name());
     setGeometry(twips::rect(0, 0, width, 6000));
     setAutoFillBackground(true);
     setStyleSheet(QStringLiteral("#Frame1 { background: #1f3a68; }"));
-    auto* strip = controls::label(this, QStringLiteral("Picture3"), QStringLiteral(" 辅助词典"), {0, 0, width, 240});
+    auto* strip = controls::label(this, ctl::auxiliaryBarHeading.name(), QStringLiteral(" 辅助词典"), {0, 0, width, 240});
     strip->setStyleSheet(QStringLiteral("background: #34569a; color: white;"));
     auto* line = new QFrame(this);
     line->setFrameShape(QFrame::HLine);

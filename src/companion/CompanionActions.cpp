@@ -6,8 +6,8 @@
 namespace companionbar {
 
 namespace {
-const QString view = QStringLiteral("WebBrowser1");
-const QString text = QStringLiteral("Text15");
+constexpr ctl::Control view = ctl::pageView;
+constexpr ctl::Control text = ctl::sourceText;
 }  // namespace
 
 void showDocument(ControlBoard& b)

@@ -1,6 +1,7 @@
 #include "companion/CompanionBar.h"
 
 #include "common/Twips.h"
+#include "state/Controls.h"
 
 namespace {
 struct Design {
@@ -20,7 +21,7 @@ const Design designs[CompanionBar::buttons] = {
 
 CompanionBar::CompanionBar(QWidget* parent) : QFrame(parent)
 {
-    setObjectName(QStringLiteral("Picture11"));
+    setObjectName(ctl::companionBar.name());
     setFixedHeight(twips::toPx(435));
     setAutoFillBackground(true);
     setStyleSheet(QStringLiteral(
@@ -31,7 +32,7 @@ CompanionBar::CompanionBar(QWidget* parent) : QFrame(parent)
     for (int i = 0; i < buttons; ++i) {
         const Design& d = designs[i];
         auto* b = new QPushButton(QString::fromUtf8(d.caption), this);
-        b->setObjectName(QStringLiteral("Command6(%1)").arg(i));
+        b->setObjectName(ctl::companionButtons[i].name());
         b->setGeometry(twips::rect(d.left, d.top, d.width, d.height));
         b->setEnabled(d.enabled);
         b->setFocusPolicy(Qt::NoFocus);

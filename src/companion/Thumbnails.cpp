@@ -16,8 +16,8 @@
 
 namespace {
 
-const QString view = QStringLiteral("WebBrowser1");
-const QString area = QStringLiteral("Picture1");
+constexpr ctl::Control view = ctl::pageView;
+constexpr ctl::Control area = ctl::documentPane;
 
 }  // namespace
 
@@ -29,7 +29,7 @@ Thumbnails::Thumbnails(Controls c) : c_(std::move(c))
 
 QString Thumbnails::name(int c)
 {
-    return QStringLiteral("Image7(%1)").arg(c);
+    return ctl::thumbnailPictures[c].name();
 }
 
 QLabel* Thumbnails::element(int c)
@@ -53,7 +53,7 @@ QLabel* Thumbnails::element(int c)
 void Thumbnails::removeElements()
 {
     for (QLabel* l : c_.area->findChildren<QLabel*>()) {
-        if (l->objectName().startsWith(QLatin1String("Image7(")) && l->objectName() != name(0)) {
+        if (ctl::thumbnailPictures.holds(l->objectName()) && l->objectName() != name(0)) {
             l->setObjectName(QString());
             l->hide();
             l->deleteLater();
@@ -81,14 +81,14 @@ void Thumbnails::start()
     c_.state.thumbpage = 0;
     c_.state.thumblast = (children - 1) / perPage;
     ControlBoard& b = c_.board;
-    b.hide(QStringLiteral("Text15"));
+    b.hide(ctl::sourceText);
     setimagesmall(0);
     b.hide(view);
-    b.show(QStringLiteral("Command49"));
-    b.show(QStringLiteral("Command50"));
-    b.hide(QStringLiteral("Command51"));
-    b.disable(QStringLiteral("Command49"));
-    b.setEnabled(QStringLiteral("Command50"), c_.state.thumblast > 0);
+    b.show(ctl::thumbnailsPrevious);
+    b.show(ctl::thumbnailsNext);
+    b.hide(ctl::thumbnailsRestore);
+    b.disable(ctl::thumbnailsPrevious);
+    b.setEnabled(ctl::thumbnailsNext, c_.state.thumblast > 0);
 }
 
 void Thumbnails::treesmall(const QString& smallimage)
@@ -158,12 +158,12 @@ void Thumbnails::previousPage()
     ControlBoard& b = c_.board;
     if (c_.state.thumbpage >= 2) {
         --c_.state.thumbpage;
-        b.enable(QStringLiteral("Command49"));
+        b.enable(ctl::thumbnailsPrevious);
     } else {
         c_.state.thumbpage = 0;
-        b.disable(QStringLiteral("Command49"));
+        b.disable(ctl::thumbnailsPrevious);
     }
-    b.enable(QStringLiteral("Command50"));
+    b.enable(ctl::thumbnailsNext);
     setimagesmall(c_.state.thumbpage);
 }
 
@@ -171,15 +171,15 @@ void Thumbnails::nextPage()
 {
     ControlBoard& b = c_.board;
     ++c_.state.thumbpage;
-    b.setEnabled(QStringLiteral("Command50"), c_.state.thumbpage < c_.state.thumblast);
+    b.setEnabled(ctl::thumbnailsNext, c_.state.thumbpage < c_.state.thumblast);
     setimagesmall(c_.state.thumbpage);
-    b.enable(QStringLiteral("Command49"));
+    b.enable(ctl::thumbnailsPrevious);
 }
 
 void Thumbnails::restore()
 {
     c_.board.hide(view);
-    c_.board.hide(QStringLiteral("Command51"));
+    c_.board.hide(ctl::thumbnailsRestore);
 }
 
 void Thumbnails::openThumbnail(int element)
@@ -187,8 +187,8 @@ void Thumbnails::openThumbnail(int element)
     const QString code = c_.board.tag(name(element));
     c_.open(code);
     c_.board.show(view);
-    c_.board.show(QStringLiteral("Command51"));
-    if (QWidget* w = c_.area->findChild<QWidget*>(QStringLiteral("Command51")))
+    c_.board.show(ctl::thumbnailsRestore);
+    if (QWidget* w = c_.area->findChild<QWidget*>(ctl::thumbnailsRestore.name()))
         w->raise();
 }
 
