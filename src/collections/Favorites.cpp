@@ -16,7 +16,7 @@
 
 namespace {
 
-const QString deleteButton = QStringLiteral("Command37");
+constexpr ctl::Control deleteButton = ctl::favoritesDelete;
 
 Statement onFavorites(const QString& sql, const QVariantList& params = {})
 {
@@ -25,12 +25,12 @@ Statement onFavorites(const QString& sql, const QVariantList& params = {})
 
 }  // namespace
 
-Favorites::Favorites(Controls c) : c_(std::move(c)), list3_(c_.panel->findChild<RowList*>(QStringLiteral("List3")))
+Favorites::Favorites(Controls c) : c_(std::move(c)), list3_(c_.panel->findChild<RowList*>(ctl::favoritesList.name()))
 {
-    const auto button = [this](const char* name) { return c_.panel->findChild<QAbstractButton*>(QString::fromLatin1(name)); };
-    connect(button("Command36"), &QAbstractButton::clicked, this, &Favorites::add);
-    connect(button("Command37"), &QAbstractButton::clicked, this, &Favorites::remove);
-    connect(button("Command38"), &QAbstractButton::clicked, this, &Favorites::close);
+    const auto button = [this](ctl::Control c) { return c_.panel->findChild<QAbstractButton*>(c.name()); };
+    connect(button(ctl::favoritesAdd), &QAbstractButton::clicked, this, &Favorites::add);
+    connect(button(ctl::favoritesDelete), &QAbstractButton::clicked, this, &Favorites::remove);
+    connect(button(ctl::favoritesClose), &QAbstractButton::clicked, this, &Favorites::close);
     connect(list3_, &RowList::rowClicked, this, &Favorites::openEntry);
 }
 
@@ -131,6 +131,6 @@ void Favorites::openEntry(int row)
 
 void Favorites::close()
 {
-    c_.board.hide(QStringLiteral("Frame22"));
-    c_.board.disable(QStringLiteral("Command3"));
+    c_.board.hide(ctl::favoritesPanel);
+    c_.board.disable(ctl::searchCommand);
 }

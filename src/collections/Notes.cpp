@@ -25,24 +25,22 @@ namespace {
 // The notes list reads the centers in this order.
 constexpr const char* noteTables[] = {"jmzx", "jszx", "slzx", "xmzx", "fazx", "spzx", "study", "works"};
 
-const QString text9 = QStringLiteral("Text9");
-const QString text10 = QStringLiteral("Text10");
 
 }  // namespace
 
-Notes::Notes(Controls c) : c_(std::move(c)), combo7_(c_.panel->findChild<QComboBox*>(QStringLiteral("Combo7")))
+Notes::Notes(Controls c) : c_(std::move(c)), combo7_(c_.panel->findChild<QComboBox*>(ctl::notesBox.name()))
 {
-    const auto button = [this](const char* name) { return c_.panel->findChild<QAbstractButton*>(QString::fromLatin1(name)); };
-    connect(button("Command44"), &QAbstractButton::clicked, this, &Notes::add);
-    connect(button("Command43"), &QAbstractButton::clicked, this, &Notes::remove);
-    connect(button("Command42"), &QAbstractButton::clicked, this, &Notes::close);
-    connect(button("option7"), &QAbstractButton::clicked, this, &Notes::optionClicked);
+    const auto button = [this](ctl::Control c) { return c_.panel->findChild<QAbstractButton*>(c.name()); };
+    connect(button(ctl::noteAdd), &QAbstractButton::clicked, this, &Notes::add);
+    connect(button(ctl::noteDelete), &QAbstractButton::clicked, this, &Notes::remove);
+    connect(button(ctl::notesClose), &QAbstractButton::clicked, this, &Notes::close);
+    connect(button(ctl::noteButtonOption), &QAbstractButton::clicked, this, &Notes::optionClicked);
     connect(combo7_, &QComboBox::activated, this, &Notes::view);
     // Enter in the list: ready for a new note.
     combo7_->installEventFilter(this);
     QFile option(c_.optionFile);
     if (option.open(QIODevice::ReadOnly))
-        button("option7")->setChecked(option.readLine().trimmed() == "1");
+        button(ctl::noteButtonOption)->setChecked(option.readLine().trimmed() == "1");
 }
 
 bool Notes::eventFilter(QObject* watched, QEvent* event)
@@ -50,7 +48,7 @@ bool Notes::eventFilter(QObject* watched, QEvent* event)
     if (watched == combo7_ && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            auto* note = c_.panel->findChild<QPlainTextEdit*>(text9);
+            auto* note = c_.panel->findChild<QPlainTextEdit*>(ctl::noteText.name());
             note->clear();
             note->setFocus();
             return true;
@@ -118,14 +116,14 @@ void Notes::view(int entry)
         return;
     }
     const QVariantList& row = r.rows.front();
-    c_.board.setCaption(text9, decode(row.value(2).toString()).text);
-    c_.board.setCaption(text10, row.value(0).toString());
+    c_.board.setCaption(ctl::noteText, decode(row.value(2).toString()).text);
+    c_.board.setCaption(ctl::noteTitle, row.value(0).toString());
     c_.open(row.value(1).toString());
 }
 
 void Notes::add()
 {
-    const QString note = c_.panel->findChild<QPlainTextEdit*>(text9)->toPlainText();
+    const QString note = c_.panel->findChild<QPlainTextEdit*>(ctl::noteText.name())->toPlainText();
     if (note.size() < shortest) {
         c_.dialogs.inform(QStringLiteral("请输入心得,心得至少要8个字符以上,220个字符以内!!"));
         return;
@@ -160,7 +158,7 @@ void Notes::add()
             return;
         c_.mainconn.execute(Statement(QStringLiteral("update ") + center->table + QStringLiteral(" set bz = ? where xxbh = ?"),
                                       {encode(note, code), code}));
-        c_.board.setCaption(text10, title);
+        c_.board.setCaption(ctl::noteTitle, title);
         notecodes_ << code;
         combo7_->addItem(title);
     } catch (const DatabaseError& e) {
@@ -168,7 +166,7 @@ void Notes::add()
         return;
     }
     c_.dialogs.inform(QStringLiteral("已添加成功!!"));
-    c_.board.setCaption(text9, QString());
+    c_.board.setCaption(ctl::noteText, QString());
 }
 
 void Notes::remove()
@@ -198,13 +196,13 @@ void Notes::remove()
     notecodes_.removeAt(entry);
     combo7_->removeItem(entry);
     combo7_->setCurrentIndex(-1);
-    c_.board.setCaption(text9, QString());
-    c_.board.setCaption(text10, QString());
+    c_.board.setCaption(ctl::noteText, QString());
+    c_.board.setCaption(ctl::noteTitle, QString());
 }
 
 void Notes::close()
 {
-    c_.board.hide(QStringLiteral("Frame24"));
+    c_.board.hide(ctl::notesPanel);
 }
 
 void Notes::optionClicked(bool set)
