@@ -13,10 +13,10 @@ AutoRun::AutoRun(WindowState& state, TreeNodes& tree, RecordOpener& opener, Cont
 
 void AutoRun::command91Click()
 {
-    const QString button = QStringLiteral("Command91");
+    constexpr ctl::Control button = ctl::autoRunCommand;
     if (timer_.isActive()) {
         timer_.stop();
-        if (board_.isChecked(QStringLiteral("Check6")))
+        if (board_.isChecked(ctl::autoScrollCheck))
             state_.walkmode = 0;
         board_.setCaption(button, QStringLiteral("自动执行"));
         return;

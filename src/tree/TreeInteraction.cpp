@@ -24,7 +24,7 @@ void TreeInteraction::nodeClick(TreeNodes::Node node)
     state_.scrollstep = 0;
     tree_.setExpanded(node, !tree_.isExpanded(node));
     if (state_.singleclickopen == QLatin1String("1")) {
-        board_.hide(QStringLiteral("Frame13"));
+        board_.hide(ctl::searchRowCover);
         const QString key = tree_.key(node);
         state_.currentcode = key;
         const QChar letter = key.isEmpty() ? QChar() : key.at(0);
@@ -32,9 +32,9 @@ void TreeInteraction::nodeClick(TreeNodes::Node node)
             state_.selectedtitle = tree_.text(node);
             state_.treerecord = key.mid(1);
             opener_.gototree(state_.treerecord);
-            board_.hide(QStringLiteral("Command51"));
+            board_.hide(ctl::thumbnailsRestore);
             if (effects_.quickMarking && effects_.quickMarking())
-                board_.show(QStringLiteral("WebBrowser1"));
+                board_.show(ctl::pageView);
             return;
         }
     }
@@ -46,23 +46,23 @@ void TreeInteraction::click()
 {
     state_.markallowed = QStringLiteral("yes");
     run(effects_.stopStepTimer);
-    if (board_.isChecked(QStringLiteral("Check6"))) {
+    if (board_.isChecked(ctl::autoScrollCheck)) {
         // The page the node-click has just opened scrolls from the start (the timer
         // that opening started was stopped above: the click comes after it).
         state_.walkmode = 0;
         run(effects_.startStepTimer);
     }
-    board_.setCaption(QStringLiteral("Command91"), QStringLiteral("自动执行"));
-    board_.hide(QStringLiteral("Text15"));
-    board_.show(QStringLiteral("WebBrowser1"));  // the page comes back in the source text's place
+    board_.setCaption(ctl::autoRunCommand, QStringLiteral("自动执行"));
+    board_.hide(ctl::sourceText);
+    board_.show(ctl::pageView);  // the page comes back in the source text's place
     const TreeNodes::Node selected = tree_.selected();
     if (selected == 0) {
-        board_.disable(QStringLiteral("Command48"));
+        board_.disable(ctl::thumbnailsCommand);
         return;
     }
     state_.currentcode = tree_.key(selected);
     run(effects_.resetHover);
     state_.docopen = 0;
     // "缩略图显示" shows the records of the node chosen: it is for a node with records.
-    board_.setEnabled(QStringLiteral("Command48"), tree_.childCount(selected) > 0);
+    board_.setEnabled(ctl::thumbnailsCommand, tree_.childCount(selected) > 0);
 }

@@ -2,6 +2,7 @@
 
 #include <QKeyEvent>
 
+#include "state/Controls.h"
 #include "tree/TreeImages.h"
 
 #include <QHeaderView>
@@ -153,7 +154,7 @@ Qt::ItemFlags DirectoryModel::flags(const QModelIndex& index) const
 
 TreeView1::TreeView1(QWidget* parent) : QTreeView(parent), model_(new DirectoryModel(this))
 {
-    setObjectName(QStringLiteral("TreeView1"));
+    setObjectName(ctl::tree.name());
     setModel(model_);
     setHeaderHidden(true);
     setUniformRowHeights(true);
