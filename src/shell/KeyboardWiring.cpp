@@ -33,9 +33,9 @@ bool takesPageKeys(const QWidget* w)
            qobject_cast<const QPlainTextEdit*>(w) || qobject_cast<const QTextEdit*>(w);
 }
 
-void click(QWidget* window, const char* name)
+void click(QWidget* window, ctl::Control control)
 {
-    if (auto* button = window->findChild<QAbstractButton*>(QString::fromLatin1(name)))
+    if (auto* button = window->findChild<QAbstractButton*>(control.name()))
         button->click();
 }
 
@@ -105,16 +105,16 @@ void KeyboardWiring::add(const QList<QKeySequence>& keys, std::function<void()> 
 
 void KeyboardWiring::focusSearchBox()
 {
-    auto* box = c_.window->findChild<QComboBox*>(QStringLiteral("Combo2"));
+    auto* box = c_.window->findChild<QComboBox*>(ctl::searchBox.name());
     if (!box)
         return;
     // The box shows in the search view: "查询" brings it, as a click on it does. Views
     // without one (the study tracks) give way to the technology center's.
-    auto* list = c_.window->findChild<QAbstractButton*>(QStringLiteral("Command8"));
+    auto* list = c_.window->findChild<QAbstractButton*>(ctl::listCommand.name());
     if (!box->isVisible() && (!list || !list->isVisible() || !list->isEnabled()))
         c_.showSearchCenter();
     if (!box->isVisible())
-        click(c_.window, "Command8");
+        click(c_.window, ctl::listCommand);
     if (!box->isVisible())
         return;
     box->setFocus(Qt::ShortcutFocusReason);
@@ -125,27 +125,27 @@ void KeyboardWiring::focusSearchBox()
 bool KeyboardWiring::escape()
 {
     ControlBoard& b = c_.board;
-    if (b.isVisible(QStringLiteral("Frame21"))) {
+    if (b.isVisible(ctl::progressOverlay)) {
         emit c_.overlay->cancelRequested();
         return true;
     }
-    if (b.isVisible(QStringLiteral("List5"))) {
-        b.hide(QStringLiteral("List5"));
+    if (b.isVisible(ctl::suggestionList)) {
+        b.hide(ctl::suggestionList);
         return true;
     }
     // Panels over the window first, then menus and panels in the left pane.
-    static const std::pair<const char*, const char*> closers[] = {
-        {"Frame22", "Command38"},     // favorites: 关闭
-        {"Frame24", "Command42"},     // notes: 关闭
-        {"Frame11", "Command55"},     // keyword panel: 关闭
-        {"Frame8(0)", "Command19"},   // advanced menu: 关闭
-        {"Frame18", "Command29"},     // batch search: 返回查询中心
-        {"Frame19", "Command31"},     // keyword report: 返回查询中心
-        {"Frame20", "Command32"},     // search report: 返回查询中心
-        {"Frame1", "AuxBarToggle"},   // auxiliary dictionaries bar
+    static constexpr std::pair<ctl::Control, ctl::Control> closers[] = {
+        {ctl::favoritesPanel, ctl::favoritesClose},  // favorites: 关闭
+        {ctl::notesPanel, ctl::notesClose},  // notes: 关闭
+        {ctl::keywordPanel, ctl::keywordClose},  // keyword panel: 关闭
+        {ctl::advancedMenuFrames[0], ctl::advancedMenuClose},  // advanced menu: 关闭
+        {ctl::batchPanel, ctl::batchBack},  // batch search: 返回查询中心
+        {ctl::keywordReportPanel, ctl::keywordReportBack},  // keyword report: 返回查询中心
+        {ctl::reportPanel, ctl::reportBack},  // search report: 返回查询中心
+        {ctl::auxiliaryBar, ctl::auxiliaryBarToggle},  // auxiliary dictionaries bar
     };
     for (const auto& [panel, closer] : closers) {
-        if (b.isVisible(QString::fromLatin1(panel))) {
+        if (b.isVisible(panel)) {
             click(c_.window, closer);
             return true;
         }

@@ -62,8 +62,8 @@ ReadingWiring::ReadingWiring(Controls c)
     connect(bar, &ReadingToolbar::markCaptionClicked, this, [this](int i) { markmode::captionClicked(c_.board, i); });
     connect(bar, &ReadingToolbar::autoScrollSwitched, this, [this](bool on) { autoScroll_.switched(on); });
     connect(bar, &ReadingToolbar::autoScrollCaptionClicked, this, [this] {
-        const bool on = !c_.board.isChecked(QStringLiteral("Check6"));
-        c_.board.setChecked(QStringLiteral("Check6"), on);
+        const bool on = !c_.board.isChecked(ctl::autoScrollCheck);
+        c_.board.setChecked(ctl::autoScrollCheck, on);
         if (!on)
             c_.timer2->stop();
     });

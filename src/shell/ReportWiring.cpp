@@ -46,24 +46,24 @@ ReportWiring::ReportWiring(Controls c)
                   [this] { c_.timer5->stop(); },
                   [] { QCoreApplication::processEvents(); },
                   [this] {
-                      if (auto* list = c_.area->findChild<RowList*>(QStringLiteral("List2")))
+                      if (auto* list = c_.area->findChild<RowList*>(ctl::reportHistoryList.name()))
                           list->setRows(report_.store().keywords());
                   }})
 {
     QWidget* area = c_.area;
-    auto button = [area](const char* name) { return area->findChild<QPushButton*>(QString::fromLatin1(name)); };
-    auto* text7 = area->findChild<QLineEdit*>(QStringLiteral("Text7"));
-    auto* combo5 = area->findChild<QComboBox*>(QStringLiteral("Combo5"));
+    auto button = [area](ctl::Control c) { return area->findChild<QPushButton*>(c.name()); };
+    auto* text7 = area->findChild<QLineEdit*>(ctl::reportKeywordBox.name());
+    auto* combo5 = area->findChild<QComboBox*>(ctl::keywordReportBox.name());
 
-    connect(button("Command15"), &QPushButton::clicked, this, [this, text7] {
+    connect(button(ctl::keyDataReportCommand), &QPushButton::clicked, this, [this, text7] {
         report_.open();
         text7->setFocus();
     });
-    connect(button("Command34"), &QPushButton::clicked, this, [this, text7] { report_.command(text7->text()); });
+    connect(button(ctl::reportContinue), &QPushButton::clicked, this, [this, text7] { report_.command(text7->text()); });
     connect(text7, &QLineEdit::returnPressed, this, [this, text7] { report_.command(text7->text()); });
-    connect(button("Command32"), &QPushButton::clicked, this, [this] { report_.returnToQueryCenter(); });
+    connect(button(ctl::reportBack), &QPushButton::clicked, this, [this] { report_.returnToQueryCenter(); });
 
-    connect(button("Command27"), &QPushButton::clicked, this, [this, combo5] {
+    connect(button(ctl::intelligentReportCommand), &QPushButton::clicked, this, [this, combo5] {
         report_.openKeywordPanel();
         combo5->setFocus();
     });
@@ -72,19 +72,19 @@ ReportWiring::ReportWiring(Controls c)
         combo5->addItem(text);  // (the same keyword again is listed again)
         report_.keywordPanelSearch(text);
     };
-    connect(button("Command30"), &QPushButton::clicked, this, keywordSearch);
+    connect(button(ctl::keywordReportRun), &QPushButton::clicked, this, keywordSearch);
     connect(combo5->lineEdit(), &QLineEdit::returnPressed, this, keywordSearch);
-    connect(combo5, &QComboBox::activated, this, [this] { c_.board.hide(QStringLiteral("List5")); });
-    connect(button("Command31"), &QPushButton::clicked, this, [this] { report_.keywordPanelReturn(); });
+    connect(combo5, &QComboBox::activated, this, [this] { c_.board.hide(ctl::suggestionList); });
+    connect(button(ctl::keywordReportBack), &QPushButton::clicked, this, [this] { report_.keywordPanelReturn(); });
 
-    connect(button("Command33"), &QPushButton::clicked, this, [this] { report_.save(); });
-    if (auto* list2 = area->findChild<RowList*>(QStringLiteral("List2")))
+    connect(button(ctl::reportSave), &QPushButton::clicked, this, [this] { report_.save(); });
+    if (auto* list2 = area->findChild<RowList*>(ctl::reportHistoryList.name()))
         connect(list2, &RowList::rowClicked, this, [this](int row) { report_.showSaved(row); });
-    if (auto* current = area->findChild<QRadioButton*>(QStringLiteral("Option6")))
+    if (auto* current = area->findChild<QRadioButton*>(ctl::reportCurrentOption.name()))
         connect(current, &QRadioButton::clicked, this, [this] { report_.showCurrent(); });
     // A click on the help text hides it.
-    if (auto* help = area->findChild<QPlainTextEdit*>(QStringLiteral("Text8")))
-        new EventHook(help->viewport(), QEvent::MouseButtonRelease, [this](QEvent*) { c_.board.hide(QStringLiteral("Text8")); });
+    if (auto* help = area->findChild<QPlainTextEdit*>(ctl::reportHelp.name()))
+        new EventHook(help->viewport(), QEvent::MouseButtonRelease, [this](QEvent*) { c_.board.hide(ctl::reportHelp); });
 
     connect(c_.timer5, &QTimer::timeout, this, [this] { report_.step(); });
     connect(c_.overlay, &ProgressOverlay::cancelRequested, this, [this] {
@@ -100,14 +100,15 @@ void ReportWiring::buildPage()
     // The page shown is the current document. While the walk collects, the
     // placeholder stays over it; afterwards it goes.
     c_.setCurrentDocument(c_.web1->document());
-    b.show(QStringLiteral("WebBrowser1"));
+    b.show(ctl::pageView);
     if (!report_.walking()) {
-        b.hide(QStringLiteral("WebBrowser3"));
+        b.hide(ctl::sourceView);
         c_.web3->hold(false);
     }
-    b.hide(QStringLiteral("WebBrowser1"));
+    b.hide(ctl::pageView);
     reportpage::build(c_.web1->document(), report_.report());
     progress::formenable(b, QStringLiteral("no"));
-    b.setVisible({"Command15", "Command27", "Command14", "Command16"}, false);
-    b.show(QStringLiteral("WebBrowser1"));
+    b.setVisible({ctl::keyDataReportCommand, ctl::intelligentReportCommand, ctl::batchCommand,
+                  ctl::keywordFolderOpen}, false);
+    b.show(ctl::pageView);
 }

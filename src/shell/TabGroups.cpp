@@ -52,7 +52,7 @@ int highlightOf(const QString& group, int tab)
 void groupHover(WindowState& state, ControlBoard& board, int area)
 {
     if (area >= 1 && area <= 3) {
-        board.setPicture(QStringLiteral("Picture13"), 810 + area);
+        board.setPicture(ctl::logo, 810 + area);
         return;
     }
     resetHover(state, board);
@@ -67,7 +67,7 @@ void tabHover(WindowState& state, ControlBoard& board, int tab)
     }
     state.hoverchanged = QStringLiteral("ok");
     state.lasthovertab = tab;
-    const QString highlight = QStringLiteral("Image3");
+    constexpr ctl::Control highlight = ctl::tabHighlight;
     int left = ResourcePictures::tabLeft(tab);
     if (state.bargroup != QLatin1String("0"))
         left -= 10;
@@ -78,10 +78,10 @@ void tabHover(WindowState& state, ControlBoard& board, int tab)
 
 void buttonstate(ControlBoard& board, const WindowState& state)
 {
-    board.setPicture(QStringLiteral("Picture13"), logoOfGroup(state.bargroup));
+    board.setPicture(ctl::logo, logoOfGroup(state.bargroup));
     const int hot = state.hottab.toInt();
-    board.setLeft(QStringLiteral("Image3"), ResourcePictures::tabLeft(hot));
-    board.setPicture(QStringLiteral("Image3"), highlightOf(state.bargroup, hot));
+    board.setLeft(ctl::tabHighlight, ResourcePictures::tabLeft(hot));
+    board.setPicture(ctl::tabHighlight, highlightOf(state.bargroup, hot));
 }
 
 void resetHover(WindowState& state, ControlBoard& board)

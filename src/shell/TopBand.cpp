@@ -3,6 +3,7 @@
 #include "common/AccessibleControls.h"
 #include "common/ResourcePictures.h"
 #include "common/Twips.h"
+#include "state/Controls.h"
 #include "shell/TabGroups.h"
 
 #include <QDynamicPropertyChangeEvent>
@@ -11,10 +12,10 @@
 #include <QMouseEvent>
 
 namespace {
-QLabel* picture(QWidget* parent, const char* name, QRect twipsRect)
+QLabel* picture(QWidget* parent, ctl::Control control, QRect twipsRect)
 {
     auto* l = new QLabel(parent);
-    l->setObjectName(QString::fromLatin1(name));
+    l->setObjectName(control.name());
     l->setGeometry(twips::rect(twipsRect.x(), twipsRect.y(), twipsRect.width(), twipsRect.height()));
     l->setProperty("twipsGeometry", twipsRect);
     return l;
@@ -23,22 +24,22 @@ QLabel* picture(QWidget* parent, const char* name, QRect twipsRect)
 
 TopBand::TopBand(QWidget* form) : QObject(form)
 {
-    banner_ = picture(form, "Imagebar", {1095, 15, 13920, 1380});
+    banner_ = picture(form, ctl::banner, {1095, 15, 13920, 1380});
     banner_->setPixmap(ResourcePictures::picture(802));
     banner_->setProperty("picture", 802);
     // The tabs are named by the captions the banner shows.
     banner_->installEventFilter(this);
-    auto* filler = picture(form, "Imagebar1", {15000, 15, 210, 1380});
+    auto* filler = picture(form, ctl::bannerFiller, {15000, 15, 210, 1380});
     filler->setScaledContents(true);
     filler->setPixmap(ResourcePictures::picture(802).copy(ResourcePictures::picture(802).width() - 8, 0, 8,
                                                          ResourcePictures::picture(802).height()));
 
-    auto* highlight = picture(form, "Image3", {ResourcePictures::tabLeft(0), 180, ResourcePictures::tabWidth,
+    auto* highlight = picture(form, ctl::tabHighlight, {ResourcePictures::tabLeft(0), 180, ResourcePictures::tabWidth,
                                                ResourcePictures::tabHeight});
     highlight->hide();
 
     for (int i = 0; i < 8; ++i) {
-        auto* tab = picture(form, QStringLiteral("Label1(%1)").arg(i).toLatin1().constData(),
+        auto* tab = picture(form, ctl::tabs[i],
                             {ResourcePictures::tabLeft(i), 180, ResourcePictures::tabWidth, 1100});
         tab->setAttribute(Qt::WA_TranslucentBackground);
         tab->setCursor(Qt::PointingHandCursor);
@@ -49,12 +50,12 @@ TopBand::TopBand(QWidget* form) : QObject(form)
     }
     nameTabs();
 
-    logo_ = picture(form, "Picture13", {15, 0, 2565, 1395});
+    logo_ = picture(form, ctl::logo, {15, 0, 2565, 1395});
     logo_->setPixmap(ResourcePictures::picture(812));
     logo_->setProperty("picture", 812);
     logo_->setMouseTracking(true);
     logo_->installEventFilter(this);
-    areas_ = picture(form, "Label45", {15, 420, 2535, 975});
+    areas_ = picture(form, ctl::groupAreas, {15, 420, 2535, 975});
     areas_->setAttribute(Qt::WA_TranslucentBackground);
     areas_->setCursor(Qt::PointingHandCursor);
     areas_->setMouseTracking(true);
@@ -111,12 +112,12 @@ bool TopBand::eventFilter(QObject* watched, QEvent* event)
         } else if (watched == logo_) {
             if (!press)
                 emit logoUpperHovered();
-        } else if (name.startsWith(QLatin1String("Label1("))) {
+        } else if (ctl::tabs.holds(name)) {
             const int index = name.mid(7, 1).toInt();
             if (!press)
                 emit tabHovered(index);
         }
-    } else if (event->type() == QEvent::MouseButtonRelease && name.startsWith(QLatin1String("Label1("))) {
+    } else if (event->type() == QEvent::MouseButtonRelease && ctl::tabs.holds(name)) {
         if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
             emit tabClicked(name.mid(7, 1).toInt());
     }
