@@ -70,12 +70,12 @@ namespace {
 
 // The search-panel buttons that show a picture of their own under the pointer.
 // (The keyword panel's "保存", Command17, is not one of them in this window.)
-constexpr const char* hoverButtons[] = {"Command14", "Command15", "Command27"};
+constexpr ctl::Control hoverButtons[] = {ctl::batchCommand, ctl::keyDataReportCommand, ctl::intelligentReportCommand};
 
-QWidget* pane(QWidget* parent, const char* name, QColor colour)
+QWidget* pane(QWidget* parent, ctl::Control control, QColor colour)
 {
     auto* w = new QWidget(parent);
-    w->setObjectName(QString::fromLatin1(name));
+    w->setObjectName(control.name());
     w->setAutoFillBackground(true);
     QPalette pal = w->palette();
     pal.setColor(QPalette::Window, colour);
@@ -83,10 +83,10 @@ QWidget* pane(QWidget* parent, const char* name, QColor colour)
     return w;
 }
 
-QTimer* timer(QObject* parent, const char* name, int interval)
+QTimer* timer(QObject* parent, ctl::Control control, int interval)
 {
     auto* t = new QTimer(parent);
-    t->setObjectName(QString::fromLatin1(name));
+    t->setObjectName(control.name());
     t->setInterval(interval);
     return t;
 }
@@ -96,14 +96,14 @@ QTimer* timer(QObject* parent, const char* name, int interval)
 MainWindow::MainWindow(Program& program, Dialogs& dialogs, ProgramLauncher& launcher, QWidget* parent)
     : QMainWindow(parent), program_(program), dialogs_(dialogs), launcher_(launcher)
 {
-    setObjectName(QStringLiteral("frmmain"));
+    setObjectName(ctl::mainWindow.name());
     setWindowTitle(title());
     buildControls();
     for (DocumentView* view : {web1_, web2_, web3_})
         view->setServedRoot(program_.dataRoot());
     board_ = std::make_unique<WidgetControlBoard>(this);
-    board_->setWidth(QStringLiteral("frmmain"), 15240);
-    board_->setHeight(QStringLiteral("frmmain"), 11010);
+    board_->setWidth(ctl::mainWindow, 15240);
+    board_->setHeight(ctl::mainWindow, 11010);
     cursorX = [this] { return twips::fromPx(usekz_->mapFromGlobal(QCursor::pos()).x()); };
     fileProblems_ = std::make_unique<FileProblems>(dialogs_);
     writeFailures_ = std::make_unique<WriteFailures>(dialogs_);
@@ -112,8 +112,8 @@ MainWindow::MainWindow(Program& program, Dialogs& dialogs, ProgramLauncher& laun
     program_.linkconn().setOpenFailureHandler(tellFileProblem);
 
     related_ = std::make_unique<RelatedReferences>(RelatedReferences::Controls{
-        state_, *board_, program_.linkconn(), board_->widget(QStringLiteral("Picture14")),
-        board_->widget(QStringLiteral("Picture12")), findChild<RowList*>(QStringLiteral("List6")), timer7_,
+        state_, *board_, program_.linkconn(), board_->widget(ctl::referenceStrip),
+        board_->widget(ctl::examplesPanel), findChild<RowList*>(ctl::examplesList.name()), timer7_,
         [this](const QString& code) { opener_->openForReader(code); }});
     favorites_ = std::make_unique<Favorites>(Favorites::Controls{
         state_, *board_, dialogs_, *writeFailures_, program_.mainconn(), favoritesPanel_, [this] { return web1_->bodyText(); },
@@ -144,7 +144,7 @@ MainWindow::MainWindow(Program& program, Dialogs& dialogs, ProgramLauncher& laun
     TreeInteraction::Effects effects;
     effects.stopStepTimer = [this] { timer2_->stop(); };
     effects.startStepTimer = [this] { timer2_->start(); };
-    effects.quickMarking = [this] { return board_->isChecked(QStringLiteral("check1(0)")); };
+    effects.quickMarking = [this] { return board_->isChecked(ctl::markOptions[0]); };
     effects.resetHover = [this] { tabgroups::buttonstate(*board_, state_); };
     effects.removeRelatedLinks = [this] { related_->removeLinks(); };
     treeInteraction_ = std::make_unique<TreeInteraction>(state_, *tree_, *opener_, *board_, effects);
@@ -188,7 +188,7 @@ MainWindow::MainWindow(Program& program, Dialogs& dialogs, ProgramLauncher& laun
         textsize::defaultPath()});
     batch_ = std::make_unique<BatchRetrieval>(BatchRetrieval::Controls{
         state_, *board_, program_.mainconn(), dialogs_, searchPanel_->resultRows(), *tree_,
-        board_->widget(QStringLiteral("Frame18"))});
+        board_->widget(ctl::batchPanel)});
     autoRun_ = std::make_unique<AutoRun>(state_, *tree_, *opener_, *board_,
                                          AutoRun::Timer{[this] { timer2_->start(); }, [this] { timer2_->stop(); },
                                                         [this] { return timer2_->isActive(); }});
@@ -210,7 +210,7 @@ QString MainWindow::title()
 void MainWindow::buildControls()
 {
     form_ = new QWidget(this);
-    form_->setObjectName(QStringLiteral("form"));
+    form_->setObjectName(ctl::clientArea.name());
     form_->setAutoFillBackground(true);
     QPalette white = form_->palette();
     white.setColor(QPalette::Window, Qt::white);
@@ -219,12 +219,12 @@ void MainWindow::buildControls()
 
     topBand_ = new TopBand(form_);
 
-    usekz_ = pane(form_, "usekz", Qt::white);
+    usekz_ = pane(form_, ctl::workArea, Qt::white);
     usekz_->setGeometry(twips::rect(165, 1425, 15090, 9510));
     usekz_->setProperty("twipsGeometry", QRect(165, 1425, 15090, 9510));
     usekz_->hide();
 
-    picture2_ = pane(usekz_, "Picture2", QColor(0xC0, 0xC0, 0xC0));
+    picture2_ = pane(usekz_, ctl::leftPane, QColor(0xC0, 0xC0, 0xC0));
     picture2_->setGeometry(twips::rect(45, 15, 3465, 8325));
     searchPanel_ = new SearchPanel(picture2_);
     searchPanel_->setGeometry(twips::rect(10, 50, 3465, 8625));
@@ -235,17 +235,17 @@ void MainWindow::buildControls()
     tree_ = new TreeView1(picture2_);
     tree_->setGeometry(twips::rect(10, 570, 3460, 6300));
     tree_->setProperty("twipsGeometry", QRect(10, 570, 3460, 6300));
-    if (QWidget* menu = searchPanel_->findChild<QWidget*>(QStringLiteral("Frame8(0)"))) {
+    if (QWidget* menu = searchPanel_->findChild<QWidget*>(ctl::advancedMenuFrames[0].name())) {
         menu->setParent(picture2_);
         menu->raise();
     }
     querycenter::buildIntoLeftPane(picture2_);
-    auto* thumbnails = controls::button(searchPanel_, QStringLiteral("Command48"), QStringLiteral("缩略图显示"),
+    auto* thumbnails = controls::button(searchPanel_, ctl::thumbnailsCommand.name(), QStringLiteral("缩略图显示"),
                                         {2280, 200, 1050, 360});
     thumbnails->hide();
 
     auto* split = new QPushButton(usekz_);
-    split->setObjectName(QStringLiteral("image1"));
+    split->setObjectName(ctl::splitter.name());
     split->setAccessibleName(QStringLiteral("分隔条"));
     split->setFlat(true);
     split->setCursor(Qt::SizeHorCursor);
@@ -255,7 +255,7 @@ void MainWindow::buildControls()
     split->hide();
     splitter_ = split;
 
-    picture1_ = pane(usekz_, "Picture1", Qt::white);
+    picture1_ = pane(usekz_, ctl::documentPane, Qt::white);
     picture1_->setGeometry(twips::rect(3585, -30, 8460, 6780));
     buildDocumentPane();
 
@@ -265,36 +265,38 @@ void MainWindow::buildControls()
     favoritesPanel_ = new FavoritesPanel(form_);
 
     auto* ticker = new TickerLine(form_);
-    ticker->setObjectName(QStringLiteral("Text2"));
+    ticker->setObjectName(ctl::ticker.name());
     ticker->setGeometry(twips::rect(195, 9525, 15030, 420));
     ticker->setText(Ticker::firstText());
     ticker->hide();
 
     // The keyword panel's opening commands lie on the window's top edge, hidden.
     auto* folder = new PictureButton(QStringLiteral("修改文件夹"), 102, form_);
-    folder->setObjectName(QStringLiteral("Command16"));
+    folder->setObjectName(ctl::keywordFolderOpen.name());
     // Side by side (the design lays them over each other: they were never shown together).
     folder->setGeometry(twips::rect(7380, 0, 1200, 285));
     folder->hide();
-    controls::button(form_, QStringLiteral("Command56"), QStringLiteral("导航技术关键字"), {8640, 0, 1500, 285})->hide();
-    controls::button(form_, QStringLiteral("Command57"), QStringLiteral("导航实例关键字"), {10200, 0, 1500, 285})->hide();
+    controls::button(form_, ctl::technologyKeywordsOpen.name(), QStringLiteral("导航技术关键字"),
+                     {8640, 0, 1500, 285})->hide();
+    controls::button(form_, ctl::exampleKeywordsOpen.name(), QStringLiteral("导航实例关键字"),
+                     {10200, 0, 1500, 285})->hide();
     // Shows and hides the auxiliary dictionaries bar.
-    controls::button(form_, QStringLiteral("AuxBarToggle"), QStringLiteral("辅助词典"), {13800, 0, 1200, 285});
+    controls::button(form_, ctl::auxiliaryBarToggle.name(), QStringLiteral("辅助词典"), {13800, 0, 1200, 285});
 
     overlay_ = new ProgressOverlay(form_);
 
     // The auxiliary view lies outside the visible area.
-    web2_ = new DocumentView(QStringLiteral("WebBrowser2"), form_);
+    web2_ = new DocumentView(ctl::auxiliaryView.name(), form_);
     web2_->setLoadWhenShown(true);
     web2_->setGeometry(-2000, -2000, 400, 300);
     web2_->hide();
 
-    timer1_ = timer(this, "Timer1", 300);
-    timer2_ = timer(this, "Timer2", 1500);
-    timer3_ = timer(this, "Timer3", 300);
-    timer4_ = timer(this, "Timer4", 300);
-    timer5_ = timer(this, "Timer5", 2000);
-    timer7_ = timer(this, "Timer7", 50);
+    timer1_ = timer(this, ctl::selectionTimer, 300);
+    timer2_ = timer(this, ctl::stepTimer, 1500);
+    timer3_ = timer(this, ctl::markTimer, 300);
+    timer4_ = timer(this, ctl::tickerTimer, 300);
+    timer5_ = timer(this, ctl::reportTimer, 2000);
+    timer7_ = timer(this, ctl::referenceTimer, 50);
 }
 
 void MainWindow::buildDocumentPane()
@@ -302,67 +304,68 @@ void MainWindow::buildDocumentPane()
     toolbar_ = new ReadingToolbar(picture1_);
     toolbar_->setGeometry(0, 0, picture1_->width(), twips::toPx(570));
 
-    web1_ = new DocumentView(QStringLiteral("WebBrowser1"), picture1_);
-    web3_ = new DocumentView(QStringLiteral("WebBrowser3"), picture1_);
+    web1_ = new DocumentView(ctl::pageView.name(), picture1_);
+    web3_ = new DocumentView(ctl::sourceView.name(), picture1_);
     web3_->setLoadWhenShown(true);
     web3_->hide();
     text15_ = new QPlainTextEdit(picture1_);
-    text15_->setObjectName(QStringLiteral("Text15"));
+    text15_->setObjectName(ctl::sourceText.name());
     text15_->setReadOnly(true);
     text15_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     text15_->setFont(fonts::fixedSong(10));  // source code, in columns
     text15_->hide();
     companion_ = new CompanionBar(picture1_);
 
-    auto* examples = controls::frame(picture1_, QStringLiteral("Picture12"), {0, 500, 2565, 2565});
+    auto* examples = controls::frame(picture1_, ctl::examplesPanel.name(), {0, 500, 2565, 2565});
     examples->setAutoFillBackground(true);
     examples->hide();
     // The panel's heading picture: its title on a band.
-    auto* heading = controls::label(examples, QStringLiteral("Picture12Heading"), QStringLiteral(" 相关实例"), {0, 0, 2565, 345});
+    auto* heading = controls::label(examples, ctl::examplesHeading.name(), QStringLiteral(" 相关实例"), {0, 0, 2565, 345});
     heading->setStyleSheet(QStringLiteral("background: #34569a; color: white; font-weight: bold;"));
     heading->setAttribute(Qt::WA_TransparentForMouseEvents);  // a click on it folds the panel
-    auto* list6 = controls::listBox(examples, QStringLiteral("List6"), {-15, 345, 2565, 2200});
+    auto* list6 = controls::listBox(examples, ctl::examplesList.name(), {-15, 345, 2565, 2200});
     list6->elideToWidth();  // the panel is sized to its rows: a scroll bar would cover the last
     list6->setStyleSheet(QStringLiteral("QListView { background: %1; color: %2; }")
                              .arg(controls::cssColour(0xF5F5F5), controls::cssColour(0x347896)));
-    auto* references = controls::frame(picture1_, QStringLiteral("Picture14"), {0, 0, 8000, 435});
+    auto* references = controls::frame(picture1_, ctl::referenceStrip.name(), {0, 0, 8000, 435});
     references->hide();
     references->setProperty("tag", QStringLiteral("0"));
-    auto* label9 = controls::label(references, QStringLiteral("Label9"), QStringLiteral("参考导航："), {120, 70, 1200, 255});
+    auto* label9 = controls::label(references, ctl::referenceCaption.name(), QStringLiteral("参考导航："),
+                                   {120, 70, 1200, 255});
     label9->setStyleSheet(QStringLiteral("color: red;"));
     label9->hide();
-    controls::label(references, QStringLiteral("Label32(0)"), QString(), {150, 100, 1000, 255})->hide();
-    auto* fold = controls::label(references, QStringLiteral("Image4"), QString(), {7700, 40, 285, 285});
+    controls::label(references, ctl::referenceLinks[0].name(), QString(), {150, 100, 1000, 255})->hide();
+    auto* fold = controls::label(references, ctl::referenceFold.name(), QString(), {7700, 40, 285, 285});
     fold->setPixmap(ResourcePictures::picture(1011));
     fold->hide();
-    for (const char* name : {"Command49", "Command50", "Command51"}) {
-        const QString caption = name == QLatin1String("Command49")   ? QStringLiteral("上一页")
-                                : name == QLatin1String("Command50") ? QStringLiteral("下一页")
-                                                                    : QStringLiteral("恢复缩略图");
-        auto* b = controls::button(picture1_, QString::fromLatin1(name), caption, {0, 0, 1170, 390});
+    for (const ctl::Control command : {ctl::thumbnailsPrevious, ctl::thumbnailsNext, ctl::thumbnailsRestore}) {
+        const QString caption = command == ctl::thumbnailsPrevious ? QStringLiteral("上一页")
+                                : command == ctl::thumbnailsNext   ? QStringLiteral("下一页")
+                                                                   : QStringLiteral("恢复缩略图");
+        auto* b = controls::button(picture1_, command.name(), caption, {0, 0, 1170, 390});
         b->setStyleSheet(QStringLiteral("background: %1; color: white;").arg(controls::cssColour(0x0080FF)));
         b->hide();
     }
-    controls::label(picture1_, QStringLiteral("Image7(0)"), QString(), {100, 700, 1000, 1000})->hide();
+    controls::label(picture1_, ctl::thumbnailPictures[0].name(), QString(), {100, 700, 1000, 1000})->hide();
 }
 
 void MainWindow::wire()
 {
     connect(topBand_, &TopBand::tabClicked, this, [this](int i) { tabs_->label1Click(i); });
-    const auto onClick = [this](const char* name, auto handler) {
-        connect(findChild<QAbstractButton*>(QString::fromLatin1(name)), &QAbstractButton::clicked, this, handler);
+    const auto onClick = [this](ctl::Control control, auto handler) {
+        connect(findChild<QAbstractButton*>(control.name()), &QAbstractButton::clicked, this, handler);
     };
-    onClick("Command14", [this] { batch_->open(); });
-    onClick("Command48", [this] { thumbnails_->start(); });
-    onClick("Command49", [this] { thumbnails_->previousPage(); });
-    onClick("Command50", [this] { thumbnails_->nextPage(); });
-    onClick("Command51", [this] { thumbnails_->restore(); });
-    onClick("AuxBarToggle", [this] { toggleAuxiliaryBar(); });
-    onClick("Command16", [this] { keywords_->openTitleRename(); });
-    onClick("Command56", [this] { keywords_->openMode(1); });
-    onClick("Command57", [this] { keywords_->openMode(2); });
-    for (const char* entry : {"Command16", "Command56", "Command57"})
-        findChild<QWidget*>(QString::fromLatin1(entry))->raise();  // over the top band
+    onClick(ctl::batchCommand, [this] { batch_->open(); });
+    onClick(ctl::thumbnailsCommand, [this] { thumbnails_->start(); });
+    onClick(ctl::thumbnailsPrevious, [this] { thumbnails_->previousPage(); });
+    onClick(ctl::thumbnailsNext, [this] { thumbnails_->nextPage(); });
+    onClick(ctl::thumbnailsRestore, [this] { thumbnails_->restore(); });
+    onClick(ctl::auxiliaryBarToggle, [this] { toggleAuxiliaryBar(); });
+    onClick(ctl::keywordFolderOpen, [this] { keywords_->openTitleRename(); });
+    onClick(ctl::technologyKeywordsOpen, [this] { keywords_->openMode(1); });
+    onClick(ctl::exampleKeywordsOpen, [this] { keywords_->openMode(2); });
+    for (const ctl::Control entry : {ctl::keywordFolderOpen, ctl::technologyKeywordsOpen, ctl::exampleKeywordsOpen})
+        findChild<QWidget*>(entry.name())->raise();  // over the top band
     connect(topBand_, &TopBand::tabHovered, this, [this](int i) { tabgroups::tabHover(state_, *board_, i); });
     connect(topBand_, &TopBand::groupAreaHovered, this, [this](int x, int y, int h) {
         tabgroups::groupHover(state_, *board_, tabgroups::areaAt(x, y, h));
@@ -401,8 +404,8 @@ void MainWindow::wire()
         w->installEventFilter(this);
         w->setMouseTracking(true);
     }
-    for (const char* name : hoverButtons)
-        if (QWidget* w = board_->widget(QString::fromLatin1(name)))
+    for (const ctl::Control button : hoverButtons)
+        if (QWidget* w = board_->widget(button))
             w->installEventFilter(this);
 }
 
@@ -414,8 +417,8 @@ bool MainWindow::overHoverButton(QObject* watched, const QPoint& at) const
     // Moves over a button that its parents receive (the button tracks no moves)
     // and the button's own moves belong to the button's hover.
     for (QWidget* x = w->childAt(at) ? w->childAt(at) : w; x; x = x->parentWidget())
-        for (const char* name : hoverButtons)
-            if (x->objectName() == QLatin1String(name))
+        for (const ctl::Control button : hoverButtons)
+            if (x->objectName() == button.name())
                 return true;
     return false;
 }
@@ -467,10 +470,10 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
 
 void MainWindow::create()
 {
-    board_->setRange(QStringLiteral("HScroll1"), 1000, 100, 200);
-    board_->setPicture(QStringLiteral("Imagebar"), 802);
-    board_->setTop(QStringLiteral("Image3"), 180);
-    board_->hide(QStringLiteral("Image3"));
+    board_->setRange(ctl::resultScroller, 1000, 100, 200);
+    board_->setPicture(ctl::banner, 802);
+    board_->setTop(ctl::tabHighlight, 180);
+    board_->hide(ctl::tabHighlight);
     state_.bargroup = QStringLiteral("1");
     state_.hottab = QStringLiteral("0");
     // The window opens on the programming classroom, and the view variables say so
@@ -479,10 +482,10 @@ void MainWindow::create()
     tabs_->label1Click(0);
     firstPreparation();
     state_.docopen = 0;
-    board_->setPicture(QStringLiteral("Picture13"), 812);
+    board_->setPicture(ctl::logo, 812);
     state_.walkmode = 1;
     state_.scrollstep = 0;
-    board_->setTag(QStringLiteral("Picture14"), QStringLiteral("0"));
+    board_->setTag(ctl::referenceStrip, QStringLiteral("0"));
     web2_->navigate(program_.path(QStringLiteral("/orlune/1999282828/0000001.jpg")));
 }
 
@@ -494,15 +497,15 @@ void MainWindow::firstPreparation()
     state_.splitdrag = 0;
     state_.leftbarwidth = 0;
     windowlayout::prepareScroller(*board_);
-    board_->setLeft(QStringLiteral("Picture2"), 10);
-    board_->setLeft(QStringLiteral("datalist2"), 20);
-    board_->setLeft(QStringLiteral("TreeView1"), 10);
+    board_->setLeft(ctl::leftPane, 10);
+    board_->setLeft(ctl::resultList, 20);
+    board_->setLeft(ctl::tree, 10);
     searchPanel_->combo2()->clear();
     timer5_->stop();
     windowlayout::startform11(*board_, state_);
     prepared_ = true;
     relayout();
-    board_->show(QStringLiteral("usekz"));
+    board_->show(ctl::workArea);
 }
 
 void MainWindow::load()
@@ -515,22 +518,22 @@ void MainWindow::load()
 void MainWindow::activate()
 {
     ControlBoard& b = *board_;
-    b.show(QStringLiteral("Picture2"));
+    b.show(ctl::leftPane);
     runTimer1WhenNeeded();
     timer3_->start();
-    b.setBackColor(QStringLiteral("Command4"), SearchPanel::selectedColour());
+    b.setBackColor(ctl::treeCommand, SearchPanel::selectedColour());
     // The view variables stay those of the tab shown (the study directory).
     state_.companionmode = 0;
     state_.hoverstate = QStringLiteral("no");
-    b.setCaption(QStringLiteral("Label5"), QStringLiteral("从零开始"));
-    b.setLeft(QStringLiteral("HScroll1"), 0);
-    b.setLeft(QStringLiteral("Frame15"), -50);
-    b.setTop(QStringLiteral("Frame5"), 50);
-    b.setLeft(QStringLiteral("Frame5"), 10);
-    b.hide(QStringLiteral("Frame13"));
-    b.setBackColor(QStringLiteral("Picture14"), QColor(254, 255, 230));
-    b.setTop(QStringLiteral("Label9"), 70);
-    b.setTop(QStringLiteral("Image4"), 40);
+    b.setCaption(ctl::searchPanelTitle, QStringLiteral("从零开始"));
+    b.setLeft(ctl::resultScroller, 0);
+    b.setLeft(ctl::multiKeywordPanel, -50);
+    b.setTop(ctl::searchPanel, 50);
+    b.setLeft(ctl::searchPanel, 10);
+    b.hide(ctl::searchRowCover);
+    b.setBackColor(ctl::referenceStrip, QColor(254, 255, 230));
+    b.setTop(ctl::referenceCaption, 70);
+    b.setTop(ctl::referenceFold, 40);
 }
 
 void MainWindow::changeEvent(QEvent* event)
@@ -633,7 +636,7 @@ void MainWindow::timer4Tick()
     if (!timer4_->isActive())
         return;
     reading_->clipboardGuardTick();
-    if (auto* ticker = qobject_cast<TickerLine*>(board_->widget(QStringLiteral("Text2"))))
+    if (auto* ticker = qobject_cast<TickerLine*>(board_->widget(ctl::ticker)))
         ticker->setText(Ticker::tick(ticker->text()));
     if (state_.curtable.isEmpty())
         state_.curtable = QStringLiteral("jszx");
@@ -650,7 +653,7 @@ void MainWindow::label5Click()
 {
     treebuilders::label5Click(
         state_, program_.mainconn(), *tree_, searchRows_, searchPanel_->combo2()->currentText(), program_.dataRoot(),
-        {[this](const QString& c) { board_->setCaption(QStringLiteral("Label5"), c); },
+        {[this](const QString& c) { board_->setCaption(ctl::searchPanelTitle, c); },
          [this](const QString& p) { web1_->navigate(p); }, [this] { windowlayout::startform(*board_, state_); }});
 }
 
@@ -689,7 +692,7 @@ void MainWindow::leavePage()
     for (int i = 1; i <= 3; ++i)
         companion_->setTag(i, QString());
     // The keyword panel edits the record shown; with the page gone it has nothing to edit.
-    if (board_->isVisible(QStringLiteral("Frame11")))
+    if (board_->isVisible(ctl::keywordPanel))
         keywords_->hidePanel();
     state_.shownrecord.clear();
 }
@@ -698,8 +701,8 @@ void MainWindow::toggleAuxiliaryBar()
 {
     const bool show = auxiliaryBar_->isHidden();
     state_.leftbarwidth = show ? AuxiliaryBar::width : 0;
-    board_->setLeft(QStringLiteral("Frame1"), 0);
-    board_->setVisible(QStringLiteral("Frame1"), show);
+    board_->setLeft(ctl::auxiliaryBar, 0);
+    board_->setVisible(ctl::auxiliaryBar, show);
     auxiliaryBar_->raise();
     relayout();
 }
