@@ -17,7 +17,8 @@ NotesPanel::NotesPanel(QWidget* parent) : QFrame(parent)
     setObjectName(ctl::notesPanel.name());
     resize(twips::toPx(5850), twips::toPx(5565));
     setAutoFillBackground(true);
-    setStyleSheet(QStringLiteral("#Frame24 { background: rgb(52, 95, 191); } #Frame24 QLabel, #Frame24 QCheckBox { color: white; }"));
+    setStyleSheet(QStringLiteral("#%1 { background: rgb(52, 95, 191); } #%1 QLabel, #%1 QCheckBox { color: white; }")
+                      .arg(ctl::notesPanel.name()));
     auto* layout = new QVBoxLayout(this);
     auto* heading = new QLabel(QStringLiteral("心得管理"), this);
     QFont bold = heading->font();

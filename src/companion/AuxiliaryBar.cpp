@@ -45,7 +45,7 @@ AuxiliaryBar::AuxiliaryBar(QWidget* parent, ControlBoard& board, CompanionItems&
     setObjectName(ctl::auxiliaryBar.name());
     setGeometry(twips::rect(0, 0, width, 6000));
     setAutoFillBackground(true);
-    setStyleSheet(QStringLiteral("#Frame1 { background: #1f3a68; }"));
+    setStyleSheet(QStringLiteral("#%1 { background: #1f3a68; }").arg(ctl::auxiliaryBar.name()));
     auto* strip = controls::label(this, ctl::auxiliaryBarHeading.name(), QStringLiteral(" 辅助词典"), {0, 0, width, 240});
     strip->setStyleSheet(QStringLiteral("background: #34569a; color: white;"));
     auto* line = new QFrame(this);

@@ -38,8 +38,9 @@ KeywordPanel::KeywordPanel(QWidget* parent) : QGroupBox(QStringLiteral("目录�
     setObjectName(ctl::keywordPanel.name());
     resize(twips::toPx(7815), twips::toPx(6645));
     setAutoFillBackground(true);
-    setStyleSheet(QStringLiteral("#Frame11 { background: #f4f6fa; border: 1px solid #8a98b0; margin-top: 8px; }"
-                                 "#Frame11::title { color: red; subcontrol-origin: margin; left: 8px; }"));
+    setStyleSheet(QStringLiteral("#%1 { background: #f4f6fa; border: 1px solid #8a98b0; margin-top: 8px; }"
+                                 "#%1::title { color: red; subcontrol-origin: margin; left: 8px; }")
+                      .arg(ctl::keywordPanel.name()));
 
     text16_ = field(this, ctl::keywordNumber, "序号：", {1155, 300, 2895, 300}, true);
     text17_ = field(this, ctl::keywordFolderName, "目录名称：", {1155, 675, 2895, 300}, true);

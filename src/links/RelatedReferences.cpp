@@ -53,7 +53,8 @@ RelatedReferences::RelatedReferences(Controls c) : c_(std::move(c))
     // The orange frame drawn just inside the strip.
     auto* shape = new QFrame(c_.strip);
     shape->setObjectName(ctl::referenceBorder.name());
-    shape->setStyleSheet(QStringLiteral("#Shape1 { border: 1px solid #FF8000; background: transparent; }"));
+    shape->setStyleSheet(QStringLiteral("#%1 { border: 1px solid #FF8000; background: transparent; }")
+                             .arg(ctl::referenceBorder.name()));
     shape->setAttribute(Qt::WA_TransparentForMouseEvents);
     shape->setGeometry(twips::rect(10, 10, 8000 - 20, lineHeight - 20));
     shape->lower();

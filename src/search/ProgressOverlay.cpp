@@ -24,7 +24,8 @@ ProgressOverlay::ProgressOverlay(QWidget* form) : QFrame(form)
     setGeometry(twips::rect(design.x(), design.y(), design.width(), design.height()));
     setProperty("twipsGeometry", design);
     setFrameShape(QFrame::NoFrame);
-    setStyleSheet(QStringLiteral("#Frame21 { background: %1; }").arg(controls::cssColour(0xE0E0E0)));
+    setStyleSheet(
+        QStringLiteral("#%1 { background: %2; }").arg(ctl::progressOverlay.name(), controls::cssColour(0xE0E0E0)));
     setAttribute(Qt::WA_StyledBackground);
 
     auto* beside = controls::textBox(this, ctl::progressTexts[1].name(), {30, 30, 10140, 615});
@@ -37,8 +38,9 @@ ProgressOverlay::ProgressOverlay(QWidget* form) : QFrame(form)
     beside->setStyleSheet(QStringLiteral("QLineEdit { background: %1; color: black; }").arg(controls::cssColour(0xE0E0E0)));
 
     auto* bar = controls::frame(this, ctl::progressBar.name(), {30, 30, 6870, 615});
-    bar->setStyleSheet(QStringLiteral("#Picture4 { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #ff5a4a, "
-                                      "stop:0.5 #e00000, stop:1 #a00000); }"));
+    bar->setStyleSheet(QStringLiteral("#%1 { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #ff5a4a, "
+                                      "stop:0.5 #e00000, stop:1 #a00000); }")
+                           .arg(ctl::progressBar.name()));
     bar->setAttribute(Qt::WA_StyledBackground);
     bar->setCursor(Qt::PointingHandCursor);
     auto* label = new QLabel(text(), bar);

@@ -138,7 +138,7 @@ ReadingToolbar::ReadingToolbar(QWidget* parent) : QFrame(parent)
 
     auto* hoverBox = controls::frame(this, ctl::toolbarHoverBox.name(), {0, 40, 450, 435});
     hoverBox->setFrameShape(QFrame::Box);
-    hoverBox->setStyleSheet(QStringLiteral("#Shape9 { border: 1px solid #8fa3c0; }"));
+    hoverBox->setStyleSheet(QStringLiteral("#%1 { border: 1px solid #8fa3c0; }").arg(ctl::toolbarHoverBox.name()));
     hoverBox->hide();
     QFont captionFont = fonts::song(9);
     for (int i = 0; i < buttons; ++i) {
