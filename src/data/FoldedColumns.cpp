@@ -17,10 +17,10 @@ QStringList columnsOf(Database& db, const QString& schema, const QString& table)
     return names;
 }
 
-bool hasTable(Database& db, const QString& schema, const QString& table)
+bool has(Database& db, const QString& schema, const char* type, const QString& name)
 {
-    const QueryResult r =
-        db.query(QStringLiteral("select count(*) from %1.sqlite_master where type = 'table' and name = ?").arg(schema), {table});
+    const QueryResult r = db.query(
+        QStringLiteral("select count(*) from %1.sqlite_master where type = ? and name = ?").arg(schema), {QString::fromLatin1(type), name});
     return !r.rows.empty() && r.rows.front().value(0).toInt() > 0;
 }
 
@@ -32,7 +32,7 @@ void foldCenter(Database& db, const QString& schema, const QString& table)
     createCenterIndexes(db, schema, table);
     // The pieces of the page text were taken from the unfolded text.
     const QString grams = substringindex::tableOf(table);
-    if (hasTable(db, schema, grams)) {
+    if (has(db, schema, "table", grams)) {
         substringindex::Builder builder;
         db.forEachRow(QStringLiteral("select rowid, mark from %1 order by rowid").arg(t), {},
                       [&](const RowView& row) { builder.add(row.text(0).toLongLong(), row.text(1)); });
@@ -63,6 +63,9 @@ QString titleFolds()
 
 void createCenterIndexes(Database& db, const QString& schema, const QString& table)
 {
+    // Title searches test every title: this index answers them (and gives code order)
+    // without reading the rows, whose page text would otherwise be read along.
+    db.execute(QStringLiteral("create index if not exists %1.%2_fscan on %2 (xxbh, name, link, fname)").arg(schema, table));
     db.execute(QStringLiteral("create index if not exists %1.%2_fname on %2 (fname collate nocase, xxbh)").arg(schema, table));
     // The type-ahead finds a title by its beginning as like compares it, unless folding
     // changes more than the case of an ASCII letter within the beginning typed: those
@@ -84,8 +87,14 @@ void ensure(Database& db, const QString& schema, const DataFile& file)
         const QStringList columns = columnsOf(db, schema, table);
         const bool center = columns.contains(QLatin1String("name")) && columns.contains(QLatin1String("mark"));
         const bool titleIndex = table == QLatin1String("suoyin") && columns.contains(QLatin1String("sy"));
-        if ((!center && !titleIndex) || columns.contains(QLatin1String(center ? "fname" : "fsy")))
+        if (!center && !titleIndex)
             continue;
+        if (columns.contains(QLatin1String(center ? "fname" : "fsy"))) {
+            // Folded already; a library written before its title-search index gets it.
+            if (center && !has(db, schema, "index", table + QStringLiteral("_fscan")))
+                createCenterIndexes(db, schema, table);
+            continue;
+        }
         db.execute(QStringLiteral("savepoint orlune_fold"));
         try {
             if (center)

@@ -38,7 +38,7 @@ TEST(FoldedColumns, ALibraryWrittenBeforeIsFoldedWhenFirstOpened)
     content->executeMany("insert into jszx (xxbh, name, mark) values (?, ?, ?)",
                          {{"101210100001", "ＳＱＬ 入门", "ＳＥＬＥＣＴ 语句"}, {"101210100002", "Éclair", "plain text"}});
     auto search = lib.create(datafiles::searchOf("jszx"));
-    search->execute("create table jszx (xxbh text, name text, mark text)");
+    search->execute("create table jszx (xxbh text, name text, link text, mark text)");
     search->executeMany("insert into jszx (xxbh, name, mark) values (?, ?, ?)",
                         {{"101210100001", "ＳＱＬ 入门", "ＳＥＬＥＣＴ 语句"}, {"101210100002", "Éclair", "plain text"}});
     substringindex::build(*search, "jszx", "mark");

@@ -483,7 +483,7 @@ void Import::writeTitleIndex()
             foldedcolumns::ensure(*index, QStringLiteral("main"), file);
         else
             titleindex::create(*index);
-        titleindex::add(*index, it.value());
+        titleindex::add(*index, it.value(), existed);
         index->execute(QStringLiteral("commit"));
     }
 }

@@ -373,7 +373,7 @@ void Writer::writeTitleIndex(const QStringList& titles, const QStringList& extra
         auto db = createDatabase(*datafiles::byId(it.key()));
         db->execute(QStringLiteral("begin"));
         titleindex::create(*db);
-        titleindex::add(*db, entries);
+        titleindex::add(*db, entries, false);  // unique: `seen`
         db->execute(QStringLiteral("commit"));
     }
 }

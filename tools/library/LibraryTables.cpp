@@ -46,8 +46,16 @@ void create(Database& db)
     foldedcolumns::createTitleIndexIndexes(db, QStringLiteral("main"));
 }
 
-void add(Database& db, const QStringList& entries)
+void add(Database& db, const QStringList& entries, bool skipPresent)
 {
+    // Asking for each entry costs a scan of the table (its index ignores case): only
+    // a file that already holds entries is asked.
+    if (!skipPresent) {
+        Database::Repeated add(db, QStringLiteral("insert into suoyin (sy, fsy) values (?, ?)"));
+        for (const QString& e : entries)
+            add.run({e, foldtext::fold(e)});
+        return;
+    }
     Database::Repeated add(db, QStringLiteral("insert into suoyin (sy, fsy) select ?, ? where not exists "
                                               "(select 1 from suoyin where sy = ?)"));
     for (const QString& e : entries)

@@ -31,7 +31,8 @@ namespace titleindex {
 DataFile fileFor(const QString& entry);
 // The table and its indexes in a new file.
 void create(Database& db);
-// Adds entries not already there.
-void add(Database& db, const QStringList& entries);
+// Adds the entries; with `skipPresent`, only those not already there (entries are
+// otherwise unique already).
+void add(Database& db, const QStringList& entries, bool skipPresent);
 
 }  // namespace titleindex
