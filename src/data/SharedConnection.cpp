@@ -31,7 +31,8 @@ std::shared_ptr<Database> SharedConnection::handleFor(const DataFile& file)
         // The directories and title searches read the content file's indexes again and
         // again; a cache smaller than one of them decrypts every page on each read.
         // Pages come into the cache only as they are read.
-        if (file.id == datafiles::content().id)
+        // A search database's title index is read whole by the batch search in the same way.
+        if (file.id == datafiles::content().id || file.id.startsWith(QLatin1String("search-")))
             db->setCacheSize(contentCacheKiB);
         foldOnce(*db, QStringLiteral("main"), file);
         handles_.insert(file.id, db);
