@@ -31,14 +31,8 @@ void foldCenter(Database& db, const QString& schema, const QString& table)
     db.execute(QStringLiteral("update %1 set fname = orlune_fold(name), mark = orlune_fold(mark)").arg(t));
     createCenterIndexes(db, schema, table);
     // The pieces of the page text were taken from the unfolded text.
-    const QString grams = substringindex::tableOf(table);
-    if (has(db, schema, "table", grams)) {
-        substringindex::Builder builder;
-        db.forEachRow(QStringLiteral("select rowid, mark from %1 order by rowid").arg(t), {},
-                      [&](const RowView& row) { builder.add(row.text(0).toLongLong(), row.text(1)); });
-        db.execute(QStringLiteral("drop table %1.%2").arg(schema, grams));
-        builder.addTo(db, schema, table);
-    }
+    if (has(db, schema, "table", substringindex::tableOf(table)))
+        substringindex::build(db, table, QStringLiteral("mark"), schema);
 }
 
 void foldTitleIndex(Database& db, const QString& schema)

@@ -80,14 +80,14 @@ void Builder::add(qint64 rowid, const QString& text)
     }
 }
 
-void Builder::write(Database& db, const QString& table)
+void Builder::write(Database& db, const QString& table, const QString& schema)
 {
     std::vector<qint64> keys;
     keys.reserve(index_.size());
     for (const auto& [g, p] : index_)
         keys.push_back(g);
     std::sort(keys.begin(), keys.end());
-    const QString name = tableOf(table);
+    const QString name = schema + QLatin1Char('.') + tableOf(table);
     db.execute(QStringLiteral("drop table if exists %1").arg(name));
     db.execute(QStringLiteral("create table %1 (gram integer primary key, rowids blob)").arg(name));
     Database::Repeated insert(db, QStringLiteral("insert into %1 (gram, rowids) values (?, ?)").arg(name));
@@ -128,14 +128,12 @@ void Builder::addTo(Database& db, const QString& schema, const QString& table)
     }
 }
 
-void build(Database& db, const QString& table, const QString& column)
+void build(Database& db, const QString& table, const QString& column, const QString& schema)
 {
     Builder builder;
-    const QueryResult rows =
-        db.query(QStringLiteral("select rowid, %1 from %2 order by rowid").arg(column, table));
-    for (const QVariantList& row : rows.rows)
-        builder.add(row.at(0).toLongLong(), row.at(1).toString());
-    builder.write(db, table);
+    db.forEachRow(QStringLiteral("select rowid, %1 from %2.%3 order by rowid").arg(column, schema, table), {},
+                  [&](const RowView& row) { builder.add(row.text(0).toLongLong(), row.text(1)); });
+    builder.write(db, table, schema);
 }
 
 std::optional<std::vector<qint64>> candidates(SharedConnection& conn, const DataFile& via, const DataFile& file,

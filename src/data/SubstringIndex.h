@@ -33,7 +33,8 @@ class Builder {
 public:
     // Rows come in ascending id order, ids from 1.
     void add(qint64 rowid, const QString& text);
-    void write(Database& db, const QString& table);
+    // Writes the index of `table` in the file attached as `schema`, replacing it.
+    void write(Database& db, const QString& table, const QString& schema = QStringLiteral("main"));
     // Adds the gathered rows to the index of `table` in the file attached as `schema`
     // (made when missing). Rows that are gone may stay in the index: it only narrows.
     void addTo(Database& db, const QString& schema, const QString& table);
@@ -46,8 +47,8 @@ private:
     std::unordered_map<qint64, Postings> index_;
 };
 
-// Writes (or rewrites) the index of `column` of `table` in `db`.
-void build(Database& db, const QString& table, const QString& column);
+// Writes (or rewrites) the index of `column` of `table` in the file attached to `db` as `schema`.
+void build(Database& db, const QString& table, const QString& column, const QString& schema = QStringLiteral("main"));
 
 // The ids of the rows of `table` in `file` that may hold `text`, ascending; nothing
 // when the index cannot answer (the file has no index, the text is shorter than two
