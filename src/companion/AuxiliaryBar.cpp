@@ -32,11 +32,6 @@ constexpr Entry design[AuxiliaryBar::entries] = {
     {"资源管理", 450, 4605, "85200001", "f"},       {"实用工具", 480, 5040, "99110001", "f"},
 };
 
-QString name(int i)
-{
-    return ctl::auxiliaryEntries[i].name();
-}
-
 }  // namespace
 
 AuxiliaryBar::AuxiliaryBar(QWidget* parent, ControlBoard& board, CompanionItems& items)
@@ -58,7 +53,7 @@ AuxiliaryBar::AuxiliaryBar(QWidget* parent, ControlBoard& board, CompanionItems&
         const bool tall = i == 5;
         // The design's captions start about 450 twips in and are 945 wide; the program's
         // fonts are wider, so every caption starts at 200 and may use the bar's width.
-        auto* l = controls::label(this, name(i), QString::fromUtf8(e.caption), {200, e.top, width - 220, tall ? 460 : 255});
+        auto* l = controls::label(this, ctl::auxiliaryEntries[i].name(), QString::fromUtf8(e.caption), {200, e.top, width - 220, tall ? 460 : 255});
         if (!tall)
             l->setFont(fonts::song(10.5));
         l->setWordWrap(tall);
@@ -68,7 +63,7 @@ AuxiliaryBar::AuxiliaryBar(QWidget* parent, ControlBoard& board, CompanionItems&
         new EventHook(l, QEvent::MouseMove, [this, i](QEvent*) { hover(i); });
         new EventHook(l, QEvent::MouseButtonRelease, [this, i](QEvent*) { open(i); }, EventHook::Consume);
         accessible::asButton(l);
-        board_.setForeColor(name(i), i == 0 ? QColor(Qt::white) : highlighted);
+        board_.setForeColor(ctl::auxiliaryEntries[i], i == 0 ? QColor(Qt::white) : highlighted);
     }
     hide();
 }
@@ -76,8 +71,8 @@ AuxiliaryBar::AuxiliaryBar(QWidget* parent, ControlBoard& board, CompanionItems&
 void AuxiliaryBar::hover(int element)
 {
     for (int i = 0; i < entries; ++i)
-        board_.setForeColor(name(i), QColor(Qt::white));
-    board_.setForeColor(name(element), QColor(255, 0, 0));
+        board_.setForeColor(ctl::auxiliaryEntries[i], QColor(Qt::white));
+    board_.setForeColor(ctl::auxiliaryEntries[element], QColor(255, 0, 0));
 }
 
 QString AuxiliaryBar::itemCode(int element)
@@ -92,6 +87,6 @@ QString AuxiliaryBar::itemKey(int element)
 
 void AuxiliaryBar::open(int element)
 {
-    if (board_.isEnabled(name(element)))
+    if (board_.isEnabled(ctl::auxiliaryEntries[element]))
         items_.callexecode(itemCode(element), itemKey(element));
 }

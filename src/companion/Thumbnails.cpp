@@ -27,17 +27,12 @@ Thumbnails::Thumbnails(Controls c) : c_(std::move(c))
         first->hide();
 }
 
-QString Thumbnails::name(int c)
-{
-    return ctl::thumbnailPictures[c].name();
-}
-
 QLabel* Thumbnails::element(int c)
 {
-    auto* l = c_.area->findChild<QLabel*>(name(c));
+    auto* l = c_.area->findChild<QLabel*>(ctl::thumbnailPictures[c].name());
     if (!l) {
         l = new QLabel(c_.area);
-        l->setObjectName(name(c));
+        l->setObjectName(ctl::thumbnailPictures[c].name());
     }
     if (!l->property("hooked").toBool()) {
         l->setProperty("hooked", true);
@@ -53,7 +48,7 @@ QLabel* Thumbnails::element(int c)
 void Thumbnails::removeElements()
 {
     for (QLabel* l : c_.area->findChildren<QLabel*>()) {
-        if (ctl::thumbnailPictures.holds(l->objectName()) && l->objectName() != name(0)) {
+        if (ctl::thumbnailPictures.holds(l->objectName()) && l->objectName() != ctl::thumbnailPictures[0].name()) {
             l->setObjectName(QString());
             l->hide();
             l->deleteLater();
@@ -64,7 +59,7 @@ void Thumbnails::removeElements()
 int Thumbnails::shownCount() const
 {
     int n = 0;
-    while (QWidget* w = c_.area->findChild<QWidget*>(name(n))) {
+    while (QWidget* w = c_.area->findChild<QWidget*>(ctl::thumbnailPictures[n].name())) {
         if (w->isHidden())
             break;
         ++n;
@@ -132,22 +127,22 @@ void Thumbnails::setimagesmall(int many)
         QLabel* l = element(c);
         l->setAccessibleName(c_.tree.text(children[size_t(i)]));
         if (c == 0) {
-            b.setLeft(name(0), 100);
-            b.setTop(name(0), 700);
-            b.setWidth(name(0), width);
-            b.setHeight(name(0), height);
+            b.setLeft(ctl::thumbnailPictures[0], 100);
+            b.setTop(ctl::thumbnailPictures[0], 700);
+            b.setWidth(ctl::thumbnailPictures[0], width);
+            b.setHeight(ctl::thumbnailPictures[0], height);
         } else {
-            b.setLeft(name(c), (b.width(name(0)) + 50) * (c % 4) + b.left(name(0)));
-            b.setTop(name(c), ((c + 4) / 4 - 1) * (b.height(name(0)) + 200) + b.top(name(0)));
-            b.setWidth(name(c), b.width(name(0)));
-            b.setHeight(name(c), b.height(name(0)));
+            b.setLeft(ctl::thumbnailPictures[c], (b.width(ctl::thumbnailPictures[0]) + 50) * (c % 4) + b.left(ctl::thumbnailPictures[0]));
+            b.setTop(ctl::thumbnailPictures[c], ((c + 4) / 4 - 1) * (b.height(ctl::thumbnailPictures[0]) + 200) + b.top(ctl::thumbnailPictures[0]));
+            b.setWidth(ctl::thumbnailPictures[c], b.width(ctl::thumbnailPictures[0]));
+            b.setHeight(ctl::thumbnailPictures[c], b.height(ctl::thumbnailPictures[0]));
         }
         // A picture that cannot be read leaves an empty frame.
         QPixmap picture;
         picture.loadFromData(pageloader::read(c_.state.thumbpath, c_.dataRoot, pageloader::resourceLimit));
         l->setPixmap(picture);
         l->setStyleSheet(picture.isNull() ? QStringLiteral("border: 1px dashed #a0a0a0;") : QString());
-        b.setTag(name(c), code);
+        b.setTag(ctl::thumbnailPictures[c], code);
         l->show();
         l->lower();  // behind the document view: shown again, it covers them
     }
@@ -184,7 +179,7 @@ void Thumbnails::restore()
 
 void Thumbnails::openThumbnail(int element)
 {
-    const QString code = c_.board.tag(name(element));
+    const QString code = c_.board.tag(ctl::thumbnailPictures[element]);
     c_.open(code);
     c_.board.show(view);
     c_.board.show(ctl::thumbnailsRestore);
@@ -194,7 +189,7 @@ void Thumbnails::openThumbnail(int element)
 
 void Thumbnails::hover(int element)
 {
-    for (int c = 0; QLabel* l = c_.area->findChild<QLabel*>(name(c)); ++c) {
+    for (int c = 0; QLabel* l = c_.area->findChild<QLabel*>(ctl::thumbnailPictures[c].name()); ++c) {
         if (l->pixmap().isNull())
             continue;  // an empty frame keeps its dashed border
         l->setFrameShape(c == element ? QFrame::Box : QFrame::NoFrame);
@@ -206,6 +201,6 @@ void Thumbnails::leave()
     if (shownCount() == 0)
         return;
     removeElements();
-    c_.board.hide(name(0));
+    c_.board.hide(ctl::thumbnailPictures[0]);
     c_.board.show(view);
 }

@@ -49,7 +49,6 @@ public:
 private:
     QLabel* element(int c);
     void removeElements();
-    static QString name(int c);
 
     Controls c_;
     int firstChild_ = 0;  // of the node the pages show

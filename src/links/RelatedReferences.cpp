@@ -95,25 +95,20 @@ int RelatedReferences::restingTop() const
     return c_.board.top(bar) - c_.board.height(bar);
 }
 
-QString RelatedReferences::name(int m)
-{
-    return ctl::referenceLinks[m].name();
-}
-
 int RelatedReferences::linkCount() const
 {
     int n = 0;
-    while (c_.strip->findChild<QLabel*>(name(n)))
+    while (c_.strip->findChild<QLabel*>(ctl::referenceLinks[n].name()))
         ++n;
     return n;
 }
 
 QLabel* RelatedReferences::element(int m)
 {
-    if (auto* l = c_.strip->findChild<QLabel*>(name(m)))
+    if (auto* l = c_.strip->findChild<QLabel*>(ctl::referenceLinks[m].name()))
         return l;
     auto* l = new QLabel(c_.strip);
-    l->setObjectName(name(m));
+    l->setObjectName(ctl::referenceLinks[m].name());
     l->setFont(linkFont());
     l->setAttribute(Qt::WA_TranslucentBackground);
     hookLink(l, m);
@@ -185,11 +180,11 @@ void RelatedReferences::golinknear(const QString& gonearstr, const QString& gosl
                     if (m == 0) {
                         b.setTop(first, 100);
                     } else {
-                        const QString previous = name(m - 1);
+                        const ctl::Control previous = ctl::referenceLinks[m - 1];
                         const int right = b.left(previous) + b.width(previous);
                         // A line breaks behind a link that ends beyond the usable width,
                         // and also before a link that would be cut off by the strip's edge.
-                        const bool cut = m >= 2 && right + 200 + b.width(name(m)) > width - 100;
+                        const bool cut = m >= 2 && right + 200 + b.width(ctl::referenceLinks[m]) > width - 100;
                         if (right > usable || cut) {
                             ++k;
                             b.setHeight(strip, k * lineHeight + 835);
@@ -197,12 +192,12 @@ void RelatedReferences::golinknear(const QString& gonearstr, const QString& gosl
                             gap = 0;
                         }
                         const int left = gap != 0 ? right + gap : m == 1 ? right + 200 : b.left(first);
-                        b.setLeft(name(m), left);
-                        b.setTop(name(m), k * lineHeight + b.top(first));
-                        b.setForeColor(name(m), buttonText());
+                        b.setLeft(ctl::referenceLinks[m], left);
+                        b.setTop(ctl::referenceLinks[m], k * lineHeight + b.top(first));
+                        b.setForeColor(ctl::referenceLinks[m], buttonText());
                         gap = 200;
                     }
-                    b.show(name(m));
+                    b.show(ctl::referenceLinks[m]);
                     ++m;
                 }
                 const int count = linkCount();
@@ -213,10 +208,10 @@ void RelatedReferences::golinknear(const QString& gonearstr, const QString& gosl
                     b.show(foldButton);
                     b.show(title);
                     for (int i = 0; i < count; ++i)
-                        b.setTop(name(i), b.top(name(i)) + titleRoom);
+                        b.setTop(ctl::referenceLinks[i], b.top(ctl::referenceLinks[i]) + titleRoom);
                 }
                 for (int i = m; i < count; ++i)
-                    b.hide(name(i));  // links of an earlier, longer strip
+                    b.hide(ctl::referenceLinks[i]);  // links of an earlier, longer strip
                 b.show(strip);
                 c_.strip->raise();
                 c_.state.docopen = 1;
@@ -268,10 +263,10 @@ void RelatedReferences::gosearnear(const QString& gosearnearstr)
         l->setText(row.name);
         l->adjustSize();
         if (m > 0) {
-            b.setLeft(name(m), b.left(name(m - 1)) + b.width(name(m - 1)) + 200);
-            b.setTop(name(m), b.top(first));
+            b.setLeft(ctl::referenceLinks[m], b.left(ctl::referenceLinks[m - 1]) + b.width(ctl::referenceLinks[m - 1]) + 200);
+            b.setTop(ctl::referenceLinks[m], b.top(first));
         }
-        b.show(name(m));
+        b.show(ctl::referenceLinks[m]);
         ++m;
     }
     c_.state.docopen = 1;
@@ -279,7 +274,7 @@ void RelatedReferences::gosearnear(const QString& gosearnearstr)
 
 void RelatedReferences::followLink(int m)
 {
-    const QString display = c_.board.caption(name(m)).mid(1);
+    const QString display = c_.board.caption(ctl::referenceLinks[m]).mid(1);
     if (c_.state.docopen != 1)
         return;
     try {
@@ -312,14 +307,14 @@ void RelatedReferences::fold()
     const int count = linkCount();
     if (b.height(strip) <= b.height(bar) + 300) {
         for (int i = 0; i < count; ++i)
-            b.setTop(name(i), b.top(name(i)) + titleRoom);
+            b.setTop(ctl::referenceLinks[i], b.top(ctl::referenceLinks[i]) + titleRoom);
         b.setPicture(foldButton, 1011);
         b.show(title);
         b.setHeight(strip, b.tag(strip).toInt());
         b.setTop(strip, b.tag(foldButton).toInt());
     } else {
         for (int i = 0; i < count; ++i)
-            b.setTop(name(i), b.top(name(i)) - titleRoom);
+            b.setTop(ctl::referenceLinks[i], b.top(ctl::referenceLinks[i]) - titleRoom);
         b.setTag(strip, QString::number(b.height(strip)));
         b.setTag(foldButton, QString::number(b.top(strip)));
         b.setPicture(foldButton, 1012);
@@ -378,7 +373,7 @@ void RelatedReferences::hoverLink(int m)
 {
     const int count = linkCount();
     for (int i = 0; i < count; ++i)
-        c_.board.setForeColor(name(i), i == m ? hoverColour : buttonText());
+        c_.board.setForeColor(ctl::referenceLinks[i], i == m ? hoverColour : buttonText());
 }
 
 void RelatedReferences::hoverFoldButton(bool inside)

@@ -60,7 +60,6 @@ private:
     int exampleRow() const;        // twips
     int unfoldedExamples() const;  // twips
     QLabel* element(int m);  // created on demand
-    static QString name(int m);
     int restingTop() const;
     void hookLink(QLabel* label, int m);
 

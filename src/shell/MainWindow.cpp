@@ -68,10 +68,6 @@
 
 namespace {
 
-// The search-panel buttons that show a picture of their own under the pointer.
-// (The keyword panel's "保存", Command17, is not one of them in this window.)
-constexpr ctl::Control hoverButtons[] = {ctl::batchCommand, ctl::keyDataReportCommand, ctl::intelligentReportCommand};
-
 QWidget* pane(QWidget* parent, ctl::Control control, QColor colour)
 {
     auto* w = new QWidget(parent);
@@ -404,7 +400,7 @@ void MainWindow::wire()
         w->installEventFilter(this);
         w->setMouseTracking(true);
     }
-    for (const ctl::Control button : hoverButtons)
+    for (const ctl::Control button : tabgroups::hoverButtons)
         if (QWidget* w = board_->widget(button))
             w->installEventFilter(this);
 }
@@ -417,7 +413,7 @@ bool MainWindow::overHoverButton(QObject* watched, const QPoint& at) const
     // Moves over a button that its parents receive (the button tracks no moves)
     // and the button's own moves belong to the button's hover.
     for (QWidget* x = w->childAt(at) ? w->childAt(at) : w; x; x = x->parentWidget())
-        for (const ctl::Control button : hoverButtons)
+        for (const ctl::Control button : tabgroups::hoverButtons)
             if (x->objectName() == button.name())
                 return true;
     return false;
@@ -457,9 +453,9 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
         }
         break;
     case QEvent::Enter: {
-        const QString name = watched->objectName();
-        if (name.startsWith(QLatin1String("Command")))
-            tabgroups::buttonHover(state_, *board_, name.mid(7).toInt());
+        for (const ctl::Control button : tabgroups::hoverButtons)
+            if (watched->objectName() == button.name())
+                tabgroups::buttonHover(state_, *board_, button);
         break;
     }
     default:

@@ -92,20 +92,30 @@ void resetHover(WindowState& state, ControlBoard& board)
     state.hoverstate = QStringLiteral("ok");
 }
 
-void setcommandchange(WindowState& state, ControlBoard& board)
+namespace {
+
+// "27" for Command27: the number `hotbutton` keeps.
+QString numberOf(ctl::Control button)
 {
-    static const QStringList hot = {"27", "14", "15", "16", "17"};
-    if (hot.contains(state.hotbutton)) {
-        board.setPicture(QStringLiteral("Command") + state.hotbutton, 102);
-        state.hotbutton.clear();
-    }
+    return QString::fromLatin1(button.designName()).mid(int(sizeof "Command") - 1);
 }
 
-void buttonHover(WindowState& state, ControlBoard& board, int button)
+}  // namespace
+
+void setcommandchange(WindowState& state, ControlBoard& board)
+{
+    for (const ctl::Control button : hoverButtons)
+        if (numberOf(button) == state.hotbutton) {
+            board.setPicture(button, 102);
+            state.hotbutton.clear();
+        }
+}
+
+void buttonHover(WindowState& state, ControlBoard& board, ctl::Control button)
 {
     setcommandchange(state, board);
-    board.setPicture(QStringLiteral("Command%1").arg(button), 101);
-    state.hotbutton = QString::number(button);
+    board.setPicture(button, 101);
+    state.hotbutton = numberOf(button);
 }
 
 }  // namespace tabgroups

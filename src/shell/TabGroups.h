@@ -1,5 +1,7 @@
 #pragma once
 
+#include "state/Controls.h"
+
 #include <QString>
 
 class ControlBoard;
@@ -32,8 +34,13 @@ void tabHover(WindowState& state, ControlBoard& board, int tab);
 void buttonstate(ControlBoard& board, const WindowState& state);
 // Pointer-driven reset: runs `buttonstate` when a hover has to be put back.
 void resetHover(WindowState& state, ControlBoard& board);
-// Search-panel buttons 14, 15, 17, 27 under the pointer: pictures 101 / 102.
-void buttonHover(WindowState& state, ControlBoard& board, int button);
+// The search panel's buttons that show picture 101 under the pointer and 102
+// otherwise; `hotbutton` holds the number of the one under it ("27"). Command16 and
+// Command17 are the keyword panel's buttons in this window and take no hover picture.
+inline constexpr ctl::Control hoverButtons[] = {ctl::intelligentReportCommand, ctl::batchCommand,
+                                                ctl::keyDataReportCommand};
+void buttonHover(WindowState& state, ControlBoard& board, ctl::Control button);
+// Puts the normal picture back on the hover button named by `hotbutton`.
 void setcommandchange(WindowState& state, ControlBoard& board);
 
 }  // namespace tabgroups

@@ -12,8 +12,9 @@
 #include <QPlainTextEdit>
 #include <QVariant>
 
-QWidget* WidgetControlBoard::widget(const QString& name) const
+QWidget* WidgetControlBoard::widget(ctl::Control control) const
 {
+    const QString name = control.name();
     auto it = cache_.find(name);
     // A control array element that was unloaded gives its name to a new one at once.
     if (it != cache_.end() && *it && (*it)->objectName() == name)
@@ -24,34 +25,34 @@ QWidget* WidgetControlBoard::widget(const QString& name) const
     return w;
 }
 
-void WidgetControlBoard::setVisible(const QString& name, bool visible)
+void WidgetControlBoard::setVisible(ctl::Control control, bool visible)
 {
-    if (QWidget* w = widget(name))
+    if (QWidget* w = widget(control))
         w->setVisible(visible);
 }
 
-bool WidgetControlBoard::isVisible(const QString& name) const
+bool WidgetControlBoard::isVisible(ctl::Control control) const
 {
     // The control's own setting, as the design reads it, whatever its parents show.
-    const QWidget* w = widget(name);
+    const QWidget* w = widget(control);
     return w && !w->isHidden();
 }
 
-void WidgetControlBoard::setEnabled(const QString& name, bool enabled)
+void WidgetControlBoard::setEnabled(ctl::Control control, bool enabled)
 {
-    if (QWidget* w = widget(name))
+    if (QWidget* w = widget(control))
         w->setEnabled(enabled);
 }
 
-bool WidgetControlBoard::isEnabled(const QString& name) const
+bool WidgetControlBoard::isEnabled(ctl::Control control) const
 {
-    const QWidget* w = widget(name);
+    const QWidget* w = widget(control);
     return w && w->isEnabledTo(w->parentWidget() ? w->parentWidget() : w);
 }
 
-void WidgetControlBoard::setCaption(const QString& name, const QString& caption)
+void WidgetControlBoard::setCaption(ctl::Control control, const QString& caption)
 {
-    QWidget* w = widget(name);
+    QWidget* w = widget(control);
     if (auto* b = qobject_cast<QAbstractButton*>(w))
         b->setText(caption);
     else if (auto* l = qobject_cast<QLabel*>(w))
@@ -66,9 +67,9 @@ void WidgetControlBoard::setCaption(const QString& name, const QString& caption)
         t->setPlainText(caption);
 }
 
-QString WidgetControlBoard::caption(const QString& name) const
+QString WidgetControlBoard::caption(ctl::Control control) const
 {
-    QWidget* w = widget(name);
+    QWidget* w = widget(control);
     if (auto* b = qobject_cast<QAbstractButton*>(w))
         return b->text();
     if (auto* l = qobject_cast<QLabel*>(w))
@@ -84,21 +85,21 @@ QString WidgetControlBoard::caption(const QString& name) const
     return {};
 }
 
-void WidgetControlBoard::setTag(const QString& name, const QString& tag)
+void WidgetControlBoard::setTag(ctl::Control control, const QString& tag)
 {
-    if (QWidget* w = widget(name))
+    if (QWidget* w = widget(control))
         w->setProperty("tag", tag);
 }
 
-QString WidgetControlBoard::tag(const QString& name) const
+QString WidgetControlBoard::tag(ctl::Control control) const
 {
-    const QWidget* w = widget(name);
+    const QWidget* w = widget(control);
     return w ? w->property("tag").toString() : QString();
 }
 
-void WidgetControlBoard::setBackColor(const QString& name, const QColor& colour)
+void WidgetControlBoard::setBackColor(ctl::Control control, const QColor& colour)
 {
-    QWidget* w = widget(name);
+    QWidget* w = widget(control);
     if (!w)
         return;
     w->setProperty("backColor", colour);
@@ -114,18 +115,18 @@ void WidgetControlBoard::setBackColor(const QString& name, const QColor& colour)
     }
 }
 
-QColor WidgetControlBoard::backColor(const QString& name) const
+QColor WidgetControlBoard::backColor(ctl::Control control) const
 {
-    const QWidget* w = widget(name);
+    const QWidget* w = widget(control);
     if (!w)
         return {};
     const QVariant set = w->property("backColor");
     return set.isValid() ? set.value<QColor>() : w->palette().color(QPalette::Button);
 }
 
-void WidgetControlBoard::setForeColor(const QString& name, const QColor& colour)
+void WidgetControlBoard::setForeColor(ctl::Control control, const QColor& colour)
 {
-    QWidget* w = widget(name);
+    QWidget* w = widget(control);
     if (!w || w->property("foreColor").value<QColor>() == colour)
         return;  // a style sheet set again costs a repolish, also for the same colour
     w->setProperty("foreColor", colour);
@@ -133,30 +134,30 @@ void WidgetControlBoard::setForeColor(const QString& name, const QColor& colour)
     w->setStyleSheet(QStringLiteral("color: %1;").arg(colour.name()));
 }
 
-QColor WidgetControlBoard::foreColor(const QString& name) const
+QColor WidgetControlBoard::foreColor(ctl::Control control) const
 {
-    const QWidget* w = widget(name);
+    const QWidget* w = widget(control);
     if (!w)
         return {};
     const QVariant set = w->property("foreColor");
     return set.isValid() ? set.value<QColor>() : w->palette().color(QPalette::WindowText);
 }
 
-void WidgetControlBoard::setChecked(const QString& name, bool checked)
+void WidgetControlBoard::setChecked(ctl::Control control, bool checked)
 {
-    if (auto* b = qobject_cast<QAbstractButton*>(widget(name)))
+    if (auto* b = qobject_cast<QAbstractButton*>(widget(control)))
         b->setChecked(checked);
 }
 
-bool WidgetControlBoard::isChecked(const QString& name) const
+bool WidgetControlBoard::isChecked(ctl::Control control) const
 {
-    auto* b = qobject_cast<QAbstractButton*>(widget(name));
+    auto* b = qobject_cast<QAbstractButton*>(widget(control));
     return b && b->isChecked();
 }
 
-void WidgetControlBoard::setPicture(const QString& name, int number)
+void WidgetControlBoard::setPicture(ctl::Control control, int number)
 {
-    QWidget* w = widget(name);
+    QWidget* w = widget(control);
     if (!w)
         return;
     w->setProperty("picture", number);
@@ -167,27 +168,27 @@ void WidgetControlBoard::setPicture(const QString& name, int number)
         w->update();  // picture buttons paint the picture named by their property
 }
 
-int WidgetControlBoard::picture(const QString& name) const
+int WidgetControlBoard::picture(ctl::Control control) const
 {
-    const QWidget* w = widget(name);
+    const QWidget* w = widget(control);
     return w ? w->property("picture").toInt() : 0;
 }
 
-void WidgetControlBoard::setValue(const QString& name, int v)
+void WidgetControlBoard::setValue(ctl::Control control, int v)
 {
-    if (auto* bar = qobject_cast<QAbstractSlider*>(widget(name)))
+    if (auto* bar = qobject_cast<QAbstractSlider*>(widget(control)))
         bar->setValue(v);
 }
 
-int WidgetControlBoard::value(const QString& name) const
+int WidgetControlBoard::value(ctl::Control control) const
 {
-    auto* bar = qobject_cast<QAbstractSlider*>(widget(name));
+    auto* bar = qobject_cast<QAbstractSlider*>(widget(control));
     return bar ? bar->value() : 0;
 }
 
-void WidgetControlBoard::setRange(const QString& name, int maximum, int smallStep, int largeStep)
+void WidgetControlBoard::setRange(ctl::Control control, int maximum, int smallStep, int largeStep)
 {
-    if (auto* bar = qobject_cast<QAbstractSlider*>(widget(name))) {
+    if (auto* bar = qobject_cast<QAbstractSlider*>(widget(control))) {
         bar->setRange(0, maximum);
         bar->setSingleStep(smallStep);
         bar->setPageStep(largeStep);
@@ -225,21 +226,21 @@ void setTwipsGeometry(QWidget* w, const QRect& t)
 
 }  // namespace
 
-int WidgetControlBoard::left(const QString& name) const
+int WidgetControlBoard::left(ctl::Control control) const
 {
-    const QWidget* w = widget(name);
+    const QWidget* w = widget(control);
     return w ? twipsGeometry(w).x() : 0;
 }
 
-int WidgetControlBoard::top(const QString& name) const
+int WidgetControlBoard::top(ctl::Control control) const
 {
-    const QWidget* w = widget(name);
+    const QWidget* w = widget(control);
     return w ? twipsGeometry(w).y() : 0;
 }
 
-int WidgetControlBoard::width(const QString& name) const
+int WidgetControlBoard::width(ctl::Control control) const
 {
-    const QWidget* w = widget(name);
+    const QWidget* w = widget(control);
     if (w == root_) {
         const int kept = w->property("twipsWidth").toInt();
         return twips::toPx(kept - frameWidth) == w->width() && kept ? kept : twips::fromPx(w->width()) + frameWidth;
@@ -247,9 +248,9 @@ int WidgetControlBoard::width(const QString& name) const
     return w ? twipsGeometry(w).width() : 0;
 }
 
-int WidgetControlBoard::height(const QString& name) const
+int WidgetControlBoard::height(ctl::Control control) const
 {
-    const QWidget* w = widget(name);
+    const QWidget* w = widget(control);
     if (w == root_) {
         const int kept = w->property("twipsHeight").toInt();
         return twips::toPx(kept - frameHeight) == w->height() && kept ? kept : twips::fromPx(w->height()) + frameHeight;
@@ -257,27 +258,27 @@ int WidgetControlBoard::height(const QString& name) const
     return w ? twipsGeometry(w).height() : 0;
 }
 
-void WidgetControlBoard::setLeft(const QString& name, int t)
+void WidgetControlBoard::setLeft(ctl::Control control, int t)
 {
-    if (QWidget* w = widget(name)) {
+    if (QWidget* w = widget(control)) {
         QRect g = twipsGeometry(w);
         g.moveLeft(t);
         setTwipsGeometry(w, g);
     }
 }
 
-void WidgetControlBoard::setTop(const QString& name, int t)
+void WidgetControlBoard::setTop(ctl::Control control, int t)
 {
-    if (QWidget* w = widget(name)) {
+    if (QWidget* w = widget(control)) {
         QRect g = twipsGeometry(w);
         g.moveTop(t);
         setTwipsGeometry(w, g);
     }
 }
 
-void WidgetControlBoard::setWidth(const QString& name, int t)
+void WidgetControlBoard::setWidth(ctl::Control control, int t)
 {
-    if (QWidget* w = widget(name); w == root_) {
+    if (QWidget* w = widget(control); w == root_) {
         w->setProperty("twipsWidth", t);
         w->resize(twips::toPx(t - frameWidth), w->height());
     } else if (w) {
@@ -287,9 +288,9 @@ void WidgetControlBoard::setWidth(const QString& name, int t)
     }
 }
 
-void WidgetControlBoard::setHeight(const QString& name, int t)
+void WidgetControlBoard::setHeight(ctl::Control control, int t)
 {
-    if (QWidget* w = widget(name); w == root_) {
+    if (QWidget* w = widget(control); w == root_) {
         w->setProperty("twipsHeight", t);
         w->resize(w->width(), twips::toPx(t - frameHeight));
     } else if (w) {

@@ -15,67 +15,41 @@ public:
     static constexpr int frameWidth = 120;
     static constexpr int frameHeight = 465;
 
-    QWidget* widget(const QString& name) const;
-    QWidget* widget(ctl::Control c) const { return widget(c.name()); }
+    QWidget* widget(ctl::Control control) const;
 
-    // The overrides below hide the base's overloads by constant; these bring them back.
-    using ControlBoard::caption;
-    using ControlBoard::exists;
-    using ControlBoard::height;
-    using ControlBoard::isChecked;
-    using ControlBoard::isEnabled;
-    using ControlBoard::isVisible;
-    using ControlBoard::left;
-    using ControlBoard::picture;
-    using ControlBoard::setBackColor;
-    using ControlBoard::backColor;
-    using ControlBoard::setCaption;
-    using ControlBoard::setChecked;
+    // The lists of several controls at once, which the overrides below would hide.
     using ControlBoard::setEnabled;
-    using ControlBoard::setForeColor;
-    using ControlBoard::foreColor;
-    using ControlBoard::setHeight;
-    using ControlBoard::setLeft;
-    using ControlBoard::setPicture;
-    using ControlBoard::setRange;
-    using ControlBoard::setTag;
-    using ControlBoard::tag;
     using ControlBoard::setTop;
-    using ControlBoard::setValue;
-    using ControlBoard::value;
     using ControlBoard::setVisible;
-    using ControlBoard::setWidth;
-    using ControlBoard::top;
-    using ControlBoard::width;
 
-    bool exists(const QString& name) const override { return widget(name) != nullptr; }
-    void setVisible(const QString& name, bool visible) override;
-    bool isVisible(const QString& name) const override;
-    void setEnabled(const QString& name, bool enabled) override;
-    bool isEnabled(const QString& name) const override;
-    void setCaption(const QString& name, const QString& caption) override;
-    QString caption(const QString& name) const override;
-    void setTag(const QString& name, const QString& tag) override;
-    QString tag(const QString& name) const override;
-    void setBackColor(const QString& name, const QColor& colour) override;
-    QColor backColor(const QString& name) const override;
-    void setForeColor(const QString& name, const QColor& colour) override;
-    QColor foreColor(const QString& name) const override;
-    void setChecked(const QString& name, bool checked) override;
-    bool isChecked(const QString& name) const override;
-    void setPicture(const QString& name, int number) override;
-    int picture(const QString& name) const override;
-    void setValue(const QString& name, int value) override;
-    int value(const QString& name) const override;
-    void setRange(const QString& name, int maximum, int smallStep, int largeStep) override;
-    int left(const QString& name) const override;
-    int top(const QString& name) const override;
-    int width(const QString& name) const override;
-    int height(const QString& name) const override;
-    void setLeft(const QString& name, int twips) override;
-    void setTop(const QString& name, int twips) override;
-    void setWidth(const QString& name, int twips) override;
-    void setHeight(const QString& name, int twips) override;
+    bool exists(ctl::Control control) const override { return widget(control) != nullptr; }
+    void setVisible(ctl::Control control, bool visible) override;
+    bool isVisible(ctl::Control control) const override;
+    void setEnabled(ctl::Control control, bool enabled) override;
+    bool isEnabled(ctl::Control control) const override;
+    void setCaption(ctl::Control control, const QString& caption) override;
+    QString caption(ctl::Control control) const override;
+    void setTag(ctl::Control control, const QString& tag) override;
+    QString tag(ctl::Control control) const override;
+    void setBackColor(ctl::Control control, const QColor& colour) override;
+    QColor backColor(ctl::Control control) const override;
+    void setForeColor(ctl::Control control, const QColor& colour) override;
+    QColor foreColor(ctl::Control control) const override;
+    void setChecked(ctl::Control control, bool checked) override;
+    bool isChecked(ctl::Control control) const override;
+    void setPicture(ctl::Control control, int number) override;
+    int picture(ctl::Control control) const override;
+    void setValue(ctl::Control control, int value) override;
+    int value(ctl::Control control) const override;
+    void setRange(ctl::Control control, int maximum, int smallStep, int largeStep) override;
+    int left(ctl::Control control) const override;
+    int top(ctl::Control control) const override;
+    int width(ctl::Control control) const override;
+    int height(ctl::Control control) const override;
+    void setLeft(ctl::Control control, int twips) override;
+    void setTop(ctl::Control control, int twips) override;
+    void setWidth(ctl::Control control, int twips) override;
+    void setHeight(ctl::Control control, int twips) override;
 
 private:
     QWidget* root_;

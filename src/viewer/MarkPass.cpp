@@ -7,29 +7,25 @@
 namespace markmode {
 
 namespace {
-QString option(int index)
-{
-    return ctl::markOptions[index].name();
-}
 }  // namespace
 
 MarkMode current(const ControlBoard& board)
 {
-    if (board.isChecked(option(0)))
+    if (board.isChecked(ctl::markOptions[0]))
         return MarkMode::Quick;
-    return board.isChecked(option(1)) ? MarkMode::Gradual : MarkMode::None;
+    return board.isChecked(ctl::markOptions[1]) ? MarkMode::Gradual : MarkMode::None;
 }
 
 void optionClicked(ControlBoard& board, int index)
 {
-    board.setChecked(option(index), true);
-    board.setChecked(option(1 - index), false);
+    board.setChecked(ctl::markOptions[index], true);
+    board.setChecked(ctl::markOptions[1 - index], false);
 }
 
 void captionClicked(ControlBoard& board, int index)
 {
-    if (board.isChecked(option(index)))
-        board.setChecked(option(index), false);
+    if (board.isChecked(ctl::markOptions[index]))
+        board.setChecked(ctl::markOptions[index], false);
     else
         optionClicked(board, index);
 }

@@ -25,7 +25,7 @@ namespace {
 
 class FavoritesTest : public PrivateLibraryWindow {
 protected:
-    RowList* list3() { return window->findChild<RowList*>("List3"); }
+    RowList* list3() { return window->findChild<RowList*>(ctl::favoritesList.name()); }
     void clickEntry(int row)
     {
         userinput::click(list3()->viewport(), list3()->rowRect(row).center());
@@ -45,37 +45,37 @@ protected:
 TEST_F(FavoritesTest, AddRefuseOpenAndDelete)
 {
     // The welcome picture is no page to keep.
-    click("Label2(3)");  // 收藏
-    ASSERT_TRUE(window->board().isVisible("Frame22"));
+    click(ctl::toolbarButtons[3]);  // 收藏
+    ASSERT_TRUE(window->board().isVisible(ctl::favoritesPanel));
     const QStringList sample = {"vector 与 map 速记", "JOIN 复习", "练习求和", "单词计数", "登录窗口"};
     EXPECT_EQ(list3()->texts(), sample);
-    click("Command36");
+    click(ctl::favoritesAdd);
     EXPECT_EQ(dialogs.lastShown(), "请选择要收藏的文件!!");
 
     open("1012101000020001");  // 数组与 std::string
-    click("Label2(3)");
+    click(ctl::toolbarButtons[3]);
     dialogs.queueInput("it's \"数组\"");
-    click("Command36");
+    click(ctl::favoritesAdd);
     EXPECT_EQ(stored().last(), "it's \"数组\"|数组与 std::string|1012101000020001");
     EXPECT_EQ(list3()->texts().last(), "it's \"数组\"");
 
     dialogs.queueInput("another name");  // the same record again
-    click("Command36");
+    click(ctl::favoritesAdd);
     EXPECT_EQ(dialogs.lastShown(), "收藏文件已存在,请重新选择要收藏的文件!!");
     open("1012101000020002");  // 指针与引用
-    click("Label2(3)");
+    click(ctl::toolbarButtons[3]);
     dialogs.queueInput("JOIN 复习");  // a name in use
-    click("Command36");
+    click(ctl::favoritesAdd);
     EXPECT_EQ(dialogs.lastShown(), "收藏名称已存在,请重新输入要收藏内容的名称!!");
     dialogs.queueReject();
-    click("Command36");
+    click(ctl::favoritesAdd);
     EXPECT_EQ(dialogs.lastShown(), "数据不能为空!!");
     EXPECT_EQ(stored().size(), 6);
 
     // Deleting the second: the new second opens the former third's record.
     clickEntry(1);
-    EXPECT_TRUE(window->board().isEnabled("Command37"));
-    click("Command37");
+    EXPECT_TRUE(window->board().isEnabled(ctl::favoritesDelete));
+    click(ctl::favoritesDelete);
     EXPECT_EQ(list3()->texts(), (QStringList{"vector 与 map 速记", "练习求和", "单词计数", "登录窗口", "it's \"数组\""}));
     EXPECT_EQ(stored().size(), 5);
     EXPECT_FALSE(stored().join(",").contains("JOIN 复习"));
@@ -83,9 +83,9 @@ TEST_F(FavoritesTest, AddRefuseOpenAndDelete)
     EXPECT_TRUE(window->documentView()->location().endsWith("2061011100010001.htm"))
         << window->documentView()->location().toStdString();
 
-    click("Command38");
-    EXPECT_FALSE(window->board().isVisible("Frame22"));
-    EXPECT_FALSE(window->board().isEnabled("Command3"));
+    click(ctl::favoritesClose);
+    EXPECT_FALSE(window->board().isVisible(ctl::favoritesPanel));
+    EXPECT_FALSE(window->board().isEnabled(ctl::searchCommand));
 }
 
 // A favorites file damaged behind its first page opens, and the damage shows when
@@ -101,14 +101,14 @@ TEST_F(FavoritesTest, AFileDamagedFurtherInIsToldOnce)
     file.write(noise);
     file.close();
 
-    click("Label2(3)");
+    click(ctl::toolbarButtons[3]);
     EXPECT_EQ(list3()->count(), 0);
     const QStringList told = dialogs.shown().filter("收藏数据库无法使用");
     ASSERT_EQ(told.size(), 1) << dialogs.shown().join(" | ").toStdString();
     EXPECT_TRUE(told[0].contains("已损坏")) << told[0].toStdString();
     EXPECT_TRUE(told[0].contains(QDir::toNativeSeparators(path))) << told[0].toStdString();
-    click("Command38");
-    click("Label2(3)");
+    click(ctl::favoritesClose);
+    click(ctl::toolbarButtons[3]);
     EXPECT_EQ(dialogs.shown().filter("收藏数据库无法使用").size(), 1);
 }
 
@@ -119,7 +119,7 @@ namespace {
 // Notes, on the same private library.
 class NotesTest : public FavoritesTest {
 protected:
-    QComboBox* combo7() { return window->findChild<QComboBox*>("Combo7"); }
+    QComboBox* combo7() { return window->findChild<QComboBox*>(ctl::notesBox.name()); }
     QStringList entries()
     {
         QStringList out;
@@ -129,7 +129,7 @@ protected:
     }
     void typeNote(const QString& text)
     {
-        auto* note = window->findChild<QPlainTextEdit*>("Text9");
+        auto* note = window->findChild<QPlainTextEdit*>(ctl::noteText.name());
         note->clear();
         userinput::typeInto(note, text);
     }
@@ -143,8 +143,8 @@ protected:
 TEST_F(NotesTest, ListAddViewAndDelete)
 {
     open("1012101000020001");  // 数组与 std::string, without a note
-    click("Label2(5)");        // 心得
-    ASSERT_TRUE(window->board().isVisible("Frame24"));
+    click(ctl::toolbarButtons[5]);        // 心得
+    ASSERT_TRUE(window->board().isVisible(ctl::notesPanel));
     // Every center's notes, the interface center first and the works last.
     ASSERT_GE(combo7()->count(), 6);
     EXPECT_EQ(entries().first(), "登录窗口设计");
@@ -153,13 +153,13 @@ TEST_F(NotesTest, ListAddViewAndDelete)
 
     dialogs.clearShown();
     typeNote("八个字的心得呀!");  // 8 characters
-    click("Command44");
+    click(ctl::noteAdd);
     EXPECT_EQ(dialogs.lastShown(), "请输入心得,心得至少要8个字符以上,220个字符以内!!");
     typeNote(QString(221, QChar(0x5B57)));
-    click("Command44");
+    click(ctl::noteAdd);
     EXPECT_EQ(dialogs.lastShown(), "输入心得不能超过220个字符!!");
     typeNote("it's \"九个字\"!!");  // 9 characters, quotes kept
-    click("Command44");
+    click(ctl::noteAdd);
     EXPECT_EQ(dialogs.lastShown(), "已添加成功!!");
     EXPECT_EQ(bz("jszx", "1012101000020001"), "it's \"九个字\"!!101210100002000116");
     EXPECT_EQ(entries().last(), "数组与 std::string");
@@ -170,7 +170,7 @@ TEST_F(NotesTest, ListAddViewAndDelete)
     windowdriver::settle();
     dialogs.clearShown();
     typeNote("另一个记录的心得内容");
-    click("Command44");
+    click(ctl::noteAdd);
     EXPECT_TRUE(dialogs.shown().isEmpty());
     EXPECT_EQ(combo7()->count(), before + 1);
 
@@ -179,28 +179,28 @@ TEST_F(NotesTest, ListAddViewAndDelete)
     combo7()->setCurrentIndex(-1);
     userinput::key(window.get(), Qt::Key_Down);
     windowdriver::settle();
-    EXPECT_EQ(window->board().caption("Text10"), "登录窗口设计");
-    EXPECT_TRUE(window->board().caption("Text9").startsWith("登录窗口要让回车键"));
+    EXPECT_EQ(window->board().caption(ctl::noteTitle), "登录窗口设计");
+    EXPECT_TRUE(window->board().caption(ctl::noteText).startsWith("登录窗口要让回车键"));
     EXPECT_TRUE(window->documentView()->location().contains("2201211100010001"));
 
     // Deleting it, after the question.
     dialogs.queueAccept();
-    click("Command43");
+    click(ctl::noteDelete);
     EXPECT_EQ(bz("jmzx", "2201211100010001"), "e");
     EXPECT_FALSE(entries().contains("登录窗口设计"));
-    EXPECT_EQ(window->board().caption("Text10"), "");
+    EXPECT_EQ(window->board().caption(ctl::noteTitle), "");
 
     // Enter in the list: an empty note box, ready.
     combo7()->setFocus();
     typeNote("something");
     combo7()->setFocus();
     userinput::key(window.get(), Qt::Key_Return);
-    EXPECT_EQ(window->board().caption("Text9"), "");
-    EXPECT_EQ(QApplication::focusWidget(), child("Text9"));
+    EXPECT_EQ(window->board().caption(ctl::noteText), "");
+    EXPECT_EQ(QApplication::focusWidget(), child(ctl::noteText));
 
     // The option file keeps the box's last state.
-    click("option7");
-    click("option7");
+    click(ctl::noteButtonOption);
+    click(ctl::noteButtonOption);
     QFile option(root + "/orlune/1997258251/779809876576.htm");
     ASSERT_TRUE(option.open(QIODevice::ReadOnly));
     EXPECT_EQ(option.readAll().trimmed(), "0");

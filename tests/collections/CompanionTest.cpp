@@ -51,15 +51,15 @@ protected:
 TEST_F(Companion, SourceFolderStudyProgramAndCompanionItems)
 {
     open("1012101000010001");  // 变量与基本类型: source folder cpp-basics, study program lesson-hello
-    click("Command6(2)");
+    click(ctl::companionButtons[2]);
     ASSERT_EQ(desktop.opened.size(), 1);
     EXPECT_EQ(desktop.opened.first().toLocalFile(), QDir::cleanPath(root + "/orlune/4629056127/cpp-basics"));
-    click("Command6(3)");
+    click(ctl::companionButtons[3]);
     EXPECT_EQ(launcher.started, QStringList{QDir::cleanPath(root + "/orlune/1367490231/lesson-hello.exe")});
 
     // A folder that is not there is told, and nothing opens.
     QDir(root + "/orlune/4629056127/cpp-basics").removeRecursively();
-    click("Command6(2)");
+    click(ctl::companionButtons[2]);
     EXPECT_EQ(dialogs.lastShown(), "源代码文件夹不存在：cpp-basics");
     EXPECT_EQ(desktop.opened.size(), 1);
 
@@ -78,8 +78,8 @@ TEST_F(Companion, ThumbnailPagesOfAnInterfaceNode)
 {
     ControlBoard& b = window->board();
     window->tabs().selectGroup("0");
-    click("Label1(6)");  // 界面中心
-    ASSERT_TRUE(b.isVisible("Command48"));
+    click(ctl::tabs[6]);  // 界面中心
+    ASSERT_TRUE(b.isVisible(ctl::thumbnailsCommand));
     TreeView1* tree = window->tree();
     QString key;
     for (int n = 1; n <= tree->count(); ++n)
@@ -87,64 +87,64 @@ TEST_F(Companion, ThumbnailPagesOfAnInterfaceNode)
             key = tree->key(n);
     ASSERT_TRUE(windowdriver::clickNode(tree, key));
     windowdriver::settle();
-    ASSERT_TRUE(b.isEnabled("Command48"));
-    click("Command48");
+    ASSERT_TRUE(b.isEnabled(ctl::thumbnailsCommand));
+    click(ctl::thumbnailsCommand);
     EXPECT_EQ(window->state().thumbpage, 0);
     EXPECT_EQ(window->state().thumblast, 1);
     EXPECT_EQ(window->thumbnails().shownCount(), 16);
-    EXPECT_FALSE(b.isVisible("WebBrowser1"));
-    EXPECT_FALSE(b.isEnabled("Command49"));
-    EXPECT_TRUE(b.isEnabled("Command50"));
-    EXPECT_EQ(b.tag("Image7(0)"), "2201211100010001");
+    EXPECT_FALSE(b.isVisible(ctl::pageView));
+    EXPECT_FALSE(b.isEnabled(ctl::thumbnailsPrevious));
+    EXPECT_TRUE(b.isEnabled(ctl::thumbnailsNext));
+    EXPECT_EQ(b.tag(ctl::thumbnailPictures[0]), "2201211100010001");
     // Thumbnail 5: second row, second column.
-    EXPECT_EQ(b.left("Image7(5)"), b.left("Image7(0)") + b.width("Image7(0)") + 50);
-    EXPECT_EQ(b.top("Image7(5)"), b.top("Image7(0)") + b.height("Image7(0)") + 200);
-    EXPECT_FALSE(window->findChild<QLabel*>("Image7(5)")->pixmap().isNull());
+    EXPECT_EQ(b.left(ctl::thumbnailPictures[5]), b.left(ctl::thumbnailPictures[0]) + b.width(ctl::thumbnailPictures[0]) + 50);
+    EXPECT_EQ(b.top(ctl::thumbnailPictures[5]), b.top(ctl::thumbnailPictures[0]) + b.height(ctl::thumbnailPictures[0]) + 200);
+    EXPECT_FALSE(window->findChild<QLabel*>(ctl::thumbnailPictures[5].name())->pixmap().isNull());
 
-    click("Command50");  // the last page: two pictures
+    click(ctl::thumbnailsNext);  // the last page: two pictures
     EXPECT_EQ(window->thumbnails().shownCount(), 2);
-    EXPECT_EQ(b.tag("Image7(0)"), "2201211100010017");
-    EXPECT_FALSE(b.isEnabled("Command50"));
-    EXPECT_TRUE(b.isEnabled("Command49"));
-    click("Command49");
+    EXPECT_EQ(b.tag(ctl::thumbnailPictures[0]), "2201211100010017");
+    EXPECT_FALSE(b.isEnabled(ctl::thumbnailsNext));
+    EXPECT_TRUE(b.isEnabled(ctl::thumbnailsPrevious));
+    click(ctl::thumbnailsPrevious);
     EXPECT_EQ(window->thumbnails().shownCount(), 16);
-    EXPECT_FALSE(b.isEnabled("Command49"));
+    EXPECT_FALSE(b.isEnabled(ctl::thumbnailsPrevious));
 
-    userinput::doubleClick(child("Image7(2)"));
+    userinput::doubleClick(child(ctl::thumbnailPictures[2]));
     windowdriver::settle();
     EXPECT_TRUE(window->documentView()->location().endsWith("2201211100010003.jpg"));
-    EXPECT_TRUE(b.isVisible("WebBrowser1"));
-    EXPECT_TRUE(b.isVisible("Command51"));
-    click("Command51");
-    EXPECT_FALSE(b.isVisible("WebBrowser1"));
-    EXPECT_FALSE(b.isVisible("Command51"));
+    EXPECT_TRUE(b.isVisible(ctl::pageView));
+    EXPECT_TRUE(b.isVisible(ctl::thumbnailsRestore));
+    click(ctl::thumbnailsRestore);
+    EXPECT_FALSE(b.isVisible(ctl::pageView));
+    EXPECT_FALSE(b.isVisible(ctl::thumbnailsRestore));
 
     // Another tab: the thumbnails go, the page view comes back.
-    click("Label1(1)");
-    EXPECT_TRUE(b.isVisible("WebBrowser1"));
+    click(ctl::tabs[1]);
+    EXPECT_TRUE(b.isVisible(ctl::pageView));
     EXPECT_EQ(window->thumbnails().shownCount(), 0);
 }
 
 TEST_F(Companion, TheAuxiliaryBarMakesRoomLightsUpAndOpensItsEntries)
 {
     ControlBoard& b = window->board();
-    EXPECT_FALSE(b.isVisible("Frame1"));
-    const int left = b.left("usekz");
-    click("AuxBarToggle");
-    ASSERT_TRUE(b.isVisible("Frame1"));
-    EXPECT_EQ(b.left("usekz"), left + 1455);
-    EXPECT_FALSE(b.isVisible("Label10(11)"));  // never shown
-    userinput::moveTo(child("Label10(2)"));
-    userinput::moveTo(child("Label10(7)"));
-    EXPECT_EQ(b.foreColor("Label10(2)"), QColor(Qt::white));
-    EXPECT_EQ(b.foreColor("Label10(7)"), QColor(255, 0, 0));
-    click("Label10(0)");  // SQL 词典: its companion page
+    EXPECT_FALSE(b.isVisible(ctl::auxiliaryBar));
+    const int left = b.left(ctl::workArea);
+    click(ctl::auxiliaryBarToggle);
+    ASSERT_TRUE(b.isVisible(ctl::auxiliaryBar));
+    EXPECT_EQ(b.left(ctl::workArea), left + 1455);
+    EXPECT_FALSE(b.isVisible(ctl::auxiliaryEntries[11]));  // never shown
+    userinput::moveTo(child(ctl::auxiliaryEntries[2]));
+    userinput::moveTo(child(ctl::auxiliaryEntries[7]));
+    EXPECT_EQ(b.foreColor(ctl::auxiliaryEntries[2]), QColor(Qt::white));
+    EXPECT_EQ(b.foreColor(ctl::auxiliaryEntries[7]), QColor(255, 0, 0));
+    click(ctl::auxiliaryEntries[0]);  // SQL 词典: its companion page
     EXPECT_TRUE(window->documentView()->location().endsWith("/orlune/3235162897/cheatsheet.htm"));
-    click("Label10(10)");  // 资源管理: its program
+    click(ctl::auxiliaryEntries[10]);  // 资源管理: its program
     EXPECT_EQ(launcher.started.last(), QDir::cleanPath(root + "/orlune/companion/codeviewer.exe"));
-    click("AuxBarToggle");
-    EXPECT_FALSE(b.isVisible("Frame1"));
-    EXPECT_EQ(b.left("usekz"), left);
+    click(ctl::auxiliaryBarToggle);
+    EXPECT_FALSE(b.isVisible(ctl::auxiliaryBar));
+    EXPECT_EQ(b.left(ctl::workArea), left);
 }
 
 // Whether the process still runs (an ended one may linger as a zombie for a moment).
@@ -194,7 +194,7 @@ TEST(CompanionPrograms, AStudyProgramStartsAndTheNextEndsIt)
     SystemProgramLauncher launcher;
     auto window = windowdriver::openOnTechnologyCenter(program, dialogs, launcher);
     const auto studyButton = [&] {
-        userinput::click(window->findChild<QWidget*>("Command6(3)"));
+        userinput::click(window->findChild<QWidget*>(ctl::companionButtons[3].name()));
         windowdriver::settle();
     };
 

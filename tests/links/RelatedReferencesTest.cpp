@@ -29,12 +29,7 @@ protected:
     }
 
     ControlBoard& b() { return window->board(); }
-    QWidget* child(const QString& name) const
-    {
-        QWidget* w = window->findChild<QWidget*>(name);
-        EXPECT_NE(w, nullptr) << name.toStdString();
-        return w;
-    }
+    QWidget* child(ctl::Control c) const { return windowdriver::control(window.get(), c); }
     // Opens a record of the technology directory with a click on its node.
     void open(const QString& code) { ASSERT_TRUE(windowdriver::clickRecord(window->tree(), code)) << code.toStdString(); }
     QString location() { return window->documentView()->location(); }
@@ -42,7 +37,7 @@ protected:
     {
         int n = 0;
         for (int i = 0; i < window->related().linkCount(); ++i)
-            n += b().isVisible(QString("Label32(%1)").arg(i)) ? 1 : 0;
+            n += b().isVisible(ctl::referenceLinks[i]) ? 1 : 0;
         return n;
     }
 
@@ -55,74 +50,74 @@ protected:
 TEST_F(Related, TheStripOffersTheRecordsOfThePagesKeywordAndAClickOpensOne)
 {
     open("1012102100010001");  // SELECT 查询与 ORDER BY 排序: technology keyword "select", 11 links
-    ASSERT_TRUE(b().isVisible("Picture14"));
+    ASSERT_TRUE(b().isVisible(ctl::referenceStrip));
     EXPECT_EQ(window->related().linkCount(), 11);
     EXPECT_EQ(shown(), 11);
-    EXPECT_EQ(b().caption("Label32(0)"), "■技术：SELECT 查询与 ORDER BY 排序");
+    EXPECT_EQ(b().caption(ctl::referenceLinks[0]), "■技术：SELECT 查询与 ORDER BY 排序");
     // Several lines: the title, the fold button and the strip's height and top by the
     // number of extra lines k.
-    const int k = (b().height("Picture14") - 835) / 435;
+    const int k = (b().height(ctl::referenceStrip) - 835) / 435;
     ASSERT_GE(k, 1);
-    EXPECT_EQ(b().height("Picture14"), k * 435 + 835);
-    EXPECT_EQ(b().top("Picture14"), b().top("Picture11") - k * 435 + k * 30 - 900);
-    EXPECT_TRUE(b().isVisible("Label9"));
-    EXPECT_TRUE(b().isVisible("Image4"));
-    EXPECT_EQ(b().top("Label32(0)"), 100 + 400);
+    EXPECT_EQ(b().height(ctl::referenceStrip), k * 435 + 835);
+    EXPECT_EQ(b().top(ctl::referenceStrip), b().top(ctl::companionBar) - k * 435 + k * 30 - 900);
+    EXPECT_TRUE(b().isVisible(ctl::referenceCaption));
+    EXPECT_TRUE(b().isVisible(ctl::referenceFold));
+    EXPECT_EQ(b().top(ctl::referenceLinks[0]), 100 + 400);
     // No link reaches past the strip's edge.
     for (int i = 0; i < 11; ++i) {
-        const QString n = QString("Label32(%1)").arg(i);
-        EXPECT_LE(b().left(n) + b().width(n), b().width("Picture14")) << n.toStdString();
+        const ctl::Control n = ctl::referenceLinks[i];
+        EXPECT_LE(b().left(n) + b().width(n), b().width(ctl::referenceStrip)) << n;
     }
 
     // Folding and unfolding.
-    userinput::click(child("Image4"));
-    EXPECT_EQ(b().height("Picture14"), b().height("Picture11"));
-    EXPECT_EQ(b().top("Picture14"), b().top("Picture11") - b().height("Picture11"));  // on the bar, not over it
-    EXPECT_FALSE(b().isVisible("Label9"));
-    EXPECT_EQ(b().top("Label32(0)"), 100);
-    userinput::click(child("Image4"));
-    EXPECT_EQ(b().height("Picture14"), k * 435 + 835);
-    EXPECT_EQ(b().top("Label32(0)"), 500);
+    userinput::click(child(ctl::referenceFold));
+    EXPECT_EQ(b().height(ctl::referenceStrip), b().height(ctl::companionBar));
+    EXPECT_EQ(b().top(ctl::referenceStrip), b().top(ctl::companionBar) - b().height(ctl::companionBar));  // on the bar, not over it
+    EXPECT_FALSE(b().isVisible(ctl::referenceCaption));
+    EXPECT_EQ(b().top(ctl::referenceLinks[0]), 100);
+    userinput::click(child(ctl::referenceFold));
+    EXPECT_EQ(b().height(ctl::referenceStrip), k * 435 + 835);
+    EXPECT_EQ(b().top(ctl::referenceLinks[0]), 500);
 
     // A record with two links: one line, the later elements hidden.
     open("1012101000020001");  // 数组与 std::string: "Array" (2 links), example keyword "string" (4 rows)
     EXPECT_EQ(shown(), 2);
-    EXPECT_EQ(b().height("Picture14"), b().height("Picture11"));
-    EXPECT_EQ(b().top("Picture14"), b().top("Picture11") - b().height("Picture11"));
+    EXPECT_EQ(b().height(ctl::referenceStrip), b().height(ctl::companionBar));
+    EXPECT_EQ(b().top(ctl::referenceStrip), b().top(ctl::companionBar) - b().height(ctl::companionBar));
     // The pointer over a link turns it red, the others back to the button text.
-    userinput::moveTo(child("Label32(1)"));
-    EXPECT_EQ(b().foreColor("Label32(1)"), QColor(255, 0, 0));
-    userinput::moveTo(child("Label32(0)"));
-    EXPECT_NE(b().foreColor("Label32(1)"), QColor(255, 0, 0));
-    EXPECT_EQ(b().foreColor("Label32(0)"), QColor(255, 0, 0));
+    userinput::moveTo(child(ctl::referenceLinks[1]));
+    EXPECT_EQ(b().foreColor(ctl::referenceLinks[1]), QColor(255, 0, 0));
+    userinput::moveTo(child(ctl::referenceLinks[0]));
+    EXPECT_NE(b().foreColor(ctl::referenceLinks[1]), QColor(255, 0, 0));
+    EXPECT_EQ(b().foreColor(ctl::referenceLinks[0]), QColor(255, 0, 0));
     // Clicks on the strip's background nudge it: 100 above the bar, then 200.
-    userinput::click(child("Picture14"), QPoint(child("Picture14")->width() - 30, 5));
-    EXPECT_EQ(b().top("Picture14"), b().top("Picture11") - 100);
-    userinput::click(child("Picture14"), QPoint(child("Picture14")->width() - 30, 5));
-    EXPECT_EQ(b().top("Picture14"), b().top("Picture11") - 200);
-    EXPECT_FALSE(b().isVisible("Label9"));
-    EXPECT_EQ(b().top("Label32(1)"), 100);
+    userinput::click(child(ctl::referenceStrip), QPoint(child(ctl::referenceStrip)->width() - 30, 5));
+    EXPECT_EQ(b().top(ctl::referenceStrip), b().top(ctl::companionBar) - 100);
+    userinput::click(child(ctl::referenceStrip), QPoint(child(ctl::referenceStrip)->width() - 30, 5));
+    EXPECT_EQ(b().top(ctl::referenceStrip), b().top(ctl::companionBar) - 200);
+    EXPECT_FALSE(b().isVisible(ctl::referenceCaption));
+    EXPECT_EQ(b().top(ctl::referenceLinks[1]), 100);
 
     // The example list: four rows, folded and unfolded by a click on the panel.
-    ASSERT_TRUE(b().isVisible("Picture12"));
-    auto* examplesList = window->findChild<RowList*>("List6");
-    const int unfolded = b().height("Picture12");
+    ASSERT_TRUE(b().isVisible(ctl::examplesPanel));
+    auto* examplesList = window->findChild<RowList*>(ctl::examplesList.name());
+    const int unfolded = b().height(ctl::examplesPanel);
     EXPECT_GE(unfolded, 4 * 250 + 280);
     // The last row shows whole, in the list and in the panel that holds it.
     EXPECT_LE(examplesList->rowRect(3).bottom(), examplesList->viewport()->height());
-    EXPECT_LE(b().top("List6") + b().height("List6"), unfolded);
-    userinput::click(child("Picture12"), QPoint(5, 5));
-    EXPECT_EQ(b().height("Picture12"), 400);
-    userinput::click(child("Picture12"), QPoint(5, 5));
-    EXPECT_EQ(b().height("Picture12"), unfolded);
+    EXPECT_LE(b().top(ctl::examplesList) + b().height(ctl::examplesList), unfolded);
+    userinput::click(child(ctl::examplesPanel), QPoint(5, 5));
+    EXPECT_EQ(b().height(ctl::examplesPanel), 400);
+    userinput::click(child(ctl::examplesPanel), QPoint(5, 5));
+    EXPECT_EQ(b().height(ctl::examplesPanel), unfolded);
 
     // A click on a link opens its record.
-    userinput::click(child("Label32(1)"));
+    userinput::click(child(ctl::referenceLinks[1]));
     windowdriver::settle();
     EXPECT_TRUE(location().contains("20610111000200020001")) << location().toStdString();
 
     // An example opens its record.
-    auto* list6 = window->findChild<RowList*>("List6");
+    auto* list6 = window->findChild<RowList*>(ctl::examplesList.name());
     open("1012101000020001");
     ASSERT_EQ(list6->count(), 4);
     userinput::click(list6->viewport(), list6->rowRect(2).center());
@@ -135,9 +130,9 @@ TEST_F(Related, TheStripOffersTheRecordsOfThePagesKeywordAndAClickOpensOne)
 TEST_F(Related, LongExampleTitlesLeaveEveryRowInSight)
 {
     open("10121021000100010003");  // JOIN 多表连接: example keyword "join"
-    auto* list6 = window->findChild<RowList*>("List6");
+    auto* list6 = window->findChild<RowList*>(ctl::examplesList.name());
     ASSERT_EQ(list6->count(), 3);
-    ASSERT_TRUE(b().isVisible("Picture12"));
+    ASSERT_TRUE(b().isVisible(ctl::examplesPanel));
     EXPECT_FALSE(list6->horizontalScrollBar()->isVisible());
     EXPECT_LE(list6->rowRect(2).bottom(), list6->viewport()->height());
 }
@@ -145,19 +140,19 @@ TEST_F(Related, LongExampleTitlesLeaveEveryRowInSight)
 TEST_F(Related, NarrowStripsAndPagesWithoutKeywords)
 {
     open("1012102100010001");
-    ASSERT_TRUE(b().isVisible("Picture14"));
+    ASSERT_TRUE(b().isVisible(ctl::referenceStrip));
     // A page without a technology keyword shows no strip of another page.
     open("1012101000010001");  // 变量与基本类型: no keywords
-    EXPECT_FALSE(b().isVisible("Picture14"));
-    EXPECT_FALSE(b().isVisible("Picture12"));
+    EXPECT_FALSE(b().isVisible(ctl::referenceStrip));
+    EXPECT_FALSE(b().isVisible(ctl::examplesPanel));
 
     // 1500 twips or less: no links laid out, the strip stays hidden.
-    b().setWidth("Picture14", 1500);
+    b().setWidth(ctl::referenceStrip, 1500);
     window->related().golinknear("select", "");
-    EXPECT_FALSE(b().isVisible("Picture14"));
-    b().setWidth("Picture14", 1501);
+    EXPECT_FALSE(b().isVisible(ctl::referenceStrip));
+    b().setWidth(ctl::referenceStrip, 1501);
     window->related().golinknear("select", "");
-    EXPECT_TRUE(b().isVisible("Picture14"));
+    EXPECT_TRUE(b().isVisible(ctl::referenceStrip));
 }
 
 }  // namespace

@@ -28,27 +28,22 @@ protected:
         program = std::make_unique<Program>(testlib::sampleLibrary(), keys::load(testlib::sampleLibrary()));
         window = windowdriver::openOnTechnologyCenter(*program, dialogs, launcher);
         window->tabs().selectGroup("2");
-        userinput::click(child("Label1(1)"));  // the query center
-        userinput::click(child("Command14"));  // 自动批量数据检索
+        userinput::click(child(ctl::tabs[1]));  // the query center
+        userinput::click(child(ctl::batchCommand));  // 自动批量数据检索
     }
 
-    QWidget* child(const QString& name) const
-    {
-        QWidget* w = window->findChild<QWidget*>(name);
-        EXPECT_NE(w, nullptr) << name.toStdString();
-        return w;
-    }
+    QWidget* child(ctl::Control c) const { return windowdriver::control(window.get(), c); }
     ControlBoard& b() { return window->board(); }
     WindowState& state() { return window->state(); }
     void runBatch(const QString& keywords)
     {
-        auto* box = static_cast<QLineEdit*>(child("BatchKeywords"));
+        auto* box = static_cast<QLineEdit*>(child(ctl::batchKeywords));
         box->clear();
         userinput::typeInto(box, keywords);
         userinput::key(window.get(), Qt::Key_Return);
         windowdriver::settle();
     }
-    QStringList rows() { return window->findChild<RowList*>("datalist2")->texts(); }
+    QStringList rows() { return window->findChild<RowList*>(ctl::resultList.name())->texts(); }
 
     std::unique_ptr<Program> program;
     ScriptedDialogs dialogs;
@@ -58,19 +53,19 @@ protected:
 
 TEST_F(Batch, EveryKeywordMustMatchAndEachGetsItsOwnTree)
 {
-    ASSERT_TRUE(b().isVisible("Frame18"));
-    EXPECT_EQ(QApplication::focusWidget(), child("BatchKeywords"));
+    ASSERT_TRUE(b().isVisible(ctl::batchPanel));
+    EXPECT_EQ(QApplication::focusWidget(), child(ctl::batchKeywords));
     state().fieldchoice = "m";  // titles only
     state().locationchoice = "n";
     runBatch("select，ORDER");
     EXPECT_EQ(rows(), QStringList{"SELECT 查询与 ORDER BY 排序"});
     EXPECT_EQ(state().resultcount, 1);
     EXPECT_EQ(state().resultcodes.value(0), "1012102100010001");
-    EXPECT_TRUE(b().isVisible("datalist2"));
+    EXPECT_TRUE(b().isVisible(ctl::resultList));
     // One option per keyword; the panel grows with them.
-    EXPECT_TRUE(b().isVisible("Option5(1)"));
-    EXPECT_EQ(b().height("Frame18"), 1100 + (2 / 2 + 1) * 400 + 200);
-    EXPECT_EQ(b().top("Command29"), b().height("Frame18") - 400);
+    EXPECT_TRUE(b().isVisible(ctl::batchKeywordOptions[1]));
+    EXPECT_EQ(b().height(ctl::batchPanel), 1100 + (2 / 2 + 1) * 400 + 200);
+    EXPECT_EQ(b().top(ctl::batchBack), b().height(ctl::batchPanel) - 400);
 
     // With the place of each record.
     state().locationchoice = "v";
@@ -84,22 +79,22 @@ TEST_F(Batch, EveryKeywordMustMatchAndEachGetsItsOwnTree)
     EXPECT_GT(rows().size(), 1);
 
     // The second keyword's own hits, as a tree of centers and records.
-    userinput::click(child("Option5(1)"));
+    userinput::click(child(ctl::batchKeywordOptions[1]));
     windowdriver::settle();
     TreeView1* tree = window->tree();
     EXPECT_TRUE(tree->isVisible());
-    EXPECT_FALSE(b().isVisible("datalist2"));
+    EXPECT_FALSE(b().isVisible(ctl::resultList));
     ASSERT_GE(tree->count(), 2);
     EXPECT_TRUE(tree->text(1).contains("包含 order 条数：")) << tree->text(1).toStdString();
     EXPECT_TRUE(tree->key(2).startsWith("n"));
 
     // Back to the query center: its panels, none of the batch's.
-    userinput::click(child("Command29"));
-    EXPECT_FALSE(b().isVisible("Frame18"));
-    EXPECT_FALSE(b().isVisible("datalist2"));
+    userinput::click(child(ctl::batchBack));
+    EXPECT_FALSE(b().isVisible(ctl::batchPanel));
+    EXPECT_FALSE(b().isVisible(ctl::resultList));
     EXPECT_FALSE(tree->isVisible());
-    EXPECT_TRUE(b().isVisible("Frame15"));
-    EXPECT_TRUE(b().isVisible("Command14"));
+    EXPECT_TRUE(b().isVisible(ctl::multiKeywordPanel));
+    EXPECT_TRUE(b().isVisible(ctl::batchCommand));
 }
 
 TEST(CategoryPaths, PlacesAndTheByteWidthCut)

@@ -78,7 +78,7 @@ protected:
         program->mainconn().reopen(datafiles::content());
         window = windowdriver::openOnTechnologyCenter(*program, dialogs, launcher);
         window->tabs().selectGroup("2");
-        userinput::click(child("Label1(1)"));  // the query center
+        userinput::click(child(ctl::tabs[1]));  // the query center
     }
 
     void write(const QString& below, const QString& html)
@@ -91,24 +91,19 @@ protected:
     }
 
     template <typename T = QWidget>
-    T* child(const QString& name) const
-    {
-        T* w = window->findChild<T*>(name);
-        EXPECT_NE(w, nullptr) << name.toStdString();
-        return w;
-    }
+    T* child(ctl::Control c) const { return windowdriver::control<T>(window.get(), c); }
 
     IntelligentReport& report() { return window->reportWiring().report(); }
     ControlBoard& board() { return window->board(); }
-    QTimer* timer5() { return child<QTimer>("Timer5"); }
+    QTimer* timer5() { return child<QTimer>(ctl::reportTimer); }
     QString page() { return window->documentView()->document()->toPlainText(); }
 
     // Opens the report panel and runs the keyword, as the reader types it.
     void run(const QString& keyword)
     {
-        if (!child("Frame20")->isVisible())
-            userinput::click(child("Command15"));  // 自动提取关键数据
-        auto* box = child<QLineEdit>("Text7");
+        if (!child(ctl::reportPanel)->isVisible())
+            userinput::click(child(ctl::keyDataReportCommand));  // 自动提取关键数据
+        auto* box = child<QLineEdit>(ctl::reportKeywordBox);
         userinput::click(box);
         box->selectAll();
         userinput::type(window.get(), keyword);
@@ -139,27 +134,27 @@ protected:
 
 TEST_F(Report, ARunBuildsTheTreeWalksItAndWritesThePage)
 {
-    userinput::click(child("Command15"));
-    EXPECT_TRUE(child("Frame20")->isVisible());
-    EXPECT_FALSE(child("Frame5")->isVisible());
-    EXPECT_EQ(QApplication::focusWidget(), child("Text7"));
+    userinput::click(child(ctl::keyDataReportCommand));
+    EXPECT_TRUE(child(ctl::reportPanel)->isVisible());
+    EXPECT_FALSE(child(ctl::searchPanel)->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), child(ctl::reportKeywordBox));
 
     run("zebra");
     EXPECT_EQ(treeTexts(), (QStringList{"a2621 技术中心标题中包含 zebra 条数：3", "n101210100001 Zebra one",
                                         "n101210100002 zebra two", "n101210100003 The ZEBRA three"}));
     EXPECT_TRUE(window->tree()->isVisible());
-    EXPECT_TRUE(child("Frame21")->isVisible());  // the overlay, while the walk collects
+    EXPECT_TRUE(child(ctl::progressOverlay)->isVisible());  // the overlay, while the walk collects
     EXPECT_TRUE(timer5()->isActive());
-    EXPECT_EQ(report().progressstep(), (board().width("Frame21") - board().width("Picture4")) / 4);
+    EXPECT_EQ(report().progressstep(), (board().width(ctl::progressOverlay) - board().width(ctl::progressBar)) / 4);
     EXPECT_TRUE(page().contains("关于zebra,共找到 0处解释和应用"));
     EXPECT_EQ(window->state().markallowed, "no");
 
-    const int bar = board().width("Picture4");
+    const int bar = board().width(ctl::progressBar);
     testclock::tick(timer5());  // the group node
-    EXPECT_EQ(board().width("Picture4"), bar + report().progressstep());
+    EXPECT_EQ(board().width(ctl::progressBar), bar + report().progressstep());
     walkToTheEnd();
     EXPECT_FALSE(timer5()->isActive());
-    EXPECT_FALSE(child("Frame21")->isVisible());
+    EXPECT_FALSE(child(ctl::progressOverlay)->isVisible());
     EXPECT_EQ(report().report().hits, 3);
     const QString text = page();
     EXPECT_TRUE(text.contains("关于zebra,共找到 3处解释和应用")) << text.toStdString();
@@ -203,7 +198,7 @@ TEST_F(Report, TheWalkOpensAVideoRecordWithoutStartingItsProgram)
     EXPECT_TRUE(page().contains("---------Zebra 录像------------"));
     EXPECT_EQ(launcher.started, QStringList{});
     // Opened for the reader, it starts.
-    userinput::click(child("Command32"));
+    userinput::click(child(ctl::reportBack));
     window->opener().gototree("101216100001");
     EXPECT_EQ(launcher.started.size(), 1);
 }
@@ -212,14 +207,14 @@ TEST_F(Report, LeavingTheQueryCenterLeavesNoneOfItsPanelsOverTheNextView)
 {
     run("zebra");
     walkToTheEnd();
-    userinput::click(child("Command32"));  // back in the query center
-    ASSERT_TRUE(child("Frame9")->isVisible());
-    QWidget* areas = child("Label45");
+    userinput::click(child(ctl::reportBack));  // back in the query center
+    ASSERT_TRUE(child(ctl::scopeFrame)->isVisible());
+    QWidget* areas = child(ctl::groupAreas);
     userinput::click(areas, QPoint(40, areas->height() - 3));  // the centers group
-    userinput::click(child("Label1(1)"));                       // the technology center
-    userinput::click(child("Command8"));                        // 查询: the search box and its list
-    EXPECT_TRUE(child("datalist2")->isVisible());
-    for (const char* panel : {"Frame9", "Frame10", "Frame15", "Frame18", "Frame19", "Frame20"})
+    userinput::click(child(ctl::tabs[1]));                       // the technology center
+    userinput::click(child(ctl::listCommand));                        // 查询: the search box and its list
+    EXPECT_TRUE(child(ctl::resultList)->isVisible());
+    for (const ctl::Control panel : {ctl::scopeFrame, ctl::queryCenterRule, ctl::multiKeywordPanel, ctl::batchPanel, ctl::keywordReportPanel, ctl::reportPanel})
         EXPECT_FALSE(child(panel)->isVisible()) << panel;
 }
 
@@ -236,46 +231,46 @@ TEST_F(Report, ShortKeywordsCancelAndTheKeywordPanel)
     run("zebra two");
     ASSERT_TRUE(timer5()->isActive());
     testclock::tick(timer5());
-    userinput::click(child("Picture4"));  // a single click on the bar cancels
+    userinput::click(child(ctl::progressBar));  // a single click on the bar cancels
     EXPECT_FALSE(timer5()->isActive());
-    EXPECT_FALSE(child("Frame21")->isVisible());
+    EXPECT_FALSE(child(ctl::progressOverlay)->isVisible());
     EXPECT_TRUE(window->documentView()->isVisible());
-    EXPECT_FALSE(child("WebBrowser3")->isVisible());
+    EXPECT_FALSE(child(ctl::sourceView)->isVisible());
     EXPECT_EQ(report().store().current.keyword, "zebra");  // a cancelled run is not kept
 
-    userinput::click(child("Command32"));  // 返回查询中心
-    EXPECT_TRUE(child("Frame5")->isVisible());
-    EXPECT_FALSE(child("Frame20")->isVisible());
+    userinput::click(child(ctl::reportBack));  // 返回查询中心
+    EXPECT_TRUE(child(ctl::searchPanel)->isVisible());
+    EXPECT_FALSE(child(ctl::reportPanel)->isVisible());
     EXPECT_FALSE(window->tree()->isVisible());
 
-    userinput::click(child("Command27"));  // 数据智能查询: the keyword panel
-    EXPECT_TRUE(child("Frame19")->isVisible());
-    userinput::click(child("Combo5"));
+    userinput::click(child(ctl::intelligentReportCommand));  // 数据智能查询: the keyword panel
+    EXPECT_TRUE(child(ctl::keywordReportPanel)->isVisible());
+    userinput::click(child(ctl::keywordReportBox));
     userinput::type(window.get(), "okapi");
     userinput::key(window.get(), Qt::Key_Return);
     EXPECT_TRUE(timer5()->isActive());
     walkToTheEnd();
     EXPECT_TRUE(page().contains("关于okapi,共找到 1处解释和应用"));
-    userinput::click(child("Command32"));
-    userinput::click(child("Command27"));
-    userinput::click(child("Command31"));  // back to the query form
-    EXPECT_FALSE(child("Frame19")->isVisible());
-    EXPECT_TRUE(child("Frame15")->isVisible());
+    userinput::click(child(ctl::reportBack));
+    userinput::click(child(ctl::intelligentReportCommand));
+    userinput::click(child(ctl::keywordReportBack));  // back to the query form
+    EXPECT_FALSE(child(ctl::keywordReportPanel)->isVisible());
+    EXPECT_TRUE(child(ctl::multiKeywordPanel)->isVisible());
 }
 
 TEST_F(Report, SavedReportsKeepTheirOwnLines)
 {
     const QStringList keywords = {"zebra", "okapi", "zebra one", "zebra two", "ZEBRA three", "Other", "zeb"};
-    auto* list2 = child<RowList>("List2");
+    auto* list2 = child<RowList>(ctl::reportHistoryList);
     for (const QString& k : keywords) {
         run(k);
         walkToTheEnd();
-        userinput::click(child("Command33"));  // 保存当前数据
+        userinput::click(child(ctl::reportSave));  // 保存当前数据
     }
-    userinput::click(child("Command33"));  // the same keyword again: still one entry
+    userinput::click(child(ctl::reportSave));  // the same keyword again: still one entry
     ASSERT_EQ(list2->count(), 6);          // the oldest went
     EXPECT_EQ(list2->text(0), "okapi");
-    EXPECT_FALSE(child("Text8")->isVisible());
+    EXPECT_FALSE(child(ctl::reportHelp)->isVisible());
 
     // Every entry shows its own report.
     for (int i = 0; i < 6; ++i) {
@@ -297,7 +292,7 @@ TEST_F(Report, SavedReportsKeepTheirOwnLines)
     // "当前查询" then shows that saved report again, with its question.
     dialogs.queueAccept();
     dialogs.queueAccept();
-    userinput::click(child("Option6"));
+    userinput::click(child(ctl::reportCurrentOption));
     EXPECT_EQ(dialogs.shown().value(dialogs.shown().size() - 2), "返回当前查询内容吗?");
     EXPECT_EQ(dialogs.lastShown(), "查看该记录内容吗?");
     EXPECT_TRUE(page().contains("关于okapi,共找到 1处解释和应用"));
@@ -309,9 +304,9 @@ TEST_F(Report, AnUnreadableSearchDatabaseStopsTheRunWithAWord)
     search->execute("drop table slzx");
     run("zebra");
     EXPECT_TRUE(dialogs.lastShown().startsWith("实例中心的检索数据库无法读取")) << dialogs.lastShown().toStdString();
-    EXPECT_FALSE(child("Frame21")->isVisible());
+    EXPECT_FALSE(child(ctl::progressOverlay)->isVisible());
     EXPECT_FALSE(timer5()->isActive());
-    EXPECT_TRUE(board().isEnabled("usekz"));
+    EXPECT_TRUE(board().isEnabled(ctl::workArea));
 }
 
 TEST(ReportParts, PassagesLinesAndTheStore)
@@ -342,25 +337,25 @@ TEST(ProgressOverlay, StepsBarLimitAndFormenable)
     EXPECT_EQ(IntelligentReport::progressStepFor(9700, 400, 40), 232);  // 232.5, rounded down
     EXPECT_EQ(IntelligentReport::progressStepFor(400, 400, 40), 1);
     QWidget root;
-    root.setObjectName("frmmain");
+    root.setObjectName(ctl::mainWindow.name());
     auto* overlay = new ProgressOverlay(&root);
     Q_UNUSED(overlay);
     QWidget usekz(&root);
-    usekz.setObjectName("usekz");
+    usekz.setObjectName(ctl::workArea.name());
     for (int i = 0; i < 8; ++i)
-        (new QWidget(&root))->setObjectName(QString("Label1(%1)").arg(i));
+        (new QWidget(&root))->setObjectName(ctl::tabs[i].name());
     WidgetControlBoard b(&root);
-    b.setWidth("Picture4", 19990);
+    b.setWidth(ctl::progressBar, 19990);
     progress::advance(b, 50, [] {});
-    EXPECT_EQ(b.width("Picture4"), 20040);  // a step that starts below the limit may end above it
+    EXPECT_EQ(b.width(ctl::progressBar), 20040);  // a step that starts below the limit may end above it
     progress::advance(b, 50, [] {});
-    EXPECT_EQ(b.width("Picture4"), 20040);
+    EXPECT_EQ(b.width(ctl::progressBar), 20040);
     progress::formenable(b, "ok");
-    EXPECT_FALSE(b.isEnabled("usekz"));
-    EXPECT_FALSE(b.isEnabled("Label1(7)"));
+    EXPECT_FALSE(b.isEnabled(ctl::workArea));
+    EXPECT_FALSE(b.isEnabled(ctl::tabs[7]));
     progress::formenable(b, "");
-    EXPECT_TRUE(b.isEnabled("usekz"));
-    EXPECT_TRUE(b.isEnabled("Label1(0)"));
+    EXPECT_TRUE(b.isEnabled(ctl::workArea));
+    EXPECT_TRUE(b.isEnabled(ctl::tabs[0]));
 }
 
 }  // namespace

@@ -83,17 +83,12 @@ protected:
         window = windowdriver::openOnTechnologyCenter(*fx.program, dialogs, launcher);
     }
 
-    template <typename T>
-    T* child(const char* name) const
-    {
-        T* w = window->findChild<T*>(name);
-        EXPECT_NE(w, nullptr) << name;
-        return w;
-    }
+    template <typename T = QWidget>
+    T* child(ctl::Control c) const { return windowdriver::control<T>(window.get(), c); }
 
-    void click(const char* control) { userinput::click(child<QWidget>(control)); }
-    QComboBox* box() const { return child<QComboBox>("Combo2"); }
-    RowList* list() const { return child<RowList>("datalist2"); }
+    void click(ctl::Control control) { userinput::click(child<QWidget>(control)); }
+    QComboBox* box() const { return child<QComboBox>(ctl::searchBox); }
+    RowList* list() const { return child<RowList>(ctl::resultList); }
 
     // The reader clicks into the box, selects what is there and types over it.
     void type(const QString& text, bool enter = false)
@@ -137,7 +132,7 @@ protected:
 
 TEST_F(Search, TitleSearchFindsTheViewsTitlesContainingTheText)
 {
-    click("Command8");  // the list
+    click(ctl::listCommand);  // the list
     EXPECT_EQ(window->state().panelmode, 2);
     type("POINTER", true);
     EXPECT_EQ(rows(list()), QStringList{"it's a pointer"});
@@ -184,7 +179,7 @@ TEST_F(Search, SearchTextsHoldOnlyWhatTitlesCanHold)
     auto content = Database::open(fx.root() + datafiles::content().path, fx.lib.keys().main);
     content->executeMany("insert into jszx (xxbh, name, link, eee) values (?,?,?,1)",
                          {{"101210100010", "x?y", "1012100001"}, {"101210100011", "xy", "1012100001"}});
-    click("Command8");
+    click(ctl::listCommand);
     auto paste = [&](const QString& text) {
         QGuiApplication::clipboard()->setText(text);
         userinput::click(box());
@@ -208,22 +203,22 @@ TEST_F(Search, SearchTextsHoldOnlyWhatTitlesCanHold)
 
 TEST_F(Search, AfterTheHistoryTheViewsStatementsReadTheContentFile)
 {
-    userinput::click(child<QWidget>("Label1(3)"));  // the examples center
-    ASSERT_EQ(window->board().caption("Label5"), QString::fromUtf8("实例中心"));
+    userinput::click(child<QWidget>(ctl::tabs[3]));  // the examples center
+    ASSERT_EQ(window->board().caption(ctl::searchPanelTitle), QString::fromUtf8("实例中心"));
     ASSERT_EQ(window->tree()->count(), 2);
 
-    click("Command9");
+    click(ctl::historyCommand);
     EXPECT_EQ(fx.program->mainconn().currentFileId(), "history");
-    click("Command8");  // the view's list
+    click(ctl::listCommand);  // the view's list
     EXPECT_EQ(rows(list()), (QStringList{"Vector 范例", "vector sort"}));
-    EXPECT_FALSE(child<QWidget>("dataList6")->isVisible());
+    EXPECT_FALSE(child<QWidget>(ctl::historyList)->isVisible());
 
-    click("Command9");
-    userinput::click(child<QWidget>("Label1(3)"));  // a tab switch builds its tree
+    click(ctl::historyCommand);
+    userinput::click(child<QWidget>(ctl::tabs[3]));  // a tab switch builds its tree
     EXPECT_EQ(window->tree()->count(), 2);
     EXPECT_TRUE(window->tree()->isVisible());
-    EXPECT_FALSE(child<QWidget>("dataList6")->isVisible());  // nothing of the history is left over it
-    EXPECT_FALSE(child<QWidget>("Frame99")->isVisible());
+    EXPECT_FALSE(child<QWidget>(ctl::historyList)->isVisible());  // nothing of the history is left over it
+    EXPECT_FALSE(child<QWidget>(ctl::historyFilterBar)->isVisible());
 }
 
 TEST_F(Search, ADamagedDataFileIsToldOnceByItsName)
@@ -233,14 +228,14 @@ TEST_F(Search, ADamagedDataFileIsToldOnceByItsName)
     damaged.write(QByteArray(8192, 'x'));
     damaged.close();
     dialogs.clearShown();
-    click("Command9");
+    click(ctl::historyCommand);
     ASSERT_EQ(dialogs.shown().size(), 1);
     EXPECT_TRUE(dialogs.shown()[0].contains("slinkmore.htm")) << dialogs.shown()[0].toStdString();
     EXPECT_FALSE(dialogs.shown()[0].contains(fx.lib.keys().index));
-    click("Command8");
+    click(ctl::listCommand);
     type("pointer", true);  // the search goes on; only its record in the history is lost
     EXPECT_EQ(rows(list()), QStringList{"it's a pointer"});
-    click("Command9");
+    click(ctl::historyCommand);
     EXPECT_EQ(dialogs.shown().size(), 1);  // once per run
 }
 
@@ -280,7 +275,7 @@ TEST_F(Search, TitlesMatchWhateverWidthAndCaseTheReaderTypes)
                      {"101221110002", QString::fromUtf8("Ｖｅｃｔｏｒ 全角"), "1012210001"});
     content.reset();
 
-    click("Command8");
+    click(ctl::listCommand);
     const QStringList sql = {"SQL Group 分组", "sql and group", QString::fromUtf8("ＳＱＬ 全角标题")};
     for (const char* typed : {"sql", "ＳＱＬ", "ｓｑｌ"}) {
         type(QString::fromUtf8(typed), true);
@@ -303,13 +298,13 @@ TEST_F(Search, TitlesMatchWhateverWidthAndCaseTheReaderTypes)
 
 TEST_F(Search, SuggestionsFromTheTitleIndex)
 {
-    click("Command8");
-    auto* suggestions = child<RowList>("List5");
+    click(ctl::listCommand);
+    auto* suggestions = child<RowList>(ctl::suggestionList);
     type("vec");
     EXPECT_FALSE(suggestions->isVisible());  // suggestions are off
-    click("Command11");  // the advanced menu holds the switch
-    click("Check7");
-    click("Command19");
+    click(ctl::advancedCommand);  // the advanced menu holds the switch
+    click(ctl::suggestCheck);
+    click(ctl::advancedMenuClose);
     EXPECT_EQ(window->state().suggestmode, "3");
     type("vect");
     EXPECT_TRUE(suggestions->isVisible());
@@ -364,67 +359,67 @@ TEST_F(Search, SearchWithinTheResultsNarrowsTheTreeOrTheList)
     };
     // The directory of the technology center, narrowed by titles. (The search row, and
     // with it "高级", shows in the list; the menu stays open over the tree.)
-    click("Command8");
-    click("Command11");
-    EXPECT_TRUE(child<QPushButton>("Command13")->isEnabled());
-    click("Command4");
-    click("Option4(0)");  // 标题字段
+    click(ctl::listCommand);
+    click(ctl::advancedCommand);
+    EXPECT_TRUE(child<QPushButton>(ctl::searchWithinCommand)->isEnabled());
+    click(ctl::treeCommand);
+    click(ctl::searchFieldOptions[0]);  // 标题字段
     dialogs.queueInput("group");
-    click("Command13");
+    click(ctl::searchWithinCommand);
     EXPECT_EQ(dialogs.lastShown(), "请输入要查询的内容");
     EXPECT_EQ(treeKeys(), (QStringList{"a10121010", "a101210100008", "a101210100009", "a10121015"}));
     EXPECT_TRUE(tree->isExpanded(1));
     EXPECT_EQ(tree->selected(), 1);
     EXPECT_EQ(window->state().lastkeyword, "group");
-    EXPECT_EQ(child<QLabel>("menucount")->text(), "共找到  2 条记录");
+    EXPECT_EQ(child<QLabel>(ctl::advancedMenuCount)->text(), "共找到  2 条记录");
     // Narrowed again: within the narrowed tree.
     dialogs.queueInput("AND");
-    click("Command13");
+    click(ctl::searchWithinCommand);
     EXPECT_EQ(treeKeys(), (QStringList{"a10121010", "a101210100009", "a10121015"}));
     dialogs.queueInput("zzz");  // only the headings stay
-    click("Command13");
-    EXPECT_EQ(child<QLabel>("menucount")->text(), " 很抱歉,没有找到记录 !!!");
-    click("Command19");
+    click(ctl::searchWithinCommand);
+    EXPECT_EQ(child<QLabel>(ctl::advancedMenuCount)->text(), " 很抱歉,没有找到记录 !!!");
+    click(ctl::advancedMenuClose);
 
     // A match four levels deep below a record keeps the records above it.
-    userinput::click(child<QWidget>("Label1(1)"));
-    click("Command8");
-    click("Command11");
-    click("Command4");
+    userinput::click(child<QWidget>(ctl::tabs[1]));
+    click(ctl::listCommand);
+    click(ctl::advancedCommand);
+    click(ctl::treeCommand);
     dialogs.queueInput("having");
-    click("Command13");
+    click(ctl::searchWithinCommand);
     EXPECT_EQ(treeKeys(), (QStringList{"a10121010", "a101210100001", "a1012101000010001", "a10121010000100010002",
                                        "a10121015"}));
     EXPECT_EQ(tree->parent(tree->byKey("a10121010000100010002")), tree->byKey("a1012101000010001"));
     EXPECT_TRUE(tree->isVisible());
-    EXPECT_EQ(child<QLabel>("menucount")->text(), "共找到  1 条记录");
-    click("Command19");
+    EXPECT_EQ(child<QLabel>(ctl::advancedMenuCount)->text(), "共找到  1 条记录");
+    click(ctl::advancedMenuClose);
 
     // In the examples center a narrowing that keeps one node selects nothing.
-    userinput::click(child<QWidget>("Label1(3)"));
-    click("Command8");
-    click("Command11");
-    click("Command4");
+    userinput::click(child<QWidget>(ctl::tabs[3]));
+    click(ctl::listCommand);
+    click(ctl::advancedCommand);
+    click(ctl::treeCommand);
     dialogs.queueInput("nothing of this");
-    click("Command13");
+    click(ctl::searchWithinCommand);
     EXPECT_EQ(treeKeys(), QStringList{"a10122111"});
     EXPECT_EQ(tree->selected(), 0);
-    click("Command19");
+    click(ctl::advancedMenuClose);
 
     // The list of a search, narrowed; all fields match titles and contents.
-    userinput::click(child<QWidget>("Label1(1)"));
-    click("Command8");
+    userinput::click(child<QWidget>(ctl::tabs[1]));
+    click(ctl::listCommand);
     type("group", true);
     ASSERT_EQ(list()->count(), 2);
-    click("Command11");
-    click("Option4(1)");  // 所有字段
+    click(ctl::advancedCommand);
+    click(ctl::searchFieldOptions[1]);  // 所有字段
     dialogs.queueInput("and");
-    click("Command13");
+    click(ctl::searchWithinCommand);
     EXPECT_EQ(rows(list()), QStringList{"sql and group"});
-    EXPECT_EQ(child<QLabel>("menucount")->text(), "共找到  1 条记录");
-    click("Command18");  // 全部数据: the list stays, the menu closes
+    EXPECT_EQ(child<QLabel>(ctl::advancedMenuCount)->text(), "共找到  1 条记录");
+    click(ctl::allDataCommand);  // 全部数据: the list stays, the menu closes
     EXPECT_EQ(rows(list()), QStringList{"sql and group"});
-    EXPECT_FALSE(child<QWidget>("Frame8(0)")->isVisible());
+    EXPECT_FALSE(child<QWidget>(ctl::advancedMenuFrames[0])->isVisible());
 }
 
 TEST_F(Search, TheMultiKeywordPanelCombinesThreeKeywords)
@@ -435,9 +430,9 @@ TEST_F(Search, TheMultiKeywordPanelCombinesThreeKeywords)
     EXPECT_EQ(multikeyword::combine({"", "", ""}, {true, true}, true).sql, "");
 
     window->tabs().selectGroup("2");
-    userinput::click(child<QWidget>("Label1(1)"));  // the query center
-    ASSERT_TRUE(child<QWidget>("Frame15")->isVisible());
-    auto setText = [&](const char* box, const QString& text) {
+    userinput::click(child<QWidget>(ctl::tabs[1]));  // the query center
+    ASSERT_TRUE(child<QWidget>(ctl::multiKeywordPanel)->isVisible());
+    auto setText = [&](ctl::Control box, const QString& text) {
         auto* edit = child<QLineEdit>(box);
         userinput::click(edit);
         edit->selectAll();
@@ -445,35 +440,35 @@ TEST_F(Search, TheMultiKeywordPanelCombinesThreeKeywords)
         if (!text.isEmpty())
             userinput::type(window.get(), text);
     };
-    setText("Text1", "group");  // 与
-    setText("Text3", "sql");
-    click("Command20");
-    EXPECT_EQ(child<QLabel>("multicount")->text(), "共找到  2 条记录");
+    setText(ctl::multiKeyword1, "group");  // 与
+    setText(ctl::multiKeyword2, "sql");
+    click(ctl::multiKeywordSearch);
+    EXPECT_EQ(child<QLabel>(ctl::multiKeywordCount)->text(), "共找到  2 条记录");
     EXPECT_FALSE(window->tree()->isVisible());
-    click("Command21");  // 查看结果: in the tree, the directory panel command being selected
+    click(ctl::multiKeywordResults);  // 查看结果: in the tree, the directory panel command being selected
     EXPECT_TRUE(window->tree()->isVisible());
     EXPECT_NE(window->tree()->byKey("a101210100008"), 0);
-    EXPECT_FALSE(child<QWidget>("Frame15")->isVisible());
-    EXPECT_TRUE(child<QWidget>("Command25")->isVisible());
-    click("Command25");  // 返回查询界面
-    EXPECT_TRUE(child<QWidget>("Frame15")->isVisible());
+    EXPECT_FALSE(child<QWidget>(ctl::multiKeywordPanel)->isVisible());
+    EXPECT_TRUE(child<QWidget>(ctl::backToSearchCommand)->isVisible());
+    click(ctl::backToSearchCommand);  // 返回查询界面
+    EXPECT_TRUE(child<QWidget>(ctl::multiKeywordPanel)->isVisible());
     EXPECT_FALSE(window->tree()->isVisible());
 
-    click("Option3(1)");  // 或
-    setText("Text1", "pointer");
-    setText("Text3", "50%");
-    click("Command20");
-    EXPECT_EQ(child<QLabel>("multicount")->text(), "共找到  2 条记录");
-    click("Option3(0)");  // 与: nothing has both
-    click("Command20");
-    EXPECT_EQ(child<QLabel>("multicount")->text(), " 很抱歉,没有找到记录 !!!");
+    click(ctl::multiKeywordJoins[1]);  // 或
+    setText(ctl::multiKeyword1, "pointer");
+    setText(ctl::multiKeyword2, "50%");
+    click(ctl::multiKeywordSearch);
+    EXPECT_EQ(child<QLabel>(ctl::multiKeywordCount)->text(), "共找到  2 条记录");
+    click(ctl::multiKeywordJoins[0]);  // 与: nothing has both
+    click(ctl::multiKeywordSearch);
+    EXPECT_EQ(child<QLabel>(ctl::multiKeywordCount)->text(), " 很抱歉,没有找到记录 !!!");
 
     // A match below a record: found, with the way down to it.
-    setText("Text1", "having");
-    setText("Text3", "");
-    click("Command20");
-    EXPECT_EQ(child<QLabel>("multicount")->text(), "共找到  1 条记录");
-    click("Command21");
+    setText(ctl::multiKeyword1, "having");
+    setText(ctl::multiKeyword2, "");
+    click(ctl::multiKeywordSearch);
+    EXPECT_EQ(child<QLabel>(ctl::multiKeywordCount)->text(), "共找到  1 条记录");
+    click(ctl::multiKeywordResults);
     auto* tree = window->tree();
     const auto deep = tree->byKey("a10121010000100010002");
     ASSERT_NE(deep, 0);
@@ -483,29 +478,29 @@ TEST_F(Search, TheMultiKeywordPanelCombinesThreeKeywords)
 
 TEST_F(Search, DirectoryAndListCommands)
 {
-    click("Command8");
+    click(ctl::listCommand);
     type("pointer", true);
-    click("Command8");  // a second click does not query again
+    click(ctl::listCommand);  // a second click does not query again
     EXPECT_EQ(rows(list()), QStringList{"it's a pointer"});
-    EXPECT_FALSE(window->board().isVisible("TreeView1"));
-    EXPECT_TRUE(window->board().isVisible("HScroll1"));
-    EXPECT_EQ(window->board().backColor("Command8"), SearchPanel::selectedColour());
+    EXPECT_FALSE(window->board().isVisible(ctl::tree));
+    EXPECT_TRUE(window->board().isVisible(ctl::resultScroller));
+    EXPECT_EQ(window->board().backColor(ctl::listCommand), SearchPanel::selectedColour());
 
-    click("Command4");
+    click(ctl::treeCommand);
     EXPECT_EQ(window->state().panelmode, 1);
-    EXPECT_TRUE(window->board().isVisible("TreeView1"));
-    EXPECT_FALSE(window->board().isVisible("Combo2"));
-    EXPECT_FALSE(window->board().isVisible("datalist2"));
-    EXPECT_EQ(window->board().backColor("Command4"), SearchPanel::selectedColour());
+    EXPECT_TRUE(window->board().isVisible(ctl::tree));
+    EXPECT_FALSE(window->board().isVisible(ctl::searchBox));
+    EXPECT_FALSE(window->board().isVisible(ctl::resultList));
+    EXPECT_EQ(window->board().backColor(ctl::treeCommand), SearchPanel::selectedColour());
 
-    click("Command8");  // after the directory the view is listed again
+    click(ctl::listCommand);  // after the directory the view is listed again
     auto content = Database::open(fx.root() + datafiles::content().path, fx.lib.keys().main);
     EXPECT_EQ(list()->count(), content->query("select count(*) from jszx").rows[0][0].toInt());
 }
 
 TEST_F(Search, OpeningRowsByClickAndDoubleClick)
 {
-    click("Command8");
+    click(ctl::listCommand);
     type("pointer", true);
     const int before = window->opener().history().histtop();
     // Before any tree click a single click opens once and asks for a double click.
@@ -518,7 +513,7 @@ TEST_F(Search, OpeningRowsByClickAndDoubleClick)
     EXPECT_EQ(window->opener().history().histtop(), before + 3);  // look-up open and open again
     EXPECT_EQ(list()->toolTip(), "it's a pointer");
     EXPECT_EQ(window->state().selectedtitle, "it's a pointer");
-    EXPECT_EQ(child<QLineEdit>("Text17")->text(), "it's a pointer");
+    EXPECT_EQ(child<QLineEdit>(ctl::keywordFolderName)->text(), "it's a pointer");
 
     // An interface-center row is looked up in slzx, finds nothing, and opens once.
     window->state().resultcodes[0] = "220121110001";
@@ -553,11 +548,11 @@ TEST_F(Search, AFillKeepsTheSlotsBehindItsRows)
 TEST_F(Search, ListSettingsAreStoredAndReadAgain)
 {
     const QString file = ListSettings::defaultPath();
-    auto* option8 = child<QRadioButton>("Option8");
-    auto* option4 = child<QRadioButton>("Option4(0)");
-    EXPECT_TRUE(child<QRadioButton>("Option9")->isChecked());  // no file: the design's choices
-    EXPECT_TRUE(child<QRadioButton>("Option1")->isChecked());
-    EXPECT_TRUE(child<QRadioButton>("Option4(1)")->isChecked());
+    auto* option8 = child<QRadioButton>(ctl::scopeTechnologyOption);
+    auto* option4 = child<QRadioButton>(ctl::searchFieldOptions[0]);
+    EXPECT_TRUE(child<QRadioButton>(ctl::scopeAllOption)->isChecked());  // no file: the design's choices
+    EXPECT_TRUE(child<QRadioButton>(ctl::showLocationOption)->isChecked());
+    EXPECT_TRUE(child<QRadioButton>(ctl::searchFieldOptions[1])->isChecked());
     // ... and the choices in effect are those shown.
     EXPECT_EQ(window->state().scopechoice, "a");
     EXPECT_EQ(window->state().locationchoice, "v");
@@ -568,11 +563,11 @@ TEST_F(Search, ListSettingsAreStoredAndReadAgain)
     EXPECT_EQ(f.readAll(), "1\r\n0\r\n0\r\n0\r\n");
     f.close();
     EXPECT_EQ(window->state().fieldchoice, "m");
-    EXPECT_TRUE(child<QCheckBox>("Check2(1)")->isChecked());  // the mirror box
+    EXPECT_TRUE(child<QCheckBox>(ctl::leftSearchChecks[1])->isChecked());  // the mirror box
     option8->setChecked(true);
-    child<QCheckBox>("Check3(1)")->setChecked(true);
-    child<QCheckBox>("Check3(1)")->setChecked(false);  // the mirror chooses "不显示位置"
-    EXPECT_TRUE(child<QRadioButton>("Option2")->isChecked());
+    child<QCheckBox>(ctl::rightSearchChecks[1])->setChecked(true);
+    child<QCheckBox>(ctl::rightSearchChecks[1])->setChecked(false);  // the mirror chooses "不显示位置"
+    EXPECT_TRUE(child<QRadioButton>(ctl::hideLocationOption)->isChecked());
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), "0\r\n1\r\n0\r\n0\r\n");
     f.close();
@@ -580,9 +575,9 @@ TEST_F(Search, ListSettingsAreStoredAndReadAgain)
     // A new window reads them back.
     window.reset();
     openWindow();
-    EXPECT_TRUE(child<QRadioButton>("Option8")->isChecked());
-    EXPECT_TRUE(child<QRadioButton>("Option2")->isChecked());
-    EXPECT_TRUE(child<QRadioButton>("Option4(0)")->isChecked());
+    EXPECT_TRUE(child<QRadioButton>(ctl::scopeTechnologyOption)->isChecked());
+    EXPECT_TRUE(child<QRadioButton>(ctl::hideLocationOption)->isChecked());
+    EXPECT_TRUE(child<QRadioButton>(ctl::searchFieldOptions[0])->isChecked());
     EXPECT_EQ(window->state().scopechoice, "s");
     EXPECT_EQ(window->state().locationchoice, "n");
 
@@ -592,13 +587,13 @@ TEST_F(Search, ListSettingsAreStoredAndReadAgain)
     f.close();
     window.reset();
     openWindow();
-    EXPECT_TRUE(child<QRadioButton>("Option9")->isChecked());
-    EXPECT_TRUE(child<QRadioButton>("Option1")->isChecked());
-    EXPECT_TRUE(child<QCheckBox>("Check3(1)")->isChecked());
-    EXPECT_TRUE(child<QRadioButton>("Option4(0)")->isChecked());
+    EXPECT_TRUE(child<QRadioButton>(ctl::scopeAllOption)->isChecked());
+    EXPECT_TRUE(child<QRadioButton>(ctl::showLocationOption)->isChecked());
+    EXPECT_TRUE(child<QCheckBox>(ctl::rightSearchChecks[1])->isChecked());
+    EXPECT_TRUE(child<QRadioButton>(ctl::searchFieldOptions[0])->isChecked());
 
     // "技术词典" cannot be cleared.
-    auto* technology = child<QCheckBox>("Check4(0)");
+    auto* technology = child<QCheckBox>(ctl::scopeChecks[0]);
     technology->click();
     EXPECT_TRUE(technology->isChecked());
 
@@ -610,13 +605,13 @@ TEST_F(Search, ListSettingsAreStoredAndReadAgain)
         f.close();
         window.reset();
         openWindow();
-        const bool showLocation = child<QRadioButton>("Option1")->isChecked();
-        child<QRadioButton>("Option4(0)")->setChecked(true);
+        const bool showLocation = child<QRadioButton>(ctl::showLocationOption)->isChecked();
+        child<QRadioButton>(ctl::searchFieldOptions[0])->setChecked(true);
         window.reset();
         openWindow();
-        EXPECT_EQ(child<QRadioButton>("Option1")->isChecked(), showLocation) << shortFile.toStdString();
-        EXPECT_TRUE(child<QRadioButton>("Option4(0)")->isChecked());
-        EXPECT_TRUE(child<QRadioButton>("Option9")->isChecked());
+        EXPECT_EQ(child<QRadioButton>(ctl::showLocationOption)->isChecked(), showLocation) << shortFile.toStdString();
+        EXPECT_TRUE(child<QRadioButton>(ctl::searchFieldOptions[0])->isChecked());
+        EXPECT_TRUE(child<QRadioButton>(ctl::scopeAllOption)->isChecked());
     }
 }
 
@@ -630,20 +625,20 @@ TEST_F(Search, HistoryRowsFilterAndSearchAgain)
     EXPECT_EQ(searchhistory::row("x", 0, "d", true).mid(22, 4), "0001");
     EXPECT_EQ(searchhistory::row("x", QVariant(), "d", true).mid(22, 4), "0001");
 
-    click("Command9");
-    auto* history = child<RowList>("dataList6");
+    click(ctl::historyCommand);
+    auto* history = child<RowList>(ctl::historyList);
     EXPECT_TRUE(history->isVisible());
-    EXPECT_TRUE(child<QWidget>("Frame99")->isVisible());
+    EXPECT_TRUE(child<QWidget>(ctl::historyFilterBar)->isVisible());
     ASSERT_EQ(history->count(), 6);
     EXPECT_EQ(history->text(0), searchhistory::header());
     EXPECT_TRUE(history->text(1).startsWith("sort") || history->text(1).startsWith("string"));
     EXPECT_TRUE(history->text(4).startsWith(QString::fromUtf8("指针")));
     EXPECT_TRUE(history->text(5).startsWith("group by"));
 
-    EXPECT_EQ(window->board().backColor("Command9"), SearchPanel::selectedColour());  // the advanced search reads it
-    click("Option99(0)");  // by count
+    EXPECT_EQ(window->board().backColor(ctl::historyCommand), SearchPanel::selectedColour());  // the advanced search reads it
+    click(ctl::historyOrders[0]);  // by count
     EXPECT_TRUE(history->text(1).startsWith(QString::fromUtf8("指针")));
-    userinput::typeInto(child<QComboBox>("Combo99"), "st");
+    userinput::typeInto(child<QComboBox>(ctl::historyFilterBox), "st");
     EXPECT_EQ(history->count(), 2);
     EXPECT_TRUE(history->text(1).startsWith("string"));
     userinput::type(window.get(), "zz");  // nothing: the list stays
@@ -655,9 +650,9 @@ TEST_F(Search, HistoryRowsFilterAndSearchAgain)
     EXPECT_FALSE(history->isVisible());
     EXPECT_EQ(box()->currentText(), "string");
     EXPECT_EQ(window->state().panelmode, 2);
-    EXPECT_FALSE(child<QWidget>("Frame99")->isVisible());
+    EXPECT_FALSE(child<QWidget>(ctl::historyFilterBar)->isVisible());
     EXPECT_TRUE(list()->isVisible());
-    EXPECT_TRUE(child<QWidget>("HScroll1")->isVisible());  // the scroller goes with the list
+    EXPECT_TRUE(child<QWidget>(ctl::resultScroller)->isVisible());  // the scroller goes with the list
 
     // A text of several words, and one cut in its row, are searched again whole and
     // counted on their own rows; the suggestions the text calls up do not cover the
@@ -667,12 +662,12 @@ TEST_F(Search, HistoryRowsFilterAndSearchAgain)
         letterG->execute("create table suoyin (sy text)");
         letterG->executeMany("insert into suoyin values (?)", {{"group by"}, {"group by 子句"}});
     }
-    click("Command11");
-    click("Check7");
-    click("Command19");
+    click(ctl::advancedCommand);
+    click(ctl::suggestCheck);
+    click(ctl::advancedMenuClose);
     for (const QString& whole : {QString("group by"), QString::fromUtf8("指针与引用的区别在哪里呢")}) {
-        click("Command9");
-        userinput::click(child<QComboBox>("Combo99"));
+        click(ctl::historyCommand);
+        userinput::click(child<QComboBox>(ctl::historyFilterBox));
         userinput::key(window.get(), Qt::Key_A, Qt::ControlModifier);
         userinput::type(window.get(), whole.left(3));
         int row = 0;
@@ -683,7 +678,7 @@ TEST_F(Search, HistoryRowsFilterAndSearchAgain)
         doubleClickRow(history, row);
         EXPECT_EQ(box()->currentText(), whole);
         EXPECT_EQ(window->state().lastkeyword, whole);
-        EXPECT_FALSE(child<QWidget>("List5")->isVisible());
+        EXPECT_FALSE(child<QWidget>(ctl::suggestionList)->isVisible());
     }
     QStringList names;
     for (const QVariantList& r : historyRows()) {
@@ -699,7 +694,7 @@ TEST_F(Search, HistoryRowsFilterAndSearchAgain)
 
     // Every row shows whole, its date included, at the window's size, in a font no
     // smaller than it has to be.
-    click("Command9");
+    click(ctl::historyCommand);
     EXPECT_GE(QFontInfo(history->font()).pixelSize(), 10);
     for (int i = 0; i < history->count(); ++i)
         EXPECT_LE(QFontMetrics(history->font()).horizontalAdvance(history->text(i)), history->viewport()->width())

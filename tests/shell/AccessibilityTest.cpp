@@ -59,12 +59,7 @@ protected:
 
     void settle() { windowdriver::settle(); }
 
-    QWidget* child(const QString& name) const
-    {
-        QWidget* w = window->findChild<QWidget*>(name);
-        EXPECT_NE(w, nullptr) << name.toStdString();
-        return w;
-    }
+    QWidget* child(ctl::Control c) const { return windowdriver::control(window.get(), c); }
 
     ControlBoard& board() { return window->board(); }
 
@@ -105,11 +100,11 @@ protected:
         settle();
     }
 
-    QAccessibleInterface* of(const QString& name) { return QAccessible::queryAccessibleInterface(child(name)); }
+    QAccessibleInterface* of(ctl::Control name) { return QAccessible::queryAccessibleInterface(child(name)); }
 
     QAccessibleInterface* area(const QString& caption)
     {
-        QAccessibleInterface* areas = of("Label45");
+        QAccessibleInterface* areas = of(ctl::groupAreas);
         for (int c = 0; c < areas->childCount(); ++c)
             if (said(areas->child(c)) == caption)
                 return areas->child(c);
@@ -128,7 +123,7 @@ protected:
 
     QAccessibleInterface* treeRow(const QString& text)
     {
-        QAccessibleInterface* tree = of("TreeView1");
+        QAccessibleInterface* tree = of(ctl::tree);
         for (int c = 0; c < tree->childCount(); ++c)
             if (said(tree->child(c)) == text)
                 return tree->child(c);
@@ -156,12 +151,12 @@ TEST_F(Accessibility, EveryControlShownHasANameInEveryView)
              if (loaded.isEmpty())
                  loaded.wait(1000);
          }},
-        {"the favorites panel", [&] { userinput::click(child("Label2(3)")); }},
-        {"the notes panel", [&] { userinput::click(child("Label2(5)")); }},
-        {"the search list", [&] { userinput::click(child("Command8")); }},
-        {"the search history", [&] { userinput::click(child("Command9")); }},
-        {"the tools group", [&] { userinput::click(child("Label45"), {96, child("Label45")->height() - 3}); }},
-        {"the study group", [&] { userinput::click(child("Label45"), {6, child("Label45")->height() - 3}); }},
+        {"the favorites panel", [&] { userinput::click(child(ctl::toolbarButtons[3])); }},
+        {"the notes panel", [&] { userinput::click(child(ctl::toolbarButtons[5])); }},
+        {"the search list", [&] { userinput::click(child(ctl::listCommand)); }},
+        {"the search history", [&] { userinput::click(child(ctl::historyCommand)); }},
+        {"the tools group", [&] { userinput::click(child(ctl::groupAreas), {96, child(ctl::groupAreas)->height() - 3}); }},
+        {"the study group", [&] { userinput::click(child(ctl::groupAreas), {6, child(ctl::groupAreas)->height() - 3}); }},
         {"the progress overlay", [&] { progress::show(board()); }},
     };
     for (const auto& v : views) {
@@ -173,35 +168,35 @@ TEST_F(Accessibility, EveryControlShownHasANameInEveryView)
 
 TEST_F(Accessibility, TabsAreToldByTheCaptionsOfTheirGroup)
 {
-    EXPECT_EQ(said(of("Label1(1)")), "技术中心");
-    EXPECT_EQ(of("Label1(1)")->role(), QAccessible::PageTab);
-    QAccessibleInterface* areas = of("Label45");
+    EXPECT_EQ(said(of(ctl::tabs[1])), "技术中心");
+    EXPECT_EQ(of(ctl::tabs[1])->role(), QAccessible::PageTab);
+    QAccessibleInterface* areas = of(ctl::groupAreas);
     ASSERT_EQ(areas->childCount(), 3);
     EXPECT_EQ(said(areas->child(0)), "课堂");
     EXPECT_EQ(said(areas->child(2)), "工具");
     EXPECT_EQ(areas->child(2)->role(), QAccessible::PageTab);
     EXPECT_EQ(areas->indexOfChild(areas->child(2)), 2);
     // Each area's place on the screen lies within the picture that shows it.
-    EXPECT_TRUE(QRect(child("Label45")->mapToGlobal(QPoint(0, 0)), child("Label45")->size())
+    EXPECT_TRUE(QRect(child(ctl::groupAreas)->mapToGlobal(QPoint(0, 0)), child(ctl::groupAreas)->size())
                     .contains(areas->child(1)->rect()));
 
-    userinput::click(child("Label45"), {96, child("Label45")->height() - 3});  // the tools group
+    userinput::click(child(ctl::groupAreas), {96, child(ctl::groupAreas)->height() - 3});  // the tools group
     settle();
-    EXPECT_EQ(said(of("Label1(3)")), "源码管理");
-    EXPECT_EQ(said(of("Label1(7)")), "百宝箱");
+    EXPECT_EQ(said(of(ctl::tabs[3])), "源码管理");
+    EXPECT_EQ(said(of(ctl::tabs[7])), "百宝箱");
 }
 
 TEST_F(Accessibility, PressingAGroupAreaATabAToolbarButtonAndTreeRowsDoesWhatAClickDoes)
 {
     press(area("工具"));
     EXPECT_EQ(window->state().bargroup, "2");
-    press(of("Label1(3)"));  // 源码管理
+    press(of(ctl::tabs[3]));  // 源码管理
     EXPECT_EQ(window->state().curtab, 3);
-    EXPECT_EQ(board().caption("Label5"), "源码管理");
+    EXPECT_EQ(board().caption(ctl::searchPanelTitle), "源码管理");
 
     press(area("中心"));
     EXPECT_EQ(window->state().bargroup, "0");
-    EXPECT_EQ(board().caption("Label5"), "技术中心");
+    EXPECT_EQ(board().caption(ctl::searchPanelTitle), "技术中心");
 
     // A heading unfolds, and a page row opens its page, as clicks on them do (the
     // heading shown first is selected already: pressing it would leave it selected).
@@ -216,26 +211,26 @@ TEST_F(Accessibility, PressingAGroupAreaATabAToolbarButtonAndTreeRowsDoesWhatACl
         loaded.wait(1000);
     EXPECT_EQ(tree->selected(), node("101210150001"));
     EXPECT_TRUE(window->documentView()->location().endsWith("cpp101/101210150001.htm"));
-    QAccessibleInterface* text = of("WebBrowser1");
+    QAccessibleInterface* text = of(ctl::pageView);
     EXPECT_EQ(said(text), "文档");
     ASSERT_NE(text->textInterface(), nullptr);
     EXPECT_TRUE(text->textInterface()->text(0, text->textInterface()->characterCount()).contains("int y;"));
 
-    EXPECT_EQ(said(of("Label2(3)")), "收藏");
-    press(of("Label2(3)"));
-    EXPECT_TRUE(board().isVisible("Frame22"));
+    EXPECT_EQ(said(of(ctl::toolbarButtons[3])), "收藏");
+    press(of(ctl::toolbarButtons[3]));
+    EXPECT_TRUE(board().isVisible(ctl::favoritesPanel));
 
     // A control the window has locked takes no press.
-    board().disable("Label1(2)");
-    EXPECT_TRUE(of("Label1(2)")->actionInterface()->actionNames().isEmpty());
-    EXPECT_TRUE(of("Label1(2)")->state().disabled);
+    board().disable(ctl::tabs[2]);
+    EXPECT_TRUE(of(ctl::tabs[2])->actionInterface()->actionNames().isEmpty());
+    EXPECT_TRUE(of(ctl::tabs[2])->state().disabled);
 }
 
 TEST_F(Accessibility, TheProgressBarTellsItsProgress)
 {
     progress::show(board());
     settle();
-    QAccessibleInterface* bar = of("Picture4");
+    QAccessibleInterface* bar = of(ctl::progressBar);
     EXPECT_EQ(bar->role(), QAccessible::ProgressBar);
     ASSERT_NE(bar->valueInterface(), nullptr);
     const int start = bar->valueInterface()->currentValue().toInt();

@@ -41,29 +41,29 @@ protected:
         collect();
         open("1012102100010001");  // a page with eleven reference links
         collect();
-        click("Command11");  // the advanced menu
+        click(ctl::advancedCommand);  // the advanced menu
         collect();
-        click("Command19");
-        for (const char* tool : {"Label2(3)", "Label2(5)"}) {  // favorites, notes
+        click(ctl::advancedMenuClose);
+        for (const ctl::Control tool : {ctl::toolbarButtons[3], ctl::toolbarButtons[5]}) {  // favorites, notes
             click(tool);
             collect();
         }
         for (const char* group : {"0", "1", "2"}) {
             window->tabs().selectGroup(group);
             for (int tab = 0; tab < 8; ++tab) {
-                click(ctl::tabs[tab].name());
+                click(ctl::tabs[tab]);
                 collect();
             }
         }
         window->tabs().selectGroup("2");
-        click("Label1(1)");  // the query center
-        click("Command14");  // the batch search, with two keywords
-        auto* keywords = child<QLineEdit>("BatchKeywords");
+        click(ctl::tabs[1]);  // the query center
+        click(ctl::batchCommand);  // the batch search, with two keywords
+        auto* keywords = child<QLineEdit>(ctl::batchKeywords);
         userinput::typeInto(keywords, "select，ORDER");
         userinput::key(window.get(), Qt::Key_Return);
         collect();
         window->tabs().selectGroup("0");
-        click("Label1(6)");  // the interface center: a node of pictures as thumbnails
+        click(ctl::tabs[6]);  // the interface center: a node of pictures as thumbnails
         TreeView1* tree = window->tree();
         for (int n = 1; n <= tree->count(); ++n) {
             if (tree->key(n).mid(1) == "220121110001") {
@@ -71,7 +71,7 @@ protected:
             }
         }
         windowdriver::settle();
-        click("Command48");
+        click(ctl::thumbnailsCommand);
         collect();
     }
 
@@ -117,7 +117,7 @@ TEST_F(ControlTable, EveryLineIsAControlOfTheWindowAndEveryNamedControlHasALine)
 
 TEST(ControlTableLines, EachDesignNameHasOneLineOfEachForm)
 {
-    // "Frame9" is both a frame and a control array of two frames inside it: one line of each.
+    // ctl::scopeFrame is both a frame and a control array of two frames inside it: one line of each.
     QSet<QString> singles, arrays, cppNames;
     for (const ctl::Entry& e : ctl::table) {
         QSet<QString>& names = e.array ? arrays : singles;

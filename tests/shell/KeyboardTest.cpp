@@ -42,15 +42,10 @@ protected:
     void settle() { windowdriver::settle(); }
     void key(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) { userinput::key(window.get(), k, m); }
     template <typename T = QWidget>
-    T* child(const QString& name) const
-    {
-        T* w = window->findChild<T*>(name);
-        EXPECT_NE(w, nullptr) << name.toStdString();
-        return w;
-    }
+    T* child(ctl::Control c) const { return windowdriver::control<T>(window.get(), c); }
     QWidget* focus() const { return QApplication::focusWidget(); }
     // The control that has the focus, or holds the widget that has it.
-    bool focusIn(const QString& name) const
+    bool focusIn(ctl::Control name) const
     {
         const QWidget* w = child(name);
         return w && focus() && (focus() == w || w->isAncestorOf(focus()));
@@ -84,21 +79,21 @@ protected:
 TEST_F(Keyboard, SearchFromTheKeyboardAlone)
 {
     key(Qt::Key_L, Qt::ControlModifier);
-    auto* box = child<QComboBox>("Combo2");
-    ASSERT_TRUE(focusIn("Combo2"));
+    auto* box = child<QComboBox>(ctl::searchBox);
+    ASSERT_TRUE(focusIn(ctl::searchBox));
     userinput::type(window.get(), "zz");
     key(Qt::Key_F3);  // back to the box: what was typed is selected, so typing replaces it
-    EXPECT_TRUE(focusIn("Combo2"));
+    EXPECT_TRUE(focusIn(ctl::searchBox));
     EXPECT_EQ(box->lineEdit()->selectedText(), "zz");
     box->setEditText(QString::fromUtf8("指针"));  // a Chinese input method commits whole words
 
     key(Qt::Key_Return);
-    auto* results = child<RowList>("datalist2");
+    auto* results = child<RowList>(ctl::resultList);
     ASSERT_TRUE(results->isVisible());
     ASSERT_GE(results->count(), 1);
 
     key(Qt::Key_Down);
-    EXPECT_TRUE(focusIn("datalist2"));
+    EXPECT_TRUE(focusIn(ctl::resultList));
     EXPECT_EQ(results->currentRow(), 0);
     const QString expected = window->state().resultcodes.value(0);
     key(Qt::Key_Return);
@@ -110,9 +105,9 @@ TEST_F(Keyboard, FromTheStudyTracksTheSearchKeysBringTheTechnologyCentersBox)
 {
     window->tabs().selectGroup("1");
     window->tabs().label1Click(0);
-    ASSERT_FALSE(child("Combo2")->isVisible());
+    ASSERT_FALSE(child(ctl::searchBox)->isVisible());
     key(Qt::Key_F3);
-    EXPECT_TRUE(focusIn("Combo2"));
+    EXPECT_TRUE(focusIn(ctl::searchBox));
     EXPECT_EQ(window->state().curtable, "[@content].jszx");
 }
 
@@ -120,7 +115,7 @@ TEST_F(Keyboard, TheTreeMovesWithArrowsAndOpensWithEnterOrSpace)
 {
     openNode("10121010");  // a heading: the reader is in the tree
     TreeView1* tree = window->tree();
-    ASSERT_TRUE(focusIn("TreeView1"));
+    ASSERT_TRUE(focusIn(ctl::tree));
     tree->setExpanded(tree->byKey("m10121010"), true);
     key(Qt::Key_Down);
     EXPECT_EQ(tree->key(tree->selected()).mid(1), "101210100001");
@@ -150,20 +145,20 @@ TEST_F(Keyboard, EscapeClosesWhatIsOpenOneAtATime)
 {
     openNode("101210100001");
     key(Qt::Key_L, Qt::ControlModifier);    // the search view, with its advanced menu
-    userinput::click(child("Command11"));
-    userinput::click(child("Label2(3)"));  // 收藏: the favorites panel
-    ASSERT_TRUE(window->board().isVisible("Frame22"));
-    ASSERT_TRUE(window->board().isVisible("Frame8(0)"));
+    userinput::click(child(ctl::advancedCommand));
+    userinput::click(child(ctl::toolbarButtons[3]));  // 收藏: the favorites panel
+    ASSERT_TRUE(window->board().isVisible(ctl::favoritesPanel));
+    ASSERT_TRUE(window->board().isVisible(ctl::advancedMenuFrames[0]));
     key(Qt::Key_Escape);
-    EXPECT_FALSE(window->board().isVisible("Frame22"));
-    EXPECT_TRUE(window->board().isVisible("Frame8(0)"));
+    EXPECT_FALSE(window->board().isVisible(ctl::favoritesPanel));
+    EXPECT_TRUE(window->board().isVisible(ctl::advancedMenuFrames[0]));
     key(Qt::Key_Escape);
-    EXPECT_FALSE(window->board().isVisible("Frame8(0)"));
+    EXPECT_FALSE(window->board().isVisible(ctl::advancedMenuFrames[0]));
     key(Qt::Key_Escape);  // nothing left: nothing happens
     EXPECT_EQ(shown(), "101210100001");
 
     // A running report's overlay: Escape is its cancel.
-    auto* overlay = child<ProgressOverlay>("Frame21");
+    auto* overlay = child<ProgressOverlay>(ctl::progressOverlay);
     QSignalSpy cancelled(overlay, &ProgressOverlay::cancelRequested);
     progress::show(window->board());
     key(Qt::Key_Escape);
@@ -197,7 +192,7 @@ TEST_F(Keyboard, ATextBoxKeepsTheKeysItNeeds)
     DocumentView* page = window->documentView();
     page->setHtml("<p>" + QString("行<br>").repeated(400) + "</p>");
     key(Qt::Key_L, Qt::ControlModifier);
-    auto* box = child<QComboBox>("Combo2");
+    auto* box = child<QComboBox>(ctl::searchBox);
     box->setEditText("abc");
     box->lineEdit()->setCursorPosition(0);
     key(Qt::Key_End);
@@ -210,7 +205,7 @@ TEST_F(Keyboard, ATextBoxKeepsTheKeysItNeeds)
 TEST_F(Keyboard, PageKeysScrollThePageAndTheTextSizeIsKept)
 {
     openNode("101210100001");
-    userinput::click(child("Label1(1)"));  // a tab: the focus is on no box or list
+    userinput::click(child(ctl::tabs[1]));  // a tab: the focus is on no box or list
     DocumentView* page = window->documentView();
     page->setHtml("<p>" + QString("行<br>").repeated(400) + "</p>");
     settle();
@@ -245,8 +240,8 @@ TEST_F(Keyboard, PageKeysScrollThePageAndTheTextSizeIsKept)
 TEST_F(Keyboard, TabGoesThroughTheLeftPaneThenThePage)
 {
     openNode("101210100001");  // the reader is in the tree
-    QWidget* left = child("Picture2");
-    QWidget* right = child("Picture1");
+    QWidget* left = child(ctl::leftPane);
+    QWidget* right = child(ctl::documentPane);
     QWidget* first = focus();
     ASSERT_NE(first, nullptr);
     // Once round the window: the left pane, the document pane, then the top edge.
@@ -266,8 +261,8 @@ TEST_F(Keyboard, TabGoesThroughTheLeftPaneThenThePage)
     for (size_t i = 0; i < regions.size(); ++i)
         turns += regions[i] > regions[(i + 1) % regions.size()];
     EXPECT_EQ(turns, 1) << order.join(' ').toStdString();
-    for (const char* name : {"Command4", "TreeView1", "WebBrowser1"})
-        EXPECT_TRUE(order.contains(name)) << name << ": " << order.join(' ').toStdString();
+    for (const ctl::Control name : {ctl::treeCommand, ctl::tree, ctl::pageView})
+        EXPECT_TRUE(order.contains(name.name())) << name << ": " << order.join(' ').toStdString();
     // Shift+Tab retraces the way.
     key(Qt::Key_Tab);
     key(Qt::Key_Tab);

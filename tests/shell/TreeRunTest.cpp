@@ -66,11 +66,11 @@ TEST_F(TreeRun, SearchTreeNodesNeverOpen)
 TEST_F(TreeRun, TheRunWalksDepthFirstClimbsAndKeepsTryingAtTheEnd)
 {
     AutoRun& run = window->autoRun();
-    auto* timer2 = window->findChild<QTimer*>("Timer2");
+    auto* timer2 = window->findChild<QTimer*>(ctl::stepTimer.name());
     tree()->select(1);
     run.command91Click();
     EXPECT_TRUE(timer2->isActive());
-    EXPECT_EQ(window->board().caption("Command91"), "停止运行");
+    EXPECT_EQ(window->board().caption(ctl::autoRunCommand), "停止运行");
     EXPECT_EQ(window->state().walkmode, 1);
 
     const QStringList walk = {"m101210100001", "m101210100002", "l101210100003", "m101210100004"};
@@ -93,18 +93,18 @@ TEST_F(TreeRun, TheRunWalksDepthFirstClimbsAndKeepsTryingAtTheEnd)
 
     run.command91Click();
     EXPECT_FALSE(timer2->isActive());
-    EXPECT_EQ(window->board().caption("Command91"), "自动执行");
+    EXPECT_EQ(window->board().caption(ctl::autoRunCommand), "自动执行");
 }
 
 TEST_F(TreeRun, ATabClickOrATreeClickStopsTheRunAndAnEmptyTreeDoesNotStartIt)
 {
     AutoRun& run = window->autoRun();
-    auto* timer2 = window->findChild<QTimer*>("Timer2");
+    auto* timer2 = window->findChild<QTimer*>(ctl::stepTimer.name());
     run.command91Click();
     ASSERT_TRUE(timer2->isActive());
     click("l10121015");
     EXPECT_FALSE(timer2->isActive());
-    EXPECT_EQ(window->board().caption("Command91"), "自动执行");
+    EXPECT_EQ(window->board().caption(ctl::autoRunCommand), "自动执行");
 
     window->tabs().label1Click(3);  // the examples center has no rows here: the tree is emptied
     QCoreApplication::processEvents();
@@ -142,16 +142,16 @@ TEST_F(TreeRun, AFailingStepOfTheRunClimbs)
 
 TEST_F(TreeRun, APressInTheTreeRemovesTheRelatedLinks)
 {
-    QWidget* strip = window->findChild<QWidget*>("Picture14");
+    QWidget* strip = window->findChild<QWidget*>(ctl::referenceStrip.name());
     for (int i = 1; i <= 3; ++i)
-        (new QLabel(QString("link %1").arg(i), strip))->setObjectName(QString("Label32(%1)").arg(i));
-    QWidget* first = window->findChild<QWidget*>("Label32(0)");
+        (new QLabel(QString("link %1").arg(i), strip))->setObjectName(ctl::referenceLinks[i].name());
+    QWidget* first = window->findChild<QWidget*>(ctl::referenceLinks[0].name());
     first->show();
     click("l10121015");
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(first->isHidden());
     for (int i = 1; i <= 3; ++i)
-        EXPECT_EQ(window->findChild<QWidget*>(QString("Label32(%1)").arg(i)), nullptr) << i;
+        EXPECT_EQ(window->findChild<QWidget*>(ctl::referenceLinks[i].name()), nullptr) << i;
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "support/ReaderFixture.h"
 #include "support/TestLibraries.h"
 #include "support/UserInput.h"
+#include "support/WindowDriver.h"
 #include "tree/TreeView1.h"
 #include "viewer/DocumentView.h"
 
@@ -99,34 +100,34 @@ Program* Window::program = nullptr;
 
 TEST_F(Window, StartUpShowsTheStudyDirectoryAndTheVariablesNameIt)
 {
-    EXPECT_EQ(window->objectName(), "frmmain");
+    EXPECT_EQ(window->objectName(), ctl::mainWindow.name());
     EXPECT_EQ(tree()->key(1), "l20510111");
     EXPECT_TRUE(tree()->isExpanded(1));  // the prefix builder unfolds everything
-    EXPECT_EQ(board().picture("Imagebar"), 802);
-    EXPECT_EQ(board().picture("Picture13"), 812);
-    EXPECT_FALSE(board().isVisible("Image3"));
+    EXPECT_EQ(board().picture(ctl::banner), 802);
+    EXPECT_EQ(board().picture(ctl::logo), 812);
+    EXPECT_FALSE(board().isVisible(ctl::tabHighlight));
     EXPECT_EQ(state().bargroup, "1");
     EXPECT_EQ(state().hottab, "0");
     EXPECT_EQ(state().curtab, 0);
     EXPECT_EQ(state().curtable, "study");
     EXPECT_TRUE(state().cursql.sql.contains("from study"));
     EXPECT_EQ(state().companionmode, 0);
-    EXPECT_EQ(board().caption("Label5"), "从零开始");
+    EXPECT_EQ(board().caption(ctl::searchPanelTitle), "从零开始");
     EXPECT_EQ(window->documentView()->location(), testlib::sampleLibrary() + "/orlune/1999282828/001.jpg");
-    EXPECT_EQ(window->findChild<DocumentView*>("WebBrowser2")->location(),
+    EXPECT_EQ(window->findChild<DocumentView*>(ctl::auxiliaryView.name())->location(),
               testlib::sampleLibrary() + "/orlune/1999282828/0000001.jpg");
-    EXPECT_FALSE(window->findChild<QTimer*>("Timer1")->isActive());  // nothing to look at yet
-    EXPECT_TRUE(window->findChild<QTimer*>("Timer3")->isActive());
-    EXPECT_EQ(board().backColor("Command4"), SearchPanel::selectedColour());
-    EXPECT_TRUE(board().isVisible("usekz"));
-    EXPECT_FALSE(board().isEnabled("Command8"));  // the study group disables 查询 and 历史
-    EXPECT_TRUE(board().isVisible("Text2"));
+    EXPECT_FALSE(window->findChild<QTimer*>(ctl::selectionTimer.name())->isActive());  // nothing to look at yet
+    EXPECT_TRUE(window->findChild<QTimer*>(ctl::markTimer.name())->isActive());
+    EXPECT_EQ(board().backColor(ctl::treeCommand), SearchPanel::selectedColour());
+    EXPECT_TRUE(board().isVisible(ctl::workArea));
+    EXPECT_FALSE(board().isEnabled(ctl::listCommand));  // the study group disables 查询 and 历史
+    EXPECT_TRUE(board().isVisible(ctl::ticker));
 
     // The first tab click runs a tab of the group in the bar: 实践训练 and its directory.
-    userinput::click(window->findChild<QWidget*>("Label1(1)"));
+    userinput::click(window->findChild<QWidget*>(ctl::tabs[1].name()));
     settle();
-    EXPECT_EQ(board().caption("Label5"), "实践训练");
-    EXPECT_EQ(board().picture("Imagebar"), 802);
+    EXPECT_EQ(board().caption(ctl::searchPanelTitle), "实践训练");
+    EXPECT_EQ(board().picture(ctl::banner), 802);
     EXPECT_EQ(state().curtable, "works");
     EXPECT_EQ(tree()->key(1), "l20610111");
 }
@@ -151,7 +152,7 @@ TEST_F(Window, EveryCenterTabOfGroupZero)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         clickTab("0", c.tab);
-        EXPECT_EQ(board().caption("Label5"), c.label);
+        EXPECT_EQ(board().caption(ctl::searchPanelTitle), c.label);
         EXPECT_EQ(state().curtab, c.tab);
         EXPECT_TRUE(state().curtable.endsWith(c.table));
         EXPECT_EQ(state().thumbtable, state().curtable);
@@ -161,13 +162,13 @@ TEST_F(Window, EveryCenterTabOfGroupZero)
         EXPECT_EQ(tree()->selected(), 1);
         EXPECT_FALSE(tree()->isExpanded(1));
         EXPECT_EQ(state().companionmode, c.companionmode);
-        EXPECT_EQ(board().caption("Command6(1)"), c.companion1);
-        EXPECT_EQ(board().caption("Option8"), c.label);
+        EXPECT_EQ(board().caption(ctl::companionButtons[1]), c.companion1);
+        EXPECT_EQ(board().caption(ctl::scopeTechnologyOption), c.label);
         EXPECT_TRUE(window->isEnabled());
-        EXPECT_TRUE(board().isVisible("TreeView1"));
-        EXPECT_FALSE(board().isVisible("datalist2"));
+        EXPECT_TRUE(board().isVisible(ctl::tree));
+        EXPECT_FALSE(board().isVisible(ctl::resultList));
         EXPECT_EQ(state().panelmode, 1);
-        EXPECT_EQ(board().isVisible("Command48"), c.tab == 6);
+        EXPECT_EQ(board().isVisible(ctl::thumbnailsCommand), c.tab == 6);
     }
     // After tab 1 the list statement has no condition.
     clickTab("0", 1);
@@ -179,16 +180,16 @@ TEST_F(Window, EveryCenterTabOfGroupZero)
     const QString table = state().curtable;
     clickTab("0", 7);
     EXPECT_EQ(state().curtable, table);
-    EXPECT_EQ(board().caption("Label5"), "技术中心");
+    EXPECT_EQ(board().caption(ctl::searchPanelTitle), "技术中心");
     clickTab("0", 0);
-    EXPECT_EQ(board().caption("Label5"), "个人资源管理");
+    EXPECT_EQ(board().caption(ctl::searchPanelTitle), "个人资源管理");
     EXPECT_EQ(state().curtable, table);
 }
 
 TEST_F(Window, StudyTabsOfGroupOne)
 {
     clickTab("1", 1);
-    EXPECT_EQ(board().caption("Label5"), "实践训练");
+    EXPECT_EQ(board().caption(ctl::searchPanelTitle), "实践训练");
     EXPECT_EQ(state().curtable, "works");
     EXPECT_EQ(state().cursql.params, QVariantList{"20610111"});
     EXPECT_EQ(tree()->key(1), "l20610111");
@@ -197,13 +198,13 @@ TEST_F(Window, StudyTabsOfGroupOne)
             EXPECT_TRUE(tree()->isExpanded(n)) << n;
         }
     }
-    EXPECT_EQ(board().picture("Imagebar"), 802);
-    EXPECT_FALSE(board().isEnabled("Command9"));
+    EXPECT_EQ(board().picture(ctl::banner), 802);
+    EXPECT_FALSE(board().isEnabled(ctl::historyCommand));
 
     const QString table = state().curtable;
     const int nodes = tree()->count();
     clickTab("1", 4);
-    EXPECT_EQ(board().caption("Label5"), "项目实战");
+    EXPECT_EQ(board().caption(ctl::searchPanelTitle), "项目实战");
     EXPECT_EQ(state().curtable, table);
     EXPECT_EQ(tree()->count(), nodes);
 }
@@ -211,8 +212,8 @@ TEST_F(Window, StudyTabsOfGroupOne)
 TEST_F(Window, ToolTabsOfGroupTwo)
 {
     clickTab("2", 0);
-    EXPECT_EQ(board().picture("Imagebar"), 803);
-    EXPECT_EQ(board().caption("Label5"), " 目录 ");
+    EXPECT_EQ(board().picture(ctl::banner), 803);
+    EXPECT_EQ(board().caption(ctl::searchPanelTitle), " 目录 ");
     // Technology, examples, projects and solutions, in code order.
     EXPECT_EQ(rootKeys().size(), 4 + 4 + 3 + 3);
     QStringList codes;
@@ -223,14 +224,14 @@ TEST_F(Window, ToolTabsOfGroupTwo)
     EXPECT_EQ(codes, sorted);
     EXPECT_TRUE(codes.first().startsWith("101210"));
     EXPECT_TRUE(codes.last().startsWith("101251"));
-    EXPECT_FALSE(board().isEnabled("Command4"));
-    EXPECT_TRUE(board().isVisible("Check2(1)"));
+    EXPECT_FALSE(board().isEnabled(ctl::treeCommand));
+    EXPECT_TRUE(board().isVisible(ctl::leftSearchChecks[1]));
 
     clickTab("2", 2);
-    EXPECT_EQ(board().caption("Label5"), " 检索 ");
-    EXPECT_FALSE(board().isVisible("TreeView1"));
-    EXPECT_TRUE(board().isVisible("datalist2"));
-    auto* list = window->findChild<RowList*>("datalist2");
+    EXPECT_EQ(board().caption(ctl::searchPanelTitle), " 检索 ");
+    EXPECT_FALSE(board().isVisible(ctl::tree));
+    EXPECT_TRUE(board().isVisible(ctl::resultList));
+    auto* list = window->findChild<RowList*>(ctl::resultList.name());
     auto db = Database::open(testlib::sampleLibrary() + datafiles::content().path, keys::load(testlib::sampleLibrary()).main);
     int titles = 0;
     for (const char* t : {"jszx", "slzx", "xmzx", "fazx", "spzx", "jmzx"})
@@ -238,24 +239,24 @@ TEST_F(Window, ToolTabsOfGroupTwo)
     EXPECT_EQ(list->count(), titles);
     EXPECT_EQ(state().resultcount, titles);
     EXPECT_LE(list->text(0), list->text(1));  // in title order
-    for (const char* c : {"Check2(0)", "Check2(1)", "Check3(0)", "Check3(1)"})
+    for (const ctl::Control c : {ctl::leftSearchChecks[0], ctl::leftSearchChecks[1], ctl::rightSearchChecks[0], ctl::rightSearchChecks[1]})
         EXPECT_FALSE(board().isVisible(c)) << c;
 
     clickTab("2", 1);
-    EXPECT_EQ(board().caption("Label5"), "查询中心");
-    EXPECT_TRUE(board().isVisible("Frame15"));
-    EXPECT_TRUE(board().isVisible("Frame9"));
-    EXPECT_EQ(board().top("Frame9"), board().top("Frame15") + board().height("Frame15"));
-    EXPECT_TRUE(board().isVisible("Command27"));
-    EXPECT_FALSE(board().isVisible("TreeView1"));
-    EXPECT_FALSE(board().isEnabled("Label2(7)"));
+    EXPECT_EQ(board().caption(ctl::searchPanelTitle), "查询中心");
+    EXPECT_TRUE(board().isVisible(ctl::multiKeywordPanel));
+    EXPECT_TRUE(board().isVisible(ctl::scopeFrame));
+    EXPECT_EQ(board().top(ctl::scopeFrame), board().top(ctl::multiKeywordPanel) + board().height(ctl::multiKeywordPanel));
+    EXPECT_TRUE(board().isVisible(ctl::intelligentReportCommand));
+    EXPECT_FALSE(board().isVisible(ctl::tree));
+    EXPECT_FALSE(board().isEnabled(ctl::toolbarButtons[7]));
 
     clickTab("2", 3);
-    EXPECT_EQ(board().caption("Label5"), "源码管理");
+    EXPECT_EQ(board().caption(ctl::searchPanelTitle), "源码管理");
     EXPECT_EQ(state().curtable, " ymzx");
     EXPECT_TRUE(tree()->key(1).mid(1).startsWith("301010"));
     clickTab("2", 6);
-    EXPECT_EQ(board().caption("Label5"), "工具管理");
+    EXPECT_EQ(board().caption(ctl::searchPanelTitle), "工具管理");
     EXPECT_TRUE(tree()->key(1).mid(1).startsWith("302010"));
 }
 
@@ -263,7 +264,7 @@ TEST_F(Window, CoolsysIsWrittenAtClose)
 {
     const QString file = testlib::sampleLibrary() + coolsys::path();
     QFile::remove(file);
-    auto* combo = window->findChild<QComboBox*>("Combo2");
+    auto* combo = window->findChild<QComboBox*>(ctl::searchBox.name());
     combo->addItems({"vector", "", "指针"});
     window->close();
     QFile f(file);
@@ -276,9 +277,9 @@ TEST_F(Window, CoolsysIsWrittenAtClose)
 // held or the page has a selection, the ticker while the window can be seen.
 TEST_F(Window, TimersRestWithNothingToDo)
 {
-    auto* timer1 = window->findChild<QTimer*>("Timer1");
-    auto* timer4 = window->findChild<QTimer*>("Timer4");
-    QWidget* splitter = window->findChild<QWidget*>("image1");
+    auto* timer1 = window->findChild<QTimer*>(ctl::selectionTimer.name());
+    auto* timer4 = window->findChild<QTimer*>(ctl::tickerTimer.name());
+    QWidget* splitter = window->findChild<QWidget*>(ctl::splitter.name());
     ASSERT_TRUE(splitter);
     userinput::press(splitter);
     EXPECT_TRUE(timer1->isActive());
@@ -298,7 +299,7 @@ TEST_F(Window, TimersRestWithNothingToDo)
 
     QTest::qWait(400);  // the first page has started the ticker
     ASSERT_TRUE(timer4->isActive());
-    auto* ticker = window->findChild<TickerLine*>("Text2");
+    auto* ticker = window->findChild<TickerLine*>(ctl::ticker.name());
     const QString before = ticker->text();
     testclock::tick(timer4);
     EXPECT_EQ(ticker->text(), Ticker::tick(before));
@@ -325,36 +326,36 @@ TEST_F(Window, GroupAreasHoverAndTheTicker)
     EXPECT_EQ(tabgroups::areaAt(2400, h, h), 0);
 
     // A press on area 3 of the logo, then a click on the banner's fourth tab.
-    QWidget* areas = window->findChild<QWidget*>("Label45");
+    QWidget* areas = window->findChild<QWidget*>(ctl::groupAreas.name());
     QTest::mousePress(areas, Qt::LeftButton, {}, QPoint(twips::toPx(1500), areas->height() - 2));
-    EXPECT_EQ(board().picture("Imagebar"), 803);
+    EXPECT_EQ(board().picture(ctl::banner), 803);
     EXPECT_EQ(state().bargroup, "2");
-    QTest::mouseClick(window->findChild<QWidget*>("Label1(3)"), Qt::LeftButton);
-    EXPECT_EQ(board().caption("Label5"), "源码管理");
+    QTest::mouseClick(window->findChild<QWidget*>(ctl::tabs[3].name()), Qt::LeftButton);
+    EXPECT_EQ(board().caption(ctl::searchPanelTitle), "源码管理");
 
     window->tabs().selectGroup(tabgroups::groupOfArea(2));
-    EXPECT_EQ(board().picture("Imagebar"), 801);
+    EXPECT_EQ(board().picture(ctl::banner), 801);
     EXPECT_EQ(state().curtab, 1);
-    EXPECT_FALSE(board().isVisible("Image3"));
+    EXPECT_FALSE(board().isVisible(ctl::tabHighlight));
 
     window->tabs().selectGroup("2");
     tabgroups::tabHover(state(), board(), 3);
-    EXPECT_EQ(board().picture("Image3"), 953);
-    EXPECT_EQ(board().left("Image3"), 6660 - 10);
-    EXPECT_TRUE(board().isVisible("Image3"));
+    EXPECT_EQ(board().picture(ctl::tabHighlight), 953);
+    EXPECT_EQ(board().left(ctl::tabHighlight), 6660 - 10);
+    EXPECT_TRUE(board().isVisible(ctl::tabHighlight));
     tabgroups::resetHover(state(), board());  // the pointer moves into the tree
-    EXPECT_EQ(board().picture("Image3"), 950);
-    EXPECT_EQ(board().left("Image3"), 2580);
-    EXPECT_EQ(board().picture("Picture13"), 813);
-    board().setPicture("Image3", 0);
+    EXPECT_EQ(board().picture(ctl::tabHighlight), 950);
+    EXPECT_EQ(board().left(ctl::tabHighlight), 2580);
+    EXPECT_EQ(board().picture(ctl::logo), 813);
+    board().setPicture(ctl::tabHighlight, 0);
     tabgroups::tabHover(state(), board(), 3);  // the same tab again: nothing redrawn
     EXPECT_EQ(state().hoverchanged, "no");
-    EXPECT_EQ(board().picture("Image3"), 0);
+    EXPECT_EQ(board().picture(ctl::tabHighlight), 0);
 
-    tabgroups::buttonHover(state(), board(), 27);
-    tabgroups::buttonHover(state(), board(), 14);
-    EXPECT_EQ(board().picture("Command27"), 102);
-    EXPECT_EQ(board().picture("Command14"), 101);
+    tabgroups::buttonHover(state(), board(), ctl::intelligentReportCommand);
+    tabgroups::buttonHover(state(), board(), ctl::batchCommand);
+    EXPECT_EQ(board().picture(ctl::intelligentReportCommand), 102);
+    EXPECT_EQ(board().picture(ctl::batchCommand), 101);
 
     EXPECT_EQ(Ticker::sentence().size(), 170);
     EXPECT_EQ(Ticker::firstText().size(), 121 + 170);
@@ -369,55 +370,55 @@ TEST_F(Window, ThePointerOverTheTabsAndButtonsShowsTheirHoverPictures)
 {
     // Through the running window: the pointer moves, the window's filters see it.
     window->tabs().selectGroup("2");
-    userinput::click(window->findChild<QWidget*>("Label1(1)"));  // the query center
-    ASSERT_EQ(board().caption("Label5"), "查询中心");
-    auto* c14 = window->findChild<QWidget*>("Command14");
-    auto* c27 = window->findChild<QWidget*>("Command27");
+    userinput::click(window->findChild<QWidget*>(ctl::tabs[1].name()));  // the query center
+    ASSERT_EQ(board().caption(ctl::searchPanelTitle), "查询中心");
+    auto* c14 = window->findChild<QWidget*>(ctl::batchCommand.name());
+    auto* c27 = window->findChild<QWidget*>(ctl::intelligentReportCommand.name());
     userinput::moveTo(c14);
-    EXPECT_EQ(board().picture("Command14"), 101);
+    EXPECT_EQ(board().picture(ctl::batchCommand), 101);
     userinput::moveTo(c14, c14->rect().center() + QPoint(5, 2));  // moving on over the button
-    EXPECT_EQ(board().picture("Command14"), 101);
+    EXPECT_EQ(board().picture(ctl::batchCommand), 101);
     userinput::moveTo(c27);
-    EXPECT_EQ(board().picture("Command14"), 102);
-    EXPECT_EQ(board().picture("Command27"), 101);
+    EXPECT_EQ(board().picture(ctl::batchCommand), 102);
+    EXPECT_EQ(board().picture(ctl::intelligentReportCommand), 101);
     userinput::moveTo(window->documentView());  // the document pane puts it back
-    EXPECT_EQ(board().picture("Command27"), 102);
+    EXPECT_EQ(board().picture(ctl::intelligentReportCommand), 102);
 
-    userinput::moveTo(window->findChild<QWidget*>("Label1(3)"));
-    EXPECT_EQ(board().picture("Image3"), 953);
+    userinput::moveTo(window->findChild<QWidget*>(ctl::tabs[3].name()));
+    EXPECT_EQ(board().picture(ctl::tabHighlight), 953);
     userinput::moveTo(window->documentView());
-    EXPECT_EQ(board().picture("Image3"), 951);  // back on the tab shown, the query center
+    EXPECT_EQ(board().picture(ctl::tabHighlight), 951);  // back on the tab shown, the query center
 }
 
 TEST_F(Window, ControlsShowWhole)
 {
     // The mirror boxes under the tree of group 2 show their whole captions.
     clickTab("2", 0);
-    for (const char* name : {"Check2(1)", "Check3(1)"}) {
-        auto* box = window->findChild<QCheckBox*>(name);
+    for (const ctl::Control name : {ctl::leftSearchChecks[1], ctl::rightSearchChecks[1]}) {
+        auto* box = window->findChild<QCheckBox*>(name.name());
         ASSERT_TRUE(box->isVisible()) << name;
         EXPECT_LE(box->sizeHint().width(), box->width()) << name;
         EXPECT_LE(box->geometry().right(), box->parentWidget()->width()) << name;
     }
     // They share the row under the tree with the run button, side by side.
-    auto right = [&](const char* name) { return window->findChild<QWidget*>(name)->geometry().right(); };
-    auto left = [&](const char* name) { return window->findChild<QWidget*>(name)->geometry().left(); };
-    ASSERT_TRUE(window->findChild<QWidget*>("Command91")->isVisible());
-    EXPECT_LT(right("Check2(1)"), left("Check3(1)"));
-    EXPECT_LT(right("Check3(1)"), left("Command91"));
-    auto* run = window->findChild<QPushButton*>("Command91");
-    EXPECT_LE(right("Command91"), run->parentWidget()->width());
+    auto right = [&](ctl::Control name) { return window->findChild<QWidget*>(name.name())->geometry().right(); };
+    auto left = [&](ctl::Control name) { return window->findChild<QWidget*>(name.name())->geometry().left(); };
+    ASSERT_TRUE(window->findChild<QWidget*>(ctl::autoRunCommand.name())->isVisible());
+    EXPECT_LT(right(ctl::leftSearchChecks[1]), left(ctl::rightSearchChecks[1]));
+    EXPECT_LT(right(ctl::rightSearchChecks[1]), left(ctl::autoRunCommand));
+    auto* run = window->findChild<QPushButton*>(ctl::autoRunCommand.name());
+    EXPECT_LE(right(ctl::autoRunCommand), run->parentWidget()->width());
     for (const char* caption : {"自动执行", "停止运行"})
         EXPECT_LE(run->fontMetrics().horizontalAdvance(QString::fromUtf8(caption)) + 4, run->width()) << caption;
     // The marking options of the reading toolbar take clicks, though the click areas
     // of their captions overlap them.
-    auto* gradual = window->findChild<QAbstractButton*>("check1(1)");
+    auto* gradual = window->findChild<QAbstractButton*>(ctl::markOptions[1].name());
     userinput::click(gradual);
     EXPECT_TRUE(gradual->isChecked());
-    EXPECT_FALSE(window->findChild<QAbstractButton*>("check1(0)")->isChecked());
+    EXPECT_FALSE(window->findChild<QAbstractButton*>(ctl::markOptions[0].name())->isChecked());
 
     // The suggestion list has its design colour &H00FFC0C0&.
-    QWidget* list5 = window->findChild<QWidget*>("List5");
+    QWidget* list5 = window->findChild<QWidget*>(ctl::suggestionList.name());
     list5->resize(200, 100);
     const QImage drawn = list5->grab().toImage();
     EXPECT_EQ(QColor(drawn.pixel(100, 90)), QColor(0xC0, 0xC0, 0xFF));
@@ -426,70 +427,70 @@ TEST_F(Window, ControlsShowWhole)
 TEST_F(Window, LayoutFollowsTheWindowAndTheSplitter)
 {
     ControlBoard& b = board();
-    b.setHeight("frmmain", 2900);
+    b.setHeight(ctl::mainWindow, 2900);
     windowlayout::relayout(b);
-    EXPECT_EQ(b.height("frmmain"), 3200);
-    b.setWidth("frmmain", 4000);
+    EXPECT_EQ(b.height(ctl::mainWindow), 3200);
+    b.setWidth(ctl::mainWindow, 4000);
     windowlayout::relayout(b);
-    EXPECT_EQ(b.width("frmmain"), 5200);
+    EXPECT_EQ(b.width(ctl::mainWindow), 5200);
 
     window->resize(1280, 800);
     settle();
-    const int w = b.width("frmmain"), h = b.height("frmmain");
-    EXPECT_EQ(b.width("usekz"), w - 140);
-    EXPECT_EQ(b.height("usekz"), h - b.top("usekz") - 850);
-    EXPECT_EQ(b.top("Text2"), h - 800);
-    EXPECT_EQ(b.width("WebBrowser1"), b.width("Picture1") - 20);
-    EXPECT_EQ(b.height("WebBrowser1"), b.height("Picture1") - 950);
-    EXPECT_EQ(b.top("Picture11"), 590 + b.height("WebBrowser1"));
-    EXPECT_EQ(b.height("TreeView1"), b.height("Picture2") - 950);
-    EXPECT_EQ(b.left("Picture1"), b.left("image1") + b.width("image1") + 30);
+    const int w = b.width(ctl::mainWindow), h = b.height(ctl::mainWindow);
+    EXPECT_EQ(b.width(ctl::workArea), w - 140);
+    EXPECT_EQ(b.height(ctl::workArea), h - b.top(ctl::workArea) - 850);
+    EXPECT_EQ(b.top(ctl::ticker), h - 800);
+    EXPECT_EQ(b.width(ctl::pageView), b.width(ctl::documentPane) - 20);
+    EXPECT_EQ(b.height(ctl::pageView), b.height(ctl::documentPane) - 950);
+    EXPECT_EQ(b.top(ctl::companionBar), 590 + b.height(ctl::pageView));
+    EXPECT_EQ(b.height(ctl::tree), b.height(ctl::leftPane) - 950);
+    EXPECT_EQ(b.left(ctl::documentPane), b.left(ctl::splitter) + b.width(ctl::splitter) + 30);
 
     // The splitter follows the cursor and keeps 2000 twips from both edges.
     WindowState& s = state();
-    const int start = b.left("image1");
+    const int start = b.left(ctl::splitter);
     windowlayout::splitterPressed(s, start);
     windowlayout::splitterStep(s, b, start + 1500);
-    EXPECT_EQ(b.left("image1"), start + 1500);
-    EXPECT_EQ(b.width("Picture2"), start + 1500 - 50);
-    EXPECT_EQ(b.left("Picture1"), start + 1500 + b.width("image1") + 30);
+    EXPECT_EQ(b.left(ctl::splitter), start + 1500);
+    EXPECT_EQ(b.width(ctl::leftPane), start + 1500 - 50);
+    EXPECT_EQ(b.left(ctl::documentPane), start + 1500 + b.width(ctl::splitter) + 30);
     windowlayout::splitterStep(s, b, 1000);  // far to the left: it stops 2000 from the edge
-    EXPECT_EQ(b.left("image1"), 2000);
-    EXPECT_EQ(b.width("Picture2"), 2000 - 50);
-    const int atLeft = b.left("image1");
+    EXPECT_EQ(b.left(ctl::splitter), 2000);
+    EXPECT_EQ(b.width(ctl::leftPane), 2000 - 50);
+    const int atLeft = b.left(ctl::splitter);
     windowlayout::splitterStep(s, b, 500);  // closer than 2000 to the edge: no move
-    EXPECT_EQ(b.left("image1"), atLeft);
+    EXPECT_EQ(b.left(ctl::splitter), atLeft);
     windowlayout::splitterReleased(s);
     windowlayout::splitterStep(s, b, 5000);
-    EXPECT_EQ(b.left("image1"), atLeft);
+    EXPECT_EQ(b.left(ctl::splitter), atLeft);
 
     // Dragged by the mouse to the window's left edge in one step, and to its right edge.
     for (const bool toLeft : {true, false}) {
-        QWidget* splitter = window->findChild<QWidget*>("image1");
-        window->cursorX = [&] { return b.left("image1"); };
+        QWidget* splitter = window->findChild<QWidget*>(ctl::splitter.name());
+        window->cursorX = [&] { return b.left(ctl::splitter); };
         userinput::press(splitter);
-        window->cursorX = [&] { return toLeft ? -b.left("usekz") : b.width("frmmain"); };
-        testclock::tick(window->findChild<QTimer*>("Timer1"));
+        window->cursorX = [&] { return toLeft ? -b.left(ctl::workArea) : b.width(ctl::mainWindow); };
+        testclock::tick(window->findChild<QTimer*>(ctl::selectionTimer.name()));
         userinput::release(splitter);
-        EXPECT_EQ(b.left("image1"), toLeft ? 2000 : b.width("usekz") - 2000);
-        EXPECT_EQ(b.left("Picture1"), b.left("image1") + b.width("image1") + 30);
+        EXPECT_EQ(b.left(ctl::splitter), toLeft ? 2000 : b.width(ctl::workArea) - 2000);
+        EXPECT_EQ(b.left(ctl::documentPane), b.left(ctl::splitter) + b.width(ctl::splitter) + 30);
     }
 
     // A left pane of 1600 twips or less keeps its inner widths; heights still follow.
-    b.setWidth("Picture2", 3000);
+    b.setWidth(ctl::leftPane, 3000);
     windowlayout::leftPaneResized(b);
-    const int treeWidth = b.width("TreeView1");
-    b.setWidth("Picture2", 1500);
-    b.setHeight("Picture2", 6000);
+    const int treeWidth = b.width(ctl::tree);
+    b.setWidth(ctl::leftPane, 1500);
+    b.setHeight(ctl::leftPane, 6000);
     windowlayout::leftPaneResized(b);
-    EXPECT_EQ(b.width("TreeView1"), treeWidth);
-    EXPECT_EQ(b.height("TreeView1"), 6000 - 950);
+    EXPECT_EQ(b.width(ctl::tree), treeWidth);
+    EXPECT_EQ(b.height(ctl::tree), 6000 - 950);
 
     // The scroller slides the result list.
-    const int scroller = b.width("HScroll1");
+    const int scroller = b.width(ctl::resultScroller);
     windowlayout::scrollerMoved(b, 300);
-    EXPECT_EQ(b.left("datalist2"), -300);
-    EXPECT_EQ(b.width("datalist2"), scroller + 330);
+    EXPECT_EQ(b.left(ctl::resultList), -300);
+    EXPECT_EQ(b.width(ctl::resultList), scroller + 330);
 }
 
 }  // namespace

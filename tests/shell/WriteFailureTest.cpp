@@ -48,7 +48,7 @@ protected:
     }
     static QString config() { return QFileInfo(ListSettings::defaultPath()).absolutePath(); }
 
-    void typeInto(const QString& name, const QString& text)
+    void typeInto(ctl::Control name, const QString& text)
     {
         userinput::click(child(name));
         userinput::key(window.get(), Qt::Key_A, Qt::ControlModifier);
@@ -57,7 +57,7 @@ protected:
     }
     void search(const QString& text)
     {
-        auto* box = child<QComboBox>("Combo2");
+        auto* box = child<QComboBox>(ctl::searchBox);
         userinput::click(box);
         userinput::key(window.get(), Qt::Key_A, Qt::ControlModifier);
         userinput::type(window.get(), text);
@@ -83,38 +83,38 @@ TEST_F(WriteFailure, WritesTheReaderAskedForSayWhatWasNotSavedAndWhy)
     const Case cases[] = {
         {"a favorite",
          [&] {
-             click("Label2(3)");  // 收藏
+             click(ctl::toolbarButtons[3]);  // 收藏
              dialogs.queueInput("数组");
-             click("Command36");
+             click(ctl::favoritesAdd);
          },
          "收藏未能保存：资料库是只读的"},
         {"a note",
          [&] {
-             click("Label2(5)");  // 心得
-             userinput::typeInto(child("Text9"), "九个字的心得内容呀");
-             click("Command44");
+             click(ctl::toolbarButtons[5]);  // 心得
+             userinput::typeInto(child(ctl::noteText), "九个字的心得内容呀");
+             click(ctl::noteAdd);
          },
          "心得未能保存：没有写入权限"},
         {"a keyword link",
          [&] {
-             click("Command56");
-             click("Check5");
-             typeInto("Text19", "Container");
-             click("Command17");
+             click(ctl::technologyKeywordsOpen);
+             click(ctl::keywordMainCheck);
+             typeInto(ctl::keywordLocked, "Container");
+             click(ctl::keywordSave);
          },
          "关键字未能保存：资料库是只读的"},
         {"the bookmark",
          [&] {
              dialogs.queueAccept();  // 您想创建书签…？
-             click("Label2(8)");
+             click(ctl::toolbarButtons[8]);
          },
          "书签未能保存：没有写入权限"},
         {"a result-list setting",
          [&] {
-             click("Command8");
-             click("Command11");  // the advanced menu
-             click("Option8");
-             click("Command19");
+             click(ctl::listCommand);
+             click(ctl::advancedCommand);  // the advanced menu
+             click(ctl::scopeTechnologyOption);
+             click(ctl::advancedMenuClose);
          },
          "列表设置未能保存：没有写入权限"},
     };
@@ -124,8 +124,8 @@ TEST_F(WriteFailure, WritesTheReaderAskedForSayWhatWasNotSavedAndWhy)
         c.act();
         EXPECT_TRUE(dialogs.shown().contains(c.told)) << dialogs.shown().join(" | ").toStdString();
     }
-    EXPECT_FALSE(window->board().isVisible("Label36"));  // no "保存成功"
-    EXPECT_FALSE(child<RowList>("List3")->texts().contains("数组"));
+    EXPECT_FALSE(window->board().isVisible(ctl::keywordSaved));  // no "保存成功"
+    EXPECT_FALSE(child<RowList>(ctl::favoritesList)->texts().contains("数组"));
     EXPECT_EQ(files(), before);
 }
 
@@ -135,12 +135,12 @@ TEST_F(WriteFailure, WritesOfTheProgramsOwnAreToldOnceARun)
     const QMap<QString, QByteArray> before = files();
     const ReadOnlyFolders readOnly({dir.path()});
 
-    click("Command8");
+    click(ctl::listCommand);
     search("vector");
     search("select");
     EXPECT_EQ(dialogs.shown().filter("查询历史未能记录").size(), 1) << dialogs.shown().join(" | ").toStdString();
     EXPECT_TRUE(dialogs.shown().contains("查询历史未能记录：资料库是只读的"));
-    EXPECT_GT(child<RowList>("datalist2")->count(), 0);  // the search itself went on
+    EXPECT_GT(child<RowList>(ctl::resultList)->count(), 0);  // the search itself went on
 
     dialogs.clearShown();
     window->close();

@@ -23,15 +23,10 @@ protected:
     }
 
     template <typename T = QWidget>
-    T* child(const QString& name) const
-    {
-        T* w = window->findChild<T*>(name);
-        EXPECT_NE(w, nullptr) << name.toStdString();
-        return w;
-    }
+    T* child(ctl::Control c) const { return windowdriver::control<T>(window.get(), c); }
     // A click on the record's node in the directory tree.
     void open(const QString& code) { ASSERT_TRUE(windowdriver::clickRecord(window->tree(), code)) << code.toStdString(); }
-    void click(const QString& name)
+    void click(ctl::Control name)
     {
         userinput::click(child(name));
         windowdriver::settle();

@@ -1,13 +1,26 @@
 #pragma once
 
+#include "state/Controls.h"
+
+#include <QObject>
 #include <QString>
+#include <gtest/gtest.h>
 #include <memory>
+#include <ostream>
 
 class Dialogs;
 class MainWindow;
 class Program;
 class ProgramLauncher;
 class TreeView1;
+
+namespace ctl {
+// Test messages name a control by its object name.
+inline std::ostream& operator<<(std::ostream& out, Control c)
+{
+    return out << c.name().toStdString();
+}
+}  // namespace ctl
 
 // The main window as the window tests start it, and the tree as a reader uses it.
 namespace windowdriver {
@@ -21,6 +34,16 @@ std::unique_ptr<MainWindow> openOnTechnologyCenter(Program& program, Dialogs& di
 bool clickNode(TreeView1* tree, const QString& key);
 // The same for the node of a record code, whatever letter its key begins with.
 bool clickRecord(TreeView1* tree, const QString& code);
+
+// The window's control named by the table, failing the test when the window has
+// none at the moment.
+template <typename T = QWidget>
+T* control(const QObject* window, ctl::Control c)
+{
+    T* w = window->findChild<T*>(c.name());
+    EXPECT_NE(w, nullptr) << c.name().toStdString();
+    return w;
+}
 
 // Lets pending events run a few rounds.
 void settle();

@@ -363,7 +363,7 @@ TEST_F(ImportTest, ALinkBetweenImportedPagesOpensTheLinkedRecord)
     auto window = windowdriver::openOnTechnologyCenter(program, dialogs, launcher);
     ASSERT_TRUE(windowdriver::clickRecord(window->tree(), r.branch));
     ASSERT_TRUE(windowdriver::clickRecord(window->tree(), lists));
-    auto* view = window->findChild<DocumentView*>("WebBrowser1");
+    auto* view = window->findChild<DocumentView*>(ctl::pageView.name());
     ASSERT_TRUE(view->toPlainText().contains("hash tables"));
     // The copied pictures show, the SVG diagram too (at its own size, not the missing-picture box).
     const QImage svg = view->loadResource(QTextDocument::ImageResource, QUrl("a/diagram.svg")).value<QImage>();
@@ -384,7 +384,7 @@ TEST_F(ImportTest, ALinkBetweenImportedPagesOpensTheLinkedRecord)
     windowdriver::settle();
     EXPECT_TRUE(view->toPlainText().contains("T_HASH_MAX keeps every key"));
     // Back returns to the page that held the link.
-    userinput::click(window->findChild<QWidget*>("Label2(0)"));
+    userinput::click(window->findChild<QWidget*>(ctl::toolbarButtons[0].name()));
     windowdriver::settle();
     EXPECT_TRUE(view->toPlainText().contains("hash tables"));
 }

@@ -1,4 +1,5 @@
 #include "common/TextCodec.h"
+#include "state/Controls.h"
 #include "viewer/DocumentView.h"
 #include "viewer/PagePreparation.h"
 #include "support/PageChecks.h"
@@ -51,14 +52,14 @@ TEST(DocumentView, LoadsPagesAndPicturesAndReportsCompletionAfterwards)
     QDir().mkpath(dir.path() + "/pic");
     ASSERT_TRUE(img.save(dir.path() + "/pic/p.png"));
 
-    DocumentView view("WebBrowser1");
+    DocumentView view(ctl::pageView.name());
     view.resize(400, 300);
     QSignalSpy complete(&view, &DocumentView::documentComplete);
     view.navigate(dir.path() + "/a/page.htm");
     EXPECT_EQ(complete.count(), 0);  // after the request has returned
     ASSERT_TRUE(complete.wait(1000));
     EXPECT_TRUE(view.loaded());
-    EXPECT_EQ(view.objectName(), "WebBrowser1");
+    EXPECT_EQ(view.objectName(), ctl::pageView.name());
     EXPECT_EQ(view.contextMenuPolicy(), Qt::NoContextMenu);
     EXPECT_EQ(view.bodyText(), QString::fromUtf8("标题\r\nline one\r\nline two \xEF\xBF\xBC next"));
     EXPECT_EQ(view.elementCount(), 8);  // html, head, body, h2, p, p, img, a: the meta went
@@ -85,7 +86,7 @@ TEST(DocumentView, OnlyTheLastOfQuickLoadsCompletes)
     QTemporaryDir dir;
     testlib::writeFile(dir.path() + "/1.htm", "<p>one</p>");
     testlib::writeFile(dir.path() + "/2.htm", "<p>two</p>");
-    DocumentView view("WebBrowser1");
+    DocumentView view(ctl::pageView.name());
     QSignalSpy complete(&view, &DocumentView::documentComplete);
     view.navigate(dir.path() + "/1.htm");
     view.navigate(dir.path() + "/2.htm");
@@ -103,7 +104,7 @@ TEST(DocumentView, AHiddenSourceViewReadsItsPageWhenAskedFor)
 {
     QTemporaryDir dir;
     testlib::writeFile(dir.path() + "/s.htm", "<p class=a2>int x;</p>");
-    DocumentView view("WebBrowser3");
+    DocumentView view(ctl::sourceView.name());
     view.setLoadWhenShown(true);
     view.navigate(dir.path() + "/s.htm");
     EXPECT_EQ(view.location(), dir.path() + "/s.htm");
@@ -231,7 +232,7 @@ TEST_F(HostilePages, OnlyRegularFilesBelowTheRootAreReadAndNoPageHangsTheView)
     EXPECT_EQ(pageloader::access(outside.path() + "/secret.htm", root, 1000), Access::NotServed);
     EXPECT_EQ(pageloader::access(root + "/orlune/p/../../../x", root, 1000), Access::Missing);
 
-    DocumentView view("WebBrowser1");
+    DocumentView view(ctl::pageView.name());
     view.setServedRoot(root);
     view.resize(600, 400);
     view.show();

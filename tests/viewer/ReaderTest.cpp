@@ -34,13 +34,8 @@ protected:
 
     void settle() { windowdriver::settle(); }
 
-    template <typename T>
-    T* child(const char* name) const
-    {
-        T* w = window->findChild<T*>(name);
-        EXPECT_NE(w, nullptr) << name;
-        return w;
-    }
+    template <typename T = QWidget>
+    T* child(ctl::Control c) const { return windowdriver::control<T>(window.get(), c); }
 
     QByteArray sourcePage() const
     {
@@ -85,11 +80,11 @@ TEST_F(Reader, AClickOnARecordNodeOpensItsPageAndCollectsItsSource)
     EXPECT_EQ(window->state().selectedtitle, QString::fromUtf8("指针与引用"));
     EXPECT_EQ(sourcePage(), ReaderFixture::expectedSourcePage());
     EXPECT_EQ(window->state().hassource, 1);
-    EXPECT_EQ(child<DocumentView>("WebBrowser3")->location(), fx.root() + sourcepage::path());
+    EXPECT_EQ(child<DocumentView>(ctl::sourceView)->location(), fx.root() + sourcepage::path());
 
-    EXPECT_EQ(child<QLineEdit>("Text16")->text(), "101210100001");
-    EXPECT_EQ(child<QLineEdit>("Text21")->text(), "pointer");
-    auto* bar = child<CompanionBar>("Picture11");
+    EXPECT_EQ(child<QLineEdit>(ctl::keywordNumber)->text(), "101210100001");
+    EXPECT_EQ(child<QLineEdit>(ctl::keywordExample)->text(), "pointer");
+    auto* bar = child<CompanionBar>(ctl::companionBar);
     EXPECT_EQ(bar->tag(3), "lesson-hello");
     EXPECT_EQ(bar->tag(2), "cpp-basics");
     EXPECT_TRUE(bar->button(1)->isEnabled());
@@ -108,7 +103,7 @@ TEST_F(Reader, TheSourceViewReadsTheSourcePageAsGbk)
     page.close();
     clickNode("l101210150001");
     EXPECT_EQ(sourcePage(), "\r\n<p class=a2>" + textcodec::toGbk(comment) + "</p>\r\n");  // the bytes as written
-    EXPECT_EQ(child<DocumentView>("WebBrowser3")->bodyText().trimmed(), comment);
+    EXPECT_EQ(child<DocumentView>(ctl::sourceView)->bodyText().trimmed(), comment);
 }
 
 TEST_F(Reader, TheLoadedPageIsMarkedWithTheLastKeyword)
@@ -116,7 +111,7 @@ TEST_F(Reader, TheLoadedPageIsMarkedWithTheLastKeyword)
     window->state().lastkeyword = "select";
     clickNode("m101210100001");
     EXPECT_EQ(window->state().markallowed, "yes");
-    auto* timer3 = child<QTimer>("Timer3");
+    auto* timer3 = child<QTimer>(ctl::markTimer);
     ASSERT_TRUE(timer3->isActive());
     for (int i = 0; i < 50 && timer3->isActive(); ++i)
         QTest::qWait(20);
@@ -164,7 +159,7 @@ TEST_F(Reader, ARecordWithoutLinkKeepsThePreviousDocumentAndPreparesItsSourceAga
     opener.gototree("101210100003");
     EXPECT_EQ(window->state().docpath, page);
     EXPECT_EQ(sourcePage(), ReaderFixture::expectedSourcePage());
-    auto* bar = child<CompanionBar>("Picture11");
+    auto* bar = child<CompanionBar>(ctl::companionBar);
     EXPECT_FALSE(bar->button(3)->isEnabled());  // its own companion values are empty
     EXPECT_TRUE(bar->tag(3).isEmpty());
 }
@@ -174,12 +169,12 @@ TEST_F(Reader, UnknownAndMissingCodesAndTheHistory)
     RecordOpener& opener = window->opener();
     opener.gototree("999999990001");  // no center: nothing, not even the history
     EXPECT_EQ(opener.history().histtop(), 0);
-    EXPECT_EQ(child<QLineEdit>("Text16")->text(), "999999990001");
+    EXPECT_EQ(child<QLineEdit>(ctl::keywordNumber)->text(), "999999990001");
 
-    child<QTimer>("Timer3")->stop();
+    child<QTimer>(ctl::markTimer)->stop();
     opener.gototree("101210109999");  // not in its table: pushed, timers armed
     EXPECT_EQ(opener.history().histtop(), 1);
-    EXPECT_TRUE(child<QTimer>("Timer3")->isActive());
+    EXPECT_TRUE(child<QTimer>(ctl::markTimer)->isActive());
 
     opener.gototree("101210100001");
     opener.gototree("101210100002");
@@ -201,12 +196,12 @@ TEST_F(Reader, TheConnectionMovesBackToTheMainContentDatabase)
 
 TEST_F(Reader, TheNotesPanelGetsTheNoteOnlyWhileItIsShown)
 {
-    auto* text9 = child<QPlainTextEdit>("Text9");
-    auto* text10 = child<QLineEdit>("Text10");
+    auto* text9 = child<QPlainTextEdit>(ctl::noteText);
+    auto* text10 = child<QLineEdit>(ctl::noteTitle);
     text9->setPlainText("mine");
     window->opener().gototree("101210100001");
     EXPECT_EQ(text9->toPlainText(), "mine");
-    child<QWidget>("Frame24")->show();
+    child<QWidget>(ctl::notesPanel)->show();
     window->opener().gototree("101210100001");
     EXPECT_EQ(text9->toPlainText(), QString::fromUtf8("引用必须初始化，指针可以为空。"));
     EXPECT_EQ(text10->text(), QString::fromUtf8("指针与引用"));

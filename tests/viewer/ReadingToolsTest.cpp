@@ -43,17 +43,12 @@ protected:
     void settle() { windowdriver::settle(); }
 
     template <typename T = QWidget>
-    T* child(const QString& name) const
-    {
-        T* w = window->findChild<T*>(name);
-        EXPECT_NE(w, nullptr) << name.toStdString();
-        return w;
-    }
+    T* child(ctl::Control c) const { return windowdriver::control<T>(window.get(), c); }
 
     ControlBoard& board() { return window->board(); }
     WindowState& state() { return window->state(); }
     DocumentView* page() { return window->documentView(); }
-    QTimer* timer(const char* name) { return child<QTimer>(name); }
+    QTimer* timer(ctl::Control name) { return child<QTimer>(name); }
 
     // The reader unfolds the way to the node and clicks it; the page loads.
     void clickNode(const QString& key)
@@ -65,7 +60,7 @@ protected:
         settle();
     }
 
-    void toolbar(int button) { userinput::click(child(QString("Label2(%1)").arg(button))); }
+    void toolbar(int button) { userinput::click(child(ctl::toolbarButtons[button])); }
 
     // The page's text runs with the given background colour.
     QStringList marked(const QColor& colour)
@@ -114,26 +109,26 @@ TEST_F(ReadingToolsTest, BackForwardPageTopSwitchAndNotesFromTheToolbar)
 
     ControlBoard& b = board();
     toolbar(7);  // 切换: the document takes the whole content frame
-    EXPECT_EQ(b.left("Picture1"), 0);
-    EXPECT_EQ(b.width("Picture1"), b.width("usekz"));
-    EXPECT_FALSE(b.isVisible("Picture2"));
-    EXPECT_FALSE(b.isVisible("image1"));
+    EXPECT_EQ(b.left(ctl::documentPane), 0);
+    EXPECT_EQ(b.width(ctl::documentPane), b.width(ctl::workArea));
+    EXPECT_FALSE(b.isVisible(ctl::leftPane));
+    EXPECT_FALSE(b.isVisible(ctl::splitter));
     toolbar(7);  // and back right of the splitter
-    EXPECT_EQ(b.left("Picture1"), b.left("image1") + b.width("image1") + 30);
-    EXPECT_EQ(b.width("Picture1"), b.width("frmmain") - 175 - b.left("Picture1") - 30);
-    EXPECT_TRUE(b.isVisible("Picture2"));
+    EXPECT_EQ(b.left(ctl::documentPane), b.left(ctl::splitter) + b.width(ctl::splitter) + 30);
+    EXPECT_EQ(b.width(ctl::documentPane), b.width(ctl::mainWindow) - 175 - b.left(ctl::documentPane) - 30);
+    EXPECT_TRUE(b.isVisible(ctl::leftPane));
 
     toolbar(5);  // 心得: the notes panel under its button, twice at the same place
-    ASSERT_TRUE(child("Frame24")->isVisible());
-    const int top = b.top("usekz") + b.top("Label2(5)") + b.height("Label2(5)");
-    const int left = b.left("usekz") + b.left("Picture1") + b.left("Label2(5)") - b.width("Frame24") / 2 + 400;
-    EXPECT_EQ(b.top("Frame24"), top);
-    EXPECT_EQ(b.left("Frame24"), left);
+    ASSERT_TRUE(child(ctl::notesPanel)->isVisible());
+    const int top = b.top(ctl::workArea) + b.top(ctl::toolbarButtons[5]) + b.height(ctl::toolbarButtons[5]);
+    const int left = b.left(ctl::workArea) + b.left(ctl::documentPane) + b.left(ctl::toolbarButtons[5]) - b.width(ctl::notesPanel) / 2 + 400;
+    EXPECT_EQ(b.top(ctl::notesPanel), top);
+    EXPECT_EQ(b.left(ctl::notesPanel), left);
     toolbar(5);
-    EXPECT_TRUE(child("Frame24")->isVisible());
-    EXPECT_EQ(b.top("Frame24"), top);
+    EXPECT_TRUE(child(ctl::notesPanel)->isVisible());
+    EXPECT_EQ(b.top(ctl::notesPanel), top);
     toolbar(0);  // every button first closes the panels
-    EXPECT_FALSE(child("Frame24")->isVisible());
+    EXPECT_FALSE(child(ctl::notesPanel)->isVisible());
 }
 
 TEST_F(ReadingToolsTest, FindMarksInTheColoursOfTheCycle)
@@ -163,71 +158,71 @@ TEST_F(ReadingToolsTest, FindMarksInTheColoursOfTheCycle)
 TEST_F(ReadingToolsTest, HoverAndPressFeedback)
 {
     ControlBoard& b = board();
-    QWidget* area = child(QString("Label2(3)"));
+    QWidget* area = child(ctl::toolbarButtons[3]);
     userinput::moveTo(area);
-    EXPECT_TRUE(b.isVisible("Shape9"));
-    EXPECT_EQ(b.left("Shape9"), b.left("Label2(3)"));
-    EXPECT_EQ(b.foreColor("Label30(3)"), QColor(0x1A, 0x10, 0x4E));
-    EXPECT_TRUE(b.isVisible("Image6(3)"));
-    userinput::moveTo(child(QString("Label2(6)")));
-    EXPECT_EQ(b.foreColor("Label30(3)"), QColor(Qt::white));
-    EXPECT_FALSE(b.isVisible("Image6(3)"));
-    EXPECT_TRUE(b.isVisible("Image6(6)"));
+    EXPECT_TRUE(b.isVisible(ctl::toolbarHoverBox));
+    EXPECT_EQ(b.left(ctl::toolbarHoverBox), b.left(ctl::toolbarButtons[3]));
+    EXPECT_EQ(b.foreColor(ctl::toolbarCaptions[3]), QColor(0x1A, 0x10, 0x4E));
+    EXPECT_TRUE(b.isVisible(ctl::toolbarHoverIcons[3]));
+    userinput::moveTo(child(ctl::toolbarButtons[6]));
+    EXPECT_EQ(b.foreColor(ctl::toolbarCaptions[3]), QColor(Qt::white));
+    EXPECT_FALSE(b.isVisible(ctl::toolbarHoverIcons[3]));
+    EXPECT_TRUE(b.isVisible(ctl::toolbarHoverIcons[6]));
 
     userinput::press(area);
-    EXPECT_EQ(b.backColor("Shape9"), QColor(0x40, 0x40, 0x40));
+    EXPECT_EQ(b.backColor(ctl::toolbarHoverBox), QColor(0x40, 0x40, 0x40));
     userinput::release(area);
-    EXPECT_NE(b.backColor("Shape9"), QColor(0x40, 0x40, 0x40));
+    EXPECT_NE(b.backColor(ctl::toolbarHoverBox), QColor(0x40, 0x40, 0x40));
 
-    QWidget* strip = child(QString("Frame4"));
+    QWidget* strip = child(ctl::readingToolbar);
     userinput::moveTo(strip, QPoint(strip->width() - 5, 5));  // the strip's bare background
-    EXPECT_FALSE(b.isVisible("Shape9"));
-    EXPECT_FALSE(b.isVisible("Image6(6)"));
-    EXPECT_EQ(b.foreColor("Label30(6)"), QColor(Qt::white));
+    EXPECT_FALSE(b.isVisible(ctl::toolbarHoverBox));
+    EXPECT_FALSE(b.isVisible(ctl::toolbarHoverIcons[6]));
+    EXPECT_EQ(b.foreColor(ctl::toolbarCaptions[6]), QColor(Qt::white));
 }
 
 TEST_F(ReadingToolsTest, TheMarkPassInEachStyle)
 {
     // The keyword of a search, then the directory again and a page with it.
-    userinput::click(child(QString("Command8")));
-    userinput::click(child(QString("Combo2")));
+    userinput::click(child(ctl::listCommand));
+    userinput::click(child(ctl::searchBox));
     userinput::type(window.get(), "select");
     userinput::key(window.get(), Qt::Key_Return);
-    userinput::click(child(QString("Command4")));
+    userinput::click(child(ctl::treeCommand));
     clickNode("m101210100001");
-    testclock::tick(timer("Timer3"));
+    testclock::tick(timer(ctl::markTimer));
     EXPECT_EQ(marked(Qt::red), (QStringList{"SELECT", "select", "select"}));  // as the page writes them
-    EXPECT_FALSE(timer("Timer3")->isActive());
+    EXPECT_FALSE(timer(ctl::markTimer)->isActive());
     EXPECT_TRUE(page()->isVisible());
 
     // No style: the pass waits, armed; a style chosen later marks at the next tick.
-    userinput::click(child(QString("Label25(0)")));  // the quick style's caption clears it
+    userinput::click(child(ctl::markOptionAreas[0]));  // the quick style's caption clears it
     EXPECT_EQ(markmode::current(board()), MarkMode::None);
     clickNode("m101210100001");
-    testclock::tick(timer("Timer3"), 3);
+    testclock::tick(timer(ctl::markTimer), 3);
     EXPECT_EQ(marked(Qt::red), QStringList{});
-    EXPECT_TRUE(timer("Timer3")->isActive());
-    userinput::click(child(QString("check1(1)")));  // gradual
+    EXPECT_TRUE(timer(ctl::markTimer)->isActive());
+    userinput::click(child(ctl::markOptions[1]));  // gradual
     EXPECT_EQ(markmode::current(board()), MarkMode::Gradual);
-    testclock::tick(timer("Timer3"));
+    testclock::tick(timer(ctl::markTimer));
     EXPECT_EQ(marked(Qt::red).size(), 3);
-    userinput::click(child(QString("Label25(0)")));  // the caption of the other style selects it
+    userinput::click(child(ctl::markOptionAreas[0]));  // the caption of the other style selects it
     EXPECT_EQ(markmode::current(board()), MarkMode::Quick);
-    userinput::click(child(QString("check1(0)")));  // a click on the selected option keeps it
+    userinput::click(child(ctl::markOptions[0]));  // a click on the selected option keeps it
     EXPECT_EQ(markmode::current(board()), MarkMode::Quick);
 
     // A tab switch clears the keyword: nothing more is marked.
-    userinput::click(child(QString("Label1(1)")));
+    userinput::click(child(ctl::tabs[1]));
     clickNode("m101210100001");
-    testclock::tick(timer("Timer3"));
+    testclock::tick(timer(ctl::markTimer));
     EXPECT_EQ(marked(Qt::red), QStringList{});
 }
 
 TEST_F(ReadingToolsTest, AutoScrollGrowsItsStepAndStopsByThePagesSize)
 {
     writeLongPage(300);
-    QTimer* timer2 = timer("Timer2");
-    userinput::click(child(QString("Check6")));
+    QTimer* timer2 = timer(ctl::stepTimer);
+    userinput::click(child(ctl::autoScrollCheck));
     EXPECT_EQ(state().walkmode, 0);
     EXPECT_TRUE(timer2->isActive());
 
@@ -255,8 +250,8 @@ TEST_F(ReadingToolsTest, AutoScrollGrowsItsStepAndStopsByThePagesSize)
     EXPECT_FALSE(timer2->isActive());
     EXPECT_EQ(page()->verticalScrollBar()->value(), position);
 
-    userinput::click(child(QString("check6label")));  // the caption clears the box
-    EXPECT_FALSE(board().isChecked("Check6"));
+    userinput::click(child(ctl::autoScrollCaption));  // the caption clears the box
+    EXPECT_FALSE(board().isChecked(ctl::autoScrollCheck));
     EXPECT_EQ(state().walkmode, 1);
     EXPECT_FALSE(timer2->isActive());
 }
@@ -271,8 +266,8 @@ TEST_F(ReadingToolsTest, SourceViewAndCopy)
     EXPECT_EQ(dialogs.lastShown(), ReadingTools::copyMessage());
     EXPECT_EQ(clipboard->text(), "before");
 
-    userinput::click(child(QString("Command6(1)")));  // the source as plain text in the page's place
-    auto* text15 = child<QPlainTextEdit>("Text15");
+    userinput::click(child(ctl::companionButtons[1]));  // the source as plain text in the page's place
+    auto* text15 = child<QPlainTextEdit>(ctl::sourceText);
     EXPECT_TRUE(text15->isVisible());
     EXPECT_FALSE(page()->isVisible());
     EXPECT_EQ(text15->geometry(), page()->geometry());
@@ -284,15 +279,15 @@ TEST_F(ReadingToolsTest, SourceViewAndCopy)
     toolbar(2);
     EXPECT_EQ(clipboard->text(), text15->toPlainText());
     // The clipboard guard spares what "复制" put there, though its lines are in the page.
-    testclock::tick(timer("Timer4"));
+    testclock::tick(timer(ctl::tickerTimer));
     EXPECT_EQ(clipboard->text(), text15->toPlainText());
 
-    userinput::click(child(QString("Command6(0)")));  // the page again
+    userinput::click(child(ctl::companionButtons[0]));  // the page again
     EXPECT_TRUE(page()->isVisible());
     EXPECT_FALSE(text15->isVisible());
 
     clickNode("m101210100002");  // a page without source: the button does nothing
-    EXPECT_FALSE(child<QAbstractButton>("Command6(1)")->isEnabled());
+    EXPECT_FALSE(child<QAbstractButton>(ctl::companionButtons[1])->isEnabled());
 }
 
 TEST_F(ReadingToolsTest, GuardsUndoMultiLineCopiesOutOfThePage)
@@ -310,12 +305,12 @@ TEST_F(ReadingToolsTest, GuardsUndoMultiLineCopiesOutOfThePage)
     userinput::drag(page()->viewport(), placeOf(QString::fromUtf8("指针保存地址"), 0),
                     placeOf(QString::fromUtf8("指针保存地址"), 4));
     dialogs.clearShown();
-    testclock::tick(timer("Timer1"));
+    testclock::tick(timer(ctl::selectionTimer));
     EXPECT_TRUE(dialogs.shown().isEmpty());
     EXPECT_FALSE(page()->selectionText().isEmpty());
     userinput::key(window.get(), Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(clipboard->text(), QString::fromUtf8("指针保存"));
-    testclock::tick(timer("Timer4"));
+    testclock::tick(timer(ctl::tickerTimer));
     EXPECT_EQ(clipboard->text(), QString::fromUtf8("指针保存"));
 
     // Two lines: told, the selection emptied, the clipboard cleared. (A press inside
@@ -324,7 +319,7 @@ TEST_F(ReadingToolsTest, GuardsUndoMultiLineCopiesOutOfThePage)
     userinput::drag(page()->viewport(), placeOf(QString::fromUtf8("指针保存地址"), 0), placeOf("x = 2", 3));
     ASSERT_TRUE(copyguards::multiline(page()->selectionText()));
     userinput::key(window.get(), Qt::Key_C, Qt::ControlModifier);
-    testclock::tick(timer("Timer1"));
+    testclock::tick(timer(ctl::selectionTimer));
     EXPECT_EQ(dialogs.lastShown(), copyguards::selectionMessage());
     EXPECT_TRUE(page()->selectionText().isEmpty());
     EXPECT_TRUE(clipboard->text().isEmpty());
@@ -332,10 +327,10 @@ TEST_F(ReadingToolsTest, GuardsUndoMultiLineCopiesOutOfThePage)
     // Multi-line text on the clipboard: gone when its first line is in the page, kept
     // when it is not.
     clipboard->setText(QString::fromUtf8("\n指针保存地址\nsomething else\n"));
-    testclock::tick(timer("Timer4"));
+    testclock::tick(timer(ctl::tickerTimer));
     EXPECT_TRUE(clipboard->text().isEmpty());
     clipboard->setText("not on this page\nat all");
-    testclock::tick(timer("Timer4"), 2);
+    testclock::tick(timer(ctl::tickerTimer), 2);
     EXPECT_EQ(clipboard->text(), "not on this page\nat all");
 }
 
@@ -372,7 +367,7 @@ TEST_F(ReadingToolsTest, TheBookmarkRoundTrip)
     EXPECT_EQ(content(), "0\r\n1\r\n10121010101210100002\r\n");
 
     // Elsewhere, the bookmark brings the reader back: group, tab, node and record.
-    userinput::click(child(QString("Label45")), QPoint(5, child(QString("Label45"))->height() - 3));  // the study group
+    userinput::click(child(ctl::groupAreas), QPoint(5, child(ctl::groupAreas)->height() - 3));  // the study group
     ASSERT_EQ(state().bargroup, "1");
     dialogs.queueAccept();  // "yes": read it
     toolbar(8);
