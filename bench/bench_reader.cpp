@@ -2,17 +2,17 @@
 // DIR is given in ORLUNE_BENCH_ROOT.
 
 #include "common/Dialogs.h"
-#include "common/TextCodec.h"
 #include "common/ProgramLauncher.h"
+#include "common/TextCodec.h"
 #include "data/DataFiles.h"
 #include "data/Keys.h"
 #include "data/Program.h"
 #include "shell/MainWindow.h"
 #include "state/WindowState.h"
+#include "tree/DirectoryTree.h"
 #include "tree/TreeBuilders.h"
-#include "tree/TreeView1.h"
-#include "viewer/DocumentView.h"
 #include "viewer/CopyGuards.h"
+#include "viewer/DocumentView.h"
 #include "viewer/MarkPass.h"
 #include "viewer/MarkWord.h"
 #include "viewer/ReaderSurface.h"
@@ -46,7 +46,7 @@ Program& program()
 // The technology directory read and built into the tree, as a tab switch does.
 void BM_TreeChangeresTechnologyDirectory(benchmark::State& state)
 {
-    TreeView1 tree;
+    DirectoryTree tree;
     const Statement directory{"select  name  ,xxbh,link  from " + datafiles::ref(datafiles::content(), "jszx") +
                               "  order by xxbh "};
     for (auto _ : state) {
@@ -61,7 +61,7 @@ BENCHMARK(BM_TreeChangeresTechnologyDirectory)->Unit(benchmark::kMillisecond);
 // The same with none of the file's pages in memory, as at the first visit to a center.
 void BM_TreeChangeresTechnologyDirectoryCold(benchmark::State& state)
 {
-    TreeView1 tree;
+    DirectoryTree tree;
     const Statement directory{"select  name  ,xxbh,link  from " + datafiles::ref(datafiles::content(), "jszx") +
                               "  order by xxbh "};
     for (auto _ : state) {

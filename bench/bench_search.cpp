@@ -15,22 +15,22 @@
 #include "search/ReportPage.h"
 #include "search/ReportStore.h"
 #include "search/SearchController.h"
-#include "shell/ReportWiring.h"
-#include "tree/TreeView1.h"
-#include "viewer/PageLoader.h"
 #include "search/SearchHistory.h"
 #include "search/TitleSearch.h"
 #include "shell/MainWindow.h"
+#include "shell/ReportWiring.h"
 #include "shell/TabActions.h"
-#include "state/WindowState.h"
 #include "startup/ProgramStart.h"
+#include "state/WindowState.h"
+#include "tree/DirectoryTree.h"
+#include "viewer/PageLoader.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QFileInfo>
 #include <QTextDocument>
-#include "common/RowList.h"
 #include "BenchMain.h"
+#include "common/RowList.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdio>

@@ -11,7 +11,7 @@
 #include "shell/TabActions.h"
 #include "startup/OrluneApp.h"
 #include "startup/ProgramStart.h"
-#include "tree/TreeView1.h"
+#include "tree/DirectoryTree.h"
 
 #include <QApplication>
 #include <QEventLoop>

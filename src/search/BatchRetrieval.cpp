@@ -66,9 +66,9 @@ void BatchRetrieval::open()
     // The search panel stays: the batch's result list is one of its controls. The query
     // center's own panels and commands make room.
     b.setVisible({ctl::multiKeywordPanel, ctl::scopeFrame, ctl::queryCenterRule, ctl::keywordReportPanel,
-                  ctl::reportPanel, ctl::batchCommand, ctl::keyDataReportCommand, ctl::intelligentReportCommand,
-                  ctl::tree, ctl::resultList, ctl::resultScroller},
+                  ctl::reportPanel, ctl::tree, ctl::resultList, ctl::resultScroller},
                  false);
+    b.setVisible(ctl::queryCenterCommands, false);
     b.setLeft(ctl::batchPanel, 10);
     b.setTop(ctl::batchPanel, 90);
     layOutOptions();
@@ -206,7 +206,7 @@ void BatchRetrieval::returnToQueryCenter()
     b.hide(ctl::batchPanel);
     b.hide(ctl::resultList);  // the batch's list would lie over the query center's panels
     b.show(ctl::searchPanel);
-    b.setVisible({ctl::intelligentReportCommand, ctl::batchCommand, ctl::keyDataReportCommand}, true);
+    b.setVisible(ctl::queryCenterCommands, true);
     b.setVisible({ctl::multiKeywordPanel, ctl::scopeFrame, ctl::queryCenterRule}, true);
 }
 

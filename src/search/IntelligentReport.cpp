@@ -60,9 +60,8 @@ IntelligentReport::IntelligentReport(WindowState& state, ControlBoard& board, Sh
 void IntelligentReport::open()
 {
     ControlBoard& b = board_;
-    // (The keyword panel's "保存" is not one of the query center's commands.)
-    b.setVisible({ctl::searchPanel, ctl::keywordReportPanel, ctl::batchCommand, ctl::keyDataReportCommand,
-                  ctl::intelligentReportCommand}, false);
+    b.setVisible({ctl::searchPanel, ctl::keywordReportPanel}, false);
+    b.setVisible(ctl::queryCenterCommands, false);
     b.setLeft(ctl::reportPanel, 10);
     b.setTop(ctl::reportPanel, 90);
     b.show(ctl::reportPanel);
@@ -313,7 +312,7 @@ void IntelligentReport::returnToQueryCenter()
     b.hide(tree);
     b.hide(ctl::reportPanel);
     b.show(ctl::searchPanel);
-    b.setVisible({ctl::batchCommand, ctl::keyDataReportCommand, ctl::intelligentReportCommand}, true);
+    b.setVisible(ctl::queryCenterCommands, true);
 }
 
 void IntelligentReport::openKeywordPanel()
@@ -343,7 +342,7 @@ void IntelligentReport::keywordPanelReturn()
     b.show(ctl::scopeFrame);
     b.hide(tree);
     // "修改文件夹" stays with the center views, where its panel finds the records.
-    b.setVisible({ctl::intelligentReportCommand, ctl::batchCommand, ctl::keyDataReportCommand}, true);
+    b.setVisible(ctl::queryCenterCommands, true);
     b.setCaption(ctl::keywordReportBox, QString());
 }
 

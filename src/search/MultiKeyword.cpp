@@ -152,7 +152,7 @@ void backToForm(SearchContext& c)
 {
     ControlBoard& b = c.board;
     b.setEnabled({ctl::treeCommand, ctl::listCommand, ctl::historyCommand}, false);
-    b.setVisible({ctl::intelligentReportCommand, ctl::batchCommand, ctl::keyDataReportCommand}, true);
+    b.setVisible(ctl::queryCenterCommands, true);
     b.setVisible({ctl::tree, ctl::resultList, ctl::backToSearchCommand}, false);
     b.setVisible({ctl::multiKeywordPanel, ctl::scopeFrame}, true);
     b.setVisible({ctl::keywordReportPanel, ctl::resultScroller}, false);

@@ -32,7 +32,7 @@ struct SearchContext {
     std::function<void(const QString&)> gototree;      // open a record
     std::function<QString()> searchText;               // Combo2's text
     std::function<void(const QString&)> setSearchText; // Combo2's text, with its change handling
-    TreeNodes* tree = nullptr;                         // TreeView1, for the narrowed trees
+    TreeNodes* tree = nullptr;                         // the directory tree, for the narrowed trees
     treebuilders::SearchRows* searchRows = nullptr;    // the search tree's row table
     TypeAheadReader* typeAheadReader = nullptr;        // reads long type-ahead lists aside
     struct PendingTypeAhead {

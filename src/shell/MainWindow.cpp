@@ -1,5 +1,8 @@
 #include "shell/MainWindow.h"
 
+#include "collections/Favorites.h"
+#include "collections/FavoritesPanel.h"
+#include "collections/Notes.h"
 #include "collections/NotesPanel.h"
 #include "common/Controls.h"
 #include "common/Dialogs.h"
@@ -10,18 +13,15 @@
 #include "common/RowList.h"
 #include "common/Twips.h"
 #include "common/WriteProblem.h"
+#include "companion/AuxiliaryBar.h"
 #include "companion/CompanionBar.h"
+#include "companion/CompanionItems.h"
+#include "companion/Thumbnails.h"
 #include "data/Catalogue.h"
 #include "data/DataFiles.h"
 #include "data/Database.h"
 #include "data/FileProblems.h"
 #include "data/Program.h"
-#include "collections/Favorites.h"
-#include "collections/FavoritesPanel.h"
-#include "collections/Notes.h"
-#include "companion/AuxiliaryBar.h"
-#include "companion/CompanionItems.h"
-#include "companion/Thumbnails.h"
 #include "links/KeywordMaintenance.h"
 #include "links/KeywordPanel.h"
 #include "links/RelatedReferences.h"
@@ -44,9 +44,9 @@
 #include "shell/WindowLayout.h"
 #include "shell/WindowSurface.h"
 #include "tree/AutoRun.h"
+#include "tree/DirectoryTree.h"
 #include "tree/TitleLabelSearch.h"
 #include "tree/TreeInteraction.h"
-#include "tree/TreeView1.h"
 #include "viewer/DocumentView.h"
 #include "viewer/ReadingToolbar.h"
 #include "viewer/RecordOpener.h"
@@ -228,7 +228,7 @@ void MainWindow::buildControls()
     // The tree lies in the left pane beside the search panel, not in it: the report
     // shows it under its own panel while the search panel is hidden. It covers what
     // shares its place in the search panel; the advanced menu drops down over it.
-    tree_ = new TreeView1(picture2_);
+    tree_ = new DirectoryTree(picture2_);
     tree_->setGeometry(twips::rect(10, 570, 3460, 6300));
     tree_->setProperty("twipsGeometry", QRect(10, 570, 3460, 6300));
     if (QWidget* menu = searchPanel_->findChild<QWidget*>(ctl::advancedMenuFrames[0].name())) {
@@ -373,8 +373,8 @@ void MainWindow::wire()
     });
     connect(topBand_, &TopBand::logoUpperHovered, this, [this] { tabgroups::resetHover(state_, *board_); });
 
-    connect(tree_, &TreeView1::treeMouseDown, this, [this] { treeInteraction_->mouseDown(); });
-    connect(tree_, &TreeView1::nodeClick, this, [this](TreeNodes::Node n) {
+    connect(tree_, &DirectoryTree::treeMouseDown, this, [this] { treeInteraction_->mouseDown(); });
+    connect(tree_, &DirectoryTree::nodeClick, this, [this](TreeNodes::Node n) {
         try {
             treeInteraction_->nodeClick(n);
         } catch (const DatabaseError& e) {
@@ -382,7 +382,7 @@ void MainWindow::wire()
             errorlog::report(QStringLiteral("打开记录 %1").arg(tree_->key(n)), e.message());
         }
     });
-    connect(tree_, &TreeView1::treeClick, this, [this] { treeInteraction_->click(); });
+    connect(tree_, &DirectoryTree::treeClick, this, [this] { treeInteraction_->click(); });
     connect(searchPanel_, &SearchPanel::command91Clicked, this, [this] { autoRun_->command91Click(); });
     connect(searchPanel_, &SearchPanel::label5Clicked, this, &MainWindow::label5Click);
     connect(searchPanel_->hscroll1(), &QScrollBar::valueChanged, this,

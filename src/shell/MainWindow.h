@@ -37,7 +37,7 @@ class TabActions;
 class Thumbnails;
 class TopBand;
 class TreeInteraction;
-class TreeView1;
+class DirectoryTree;
 class WidgetControlBoard;
 class WindowSurface;
 class SearchController;
@@ -65,7 +65,7 @@ public:
     ReportWiring& reportWiring() { return *report_; }
     KeyboardWiring& keyboard() { return *keyboard_; }
     WidgetControlBoard& board() { return *board_; }
-    TreeView1* tree() const { return tree_; }
+    DirectoryTree* tree() const { return tree_; }
     DocumentView* documentView() const { return web1_; }
 
     // Opens a record as a reader would by hand: the tab of its center, its node in
@@ -133,7 +133,7 @@ private:
     TopBand* topBand_ = nullptr;
     SearchPanel* searchPanel_ = nullptr;
     ReadingToolbar* toolbar_ = nullptr;
-    TreeView1* tree_ = nullptr;
+    DirectoryTree* tree_ = nullptr;
     DocumentView* web1_ = nullptr;
     DocumentView* web2_ = nullptr;
     DocumentView* web3_ = nullptr;

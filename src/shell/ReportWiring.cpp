@@ -108,7 +108,7 @@ void ReportWiring::buildPage()
     b.hide(ctl::pageView);
     reportpage::build(c_.web1->document(), report_.report());
     progress::formenable(b, QStringLiteral("no"));
-    b.setVisible({ctl::keyDataReportCommand, ctl::intelligentReportCommand, ctl::batchCommand,
-                  ctl::keywordFolderOpen}, false);
+    b.setVisible(ctl::queryCenterCommands, false);
+    b.hide(ctl::keywordFolderOpen);
     b.show(ctl::pageView);
 }

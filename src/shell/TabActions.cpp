@@ -142,8 +142,8 @@ void TabActions::groupStage(const QString& group)
         b.enable(ctl::historyCommand);
     if (g1)
         b.disable(ctl::historyCommand);
-    b.setVisible({ctl::batchCommand, ctl::keyDataReportCommand, ctl::intelligentReportCommand, ctl::spareCommand28,
-                  ctl::searchWithinCommand, ctl::allDataCommand, ctl::advancedMenuClose}, false);
+    b.setVisible(ctl::queryCenterCommands, false);
+    b.setVisible({ctl::spareCommand28, ctl::searchWithinCommand, ctl::allDataCommand, ctl::advancedMenuClose}, false);
     b.disable(ctl::searchWithinCommand);
     b.show(ctl::documentPane);
     if (g2)
@@ -320,7 +320,7 @@ void TabActions::tabAction(const QString& group, int index)
         b.setTop(ctl::scopeFrame, b.top(ctl::multiKeywordPanel) + b.height(ctl::multiKeywordPanel));
         b.setLeft(ctl::scopeFrame, -30);
         b.show(ctl::scopeFrame);
-        b.setVisible({ctl::intelligentReportCommand, ctl::batchCommand, ctl::keyDataReportCommand}, true);
+        b.setVisible(ctl::queryCenterCommands, true);
         b.setVisible({ctl::resultList, ctl::tree, ctl::resultScroller, ctl::treeCommand, ctl::listCommand,
                       ctl::historyCommand, ctl::settingsCommand, ctl::autoRunCommand}, false);
         b.disable(ctl::historyCommand);

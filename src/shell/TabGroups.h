@@ -35,10 +35,10 @@ void buttonstate(ControlBoard& board, const WindowState& state);
 // Pointer-driven reset: runs `buttonstate` when a hover has to be put back.
 void resetHover(WindowState& state, ControlBoard& board);
 // The search panel's buttons that show picture 101 under the pointer and 102
-// otherwise; `hotbutton` holds the number of the one under it ("27"). Command16 and
-// Command17 are the keyword panel's buttons in this window and take no hover picture.
-inline constexpr ctl::Control hoverButtons[] = {ctl::intelligentReportCommand, ctl::batchCommand,
-                                                ctl::keyDataReportCommand};
+// otherwise: the query center's commands; `hotbutton` holds the number of the one
+// under it ("27"). Command16 and Command17 are the keyword panel's buttons in this
+// window and take no hover picture.
+inline constexpr auto& hoverButtons = ctl::queryCenterCommands;
 void buttonHover(WindowState& state, ControlBoard& board, ctl::Control button);
 // Puts the normal picture back on the hover button named by `hotbutton`.
 void setcommandchange(WindowState& state, ControlBoard& board);

@@ -116,7 +116,7 @@ void leftPaneResized(ControlBoard& b)
         b.setLeft(advanced, lw - b.width(advanced));
         b.setLeft(search, b.left(advanced) - b.width(search));
         // (Command16 lies on the window's top edge, not in the pane.)
-        for (const ctl::Control c : {ctl::batchCommand, ctl::keyDataReportCommand, ctl::intelligentReportCommand})
+        for (const ctl::Control c : ctl::queryCenterCommands)
             b.setWidth(c, lw - 70);
         const int c20 = b.width(ctl::multiKeywordSearch);
         b.setLeft(ctl::multiKeywordSearch, lw - c20 + 70);

@@ -1,12 +1,14 @@
 #include "startup/ControlMap.h"
 
+#include "state/Controls.h"
+
 #include "common/AtomicFile.h"
-#include "tree/TreeView1.h"
+#include "tree/DirectoryTree.h"
 
 #include <QTimer>
 #include <QWidget>
 
-ControlMap::ControlMap(QWidget* window, TreeView1* tree, QString file)
+ControlMap::ControlMap(QWidget* window, DirectoryTree* tree, QString file)
     : window_(window), tree_(tree), file_(std::move(file)), timer_(new QTimer(this))
 {
     connect(timer_, &QTimer::timeout, this, &ControlMap::refresh);
@@ -31,7 +33,7 @@ QString ControlMap::text() const
         QWidget* viewport = tree_->viewport();
         for (const TreeNodes::Node n : tree_->nodesInSight()) {
             const QRect r = tree_->nodeRect(n);
-            line(QStringLiteral("TreeView1/") + tree_->key(n), QRect(viewport->mapToGlobal(r.topLeft()), r.size()));
+            line(ctl::tree.name() + QLatin1Char('/') + tree_->key(n), QRect(viewport->mapToGlobal(r.topLeft()), r.size()));
         }
     }
     return out;

@@ -4,7 +4,7 @@
 #include <QString>
 
 class QTimer;
-class TreeView1;
+class DirectoryTree;
 class QWidget;
 
 // For driving the running program from outside, as the smoke run does with xdotool:
@@ -14,7 +14,7 @@ class QWidget;
 class ControlMap : public QObject {
     Q_OBJECT
 public:
-    ControlMap(QWidget* window, TreeView1* tree, QString file);
+    ControlMap(QWidget* window, DirectoryTree* tree, QString file);
 
     QString text() const;
 
@@ -22,7 +22,7 @@ private:
     void refresh();
 
     QWidget* window_;
-    TreeView1* tree_;
+    DirectoryTree* tree_;
     QString file_;
     QString written_;
     QTimer* timer_;

@@ -3,13 +3,13 @@
 #include "common/AtomicFile.h"
 #include "common/Dialogs.h"
 #include "common/ProgramLauncher.h"
+#include "common/ResourcePictures.h"
 #include "data/Database.h"
 #include "data/Program.h"
 #include "search/ListSettings.h"
 #include "shell/MainWindow.h"
-#include "common/ResourcePictures.h"
 #include "startup/ControlMap.h"
-#include "startup/Form3.h"
+#include "startup/SplashWindow.h"
 #include "viewer/DocumentView.h"
 
 #include <QApplication>
@@ -50,10 +50,10 @@ OrluneApp::~OrluneApp()
 
 void OrluneApp::start()
 {
-    splash_ = std::make_unique<Form3>(splashPicture(dataRoot_));
-    connect(splash_.get(), &Form3::activated, this, &OrluneApp::activate);
-    connect(splash_.get(), &Form3::loadMainWindow, this, &OrluneApp::loadMain);
-    connect(splash_.get(), &Form3::showMainWindow, this, &OrluneApp::showMain);
+    splash_ = std::make_unique<SplashWindow>(splashPicture(dataRoot_));
+    connect(splash_.get(), &SplashWindow::activated, this, &OrluneApp::activate);
+    connect(splash_.get(), &SplashWindow::loadMainWindow, this, &OrluneApp::loadMain);
+    connect(splash_.get(), &SplashWindow::showMainWindow, this, &OrluneApp::showMain);
     splash_->show();
 }
 

@@ -10,7 +10,7 @@
 
 class ControlMap;
 class Dialogs;
-class Form3;
+class SplashWindow;
 class MainWindow;
 class Program;
 class ProgramLauncher;
@@ -56,7 +56,7 @@ private:
     std::unique_ptr<ProgramLauncher> launcher_;
     std::future<ProgramStart> opening_;
     std::unique_ptr<Program> program_;
-    std::unique_ptr<Form3> splash_;
+    std::unique_ptr<SplashWindow> splash_;
     std::unique_ptr<MainWindow> main_;
     std::unique_ptr<ControlMap> controlMap_;
     std::future<void> sweeping_;  // waited for at the end of the run

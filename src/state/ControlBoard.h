@@ -74,4 +74,11 @@ public:
         for (const ctl::Control& c : controls)
             setTop(c, twips);
     }
+    // A named group of controls (ctl::queryCenterCommands).
+    template <std::size_t N>
+    void setVisible(const ctl::Control (&controls)[N], bool visible)
+    {
+        for (const ctl::Control& c : controls)
+            setVisible(c, visible);
+    }
 };

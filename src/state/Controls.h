@@ -56,6 +56,11 @@ private:
 #undef ORLUNE_CONTROL
 #undef ORLUNE_CONTROL_ARRAY
 
+// The query center's commands in the search panel: 数据智能查询, 自动批量数据检索,
+// 自动提取关键数据; they are shown, hidden and sized together. The design's lists of
+// them also name Command17, which in this window is the keyword panel's 保存.
+inline constexpr Control queryCenterCommands[] = {intelligentReportCommand, batchCommand, keyDataReportCommand};
+
 // Every line of the table, for tests and tools.
 struct Entry {
     const char* cppName;

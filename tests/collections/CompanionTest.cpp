@@ -6,10 +6,10 @@
 #include "companion/CompanionItems.h"
 #include "companion/Thumbnails.h"
 #include "shell/TabActions.h"
-#include "state/WindowState.h"
-#include "tree/TreeView1.h"
 #include "shell/WidgetControlBoard.h"
+#include "state/WindowState.h"
 #include "support/PrivateLibraryWindow.h"
+#include "tree/DirectoryTree.h"
 #include "viewer/DocumentView.h"
 
 #include <QCoreApplication>
@@ -80,7 +80,7 @@ TEST_F(Companion, ThumbnailPagesOfAnInterfaceNode)
     window->tabs().selectGroup("0");
     click(ctl::tabs[6]);  // 界面中心
     ASSERT_TRUE(b.isVisible(ctl::thumbnailsCommand));
-    TreeView1* tree = window->tree();
+    DirectoryTree* tree = window->tree();
     QString key;
     for (int n = 1; n <= tree->count(); ++n)
         if (tree->key(n).mid(1) == "220121110001")  // 窗口与对话框方案: 18 pictures

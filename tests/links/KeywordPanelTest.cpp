@@ -7,12 +7,12 @@
 #include "shell/MainWindow.h"
 #include "shell/TabActions.h"
 #include "shell/WidgetControlBoard.h"
-#include "support/ReaderFixture.h"
 #include "support/PrivateLibraryWindow.h"
+#include "support/ReaderFixture.h"
 #include "support/TestLibraries.h"
 #include "support/UserInput.h"
 #include "support/WindowDriver.h"
-#include "tree/TreeView1.h"
+#include "tree/DirectoryTree.h"
 
 #include <QClipboard>
 #include <QComboBox>

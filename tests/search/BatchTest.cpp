@@ -13,7 +13,7 @@
 #include "support/TestLibraries.h"
 #include "support/UserInput.h"
 #include "support/WindowDriver.h"
-#include "tree/TreeView1.h"
+#include "tree/DirectoryTree.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -81,7 +81,7 @@ TEST_F(Batch, EveryKeywordMustMatchAndEachGetsItsOwnTree)
     // The second keyword's own hits, as a tree of centers and records.
     userinput::click(child(ctl::batchKeywordOptions[1]));
     windowdriver::settle();
-    TreeView1* tree = window->tree();
+    DirectoryTree* tree = window->tree();
     EXPECT_TRUE(tree->isVisible());
     EXPECT_FALSE(b().isVisible(ctl::resultList));
     ASSERT_GE(tree->count(), 2);

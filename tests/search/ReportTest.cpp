@@ -2,9 +2,11 @@
 // clock, the report page, cancel, saved reports, the keyword panel, the progress
 // overlay and its limits.
 
+#include "common/RowList.h"
 #include "common/TextCodec.h"
 #include "data/DataFiles.h"
 #include "data/Program.h"
+#include "data/SubstringIndex.h"
 #include "search/IntelligentReport.h"
 #include "search/ProgressOverlay.h"
 #include "search/ReportPage.h"
@@ -17,11 +19,9 @@
 #include "support/TestLibraries.h"
 #include "support/UserInput.h"
 #include "support/WindowDriver.h"
-#include "common/RowList.h"
-#include "data/SubstringIndex.h"
-#include "tree/TreeView1.h"
-#include "viewer/RecordOpener.h"
+#include "tree/DirectoryTree.h"
 #include "viewer/DocumentView.h"
+#include "viewer/RecordOpener.h"
 
 #include <QApplication>
 #include <QDir>
@@ -119,7 +119,7 @@ protected:
     QStringList treeTexts()
     {
         QStringList out;
-        TreeView1* tree = window->tree();
+        DirectoryTree* tree = window->tree();
         for (int n = 1; n <= tree->count(); ++n)
             out << tree->key(n) + " " + tree->text(n);
         return out;

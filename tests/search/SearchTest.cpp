@@ -13,14 +13,14 @@
 #include "search/SearchHistory.h"
 #include "search/SearchPanel.h"
 #include "search/TitleSearch.h"
+#include "search/TypeAhead.h"
 #include "shell/MainWindow.h"
 #include "shell/TabActions.h"
 #include "shell/WidgetControlBoard.h"
-#include "search/TypeAhead.h"
 #include "support/ReaderFixture.h"
 #include "support/UserInput.h"
 #include "support/WindowDriver.h"
-#include "tree/TreeView1.h"
+#include "tree/DirectoryTree.h"
 #include "viewer/RecordOpener.h"
 
 #include <QCheckBox>

@@ -13,7 +13,7 @@
 #include "support/ReaderFixture.h"
 #include "support/UserInput.h"
 #include "support/WindowDriver.h"
-#include "tree/TreeView1.h"
+#include "tree/DirectoryTree.h"
 #include "viewer/DocumentView.h"
 
 #include <QAccessible>
@@ -200,7 +200,7 @@ TEST_F(Accessibility, PressingAGroupAreaATabAToolbarButtonAndTreeRowsDoesWhatACl
 
     // A heading unfolds, and a page row opens its page, as clicks on them do (the
     // heading shown first is selected already: pressing it would leave it selected).
-    TreeView1* tree = window->tree();
+    DirectoryTree* tree = window->tree();
     const TreeNodes::Node heading = node("10121015");
     ASSERT_NE(heading, tree->selected());
     press(treeRow("进阶"));

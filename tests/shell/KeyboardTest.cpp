@@ -5,15 +5,15 @@
 #include "data/DataFiles.h"
 #include "data/Database.h"
 #include "data/Program.h"
-#include "shell/KeyboardWiring.h"
 #include "search/ProgressOverlay.h"
+#include "shell/KeyboardWiring.h"
 #include "shell/MainWindow.h"
 #include "shell/TabActions.h"
 #include "shell/WidgetControlBoard.h"
 #include "support/ReaderFixture.h"
 #include "support/UserInput.h"
 #include "support/WindowDriver.h"
-#include "tree/TreeView1.h"
+#include "tree/DirectoryTree.h"
 #include "viewer/DocumentView.h"
 #include "viewer/TextSize.h"
 
@@ -114,7 +114,7 @@ TEST_F(Keyboard, FromTheStudyTracksTheSearchKeysBringTheTechnologyCentersBox)
 TEST_F(Keyboard, TheTreeMovesWithArrowsAndOpensWithEnterOrSpace)
 {
     openNode("10121010");  // a heading: the reader is in the tree
-    TreeView1* tree = window->tree();
+    DirectoryTree* tree = window->tree();
     ASSERT_TRUE(focusIn(ctl::tree));
     tree->setExpanded(tree->byKey("m10121010"), true);
     key(Qt::Key_Down);

@@ -8,7 +8,7 @@
 #include "support/UserInput.h"
 #include "support/WindowDriver.h"
 #include "tree/AutoRun.h"
-#include "tree/TreeView1.h"
+#include "tree/DirectoryTree.h"
 #include "viewer/DocumentView.h"
 #include "viewer/RecordOpener.h"
 
@@ -23,7 +23,7 @@ class TreeRun : public ::testing::Test {
 protected:
     void SetUp() override { window = windowdriver::openOnTechnologyCenter(*fx.program, dialogs, launcher); }
 
-    TreeView1* tree() { return window->tree(); }
+    DirectoryTree* tree() { return window->tree(); }
     QString selectedKey() { return tree()->key(tree()->selected()); }
     int opened() { return window->opener().history().histtop(); }
 

@@ -21,7 +21,7 @@
 #include "support/TestLibraries.h"
 #include "support/UserInput.h"
 #include "support/WindowDriver.h"
-#include "tree/TreeView1.h"
+#include "tree/DirectoryTree.h"
 #include "viewer/DocumentView.h"
 
 #include <QAbstractButton>
@@ -71,7 +71,7 @@ protected:
 
     ControlBoard& board() { return window->board(); }
     WindowState& state() { return window->state(); }
-    TreeView1* tree() { return window->tree(); }
+    DirectoryTree* tree() { return window->tree(); }
 
     QStringList rootKeys()
     {

@@ -1,10 +1,10 @@
 #include "common/Dialogs.h"
-#include "data/Database.h"
 #include "data/DataFiles.h"
+#include "data/Database.h"
 #include "startup/DataRoot.h"
-#include "startup/Form3.h"
 #include "startup/ProgramStart.h"
 #include "startup/SingleInstance.h"
+#include "startup/SplashWindow.h"
 #include "support/TestLibraries.h"
 #include "support/VectorRegisters.h"
 
@@ -175,9 +175,9 @@ TEST(ProgramStart, FailuresNameTheFileAndWriteNothing)
     EXPECT_TRUE(openKeys.detail.contains("其他用户也能读取"));
 }
 
-TEST(Form3, SplashLayoutAndTicks)
+TEST(SplashWindow, SplashLayoutAndTicks)
 {
-    Form3 splash(QPixmap(519, 300));
+    SplashWindow splash(QPixmap(519, 300));
     EXPECT_EQ(splash.size(), QSize(519, 300));
     auto* label = splash.findChild<QLabel*>("Label1");
     auto* dots = splash.findChild<QLineEdit*>("Text1");
@@ -188,9 +188,9 @@ TEST(Form3, SplashLayoutAndTicks)
     EXPECT_FALSE(dots->isEnabled());
     EXPECT_TRUE(dots->text().isEmpty());
 
-    QSignalSpy activated(&splash, &Form3::activated);
-    QSignalSpy load(&splash, &Form3::loadMainWindow);
-    QSignalSpy show(&splash, &Form3::showMainWindow);
+    QSignalSpy activated(&splash, &SplashWindow::activated);
+    QSignalSpy load(&splash, &SplashWindow::loadMainWindow);
+    QSignalSpy show(&splash, &SplashWindow::showMainWindow);
     splash.show();
     // Showing may already deliver the queued activation.
     ASSERT_TRUE(activated.count() == 1 || activated.wait(1000));

@@ -3,7 +3,7 @@
 #include "shell/MainWindow.h"
 #include "shell/TabActions.h"
 #include "support/UserInput.h"
-#include "tree/TreeView1.h"
+#include "tree/DirectoryTree.h"
 
 #include <QCoreApplication>
 
@@ -26,7 +26,7 @@ std::unique_ptr<MainWindow> openOnTechnologyCenter(Program& program, Dialogs& di
     return window;
 }
 
-bool clickNode(TreeView1* tree, const QString& key)
+bool clickNode(DirectoryTree* tree, const QString& key)
 {
     const TreeNodes::Node n = tree->byKey(key);
     if (n == 0)
@@ -37,7 +37,7 @@ bool clickNode(TreeView1* tree, const QString& key)
     return true;
 }
 
-bool clickRecord(TreeView1* tree, const QString& code)
+bool clickRecord(DirectoryTree* tree, const QString& code)
 {
     for (int n = 1; n <= tree->count(); ++n)
         if (tree->key(n).mid(1) == code) {

@@ -12,7 +12,7 @@ class Dialogs;
 class MainWindow;
 class Program;
 class ProgramLauncher;
-class TreeView1;
+class DirectoryTree;
 
 namespace ctl {
 // Test messages name a control by its object name.
@@ -31,9 +31,9 @@ std::unique_ptr<MainWindow> openOnTechnologyCenter(Program& program, Dialogs& di
 
 // Unfolds the way to the node with `key` and clicks it, through the window.
 // Returns false when the tree has no such node.
-bool clickNode(TreeView1* tree, const QString& key);
+bool clickNode(DirectoryTree* tree, const QString& key);
 // The same for the node of a record code, whatever letter its key begins with.
-bool clickRecord(TreeView1* tree, const QString& code);
+bool clickRecord(DirectoryTree* tree, const QString& code);
 
 // The window's control named by the table, failing the test when the window has
 // none at the moment.

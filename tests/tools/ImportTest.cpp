@@ -12,7 +12,7 @@
 #include "support/TestLibraries.h"
 #include "support/UserInput.h"
 #include "support/WindowDriver.h"
-#include "tree/TreeView1.h"
+#include "tree/DirectoryTree.h"
 #include "viewer/DocumentView.h"
 #include "viewer/SourcePage.h"
 

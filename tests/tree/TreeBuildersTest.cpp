@@ -2,10 +2,10 @@
 #include "data/SharedConnection.h"
 #include "state/WindowState.h"
 #include "support/TestLibraries.h"
+#include "tree/DirectoryTree.h"
 #include "tree/TitleLabelSearch.h"
 #include "tree/TreeBuilders.h"
 #include "tree/TreeImages.h"
-#include "tree/TreeView1.h"
 
 #include <gtest/gtest.h>
 
@@ -57,7 +57,7 @@ protected:
     std::shared_ptr<Database> db;
     SharedConnection conn{lib.root(), lib.keys()};
     Recordset rs;
-    TreeView1 tree;
+    DirectoryTree tree;
 };
 
 // The directory builder reads its rows straight from the statement.

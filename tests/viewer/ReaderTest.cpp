@@ -10,7 +10,7 @@
 #include "support/ReaderFixture.h"
 #include "support/UserInput.h"
 #include "support/WindowDriver.h"
-#include "tree/TreeView1.h"
+#include "tree/DirectoryTree.h"
 #include "viewer/DocumentView.h"
 #include "viewer/RecordOpener.h"
 #include "viewer/SourcePage.h"
@@ -57,7 +57,7 @@ protected:
 
 TEST_F(Reader, TheTreeShowsTheTechnologyDirectory)
 {
-    TreeView1* tree = window->tree();
+    DirectoryTree* tree = window->tree();
     EXPECT_EQ(tree->count(), 7);  // the 10-character code is left out
     EXPECT_EQ(tree->key(1), "m10121010");
     EXPECT_EQ(tree->text(1), QString::fromUtf8("指针专题"));  // trimmed

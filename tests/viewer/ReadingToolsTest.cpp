@@ -11,7 +11,7 @@
 #include "support/ReaderFixture.h"
 #include "support/UserInput.h"
 #include "support/WindowDriver.h"
-#include "tree/TreeView1.h"
+#include "tree/DirectoryTree.h"
 #include "viewer/Bookmark.h"
 #include "viewer/CopyGuards.h"
 #include "viewer/DocumentView.h"
@@ -374,7 +374,7 @@ TEST_F(ReadingToolsTest, TheBookmarkRoundTrip)
     EXPECT_TRUE(dialogs.lastShown().startsWith(QString::fromUtf8("读取标签，请选择“yes”按钮\u3000\r\n\r\n")));
     EXPECT_EQ(state().bargroup, "0");
     EXPECT_EQ(state().curtab, 1);
-    TreeView1* tree = window->tree();
+    DirectoryTree* tree = window->tree();
     EXPECT_EQ(tree->key(tree->selected()), "m101210100002");
     EXPECT_TRUE(page()->location().endsWith("101210100002.htm"));
 
@@ -429,7 +429,7 @@ TEST_F(ReadingToolsTest, ABookmarkFromTheStartViewRecordsWhatIsShown)
     EXPECT_EQ(state().bargroup, "1");
     EXPECT_EQ(state().curtab, 0);
     EXPECT_EQ(state().curtable, "study");
-    TreeView1* tree = window->tree();
+    DirectoryTree* tree = window->tree();
     EXPECT_EQ(tree->key(tree->selected()), "m2051011100010001");
     EXPECT_TRUE(page()->location().endsWith("2051011100010001.htm"));
 }

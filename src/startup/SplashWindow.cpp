@@ -1,4 +1,4 @@
-#include "startup/Form3.h"
+#include "startup/SplashWindow.h"
 
 #include <algorithm>
 
@@ -12,7 +12,7 @@
 #include <QScreen>
 #include <QTimer>
 
-Form3::Form3(const QPixmap& picture, QWidget* parent)
+SplashWindow::SplashWindow(const QPixmap& picture, QWidget* parent)
     : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint), picture_(picture)
 {
     setObjectName(QStringLiteral("Form3"));
@@ -38,40 +38,40 @@ Form3::Form3(const QPixmap& picture, QWidget* parent)
 
     timer1_ = new QTimer(this);
     timer1_->setObjectName(QStringLiteral("Timer1"));
-    connect(timer1_, &QTimer::timeout, this, &Form3::tick);
+    connect(timer1_, &QTimer::timeout, this, &SplashWindow::tick);
 
     if (QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
 }
 
-void Form3::showEvent(QShowEvent* event)
+void SplashWindow::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     if (activatedOnce_)
         return;
     activatedOnce_ = true;
     // Run the start-up once the window is on screen.
-    QTimer::singleShot(0, this, &Form3::activated);
+    QTimer::singleShot(0, this, &SplashWindow::activated);
 }
 
-void Form3::paintEvent(QPaintEvent*)
+void SplashWindow::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     p.drawPixmap(rect(), picture_);
 }
 
-void Form3::startTicks()
+void SplashWindow::startTicks()
 {
     sinceStart_.start();
     timer1_->start(200);
 }
 
-void Form3::stopTicks()
+void SplashWindow::stopTicks()
 {
     timer1_->stop();
 }
 
-void Form3::tick()
+void SplashWindow::tick()
 {
     ++ticks_;
     QString dots = text1_->text() + QStringLiteral("..");

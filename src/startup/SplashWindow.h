@@ -8,14 +8,14 @@ class QLabel;
 class QLineEdit;
 class QTimer;
 
-// The splash window. Once shown it runs the start-up (through the `activated`
-// signal's receiver) and then, on 200 ms ticks, grows a row of dots; the first tick
-// asks for the main window to be loaded, the second for it to be shown, and the
-// splash closes.
-class Form3 : public QWidget {
+// The splash window (the design's Form3, still its object name). Once shown it runs
+// the start-up (through the `activated` signal's receiver) and then, on 200 ms
+// ticks, grows a row of dots; the first tick asks for the main window to be loaded,
+// the second for it to be shown, and the splash closes.
+class SplashWindow : public QWidget {
     Q_OBJECT
 public:
-    explicit Form3(const QPixmap& picture, QWidget* parent = nullptr);
+    explicit SplashWindow(const QPixmap& picture, QWidget* parent = nullptr);
 
     // Starts `Timer1` (200 ms); called when the start-up has opened the data.
     void startTicks();

@@ -1,4 +1,4 @@
-#include "tree/TreeView1.h"
+#include "tree/DirectoryTree.h"
 
 #include <QKeyEvent>
 
@@ -152,7 +152,7 @@ Qt::ItemFlags DirectoryModel::flags(const QModelIndex& index) const
     return f;
 }
 
-TreeView1::TreeView1(QWidget* parent) : QTreeView(parent), model_(new DirectoryModel(this))
+DirectoryTree::DirectoryTree(QWidget* parent) : QTreeView(parent), model_(new DirectoryModel(this))
 {
     setObjectName(ctl::tree.name());
     setModel(model_);
@@ -177,7 +177,7 @@ TreeView1::TreeView1(QWidget* parent) : QTreeView(parent), model_(new DirectoryM
     });
 }
 
-void TreeView1::clickFromOutside(const QPersistentModelIndex& row)
+void DirectoryTree::clickFromOutside(const QPersistentModelIndex& row)
 {
     if (!row.isValid())
         return;
@@ -187,34 +187,34 @@ void TreeView1::clickFromOutside(const QPersistentModelIndex& row)
     emit treeClick();
 }
 
-void TreeView1::clear()
+void DirectoryTree::clear()
 {
     model_->clear();
 }
 
-TreeNodes::Node TreeView1::addRoot(const QString& key, const QString& text, int image)
+TreeNodes::Node DirectoryTree::addRoot(const QString& key, const QString& text, int image)
 {
     return model_->add(0, key, text, image);
 }
 
-TreeNodes::Node TreeView1::addChild(Node parentNode, const QString& key, const QString& text, int image)
+TreeNodes::Node DirectoryTree::addChild(Node parentNode, const QString& key, const QString& text, int image)
 {
     if (!model_->valid(parentNode))
         throw TreeError("no parent node for " + key.toStdString());
     return model_->add(parentNode, key, text, image);
 }
 
-QString TreeView1::key(Node n) const { return model_->valid(n) ? model_->key(n).toString() : QString(); }
-QString TreeView1::text(Node n) const { return model_->valid(n) ? model_->text(n).toString() : QString(); }
-int TreeView1::image(Node n) const { return model_->valid(n) ? model_->node(n).image : 0; }
-TreeNodes::Node TreeView1::parent(Node n) const { return model_->valid(n) ? model_->node(n).parent : 0; }
+QString DirectoryTree::key(Node n) const { return model_->valid(n) ? model_->key(n).toString() : QString(); }
+QString DirectoryTree::text(Node n) const { return model_->valid(n) ? model_->text(n).toString() : QString(); }
+int DirectoryTree::image(Node n) const { return model_->valid(n) ? model_->node(n).image : 0; }
+TreeNodes::Node DirectoryTree::parent(Node n) const { return model_->valid(n) ? model_->node(n).parent : 0; }
 
-TreeNodes::Node TreeView1::firstChild(Node n) const
+TreeNodes::Node DirectoryTree::firstChild(Node n) const
 {
     return model_->valid(n) ? model_->child(n, 0) : 0;
 }
 
-TreeNodes::Node TreeView1::nextSibling(Node n) const
+TreeNodes::Node DirectoryTree::nextSibling(Node n) const
 {
     if (!model_->valid(n))
         return 0;
@@ -222,38 +222,38 @@ TreeNodes::Node TreeView1::nextSibling(Node n) const
     return model_->child(node.parent, node.row + 1);
 }
 
-int TreeView1::childCount(Node n) const
+int DirectoryTree::childCount(Node n) const
 {
     return model_->valid(n) ? model_->node(n).childCount : 0;
 }
 
-bool TreeView1::isExpanded(Node n) const
+bool DirectoryTree::isExpanded(Node n) const
 {
     model_->publish();
     return model_->valid(n) && QTreeView::isExpanded(model_->indexOf(n));
 }
 
-void TreeView1::setExpanded(Node n, bool expanded)
+void DirectoryTree::setExpanded(Node n, bool expanded)
 {
     model_->publish();
     if (model_->valid(n))
         QTreeView::setExpanded(model_->indexOf(n), expanded);
 }
 
-void TreeView1::expandEverything()
+void DirectoryTree::expandEverything()
 {
     model_->publish();
     expandAll();
 }
 
-TreeNodes::Node TreeView1::selected() const
+TreeNodes::Node DirectoryTree::selected() const
 {
     model_->publish();
     const QModelIndex current = currentIndex();
     return current.isValid() ? Node(current.internalId()) : 0;
 }
 
-void TreeView1::select(Node n)
+void DirectoryTree::select(Node n)
 {
     model_->publish();
     if (!model_->valid(n))
@@ -263,13 +263,13 @@ void TreeView1::select(Node n)
     scrollTo(index);
 }
 
-TreeNodes::Node TreeView1::nodeAt(const QPoint& viewportPos) const
+TreeNodes::Node DirectoryTree::nodeAt(const QPoint& viewportPos) const
 {
     const QModelIndex index = indexAt(viewportPos);
     return index.isValid() ? Node(index.internalId()) : 0;
 }
 
-QList<TreeNodes::Node> TreeView1::nodesInSight() const
+QList<TreeNodes::Node> DirectoryTree::nodesInSight() const
 {
     model_->publish();
     QList<Node> out;
@@ -281,13 +281,13 @@ QList<TreeNodes::Node> TreeView1::nodesInSight() const
     return out;
 }
 
-QRect TreeView1::nodeRect(Node n) const
+QRect DirectoryTree::nodeRect(Node n) const
 {
     model_->publish();
     return visualRect(model_->indexOf(n));
 }
 
-void TreeView1::mousePressEvent(QMouseEvent* event)
+void DirectoryTree::mousePressEvent(QMouseEvent* event)
 {
     emit treeMouseDown();
     QTreeView::mousePressEvent(event);
@@ -301,7 +301,7 @@ void TreeView1::mousePressEvent(QMouseEvent* event)
     }
 }
 
-void TreeView1::keyPressEvent(QKeyEvent* event)
+void DirectoryTree::keyPressEvent(QKeyEvent* event)
 {
     const int key = event->key();
     const bool opens = (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) &&
@@ -316,7 +316,7 @@ void TreeView1::keyPressEvent(QKeyEvent* event)
     emit treeClick();
 }
 
-void TreeView1::mouseReleaseEvent(QMouseEvent* event)
+void DirectoryTree::mouseReleaseEvent(QMouseEvent* event)
 {
     QTreeView::mouseReleaseEvent(event);
     if (event->button() == Qt::LeftButton)

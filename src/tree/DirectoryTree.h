@@ -69,12 +69,12 @@ private:
     bool resetting_ = false;
 };
 
-// The directory tree control `TreeView1`: the node operations the tree code uses,
-// pictures from `ImageList1`.
-class TreeView1 : public QTreeView, public TreeNodes {
+// The directory tree (the design's TreeView1, still its object name): the node
+// operations the tree code uses, pictures from `ImageList1`.
+class DirectoryTree : public QTreeView, public TreeNodes {
     Q_OBJECT
 public:
-    explicit TreeView1(QWidget* parent = nullptr);
+    explicit DirectoryTree(QWidget* parent = nullptr);
 
     void clear() override;
     Node addRoot(const QString& key, const QString& text, int image) override;
