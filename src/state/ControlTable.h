@@ -24,7 +24,7 @@ ORLUNE_CONTROL(tabHighlight, "Image3", Picture, "the highlight under the hot tab
 ORLUNE_CONTROL_ARRAY(tabs, "Label1", Label, "the eight tabs of the banner (0-7)")
 ORLUNE_CONTROL(logo, "Picture13", Picture, "the logo; shows the group under the pointer")
 ORLUNE_CONTROL(groupAreas, "Label45", Label, "the logo's click areas that switch the tab group")
-ORLUNE_CONTROL(keywordFolderOpen, "Command16", Button, "修改文件夹: opens the keyword panel on the display name")
+ORLUNE_CONTROL(keywordFolderOpen, "Command16", Button, "修改文件夹: opens the keyword panel on the display name; no hover picture")
 ORLUNE_CONTROL(technologyKeywordsOpen, "Command56", Button, "导航技术关键字: opens the keyword panel on technology keywords")
 ORLUNE_CONTROL(exampleKeywordsOpen, "Command57", Button, "导航实例关键字: opens the keyword panel on example keywords")
 ORLUNE_CONTROL(auxiliaryBarToggle, "AuxBarToggle", Button, "辅助词典: shows and hides the auxiliary bar")
@@ -154,7 +154,7 @@ ORLUNE_CONTROL(thumbnailsRestore, "Command51", Button, "恢复缩略图: back to
 ORLUNE_CONTROL_ARRAY(thumbnailPictures, "Image7", Picture, "the thumbnails; more are made as a node needs them")
 
 // The keyword panel.
-ORLUNE_CONTROL(keywordPanel, "Frame11", Frame, "目录参数设置: the keyword panel")
+ORLUNE_CONTROL(keywordPanel, "Frame11", Frame, "目录参数设置: the keyword panel; closing the advanced menu closes it too")
 ORLUNE_CONTROL(keywordNumber, "Text16", TextBox, "序号: the node's number")
 ORLUNE_CONTROL(keywordFolderName, "Text17", TextBox, "目录名称: the node's name")
 ORLUNE_CONTROL(keywordDisplayNameCaption, "Label43", Label, "关联显示名称：")
@@ -165,7 +165,7 @@ ORLUNE_CONTROL(keywordMainCheck, "Check5", CheckBox, "主关键字: the keyword 
 ORLUNE_CONTROL(keywordAddHeading, "Label42", Label, "新关键字添加")
 ORLUNE_CONTROL(keywordLocked, "Text19", TextBox, "锁定关键词: the keyword to add")
 ORLUNE_CONTROL(keywordSaved, "Label36", Label, "保存成功！！！！")
-ORLUNE_CONTROL(keywordSave, "Command17", Button, "the keyword panel's 保存")
+ORLUNE_CONTROL(keywordSave, "Command17", Button, "the keyword panel's 保存; never one of the query center's commands or hover buttons")
 ORLUNE_CONTROL(keywordHide, "Command54", Button, "隐藏: hides the keyword panel")
 ORLUNE_CONTROL(keywordClose, "Command55", Button, "关闭: closes the keyword panel")
 ORLUNE_CONTROL(keywordList, "Combo8", Combo, "the keywords added so far")
