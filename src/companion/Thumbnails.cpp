@@ -18,6 +18,7 @@ namespace {
 
 constexpr ctl::Control view = ctl::pageView;
 constexpr ctl::Control area = ctl::documentPane;
+constexpr ctl::ControlArray pictures = ctl::thumbnailPictures;
 
 }  // namespace
 
@@ -29,10 +30,10 @@ Thumbnails::Thumbnails(Controls c) : c_(std::move(c))
 
 QLabel* Thumbnails::element(int c)
 {
-    auto* l = c_.area->findChild<QLabel*>(ctl::thumbnailPictures[c].name());
+    auto* l = c_.area->findChild<QLabel*>(pictures[c].name());
     if (!l) {
         l = new QLabel(c_.area);
-        l->setObjectName(ctl::thumbnailPictures[c].name());
+        l->setObjectName(pictures[c].name());
     }
     if (!l->property("hooked").toBool()) {
         l->setProperty("hooked", true);
@@ -48,7 +49,7 @@ QLabel* Thumbnails::element(int c)
 void Thumbnails::removeElements()
 {
     for (QLabel* l : c_.area->findChildren<QLabel*>()) {
-        if (ctl::thumbnailPictures.holds(l->objectName()) && l->objectName() != ctl::thumbnailPictures[0].name()) {
+        if (ctl::thumbnailPictures.holds(l->objectName()) && l->objectName() != pictures[0].name()) {
             l->setObjectName(QString());
             l->hide();
             l->deleteLater();
@@ -59,7 +60,7 @@ void Thumbnails::removeElements()
 int Thumbnails::shownCount() const
 {
     int n = 0;
-    while (QWidget* w = c_.area->findChild<QWidget*>(ctl::thumbnailPictures[n].name())) {
+    while (QWidget* w = c_.area->findChild<QWidget*>(pictures[n].name())) {
         if (w->isHidden())
             break;
         ++n;
@@ -127,22 +128,22 @@ void Thumbnails::setimagesmall(int many)
         QLabel* l = element(c);
         l->setAccessibleName(c_.tree.text(children[size_t(i)]));
         if (c == 0) {
-            b.setLeft(ctl::thumbnailPictures[0], 100);
-            b.setTop(ctl::thumbnailPictures[0], 700);
-            b.setWidth(ctl::thumbnailPictures[0], width);
-            b.setHeight(ctl::thumbnailPictures[0], height);
+            b.setLeft(pictures[0], 100);
+            b.setTop(pictures[0], 700);
+            b.setWidth(pictures[0], width);
+            b.setHeight(pictures[0], height);
         } else {
-            b.setLeft(ctl::thumbnailPictures[c], (b.width(ctl::thumbnailPictures[0]) + 50) * (c % 4) + b.left(ctl::thumbnailPictures[0]));
-            b.setTop(ctl::thumbnailPictures[c], ((c + 4) / 4 - 1) * (b.height(ctl::thumbnailPictures[0]) + 200) + b.top(ctl::thumbnailPictures[0]));
-            b.setWidth(ctl::thumbnailPictures[c], b.width(ctl::thumbnailPictures[0]));
-            b.setHeight(ctl::thumbnailPictures[c], b.height(ctl::thumbnailPictures[0]));
+            b.setLeft(pictures[c], (b.width(pictures[0]) + 50) * (c % 4) + b.left(pictures[0]));
+            b.setTop(pictures[c], ((c + 4) / 4 - 1) * (b.height(pictures[0]) + 200) + b.top(pictures[0]));
+            b.setWidth(pictures[c], b.width(pictures[0]));
+            b.setHeight(pictures[c], b.height(pictures[0]));
         }
         // A picture that cannot be read leaves an empty frame.
         QPixmap picture;
         picture.loadFromData(pageloader::read(c_.state.thumbpath, c_.dataRoot, pageloader::resourceLimit));
         l->setPixmap(picture);
         l->setStyleSheet(picture.isNull() ? QStringLiteral("border: 1px dashed #a0a0a0;") : QString());
-        b.setTag(ctl::thumbnailPictures[c], code);
+        b.setTag(pictures[c], code);
         l->show();
         l->lower();  // behind the document view: shown again, it covers them
     }
@@ -179,7 +180,7 @@ void Thumbnails::restore()
 
 void Thumbnails::openThumbnail(int element)
 {
-    const QString code = c_.board.tag(ctl::thumbnailPictures[element]);
+    const QString code = c_.board.tag(pictures[element]);
     c_.open(code);
     c_.board.show(view);
     c_.board.show(ctl::thumbnailsRestore);
@@ -189,7 +190,7 @@ void Thumbnails::openThumbnail(int element)
 
 void Thumbnails::hover(int element)
 {
-    for (int c = 0; QLabel* l = c_.area->findChild<QLabel*>(ctl::thumbnailPictures[c].name()); ++c) {
+    for (int c = 0; QLabel* l = c_.area->findChild<QLabel*>(pictures[c].name()); ++c) {
         if (l->pixmap().isNull())
             continue;  // an empty frame keeps its dashed border
         l->setFrameShape(c == element ? QFrame::Box : QFrame::NoFrame);
@@ -201,6 +202,6 @@ void Thumbnails::leave()
     if (shownCount() == 0)
         return;
     removeElements();
-    c_.board.hide(ctl::thumbnailPictures[0]);
+    c_.board.hide(pictures[0]);
     c_.board.show(view);
 }

@@ -26,7 +26,8 @@ constexpr ctl::Control bar = ctl::companionBar;
 constexpr ctl::Control examples = ctl::examplesPanel;
 constexpr ctl::Control title = ctl::referenceCaption;
 constexpr ctl::Control foldButton = ctl::referenceFold;
-constexpr ctl::Control first = ctl::referenceLinks[0];
+constexpr ctl::ControlArray links = ctl::referenceLinks;
+constexpr ctl::Control first = links[0];
 
 constexpr int lineHeight = 435;  // the companion bar's height, a line of links
 constexpr int titleRoom = 400;   // the title line above links of several lines
@@ -98,17 +99,17 @@ int RelatedReferences::restingTop() const
 int RelatedReferences::linkCount() const
 {
     int n = 0;
-    while (c_.strip->findChild<QLabel*>(ctl::referenceLinks[n].name()))
+    while (c_.strip->findChild<QLabel*>(links[n].name()))
         ++n;
     return n;
 }
 
 QLabel* RelatedReferences::element(int m)
 {
-    if (auto* l = c_.strip->findChild<QLabel*>(ctl::referenceLinks[m].name()))
+    if (auto* l = c_.strip->findChild<QLabel*>(links[m].name()))
         return l;
     auto* l = new QLabel(c_.strip);
-    l->setObjectName(ctl::referenceLinks[m].name());
+    l->setObjectName(links[m].name());
     l->setFont(linkFont());
     l->setAttribute(Qt::WA_TranslucentBackground);
     hookLink(l, m);
@@ -180,11 +181,11 @@ void RelatedReferences::golinknear(const QString& gonearstr, const QString& gosl
                     if (m == 0) {
                         b.setTop(first, 100);
                     } else {
-                        const ctl::Control previous = ctl::referenceLinks[m - 1];
+                        const ctl::Control previous = links[m - 1];
                         const int right = b.left(previous) + b.width(previous);
                         // A line breaks behind a link that ends beyond the usable width,
                         // and also before a link that would be cut off by the strip's edge.
-                        const bool cut = m >= 2 && right + 200 + b.width(ctl::referenceLinks[m]) > width - 100;
+                        const bool cut = m >= 2 && right + 200 + b.width(links[m]) > width - 100;
                         if (right > usable || cut) {
                             ++k;
                             b.setHeight(strip, k * lineHeight + 835);
@@ -192,12 +193,12 @@ void RelatedReferences::golinknear(const QString& gonearstr, const QString& gosl
                             gap = 0;
                         }
                         const int left = gap != 0 ? right + gap : m == 1 ? right + 200 : b.left(first);
-                        b.setLeft(ctl::referenceLinks[m], left);
-                        b.setTop(ctl::referenceLinks[m], k * lineHeight + b.top(first));
-                        b.setForeColor(ctl::referenceLinks[m], buttonText());
+                        b.setLeft(links[m], left);
+                        b.setTop(links[m], k * lineHeight + b.top(first));
+                        b.setForeColor(links[m], buttonText());
                         gap = 200;
                     }
-                    b.show(ctl::referenceLinks[m]);
+                    b.show(links[m]);
                     ++m;
                 }
                 const int count = linkCount();
@@ -208,10 +209,10 @@ void RelatedReferences::golinknear(const QString& gonearstr, const QString& gosl
                     b.show(foldButton);
                     b.show(title);
                     for (int i = 0; i < count; ++i)
-                        b.setTop(ctl::referenceLinks[i], b.top(ctl::referenceLinks[i]) + titleRoom);
+                        b.setTop(links[i], b.top(links[i]) + titleRoom);
                 }
                 for (int i = m; i < count; ++i)
-                    b.hide(ctl::referenceLinks[i]);  // links of an earlier, longer strip
+                    b.hide(links[i]);  // links of an earlier, longer strip
                 b.show(strip);
                 c_.strip->raise();
                 c_.state.docopen = 1;
@@ -263,10 +264,10 @@ void RelatedReferences::gosearnear(const QString& gosearnearstr)
         l->setText(row.name);
         l->adjustSize();
         if (m > 0) {
-            b.setLeft(ctl::referenceLinks[m], b.left(ctl::referenceLinks[m - 1]) + b.width(ctl::referenceLinks[m - 1]) + 200);
-            b.setTop(ctl::referenceLinks[m], b.top(first));
+            b.setLeft(links[m], b.left(links[m - 1]) + b.width(links[m - 1]) + 200);
+            b.setTop(links[m], b.top(first));
         }
-        b.show(ctl::referenceLinks[m]);
+        b.show(links[m]);
         ++m;
     }
     c_.state.docopen = 1;
@@ -274,7 +275,7 @@ void RelatedReferences::gosearnear(const QString& gosearnearstr)
 
 void RelatedReferences::followLink(int m)
 {
-    const QString display = c_.board.caption(ctl::referenceLinks[m]).mid(1);
+    const QString display = c_.board.caption(links[m]).mid(1);
     if (c_.state.docopen != 1)
         return;
     try {
@@ -307,14 +308,14 @@ void RelatedReferences::fold()
     const int count = linkCount();
     if (b.height(strip) <= b.height(bar) + 300) {
         for (int i = 0; i < count; ++i)
-            b.setTop(ctl::referenceLinks[i], b.top(ctl::referenceLinks[i]) + titleRoom);
+            b.setTop(links[i], b.top(links[i]) + titleRoom);
         b.setPicture(foldButton, 1011);
         b.show(title);
         b.setHeight(strip, b.tag(strip).toInt());
         b.setTop(strip, b.tag(foldButton).toInt());
     } else {
         for (int i = 0; i < count; ++i)
-            b.setTop(ctl::referenceLinks[i], b.top(ctl::referenceLinks[i]) - titleRoom);
+            b.setTop(links[i], b.top(links[i]) - titleRoom);
         b.setTag(strip, QString::number(b.height(strip)));
         b.setTag(foldButton, QString::number(b.top(strip)));
         b.setPicture(foldButton, 1012);
@@ -373,7 +374,7 @@ void RelatedReferences::hoverLink(int m)
 {
     const int count = linkCount();
     for (int i = 0; i < count; ++i)
-        c_.board.setForeColor(ctl::referenceLinks[i], i == m ? hoverColour : buttonText());
+        c_.board.setForeColor(links[i], i == m ? hoverColour : buttonText());
 }
 
 void RelatedReferences::hoverFoldButton(bool inside)

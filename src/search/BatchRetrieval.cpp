@@ -33,7 +33,8 @@ const BatchRetrieval::Center BatchRetrieval::centers[] = {
 
 namespace {
 
-
+// One option button per keyword of the batch.
+constexpr ctl::ControlArray options = ctl::batchKeywordOptions;
 constexpr int optionsTop = 1100;  // under the keyword box and its command
 constexpr int optionRow = 400;
 
@@ -41,7 +42,7 @@ constexpr int optionRow = 400;
 
 BatchRetrieval::BatchRetrieval(Controls c) : c_(std::move(c))
 {
-    if (auto* first = c_.panel->findChild<QRadioButton*>(ctl::batchKeywordOptions[0].name()))
+    if (auto* first = c_.panel->findChild<QRadioButton*>(options[0].name()))
         connect(first, &QRadioButton::clicked, this, [this] { showKeyword(0); });
     auto* box = c_.panel->findChild<QLineEdit*>(ctl::batchKeywords.name());
     connect(box, &QLineEdit::returnPressed, this, [this, box] { run(box->text()); });
@@ -215,21 +216,21 @@ void BatchRetrieval::layOutOptions()
     ControlBoard& b = c_.board;
     const int n = int(keywords_.size());
     for (int i = 0; i < std::max(n, 1); ++i) {
-        auto* button = c_.panel->findChild<QRadioButton*>(ctl::batchKeywordOptions[i].name());
+        auto* button = c_.panel->findChild<QRadioButton*>(options[i].name());
         if (!button) {
             button = new QRadioButton(c_.panel);
-            button->setObjectName(ctl::batchKeywordOptions[i].name());
+            button->setObjectName(options[i].name());
             connect(button, &QRadioButton::clicked, this, [this, i] { showKeyword(i); });
         }
         button->setText(i < n ? keywords_.at(i) : QString());
-        b.setLeft(ctl::batchKeywordOptions[i], 60 + (i % 2) * 1700);
-        b.setTop(ctl::batchKeywordOptions[i], optionsTop + (i / 2) * optionRow);
-        b.setWidth(ctl::batchKeywordOptions[i], 1600);
-        b.setHeight(ctl::batchKeywordOptions[i], 255);
-        b.setVisible(ctl::batchKeywordOptions[i], i < n);
+        b.setLeft(options[i], 60 + (i % 2) * 1700);
+        b.setTop(options[i], optionsTop + (i / 2) * optionRow);
+        b.setWidth(options[i], 1600);
+        b.setHeight(options[i], 255);
+        b.setVisible(options[i], i < n);
     }
-    for (int i = std::max(n, 1); c_.panel->findChild<QRadioButton*>(ctl::batchKeywordOptions[i].name()); ++i)
-        b.hide(ctl::batchKeywordOptions[i]);
+    for (int i = std::max(n, 1); c_.panel->findChild<QRadioButton*>(options[i].name()); ++i)
+        b.hide(options[i]);
     const int height = optionsTop + (n / 2 + 1) * optionRow + 200;
     b.setHeight(ctl::batchPanel, height);
     b.setTop(ctl::batchBack, height - 400);

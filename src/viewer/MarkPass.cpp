@@ -7,25 +7,29 @@
 namespace markmode {
 
 namespace {
+
+// 快速 (0) and 渐进 (1).
+constexpr ctl::ControlArray options = ctl::markOptions;
+
 }  // namespace
 
 MarkMode current(const ControlBoard& board)
 {
-    if (board.isChecked(ctl::markOptions[0]))
+    if (board.isChecked(options[0]))
         return MarkMode::Quick;
-    return board.isChecked(ctl::markOptions[1]) ? MarkMode::Gradual : MarkMode::None;
+    return board.isChecked(options[1]) ? MarkMode::Gradual : MarkMode::None;
 }
 
 void optionClicked(ControlBoard& board, int index)
 {
-    board.setChecked(ctl::markOptions[index], true);
-    board.setChecked(ctl::markOptions[1 - index], false);
+    board.setChecked(options[index], true);
+    board.setChecked(options[1 - index], false);
 }
 
 void captionClicked(ControlBoard& board, int index)
 {
-    if (board.isChecked(ctl::markOptions[index]))
-        board.setChecked(ctl::markOptions[index], false);
+    if (board.isChecked(options[index]))
+        board.setChecked(options[index], false);
     else
         optionClicked(board, index);
 }
