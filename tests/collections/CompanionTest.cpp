@@ -80,13 +80,7 @@ TEST_F(Companion, ThumbnailPagesOfAnInterfaceNode)
     window->tabs().selectGroup("0");
     click(ctl::tabs[6]);  // 界面中心
     ASSERT_TRUE(b.isVisible(ctl::thumbnailsCommand));
-    DirectoryTree* tree = window->tree();
-    QString key;
-    for (int n = 1; n <= tree->count(); ++n)
-        if (tree->key(n).mid(1) == "220121110001")  // 窗口与对话框方案: 18 pictures
-            key = tree->key(n);
-    ASSERT_TRUE(windowdriver::clickNode(tree, key));
-    windowdriver::settle();
+    ASSERT_TRUE(windowdriver::clickRecord(window->tree(), "220121110001"));  // 窗口与对话框方案: 18 pictures
     ASSERT_TRUE(b.isEnabled(ctl::thumbnailsCommand));
     click(ctl::thumbnailsCommand);
     EXPECT_EQ(window->state().thumbpage, 0);

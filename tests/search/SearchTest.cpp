@@ -381,13 +381,17 @@ TEST_F(Search, SearchWithinTheResultsNarrowsTheTreeOrTheList)
     EXPECT_EQ(child<QLabel>(ctl::advancedMenuCount)->text(), " 很抱歉,没有找到记录 !!!");
     click(ctl::advancedMenuClose);
 
+    // The directory of a tab, narrowed through the advanced menu.
+    auto narrowDirectory = [&](int tab, const char* keyword) {
+        userinput::click(child<QWidget>(ctl::tabs[tab]));
+        click(ctl::listCommand);
+        click(ctl::advancedCommand);
+        click(ctl::treeCommand);
+        dialogs.queueInput(keyword);
+        click(ctl::searchWithinCommand);
+    };
     // A match four levels deep below a record keeps the records above it.
-    userinput::click(child<QWidget>(ctl::tabs[1]));
-    click(ctl::listCommand);
-    click(ctl::advancedCommand);
-    click(ctl::treeCommand);
-    dialogs.queueInput("having");
-    click(ctl::searchWithinCommand);
+    narrowDirectory(1, "having");
     EXPECT_EQ(treeKeys(), (QStringList{"a10121010", "a101210100001", "a1012101000010001", "a10121010000100010002",
                                        "a10121015"}));
     EXPECT_EQ(tree->parent(tree->byKey("a10121010000100010002")), tree->byKey("a1012101000010001"));
@@ -396,12 +400,7 @@ TEST_F(Search, SearchWithinTheResultsNarrowsTheTreeOrTheList)
     click(ctl::advancedMenuClose);
 
     // In the examples center a narrowing that keeps one node selects nothing.
-    userinput::click(child<QWidget>(ctl::tabs[3]));
-    click(ctl::listCommand);
-    click(ctl::advancedCommand);
-    click(ctl::treeCommand);
-    dialogs.queueInput("nothing of this");
-    click(ctl::searchWithinCommand);
+    narrowDirectory(3, "nothing of this");
     EXPECT_EQ(treeKeys(), QStringList{"a10122111"});
     EXPECT_EQ(tree->selected(), 0);
     click(ctl::advancedMenuClose);

@@ -102,34 +102,26 @@ protected:
 
     QAccessibleInterface* of(ctl::Control name) { return QAccessible::queryAccessibleInterface(child(name)); }
 
-    QAccessibleInterface* area(const QString& caption)
+    // The child of a control's accessible interface that says `text`.
+    QAccessibleInterface* part(ctl::Control control, const QString& text)
     {
-        QAccessibleInterface* areas = of(ctl::groupAreas);
-        for (int c = 0; c < areas->childCount(); ++c)
-            if (said(areas->child(c)) == caption)
-                return areas->child(c);
-        ADD_FAILURE() << "no group area " << caption.toStdString();
+        QAccessibleInterface* whole = of(control);
+        for (int c = 0; c < whole->childCount(); ++c)
+            if (said(whole->child(c)) == text)
+                return whole->child(c);
+        ADD_FAILURE() << control << " has no part saying " << text.toStdString();
         return nullptr;
     }
+    QAccessibleInterface* area(const QString& caption) { return part(ctl::groupAreas, caption); }
 
     TreeNodes::Node node(const QString& code)
     {
-        for (TreeNodes::Node n = 1; n <= window->tree()->count(); ++n)
-            if (window->tree()->key(n).mid(1) == code)
-                return n;
-        ADD_FAILURE() << "no node " << code.toStdString();
-        return 0;
+        const TreeNodes::Node n = windowdriver::recordNode(window->tree(), code);
+        EXPECT_NE(n, 0) << "no node " << code.toStdString();
+        return n;
     }
 
-    QAccessibleInterface* treeRow(const QString& text)
-    {
-        QAccessibleInterface* tree = of(ctl::tree);
-        for (int c = 0; c < tree->childCount(); ++c)
-            if (said(tree->child(c)) == text)
-                return tree->child(c);
-        ADD_FAILURE() << "no tree row " << text.toStdString();
-        return nullptr;
-    }
+    QAccessibleInterface* treeRow(const QString& text) { return part(ctl::tree, text); }
 
     ReaderFixture fx;
     ScriptedDialogs dialogs;

@@ -6,7 +6,6 @@
 #include "shell/WidgetControlBoard.h"
 #include "state/Controls.h"
 #include "support/PrivateLibraryWindow.h"
-#include "tree/DirectoryTree.h"
 
 #include <QLineEdit>
 #include <QRegularExpression>
@@ -64,13 +63,7 @@ protected:
         collect();
         window->tabs().selectGroup("0");
         click(ctl::tabs[6]);  // the interface center: a node of pictures as thumbnails
-        DirectoryTree* tree = window->tree();
-        for (int n = 1; n <= tree->count(); ++n) {
-            if (tree->key(n).mid(1) == "220121110001") {
-                ASSERT_TRUE(windowdriver::clickNode(tree, tree->key(n)));
-            }
-        }
-        windowdriver::settle();
+        ASSERT_TRUE(windowdriver::clickRecord(window->tree(), "220121110001"));
         click(ctl::thumbnailsCommand);
         collect();
     }

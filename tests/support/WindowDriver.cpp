@@ -37,15 +37,22 @@ bool clickNode(DirectoryTree* tree, const QString& key)
     return true;
 }
 
+TreeNodes::Node recordNode(const DirectoryTree* tree, const QString& code)
+{
+    for (TreeNodes::Node n = 1; n <= tree->count(); ++n)
+        if (tree->key(n).mid(1) == code)
+            return n;
+    return 0;
+}
+
 bool clickRecord(DirectoryTree* tree, const QString& code)
 {
-    for (int n = 1; n <= tree->count(); ++n)
-        if (tree->key(n).mid(1) == code) {
-            const bool clicked = clickNode(tree, tree->key(n));
-            settle();
-            return clicked;
-        }
-    return false;
+    const TreeNodes::Node n = recordNode(tree, code);
+    if (n == 0)
+        return false;
+    const bool clicked = clickNode(tree, tree->key(n));
+    settle();
+    return clicked;
 }
 
 }  // namespace windowdriver

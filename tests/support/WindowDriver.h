@@ -1,6 +1,7 @@
 #pragma once
 
 #include "state/Controls.h"
+#include "tree/TreeNodes.h"
 
 #include <QObject>
 #include <QString>
@@ -32,7 +33,9 @@ std::unique_ptr<MainWindow> openOnTechnologyCenter(Program& program, Dialogs& di
 // Unfolds the way to the node with `key` and clicks it, through the window.
 // Returns false when the tree has no such node.
 bool clickNode(DirectoryTree* tree, const QString& key);
-// The same for the node of a record code, whatever letter its key begins with.
+// The node of a record code, whatever letter its key begins with; 0 when none.
+TreeNodes::Node recordNode(const DirectoryTree* tree, const QString& code);
+// Clicks that node as clickNode does.
 bool clickRecord(DirectoryTree* tree, const QString& code);
 
 // The window's control named by the table, failing the test when the window has
