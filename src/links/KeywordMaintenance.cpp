@@ -27,7 +27,7 @@ constexpr ctl::Control importButton = ctl::keywordImport;
 constexpr ctl::Control titleRenameLocks[] = {
     ctl::keywordFilter, ctl::keywordLocked, ctl::keywordTechnology, ctl::keywordExample, ctl::keywordMainCheck,
     ctl::keywordList, ctl::keywordImportBox, ctl::keywordImport, ctl::keywordDeleteLinks, ctl::keywordRename,
-    ctl::keywordClose, ctl::keywordDelete, ctl::technologyKeywordsOpen, ctl::exampleKeywordsOpen, ctl::keywordFolderOpen};
+    ctl::keywordFold, ctl::keywordDelete, ctl::technologyKeywordsOpen, ctl::exampleKeywordsOpen, ctl::keywordFolderOpen};
 
 // Runs a command; a data file that cannot be read ends it with a line in the log (the
 // file itself is told to the reader once by the connection's failure handler).
@@ -53,7 +53,7 @@ KeywordMaintenance::KeywordMaintenance(Controls c)
     const auto edit = [this](ctl::Control c) { return c_.panel->findChild<QLineEdit*>(c.name()); };
     connect(button(ctl::keywordSave), &QAbstractButton::clicked, this, &KeywordMaintenance::save);
     connect(button(ctl::keywordHide), &QAbstractButton::clicked, this, &KeywordMaintenance::hidePanel);
-    connect(button(ctl::keywordClose), &QAbstractButton::clicked, this, &KeywordMaintenance::fold);
+    connect(button(ctl::keywordFold), &QAbstractButton::clicked, this, &KeywordMaintenance::fold);
     connect(button(ctl::keywordImport), &QAbstractButton::clicked, this, &KeywordMaintenance::importKeyword);
     connect(button(ctl::keywordDeleteLinks), &QAbstractButton::clicked, this, &KeywordMaintenance::removeLink);
     connect(button(ctl::keywordRename), &QAbstractButton::clicked, this, &KeywordMaintenance::renameKeyword);
@@ -188,7 +188,7 @@ void KeywordMaintenance::hidePanel()
 void KeywordMaintenance::fold()
 {
     ControlBoard& b = c_.board;
-    constexpr ctl::Control button = ctl::keywordClose;
+    constexpr ctl::Control button = ctl::keywordFold;
     if (b.caption(button) == QStringLiteral("展开")) {
         b.setCaption(button, QStringLiteral("关闭"));
         b.setHeight(frame, KeywordPanel::unfoldedHeight);

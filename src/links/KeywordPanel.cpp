@@ -71,7 +71,7 @@ KeywordPanel::KeywordPanel(QWidget* parent) : QGroupBox(QStringLiteral("目录�
     save->setObjectName(ctl::keywordSave.name());
     save->setGeometry(twips::rect(4590, 2235, 1185, 390));
     controls::button(this, ctl::keywordHide.name(), QStringLiteral("隐藏"), {5805, 2235, 1185, 390});
-    controls::button(this, ctl::keywordClose.name(), QStringLiteral("关闭"), {7005, 2235, 615, 390});
+    controls::button(this, ctl::keywordFold.name(), QStringLiteral("关闭"), {7005, 2235, 615, 390});
 
     auto* keywords = controls::comboBox(this, ctl::keywordList.name(), {210, 2790, 4200, 300});
     keywords->setEditable(true);

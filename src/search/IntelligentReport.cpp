@@ -70,7 +70,19 @@ void IntelligentReport::open()
 void IntelligentReport::command(const QString& typed)
 {
     ControlBoard& b = board_;
+    // Events run between the steps of a run: a cancel meanwhile (the overlay, Escape, a
+    // switch to another view) ends it there, before it touches the tree that the new
+    // view has built.
+    const quint64 run = cancels_;
+    const auto cancelled = [this, run] { return cancels_ != run; };
+    struct Querying {
+        bool& flag;
+        ~Querying() { flag = false; }
+    } querying{querying_};
+    querying_ = true;
     hooks_.yield();
+    if (cancelled())
+        return;
     b.setVisible({ctl::examplesPanel, ctl::referenceStrip, ctl::referenceCaption}, false);
     b.show(ctl::auxiliaryView);
     hooks_.loadDocument(templatePage(dataRoot_));
@@ -88,6 +100,8 @@ void IntelligentReport::command(const QString& typed)
     } else {
         if (searchtext::tooLong(typed))
             dialogs_.inform(searchtext::tooLongMessage());
+        if (cancelled())
+            return;
         progress::show(b);
         b.show(tree);
         const int saved = store_.find(searchtext::trimBlanks(keyword));
@@ -105,7 +119,8 @@ void IntelligentReport::command(const QString& typed)
         hooks_.stopWalk();
         progress::advance(b, progress::fixedStep, hooks_.yield);
         try {
-            queryCenters(keyword, [this] { progress::advance(board_, progress::fixedStep, hooks_.yield); });
+            if (!cancelled())
+                queryCenters(keyword, [this] { progress::advance(board_, progress::fixedStep, hooks_.yield); });
         } catch (const CenterError& e) {
             errorlog::report(QStringLiteral("智能检索"), e.error.message());
             // A file that cannot be opened is named by the data layer's message.
@@ -117,6 +132,8 @@ void IntelligentReport::command(const QString& typed)
         }
         restoredFrom_.clear();
     }
+    if (cancelled())
+        return;
 
     if (tree_.count() == 0) {
         progress::hide(b);
@@ -150,8 +167,11 @@ void IntelligentReport::queryCenters(const QString& keyword, const std::function
     report_ = ReportData();
     report_.keyword = keyword;
     tree_.clear();
+    const quint64 run = cancels_;
     hooks_.yield();
     for (const Center& c : centers) {
+        if (cancels_ != run)
+            return;
         if (board_.isChecked(c.box)) {
             if (QLatin1String(c.table) == QLatin1String("jszx"))
                 state_.lastkeyword = keyword;
@@ -249,6 +269,9 @@ void IntelligentReport::addLine(const QString& line)
 
 void IntelligentReport::step()
 {
+    // Only a walk under way steps: after a cancel the tree is another view's.
+    if (!walking_)
+        return;
     if (nextNode_ >= 1 && nextNode_ <= tree_.count()) {
         const TreeNodes::Node node = nextNode_++;
         tree_.select(node);
@@ -296,6 +319,8 @@ void IntelligentReport::finish()
 
 void IntelligentReport::cancel(bool showDocument)
 {
+    ++cancels_;
+    querying_ = false;
     walking_ = false;
     hooks_.stopWalk();
     progress::hide(board_);

@@ -48,6 +48,8 @@ public:
     void returnToQueryCenter();
     // A click on the bar: the run ends where it is; nothing is built or kept.
     void cancel(bool showDocument = true);
+    // A run is under way: its centers are being queried or its tree walked.
+    bool running() const { return querying_ || walking_; }
 
     // The keyword panel `Frame19`: "数据智能查询" opens it, "数据智能检索" runs the report
     // for its keyword, "返回查询中心" closes it.
@@ -94,5 +96,8 @@ private:
     int nextNode_ = 0;
     int progressstep_ = 1;
     bool walking_ = false;
+    bool querying_ = false;
+    // Counts cancels: work that let events run checks it was not cancelled meanwhile.
+    quint64 cancels_ = 0;
     QString restoredFrom_;  // the tag of "当前查询": the entry the current report came from
 };

@@ -137,7 +137,7 @@ bool KeyboardWiring::escape()
     static constexpr std::pair<ctl::Control, ctl::Control> closers[] = {
         {ctl::favoritesPanel, ctl::favoritesClose},  // favorites: 关闭
         {ctl::notesPanel, ctl::notesClose},  // notes: 关闭
-        {ctl::keywordPanel, ctl::keywordClose},  // keyword panel: 关闭
+        {ctl::keywordPanel, ctl::keywordHide},  // keyword panel: 隐藏 (its 关闭 only folds it)
         {ctl::advancedMenuFrames[0], ctl::advancedMenuClose},  // advanced menu: 关闭
         {ctl::batchPanel, ctl::batchBack},  // batch search: 返回查询中心
         {ctl::keywordReportPanel, ctl::keywordReportBack},  // keyword report: 返回查询中心

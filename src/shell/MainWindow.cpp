@@ -650,7 +650,11 @@ void MainWindow::label5Click()
     treebuilders::label5Click(
         state_, program_.mainconn(), *tree_, searchRows_, searchPanel_->combo2()->currentText(), program_.dataRoot(),
         {[this](const QString& c) { board_->setCaption(ctl::searchPanelTitle, c); },
-         [this](const QString& p) { web1_->navigate(p); }, [this] { windowlayout::startform(*board_, state_); }});
+         [this](const QString& p) {
+             leavePage();  // the start picture replaces the page, and the page's panels go with it
+             web1_->navigate(p);
+         },
+         [this] { windowlayout::startform(*board_, state_); }});
 }
 
 void MainWindow::showTab(const QString& group, int tab)
@@ -683,6 +687,8 @@ void MainWindow::openRecord(const QString& code)
 
 void MainWindow::leavePage()
 {
+    // A report still running would go on walking the tree of the next view.
+    report_->cancelRun();
     thumbnails_->leave();
     related_->leavePage();
     for (int i = 1; i <= 3; ++i)

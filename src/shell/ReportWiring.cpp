@@ -94,6 +94,12 @@ ReportWiring::ReportWiring(Controls c)
     connect(c_.overlay, &ProgressOverlay::barDoubleClicked, this, [this] { report_.cancel(false); });
 }
 
+void ReportWiring::cancelRun()
+{
+    if (report_.running())
+        emit c_.overlay->cancelRequested();
+}
+
 void ReportWiring::buildPage()
 {
     ControlBoard& b = c_.board;

@@ -44,6 +44,8 @@ public:
 
     // `Command28`: the report page in the document view.
     void buildPage();
+    // Ends a running report as the overlay's cancel does (nothing when none runs).
+    void cancelRun();
 
 private:
     Controls c_;

@@ -167,7 +167,7 @@ ORLUNE_CONTROL(keywordLocked, "Text19", TextBox, "锁定关键词: the keyword t
 ORLUNE_CONTROL(keywordSaved, "Label36", Label, "保存成功！！！！")
 ORLUNE_CONTROL(keywordSave, "Command17", Button, "the keyword panel's 保存; never one of the query center's commands or hover buttons")
 ORLUNE_CONTROL(keywordHide, "Command54", Button, "隐藏: hides the keyword panel")
-ORLUNE_CONTROL(keywordClose, "Command55", Button, "关闭: closes the keyword panel")
+ORLUNE_CONTROL(keywordFold, "Command55", Button, "关闭 / 展开: folds the keyword panel to its top rows and back")
 ORLUNE_CONTROL(keywordList, "Combo8", Combo, "the keywords added so far")
 ORLUNE_CONTROL(keywordRename, "Command60", Button, "修改关键字")
 ORLUNE_CONTROL(keywordDelete, "Command61", Button, "删除关键字")

@@ -211,12 +211,12 @@ TEST_F(KeywordPanelTest, TitleRenameFoldAndImport)
     EXPECT_TRUE(b().isEnabled(ctl::keywordFolderOpen));
 
     click(ctl::exampleKeywordsOpen);  // example keywords
-    click(ctl::keywordClose);
+    click(ctl::keywordFold);
     EXPECT_EQ(b().height(ctl::keywordPanel), 2760);
-    EXPECT_EQ(b().caption(ctl::keywordClose), "展开");
-    click(ctl::keywordClose);
+    EXPECT_EQ(b().caption(ctl::keywordFold), "展开");
+    click(ctl::keywordFold);
     EXPECT_EQ(b().height(ctl::keywordPanel), 6585);
-    EXPECT_EQ(b().caption(ctl::keywordClose), "关闭");
+    EXPECT_EQ(b().caption(ctl::keywordFold), "关闭");
 
     typeInto(ctl::keywordFilter, "S");  // the filter: example keywords beginning with s
     auto* combo10 = child<QComboBox>(ctl::keywordImportBox);

@@ -155,4 +155,21 @@ TEST_F(Related, NarrowStripsAndPagesWithoutKeywords)
     EXPECT_TRUE(b().isVisible(ctl::referenceStrip));
 }
 
+// The title label's search puts the start picture up: the strip, the example panel and
+// the companion buttons of the page it replaces go with the page.
+TEST_F(Related, TheTitleLabelsSearchTakesThePagesPanelsAlong)
+{
+    open("1012101000020001");  // links in the strip, examples, companion material
+    ASSERT_TRUE(b().isVisible(ctl::referenceStrip));
+    ASSERT_TRUE(b().isVisible(ctl::examplesPanel));
+    ASSERT_TRUE(b().isEnabled(ctl::companionButtons[2]));  // 打开源代码文件夹
+    userinput::click(child(ctl::searchPanelTitle));
+    windowdriver::settle();
+    EXPECT_TRUE(location().endsWith("0000001.jpg")) << location().toStdString();
+    EXPECT_FALSE(b().isVisible(ctl::referenceStrip));
+    EXPECT_FALSE(b().isVisible(ctl::examplesPanel));
+    for (int i = 1; i <= 3; ++i)
+        EXPECT_FALSE(b().isEnabled(ctl::companionButtons[i])) << i;
+}
+
 }  // namespace

@@ -2,8 +2,10 @@
 // clock, the report page, cancel, saved reports, the keyword panel, the progress
 // overlay and its limits.
 
+#include "common/EventHook.h"
 #include "common/RowList.h"
 #include "common/TextCodec.h"
+#include "common/Twips.h"
 #include "data/DataFiles.h"
 #include "data/Program.h"
 #include "data/SubstringIndex.h"
@@ -256,6 +258,51 @@ TEST_F(Report, ShortKeywordsCancelAndTheKeywordPanel)
     userinput::click(child(ctl::keywordReportBack));  // back to the query form
     EXPECT_FALSE(child(ctl::keywordReportPanel)->isVisible());
     EXPECT_TRUE(child(ctl::multiKeywordPanel)->isVisible());
+}
+
+// A switch to another view ends a running report as the overlay's cancel does: the
+// walk never steps through the next view's directory, and no report is written.
+TEST_F(Report, ASwitchToAnotherViewCancelsARunningReport)
+{
+    QWidget* areas = child(ctl::groupAreas);
+    const auto pressCenters = [&] {  // the logo's 中心 area
+        const QPoint at(twips::toPx(600), areas->height() - 2);
+        userinput::press(areas, at);
+        userinput::release(areas, at);
+        windowdriver::settle();
+    };
+    const auto expectTechnologyDirectory = [&] {
+        EXPECT_FALSE(timer5()->isActive());
+        EXPECT_FALSE(child(ctl::progressOverlay)->isVisible());
+        EXPECT_FALSE(child(ctl::reportPanel)->isVisible());
+        EXPECT_EQ(board().caption(ctl::searchPanelTitle), "技术中心");
+        EXPECT_TRUE(child(ctl::keywordFolderOpen)->isVisible());  // 修改文件夹 stays on the top band
+        EXPECT_TRUE(windowdriver::recordNode(window->tree(), "101210100001")) << treeTexts().join('\n').toStdString();
+    };
+
+    // While the walk collects.
+    run("zebra");
+    ASSERT_TRUE(timer5()->isActive());
+    testclock::tick(timer5());
+    pressCenters();
+    expectTechnologyDirectory();
+    const QStringList directory = treeTexts();
+    testclock::tick(timer5(), 5);  // a tick already queued steps nothing
+    EXPECT_EQ(treeTexts(), directory);
+    EXPECT_TRUE(report().store().current.keyword.isEmpty());  // nothing was kept
+    EXPECT_FALSE(page().contains("关于zebra"));
+
+    // While the centers are queried: the click arrives when the run first lets events in
+    // after its overlay has come up.
+    window->tabs().selectGroup("2");
+    userinput::click(child(ctl::tabs[1]));
+    auto* clickOnShow = new EventHook(child(ctl::progressOverlay), QEvent::Show,
+                                      [&](QEvent*) { QTimer::singleShot(0, window.get(), pressCenters); });
+    run("okapi");
+    delete clickOnShow;
+    windowdriver::settle();
+    expectTechnologyDirectory();
+    EXPECT_FALSE(page().contains("关于okapi"));
 }
 
 TEST_F(Report, SavedReportsKeepTheirOwnLines)

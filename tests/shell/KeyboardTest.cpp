@@ -144,6 +144,13 @@ TEST_F(Keyboard, BackAndForwardWithAlt)
 TEST_F(Keyboard, EscapeClosesWhatIsOpenOneAtATime)
 {
     openNode("101210100001");
+    // The keyword panel closes, as its 隐藏 does (its 关闭 only folds it).
+    userinput::click(child(ctl::technologyKeywordsOpen));
+    ASSERT_TRUE(window->board().isVisible(ctl::keywordPanel));
+    key(Qt::Key_Escape);
+    EXPECT_FALSE(window->board().isVisible(ctl::keywordPanel));
+    EXPECT_TRUE(window->board().isEnabled(ctl::technologyKeywordsOpen));  // and can be opened again
+
     key(Qt::Key_L, Qt::ControlModifier);    // the search view, with its advanced menu
     userinput::click(child(ctl::advancedCommand));
     userinput::click(child(ctl::toolbarButtons[3]));  // 收藏: the favorites panel
