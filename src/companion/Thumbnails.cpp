@@ -182,6 +182,13 @@ void Thumbnails::openThumbnail(int element)
 {
     const QString code = c_.board.tag(pictures[element]);
     c_.open(code);
+    showPageOverThumbnails();
+}
+
+void Thumbnails::showPageOverThumbnails()
+{
+    if (shownCount() == 0)
+        return;
     c_.board.show(view);
     c_.board.show(ctl::thumbnailsRestore);
     if (QWidget* w = c_.area->findChild<QWidget*>(ctl::thumbnailsRestore.name()))

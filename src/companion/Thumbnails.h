@@ -43,6 +43,8 @@ public:
     void hover(int element);
     // Another view: the thumbnails go and the document view comes back (when they were shown).
     void leave();
+    // A page loaded while the thumbnails show comes over them, with 恢复缩略图 to go back.
+    void showPageOverThumbnails();
 
     int shownCount() const;  // thumbnails on the page shown
 

@@ -67,7 +67,9 @@ KeywordMaintenance::KeywordMaintenance(Controls c)
     connect(edit(ctl::keywordTechnology), &QLineEdit::textChanged, this, &KeywordMaintenance::familyKeywordChanged);
     connect(edit(ctl::keywordExample), &QLineEdit::textChanged, this, &KeywordMaintenance::familyKeywordChanged);
     connect(combo8_, &QComboBox::editTextChanged, this, &KeywordMaintenance::keywordChosen);
+    // An entry picked from the list enables the import too, also the one already shown.
     connect(combo10_, &QComboBox::editTextChanged, this, [this] { c_.board.enable(importButton); });
+    connect(combo10_, &QComboBox::activated, this, [this] { c_.board.enable(importButton); });
 
     // "保存成功" speaks of the last save: the next edit, or another record, takes it away.
     const auto hideSaved = [this] { c_.board.hide(ctl::keywordSaved); };

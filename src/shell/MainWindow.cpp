@@ -115,7 +115,11 @@ MainWindow::MainWindow(Program& program, Dialogs& dialogs, ProgramLauncher& laun
         state_, *board_, dialogs_, *writeFailures_, program_.mainconn(), favoritesPanel_, [this] { return web1_->bodyText(); },
         [this](const QString& code) { opener_->openForReader(code); }});
     companionItems_ = std::make_unique<CompanionItems>(CompanionItems::Controls{
-        state_, dialogs_, program_.mainconn(), launcher_, program_.dataRoot(), [this](const QString& path) { web1_->navigate(path); },
+        state_, dialogs_, program_.mainconn(), launcher_, program_.dataRoot(),
+        [this](const QString& path) {
+            web1_->navigate(path);
+            thumbnails_->showPageOverThumbnails();  // the page view may lie under the thumbnails
+        },
         [](const QUrl& url) { return QDesktopServices::openUrl(url); }});
     auxiliaryBar_ = new AuxiliaryBar(form_, *board_, *companionItems_);
     thumbnails_ = std::make_unique<Thumbnails>(Thumbnails::Controls{state_, *board_, program_.mainconn(), *tree_, picture1_,

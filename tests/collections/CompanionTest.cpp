@@ -113,6 +113,17 @@ TEST_F(Companion, ThumbnailPagesOfAnInterfaceNode)
     EXPECT_FALSE(b.isVisible(ctl::pageView));
     EXPECT_FALSE(b.isVisible(ctl::thumbnailsRestore));
 
+    // An entry of the auxiliary bar shows its page over the thumbnails, too.
+    click(ctl::auxiliaryBarToggle);
+    click(ctl::auxiliaryEntries[0]);  // SQL 词典
+    EXPECT_TRUE(window->documentView()->location().endsWith("/orlune/3235162897/cheatsheet.htm"));
+    EXPECT_TRUE(b.isVisible(ctl::pageView));
+    EXPECT_TRUE(b.isVisible(ctl::thumbnailsRestore));
+    click(ctl::thumbnailsRestore);
+    EXPECT_FALSE(b.isVisible(ctl::pageView));
+    EXPECT_EQ(window->thumbnails().shownCount(), 16);
+    click(ctl::auxiliaryBarToggle);
+
     // Another tab: the thumbnails go, the page view comes back.
     click(ctl::tabs[1]);
     EXPECT_TRUE(b.isVisible(ctl::pageView));

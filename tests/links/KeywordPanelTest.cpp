@@ -15,6 +15,7 @@
 #include "tree/DirectoryTree.h"
 
 #include <QClipboard>
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QLineEdit>
@@ -225,7 +226,14 @@ TEST_F(KeywordPanelTest, TitleRenameFoldAndImport)
         offered << combo10->itemText(i);
     EXPECT_EQ(offered, (QStringList{"sort", "string"}));
     EXPECT_FALSE(b().isEnabled(ctl::keywordImport));
-    typeInto(ctl::keywordImportBox, "sort");
+    // The reader picks the entry the box already shows from its list.
+    ASSERT_EQ(combo10->currentText(), "sort");
+    userinput::click(combo10, QPoint(combo10->width() - 6, combo10->height() / 2));
+    QAbstractItemView* entries = combo10->view();
+    ASSERT_TRUE(entries->isVisible());
+    userinput::click(entries->viewport(), entries->visualRect(entries->model()->index(0, 0)).center());
+    EXPECT_FALSE(entries->isVisible());
+    EXPECT_EQ(combo10->currentText(), "sort");
     ASSERT_TRUE(b().isEnabled(ctl::keywordImport));
     open("1012101000020002");  // 指针与引用: no example keyword yet
     click(ctl::keywordImport);
