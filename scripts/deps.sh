@@ -2,7 +2,7 @@
 
 orlune_packages=(
   build-essential cmake ninja-build pkg-config
-  qt6-base-dev libgl-dev
+  qt6-base-dev libgl-dev qt6-translations-l10n
   libsqlcipher-dev sqlcipher
   libxml2-dev libqt6svg6
   libgtest-dev libbenchmark-dev

@@ -4,6 +4,7 @@
 #include "startup/Options.h"
 #include "startup/Application.h"
 #include "startup/OrluneApp.h"
+#include "startup/QtTranslations.h"
 #include "startup/QuitSignals.h"
 #include "startup/SingleInstance.h"
 
@@ -39,6 +40,9 @@ int main(int argc, char** argv)
         QFile::remove(screenConfig);
     QApplication::setApplicationName(QStringLiteral("orlune"));
     QApplication::setApplicationVersion(QStringLiteral(ORLUNE_VERSION));
+    const std::unique_ptr<QTranslator> qtTexts = qttranslations::load(QLocale::system());
+    if (qtTexts)
+        QApplication::installTranslator(qtTexts.get());
 
     QGuiApplication::setDesktopFileName(QStringLiteral("orlune"));  // ties the window to orlune.desktop
     QApplication::setWindowIcon(ResourcePictures::appIconSet());

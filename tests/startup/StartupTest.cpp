@@ -3,6 +3,7 @@
 #include "data/Database.h"
 #include "startup/DataRoot.h"
 #include "startup/ProgramStart.h"
+#include "startup/QtTranslations.h"
 #include "startup/SingleInstance.h"
 #include "startup/SplashWindow.h"
 #include "support/TestLibraries.h"
@@ -11,6 +12,8 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QPixmap>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -222,6 +225,31 @@ TEST(ScriptedDialogs, DefaultButtonsAndQueuedAnswers)
     d.inform("done");
     EXPECT_EQ(d.shown().size(), 7);
     EXPECT_EQ(d.lastShown(), "done");
+}
+
+}  // namespace
+
+namespace {
+
+// Message boxes speak the window's language: Chinese, in the reader's variant of it.
+TEST(QtTranslations, DialogButtonsSpeakTheWindowsLanguage)
+{
+    const struct {
+        const char* locale;
+        const char* ok;
+        const char* close;
+    } cases[] = {{"en_US", "确定", "关闭"}, {"de_DE", "确定", "关闭"}, {"C", "确定", "关闭"},
+                 {"zh_CN", "确定", "关闭"}, {"zh_TW", "確定", "關閉"}};
+    for (const auto& c : cases) {
+        const std::unique_ptr<QTranslator> texts = qttranslations::load(QLocale(QString::fromLatin1(c.locale)));
+        ASSERT_TRUE(texts) << c.locale << ": Qt's translations are not installed";
+        QCoreApplication::installTranslator(texts.get());
+        QMessageBox box;
+        box.setStandardButtons(QMessageBox::Ok | QMessageBox::Close);
+        EXPECT_EQ(box.button(QMessageBox::Ok)->text(), QString::fromUtf8(c.ok)) << c.locale;
+        EXPECT_EQ(box.button(QMessageBox::Close)->text(), QString::fromUtf8(c.close)) << c.locale;
+        QCoreApplication::removeTranslator(texts.get());
+    }
 }
 
 }  // namespace
