@@ -1,5 +1,6 @@
 #include "search/ReportPage.h"
 
+#include "common/FoldText.h"
 #include "search/ReportStore.h"
 #include "viewer/MarkWord.h"
 #include "viewer/TextRange.h"
@@ -28,16 +29,19 @@ QStringList passages(const QString& pageText, const QString& keyword)
     QStringList out;
     if (keyword.isEmpty())
         return out;
+    // The keyword is found as the searches found the page: in any width and case.
+    const QString folded = foldtext::fold(keyword);
+    const foldtext::FoldedText text(pageText);
     const qsizetype end = pageText.size();
     qsizetype from = 0;
-    qsizetype at;
-    while ((at = pageText.indexOf(keyword, from, Qt::CaseInsensitive)) >= 0) {
-        const qsizetype behind = at + keyword.size();
+    for (auto m = text.find(folded); m.found(); m = text.find(folded, from)) {
+        const qsizetype at = m.start;
+        const qsizetype behind = m.end;
         const qsizetype start = std::max<qsizetype>(0, behind - 100);
         const qsizetype stop = std::min(end, behind + 100);
         QString passage = pageText.mid(start, stop - start);
         if (at >= start)  // (a keyword of over 100 characters begins before the passage)
-            passage.replace(at - start, keyword.size(), keyword);
+            passage.replace(at - start, behind - at, keyword);
         passage.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
         out << passage;
         from = stop;

@@ -1,5 +1,6 @@
 #include "viewer/MarkWord.h"
 
+#include "common/FoldText.h"
 #include "viewer/TextRange.h"
 
 #include <QRegularExpression>
@@ -20,18 +21,18 @@ int markword(QTextDocument* page, const QString& word, const QString& openingTag
 {
     if (!page || word.isEmpty())
         return 0;
+    // The word is found as the searches find it: in any width and case.
+    const QString folded = foldtext::fold(word);
+    const foldtext::FoldedText text(page->toPlainText());  // its places are the document's
     const QString colour = backgroundOf(openingTag);
     int marks = 0;
     // One edit block: the page is laid out once, not after every mark.
     QTextCursor block(page);
     block.beginEditBlock();
-    TextRange range = TextRange::body(page);
-    while (range.findText(word)) {
-        range.setBackground(colour);
-        range.collapse(false);
+    for (auto m = text.find(folded); m.found(); m = text.find(folded, m.end)) {
+        TextRange::between(page, int(m.start), int(m.end)).setBackground(colour);
         ++marks;
     }
-    range.collapse(true);
     block.endEditBlock();
     return marks;
 }

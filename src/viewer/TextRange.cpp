@@ -14,6 +14,14 @@ TextRange TextRange::body(QTextDocument* doc)
     return r;
 }
 
+TextRange TextRange::between(QTextDocument* doc, int start, int end)
+{
+    TextRange r(doc, 0, 0);
+    r.end_ = std::clamp(end, 0, r.bodyEnd());
+    r.start_ = std::clamp(start, 0, r.end_);
+    return r;
+}
+
 int TextRange::bodyEnd() const
 {
     // The last position holds the document's closing paragraph mark.

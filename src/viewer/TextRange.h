@@ -12,6 +12,8 @@ class TextRange {
 public:
     // The whole body of the document.
     static TextRange body(QTextDocument* doc);
+    // The stretch [start, end) of the document's positions.
+    static TextRange between(QTextDocument* doc, int start, int end);
 
     // Searches forward from the range's start, within the range, or to the end of the
     // page when the range is collapsed, over at most `count` characters. On success

@@ -28,6 +28,34 @@ TEST(FoldText, WidthAndCaseFoldToOneForm)
         EXPECT_EQ(foldtext::fold(QString::fromUtf8(typed)), QString::fromUtf8(folded)) << typed;
 }
 
+// What a reader typed is found in the text as it stands: the stretch of the original
+// text, also where a letter folds into two.
+TEST(FoldText, FindsTheTypedWordInTheTextAsItStands)
+{
+    const struct {
+        const char* text;
+        const char* word;
+        qsizetype from, start, end;
+    } cases[] = {
+        {"SELECT * FROM t", "ｓｅｌｅｃｔ", 0, 0, 6},
+        {"x HAVING count", "ＨＡＶＩＮＧ", 0, 2, 8},
+        {"Die Straße ist", "strasse", 0, 4, 10},
+        {"Die Straße ist", "STRASSE", 0, 4, 10},
+        {"Die Straße ist", "stras", 0, 4, 9},       // ends inside ß: the whole letter
+        {"Die Straße ist", "e ist", 0, 9, 14},      // after ß, places are the original's
+        {"groß und GROSS", "gross", 1, 9, 14},      // from a place of the original text
+        {"\xF0\x9D\x90\x80\xC3\x9F \xC3\x80" "B", "àb", 0, 4, 6},  // a letter of two code units before
+        {"Die Straße ist", "strasse", 5, -1, -1},
+        {"Die Straße ist", "absent", 0, -1, -1},
+    };
+    for (const auto& c : cases) {
+        const foldtext::FoldedText text(QString::fromUtf8(c.text));
+        const auto m = text.find(foldtext::fold(QString::fromUtf8(c.word)), c.from);
+        EXPECT_EQ(m.start, c.start) << c.text << " / " << c.word;
+        EXPECT_EQ(m.end, c.end) << c.text << " / " << c.word;
+    }
+}
+
 TEST(FoldedColumns, ALibraryWrittenBeforeIsFoldedWhenFirstOpened)
 {
     // The tables as libraries were written before: no folded title, page text as it was.

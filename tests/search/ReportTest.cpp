@@ -3,6 +3,7 @@
 // overlay and its limits.
 
 #include "common/EventHook.h"
+#include "common/FoldText.h"
 #include "common/RowList.h"
 #include "common/TextCodec.h"
 #include "common/Twips.h"
@@ -118,6 +119,18 @@ protected:
             testclock::tick(timer5());
     }
 
+    // Stretches of the page marked red whose text folds to hold `word`.
+    int redMarks(const QString& word)
+    {
+        int red = 0;
+        for (QTextBlock b = window->documentView()->document()->begin(); b.isValid(); b = b.next())
+            for (auto it = b.begin(); !it.atEnd(); ++it)
+                if (it.fragment().charFormat().background().color() == QColor(Qt::red) &&
+                    foldtext::fold(it.fragment().text()).contains(word))
+                    ++red;
+        return red;
+    }
+
     QStringList treeTexts()
     {
         QStringList out;
@@ -171,13 +184,7 @@ TEST_F(Report, ARunBuildsTheTreeWalksItAndWritesThePage)
     EXPECT_TRUE(text.endsWith("报告结束"));
     EXPECT_EQ(report().store().current.keyword, "zebra");  // the finished run is the current report
     // The keyword is marked red wherever it stands.
-    int red = 0;
-    for (QTextBlock b = window->documentView()->document()->begin(); b.isValid(); b = b.next())
-        for (auto it = b.begin(); !it.atEnd(); ++it)
-            if (it.fragment().charFormat().background().color() == QColor(Qt::red) &&
-                it.fragment().text().contains("zebra", Qt::CaseInsensitive))
-                ++red;
-    EXPECT_EQ(red, 8);  // heading, group line, three record lines, three passages
+    EXPECT_EQ(redMarks("zebra"), 8);  // heading, group line, three record lines, three passages
 
     // A second, shorter run shows none of the first run's lines.
     run("okapi");
@@ -185,6 +192,16 @@ TEST_F(Report, ARunBuildsTheTreeWalksItAndWritesThePage)
     EXPECT_EQ(treeTexts(), (QStringList{"a2622 技术中心内容中包含 okapi 条数：1", "m101210100004 Other"}));
     EXPECT_EQ(report().report().hits, 1);  // two occurrences 60 characters apart: one passage
     EXPECT_FALSE(page().contains("zebra", Qt::CaseInsensitive));
+}
+
+// A keyword typed full-width finds the passages and marks that its half-width form does.
+TEST_F(Report, AFullWidthKeywordGathersItsPassages)
+{
+    run(QString::fromUtf8("ＺＥＢＲＡ"));
+    walkToTheEnd();
+    EXPECT_EQ(report().report().hits, 3);
+    EXPECT_TRUE(page().contains(QString::fromUtf8("关于ＺＥＢＲＡ,共找到 3处解释和应用"))) << page().toStdString();
+    EXPECT_EQ(redMarks("zebra"), 8);
 }
 
 TEST_F(Report, TheWalkOpensAVideoRecordWithoutStartingItsProgram)
@@ -365,6 +382,10 @@ TEST(ReportParts, PassagesLinesAndTheStore)
     EXPECT_EQ(found[0], QString(93, 'a') + "keyword" + QString(30, 'b') + "keyword" + QString(63, 'c'));
     EXPECT_EQ(found[1], QString(93, 'c') + "keyword");  // near the end: shorter
     EXPECT_EQ(reportpage::passages("keyword", "keyword"), QStringList{"keyword"});
+    // A keyword in any width and case finds its passages, as the searches found the page.
+    EXPECT_EQ(reportpage::passages("group by x HAVING count(*) > 1", QString::fromUtf8("ＨＡＶＩＮＧ")),
+              QStringList{QString::fromUtf8("group by x ＨＡＶＩＮＧ count(*) > 1")});
+    EXPECT_EQ(reportpage::passages(QString::fromUtf8("Die Straße"), "strasse"), QStringList{"Die strasse"});
     EXPECT_EQ(reportpage::passageLine("x"), "######     x     ########");
     EXPECT_EQ(reportpage::recordLine("t"), "---------t------------");
 

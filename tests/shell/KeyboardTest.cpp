@@ -184,9 +184,14 @@ TEST_F(Keyboard, FavoriteBookmarkFindAndHelp)
     EXPECT_EQ(kept.rows.front().value(0).toString(), QString::fromUtf8("键盘收藏"));
 
     dialogs.clearShown();
-    dialogs.queueInput("select");
+    dialogs.queueInput(QString::fromUtf8("ｓｅｌｅｃｔ"));  // as a Chinese input method types it
     key(Qt::Key_F, Qt::ControlModifier);
     EXPECT_EQ(dialogs.shown().value(0), QString::fromUtf8("请输入要查询的内容"));
+    int marked = 0;
+    for (QTextBlock b = window->documentView()->document()->begin(); b.isValid(); b = b.next())
+        for (auto it = b.begin(); !it.atEnd(); ++it)
+            marked += it.fragment().charFormat().background().style() != Qt::NoBrush ? 1 : 0;
+    EXPECT_EQ(marked, 3);  // "SELECT", "select" in "selected", "select"
 
     dialogs.clearShown();
     key(Qt::Key_F1);

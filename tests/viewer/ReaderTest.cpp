@@ -108,21 +108,24 @@ TEST_F(Reader, TheSourceViewReadsTheSourcePageAsGbk)
 
 TEST_F(Reader, TheLoadedPageIsMarkedWithTheLastKeyword)
 {
-    window->state().lastkeyword = "select";
-    clickNode("m101210100001");
-    EXPECT_EQ(window->state().markallowed, "yes");
-    auto* timer3 = child<QTimer>(ctl::markTimer);
-    ASSERT_TRUE(timer3->isActive());
-    for (int i = 0; i < 50 && timer3->isActive(); ++i)
-        QTest::qWait(20);
-    EXPECT_FALSE(timer3->isActive());  // the pass ran and disarmed
-    int red = 0;
-    for (QTextBlock b = window->documentView()->document()->begin(); b.isValid(); b = b.next())
-        for (auto it = b.begin(); !it.atEnd(); ++it)
-            if (it.fragment().charFormat().background().color() == QColor(Qt::red))
-                ++red;
-    EXPECT_EQ(red, 3);  // "SELECT", "select" in "selected", "select"
-    EXPECT_TRUE(window->documentView()->isVisible());
+    // The keyword as the reader typed it into a search, full-width from an input method too.
+    for (const QString& keyword : {QString("select"), QString::fromUtf8("ｓｅｌｅｃｔ")}) {
+        window->state().lastkeyword = keyword;
+        clickNode("m101210100001");
+        EXPECT_EQ(window->state().markallowed, "yes");
+        auto* timer3 = child<QTimer>(ctl::markTimer);
+        ASSERT_TRUE(timer3->isActive());
+        for (int i = 0; i < 50 && timer3->isActive(); ++i)
+            QTest::qWait(20);
+        EXPECT_FALSE(timer3->isActive());  // the pass ran and disarmed
+        int red = 0;
+        for (QTextBlock b = window->documentView()->document()->begin(); b.isValid(); b = b.next())
+            for (auto it = b.begin(); !it.atEnd(); ++it)
+                if (it.fragment().charFormat().background().color() == QColor(Qt::red))
+                    ++red;
+        EXPECT_EQ(red, 3) << keyword.toStdString();  // "SELECT", "select" in "selected", "select"
+        EXPECT_TRUE(window->documentView()->isVisible());
+    }
 }
 
 TEST_F(Reader, OpeningDocumentsOfEveryKind)
