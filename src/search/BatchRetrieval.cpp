@@ -151,6 +151,7 @@ void BatchRetrieval::mangysendkeylink(const QStringList& keywords)
     QVariantList params;
     const QString where = condition(keywords, &params);
     const bool withPlace = c_.state.locationchoice == QLatin1String("v");
+    bool placed = false;
     for (const Center* center : centersInScope()) {
         for (const QVariantList& row : hits(*center, where, params)) {
             const QString name = row.value(0).toString();
@@ -162,9 +163,11 @@ void BatchRetrieval::mangysendkeylink(const QStringList& keywords)
             const QString place = withPlace ? categorypaths::of(code) : QString();
             titles << (place.isEmpty() ? name : categorypaths::rowWithPlace(name, place));
             codes << code;
+            placed = placed || !place.isEmpty();
         }
     }
     resultlist::fill(c_.state, titles, codes, c_.results);
+    c_.results.setColumns(placed);
     c_.board.hide(ctl::tree);
     placeBelowPanel(ctl::resultList);
     c_.board.show(ctl::resultList);
@@ -178,6 +181,7 @@ void BatchRetrieval::showKeyword(int index)
     QVariantList params;
     const QString where = condition({keyword}, &params);
     c_.tree.clear();
+    std::vector<TreeNodes::Node> groups;
     for (const Center* center : centersInScope()) {
         const std::vector<QVariantList> rows = hits(*center, where, params);
         if (rows.empty())
@@ -193,8 +197,11 @@ void BatchRetrieval::showKeyword(int index)
             if (!name.isEmpty() && c_.tree.byKey(key) == 0)
                 c_.tree.addChild(group, key, name, 2);
         }
-        c_.tree.setExpanded(group, true);
+        groups.push_back(group);
     }
+    // Unfolded once the tree is whole: nodes added after an unfold would fold it again.
+    for (const TreeNodes::Node group : groups)
+        c_.tree.setExpanded(group, true);
     c_.board.hide(ctl::resultList);
     placeBelowPanel(ctl::tree);
     c_.board.show(ctl::tree);

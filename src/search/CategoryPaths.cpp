@@ -58,13 +58,17 @@ QString of(const QString& code)
 
 QString rowWithPlace(const QString& title, const QString& place)
 {
+    constexpr int column = 28;  // where every place begins, in CP936 bytes
     const int w = textcodec::gbkWidth(title);
     if (w <= 25)
-        return title + QString(28 - w, QLatin1Char(' ')) + place;
-    QString cut = title.left(25);
-    while (textcodec::gbkWidth(cut) > 25)
+        return title + QString(column - w, QLatin1Char(' ')) + place;
+    // A longer title is cut, with ".." and at least three blanks before its place; the
+    // place still begins at the column (cut to 25 and three blanks, it would stand
+    // two columns right of the others).
+    QString cut = title.left(23);
+    while (textcodec::gbkWidth(cut) > 23)
         cut.chop(1);
-    return cut + QStringLiteral("..") + QStringLiteral("   ") + place;
+    return cut + QStringLiteral("..") + QString(column - 2 - textcodec::gbkWidth(cut), QLatin1Char(' ')) + place;
 }
 
 }  // namespace categorypaths

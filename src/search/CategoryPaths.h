@@ -8,8 +8,9 @@ namespace categorypaths {
 
 QString of(const QString& code);
 
-// A result row with its place: the title padded to 28 CP936 bytes, or cut to at most
-// 25 bytes + ".." + 3 blanks, then the place.
+// A result row with its place, which begins at the 28th CP936 byte (a column in the
+// list's font of columns): the title padded with blanks, or cut to at most 23 bytes and
+// followed by ".." and blanks.
 QString rowWithPlace(const QString& title, const QString& place);
 
 }  // namespace categorypaths

@@ -1,7 +1,7 @@
 #include "search/ResultList.h"
 
 #include "common/DisposeAside.h"
-
+#include "common/Fonts.h"
 #include "data/Recordset.h"
 #include "data/SharedConnection.h"
 #include "state/WindowState.h"
@@ -73,9 +73,12 @@ void fillresultlist(WindowState& state, Recordset& rs, ResultRows& list)
 
 #include "common/RowList.h"
 
+ListRows::ListRows(RowList* list) : list_(list), flowing_(list->font()) {}
+
 void ListRows::clear()
 {
     changed();
+    setColumns(false);
     list_->clear();
 }
 
@@ -88,7 +91,15 @@ void ListRows::addRow(const QString& text)
 void ListRows::setRows(const QStringList& rows)
 {
     changed();
+    setColumns(false);
     list_->setRows(rows);
+}
+
+void ListRows::setColumns(bool columns)
+{
+    const QFont font = columns ? fonts::fixedSong(9) : flowing_;
+    if (list_->font() != font)
+        list_->setFont(font);
 }
 
 int ListRows::count() const

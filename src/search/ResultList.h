@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFont>
 #include <QString>
 #include <QStringList>
 
@@ -17,6 +18,10 @@ public:
     // All rows at once (one update of the list).
     virtual void setRows(const QStringList& rows) = 0;
     virtual int count() const = 0;
+    // Rows laid out in columns by blanks (a title padded to a width, then its place)
+    // line up only in a font whose Chinese characters are two Latin ones wide. Rows set
+    // anew flow in the list's own font again.
+    virtual void setColumns(bool) {}
 
     // How often the rows have changed: an answer read for rows since replaced is
     // not shown.
@@ -56,12 +61,14 @@ class RowList;
 // The result list `datalist2` as rows.
 class ListRows : public ResultRows {
 public:
-    explicit ListRows(RowList* list) : list_(list) {}
+    explicit ListRows(RowList* list);
     void clear() override;
     void addRow(const QString& text) override;
     void setRows(const QStringList& rows) override;
     int count() const override;
+    void setColumns(bool columns) override;
 
 private:
     RowList* list_;
+    QFont flowing_;  // the list's own font
 };

@@ -16,7 +16,9 @@
 #include "tree/DirectoryTree.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QLineEdit>
+#include <QSet>
 #include <gtest/gtest.h>
 
 namespace {
@@ -70,13 +72,26 @@ TEST_F(Batch, EveryKeywordMustMatchAndEachGetsItsOwnTree)
     // With the place of each record.
     state().locationchoice = "v";
     runBatch("select order");
-    // 27 bytes: cut to 25, "..", three blanks, the place.
-    EXPECT_EQ(rows().value(0), "SELECT 查询与 ORDER BY 排..   技术\\数据库系统开发入门");
+    // 27 bytes: cut to 23, "..", blanks to byte 28, the place.
+    EXPECT_EQ(rows().value(0), "SELECT 查询与 ORDER BY ..   技术\\数据库系统开发入门");
 
     // Title or page text: more records hold both.
     state().fieldchoice = "a";
     runBatch("select order");
-    EXPECT_GT(rows().size(), 1);
+    ASSERT_GT(rows().size(), 1);
+    // The places line up in a column, whatever the titles hold (Chinese, Latin, cut).
+    auto* list = window->findChild<RowList*>(ctl::resultList.name());
+    const QFontMetrics metrics(list->font());
+    QSet<int> columns;
+    int placed = 0;
+    for (const QString& row : rows()) {
+        if (row.contains("   ")) {  // (a record outside the catalogue has no place)
+            columns << metrics.horizontalAdvance(row.left(row.lastIndexOf("   ") + 3));
+            ++placed;
+        }
+    }
+    EXPECT_GE(placed, 2);
+    EXPECT_EQ(columns.size(), 1) << rows().join('\n').toStdString();
 
     // The second keyword's own hits, as a tree of centers and records.
     userinput::click(child(ctl::batchKeywordOptions[1]));
@@ -87,6 +102,16 @@ TEST_F(Batch, EveryKeywordMustMatchAndEachGetsItsOwnTree)
     ASSERT_GE(tree->count(), 2);
     EXPECT_TRUE(tree->text(1).contains("包含 order 条数：")) << tree->text(1).toStdString();
     EXPECT_TRUE(tree->key(2).startsWith("n"));
+    for (int n = 1; n <= tree->count(); ++n) {  // every center's group opens unfolded, the first too
+        if (tree->key(n).startsWith("a")) {
+            EXPECT_TRUE(tree->isExpanded(n)) << tree->text(n).toStdString();
+        }
+    }
+
+    // Rows without places flow in the list's own font again.
+    state().locationchoice = "n";
+    runBatch("select order");
+    EXPECT_EQ(list->font(), child(ctl::searchBox)->font());
 
     // Back to the query center: its panels, none of the batch's.
     userinput::click(child(ctl::batchBack));
@@ -104,12 +129,14 @@ TEST(CategoryPaths, PlacesAndTheByteWidthCut)
     EXPECT_EQ(categorypaths::of("10121035001102"), "技术\\控件\\Data");
     EXPECT_EQ(categorypaths::of("101210350054"), "");
     EXPECT_EQ(categorypaths::of("99999999"), "");
-    // 30 bytes: cut to at most 25 bytes, "..", three blanks.
+    // Every place begins at byte 28: a longer title is cut to at most 23 bytes, "..",
+    // then blanks (three, or four after a Chinese character that did not fit).
     const QString title = "数据库" + QString(24, 'x');  // 6 + 24 bytes
-    EXPECT_EQ(categorypaths::rowWithPlace(title, "P"), "数据库" + QString(19, 'x') + "..   P");
-    const QString wide = QString(15, QChar(0x6570));  // 30 bytes of Chinese: 12 characters fit
-    EXPECT_EQ(categorypaths::rowWithPlace(wide, "P"), QString(12, QChar(0x6570)) + "..   P");
+    EXPECT_EQ(categorypaths::rowWithPlace(title, "P"), "数据库" + QString(17, 'x') + "..   P");
+    const QString wide = QString(15, QChar(0x6570));  // 30 bytes of Chinese: 11 characters fit
+    EXPECT_EQ(categorypaths::rowWithPlace(wide, "P"), QString(11, QChar(0x6570)) + "..    P");
     EXPECT_EQ(categorypaths::rowWithPlace("ab", "P"), "ab" + QString(26, ' ') + "P");
+    EXPECT_EQ(categorypaths::rowWithPlace(QString(25, 'y'), "P"), QString(25, 'y') + "   P");
 }
 
 TEST(BatchKeywords, SplitByBlanksAndCommas)
