@@ -1,6 +1,8 @@
 #include "common/AccessibleControls.h"
 
 #include <QAccessibleWidget>
+#include <QKeyEvent>
+#include <QPainter>
 #include <QCoreApplication>
 #include <QHash>
 #include <QLabel>
@@ -10,6 +12,7 @@
 #include <QTimer>
 #include <QVariant>
 #include <QWidget>
+#include <algorithm>
 
 namespace accessible {
 
@@ -22,6 +25,7 @@ struct Mark {
     QAccessible::Role role = QAccessible::NoRole;
     int press = 0;  // 0: none, else Press + 1
     QList<Area> areas;
+    int currentArea = 0;  // the area the keyboard presses
     QVariant value, maximum;
 };
 
@@ -239,6 +243,80 @@ void installOnce()
     Q_UNUSED(installed);
 }
 
+QRect pressedArea(const QWidget* control)
+{
+    const Mark m = markOf(control);
+    return m.areas.isEmpty() ? control->rect() : m.areas.value(m.currentArea).rect;
+}
+
+// The keyboard reaches a marked control as the pointer does: Tab stops at it, Space or
+// Enter presses it, the arrow keys choose among a picture's areas. While it has the
+// focus, a ring drawn over it (or over its area) says so.
+class KeyboardReach : public QObject {
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* control = static_cast<QWidget*>(watched);
+        switch (event->type()) {
+        case QEvent::FocusIn:
+        case QEvent::FocusOut:
+            control->update();
+            break;
+        case QEvent::Paint:
+            if (control->hasFocus()) {
+                paintWithRing(control, event);
+                return true;
+            }
+            break;
+        case QEvent::KeyPress:
+            return keyPress(control, static_cast<QKeyEvent*>(event));
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    // The control paints itself first (every other filter sees the event as usual).
+    void paintWithRing(QWidget* control, QEvent* event)
+    {
+        control->removeEventFilter(this);
+        QCoreApplication::sendEvent(control, event);
+        control->installEventFilter(this);
+        QPainter painter(control);
+        painter.setPen(QPen(control->palette().color(QPalette::Highlight), 2, Qt::DotLine));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(QRectF(pressedArea(control)).adjusted(1, 1, -1, -1));
+    }
+
+    static bool keyPress(QWidget* control, const QKeyEvent* key)
+    {
+        if (key->modifiers() & ~Qt::KeypadModifier)
+            return false;
+        Mark& m = marks()[control];
+        const int step = key->key() == Qt::Key_Left || key->key() == Qt::Key_Up      ? -1
+                         : key->key() == Qt::Key_Right || key->key() == Qt::Key_Down ? 1
+                                                                                     : 0;
+        if (step && !m.areas.isEmpty()) {
+            m.currentArea = (m.currentArea + step + int(m.areas.size())) % int(m.areas.size());
+            control->update();
+            return true;
+        }
+        const bool press = key->key() == Qt::Key_Space || key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+        if (!press || (m.areas.isEmpty() && m.press == 0))
+            return false;
+        click(control, pressedArea(control).center(), m.areas.isEmpty() ? Press(m.press - 1) : Press::Click);
+        return true;
+    }
+};
+
+void reachByKeyboard(QWidget* control)
+{
+    static KeyboardReach* reach = new KeyboardReach;
+    control->setFocusPolicy(Qt::TabFocus);
+    control->installEventFilter(reach);
+}
+
 Mark& mark(QWidget* control)
 {
     installOnce();
@@ -258,19 +336,26 @@ Mark& mark(QWidget* control)
 
 void asButton(QWidget* control, const QString& name, QAccessible::Role role, Press press)
 {
+    const bool marked = isMarked(control);
     Mark& m = mark(control);
     m.role = role;
     m.press = int(press) + 1;
     if (!name.isEmpty())
         control->setAccessibleName(name);
+    if (!marked)
+        reachByKeyboard(control);
 }
 
 void setAreas(QWidget* control, const QString& name, const QList<Area>& areas)
 {
+    const bool marked = isMarked(control);
     Mark& m = mark(control);
     m.role = QAccessible::PageTabList;
     m.areas = areas;
+    m.currentArea = std::clamp(m.currentArea, 0, std::max(0, int(areas.size()) - 1));
     control->setAccessibleName(name);
+    if (!marked)
+        reachByKeyboard(control);
 }
 
 void setValue(QWidget* control, int value, int maximum)

@@ -12,7 +12,9 @@ class QWidget;
 // split into several click areas, a frame whose width shows progress. Such a control
 // gets a role, a name and a press action that delivers a mouse click to the control,
 // so that activating it over the accessibility bus runs the same event filters and
-// handlers as a reader's click. The first control marked installs the interfaces.
+// handlers as a reader's click. The keyboard reaches it too: Tab stops at it, a ring
+// shows it has the focus, Space or Enter presses it (the arrow keys choose among a
+// picture's areas). The first control marked installs the interfaces.
 namespace accessible {
 
 enum class Press { Click, DoubleClick };

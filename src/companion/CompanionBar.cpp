@@ -36,7 +36,7 @@ CompanionBar::CompanionBar(QWidget* parent) : QFrame(parent)
         b->setObjectName(ctl::companionButtons[i].name());
         b->setGeometry(twips::rect(d.left, d.top, d.width, d.height));
         b->setEnabled(d.enabled);
-        b->setFocusPolicy(Qt::NoFocus);
+        b->setFocusPolicy(Qt::TabFocus);  // a click leaves the focus where it was
         connect(b, &QPushButton::clicked, this, [this, i] { emit clicked(i); });
         buttons_[size_t(i)] = b;
     }

@@ -5,6 +5,7 @@
 #include "data/DataFiles.h"
 #include "data/Database.h"
 #include "data/Program.h"
+#include "links/RelatedReferences.h"
 #include "search/ProgressOverlay.h"
 #include "shell/KeyboardWiring.h"
 #include "shell/MainWindow.h"
@@ -61,6 +62,13 @@ protected:
     {
         ASSERT_TRUE(windowdriver::clickRecord(window->tree(), code)) << code.toStdString();
         waitForPage();
+    }
+    // Tab from control to control until `name` has the focus.
+    void tabTo(ctl::Control name)
+    {
+        for (int i = 0; i < 120 && !focusIn(name); ++i)
+            key(Qt::Key_Tab);
+        ASSERT_TRUE(focusIn(name)) << name;
     }
     // The size of the page's first text that has one of its own or the document's.
     double pageTextSize()
@@ -273,13 +281,58 @@ TEST_F(Keyboard, TabGoesThroughTheLeftPaneThenThePage)
     for (size_t i = 0; i < regions.size(); ++i)
         turns += regions[i] > regions[(i + 1) % regions.size()];
     EXPECT_EQ(turns, 1) << order.join(' ').toStdString();
-    for (const ctl::Control name : {ctl::treeCommand, ctl::tree, ctl::pageView})
+    // Every control a reader clicks: the tabs, the logo's group areas, the toolbar's
+    // buttons, the companion buttons and the strip's links among them.
+    std::vector<ctl::Control> stops = {ctl::treeCommand, ctl::tree, ctl::pageView, ctl::groupAreas,
+                                       ctl::auxiliaryBarToggle};
+    for (int i = 0; i < 8; ++i)
+        stops.push_back(ctl::tabs[i]);
+    for (int i = 0; i < 9; ++i)
+        stops.push_back(ctl::toolbarButtons[i]);
+    for (int i = 0; i < 6; ++i)
+        if (child(ctl::companionButtons[i])->isEnabled())
+            stops.push_back(ctl::companionButtons[i]);
+    for (int i = 0; i < window->related().linkCount(); ++i)
+        if (child(ctl::referenceLinks[i])->isVisible())
+            stops.push_back(ctl::referenceLinks[i]);
+    for (const ctl::Control name : stops)
         EXPECT_TRUE(order.contains(name.name())) << name << ": " << order.join(' ').toStdString();
     // Shift+Tab retraces the way.
     key(Qt::Key_Tab);
     key(Qt::Key_Tab);
     key(Qt::Key_Backtab, Qt::ShiftModifier);
     EXPECT_EQ(focus()->objectName(), order.value(1));
+}
+
+// Controls drawn as pictures are pressed from the keyboard as with the mouse: a tab,
+// an area of the logo (the arrow keys choose it), a toolbar button, a companion button.
+TEST_F(Keyboard, PictureControlsArePressedFromTheKeyboard)
+{
+    openNode("101210100001");
+    tabTo(ctl::tabs[3]);  // 实例中心
+    key(Qt::Key_Space);
+    settle();
+    EXPECT_EQ(window->board().caption(ctl::searchPanelTitle), "实例中心");
+
+    tabTo(ctl::groupAreas);  // the first area: 课堂
+    key(Qt::Key_Right);
+    key(Qt::Key_Right);  // the third: 工具
+    key(Qt::Key_Return);
+    settle();
+    EXPECT_EQ(window->state().bargroup, "2");
+
+    window->tabs().selectGroup("0");
+    openNode("101210100001");
+    tabTo(ctl::toolbarButtons[3]);  // 收藏
+    key(Qt::Key_Space);
+    settle();
+    EXPECT_TRUE(window->board().isVisible(ctl::favoritesPanel));
+    key(Qt::Key_Escape);
+
+    tabTo(ctl::companionButtons[1]);  // the page's source code
+    key(Qt::Key_Space);
+    settle();
+    EXPECT_TRUE(child(ctl::sourceText)->isVisible());
 }
 
 }  // namespace
