@@ -38,17 +38,22 @@ KeywordPanel::KeywordPanel(QWidget* parent) : QGroupBox(QStringLiteral("目录�
     setObjectName(ctl::keywordPanel.name());
     resize(twips::toPx(7815), twips::toPx(6645));
     setAutoFillBackground(true);
-    setStyleSheet(QStringLiteral("#%1 { background: #f4f6fa; border: 1px solid #8a98b0; margin-top: 8px; }"
-                                 "#%1::title { color: red; subcontrol-origin: margin; left: 8px; }")
+    // The caption sits on the panel's own background, over its top edge: in a margin
+    // above the panel it would be drawn over the page's heading.
+    setStyleSheet(QStringLiteral("#%1 { background: #f4f6fa; border: 1px solid #8a98b0; }"
+                                 "#%1::title { color: red; background: #f4f6fa; subcontrol-origin: border; "
+                                 "subcontrol-position: top left; left: 8px; padding: 0 3px; }")
                       .arg(ctl::keywordPanel.name()));
 
     text16_ = field(this, ctl::keywordNumber, "序号：", {1155, 300, 2895, 300}, true);
     text17_ = field(this, ctl::keywordFolderName, "目录名称：", {1155, 675, 2895, 300}, true);
+    // Its caption changes with the panel's mode ("关联技术名称："): room for the longest, and
+    // a gap before the box.
     auto* label43 = controls::label(this, ctl::keywordDisplayNameCaption.name(), QStringLiteral("关联显示名称："),
-                                    {60, 1100, 1340, 300});
+                                    {30, 1100, 1500, 300});
     label43->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     // The boxes whose text is saved take no more than the store compares.
-    controls::textBox(this, ctl::keywordDisplayName.name(), {1410, 1080, 2610, 300})->setMaxLength(linkstore::longest);
+    controls::textBox(this, ctl::keywordDisplayName.name(), {1590, 1080, 2430, 300})->setMaxLength(linkstore::longest);
     field(this, ctl::keywordTechnology, "导航关键字：", {5295, 300, 2340, 330}, true);
     text21_ = field(this, ctl::keywordExample, "实例关键字：", {5295, 720, 2340, 330}, true);
     controls::checkBox(this, ctl::keywordMainCheck.name(), QStringLiteral("主关键字"), {4635, 1350, 1500, 255});

@@ -71,7 +71,8 @@ void BatchRetrieval::open()
                  false);
     b.setVisible(ctl::queryCenterCommands, false);
     b.setLeft(ctl::batchPanel, 10);
-    b.setTop(ctl::batchPanel, 90);
+    // Under the search panel's title, which stays with the panel's result list.
+    b.setTop(ctl::batchPanel, b.top(ctl::searchPanel) + b.height(ctl::searchPanelTitle) + 20);
     layOutOptions();
     b.show(ctl::batchPanel);
     if (auto* box = c_.panel->findChild<QLineEdit*>(ctl::batchKeywords.name()))

@@ -137,13 +137,14 @@ void buildIntoLeftPane(QWidget* picture2)
     controls::listBox(report, ctl::reportHistoryList.name(), {60, 1720, 3300, 1300});
     auto* help = new QPlainTextEdit(report);
     help->setObjectName(ctl::reportHelp.name());
-    // Room for its third line wrapped in two.
+    // One paragraph, wrapped where the panel's width ends (lines broken for another
+    // font broke a word in two here).
     help->setGeometry(twips::rect(60, 3060, 3300, 1160));
     help->setFrameShape(QFrame::NoFrame);
     help->document()->setDocumentMargin(2);
     help->setReadOnly(true);
     help->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    help->setPlainText(QStringLiteral("单击“保存当前数据”按钮，可\n以将查询报表临时保存起来，想\n用时单击相应列表项即可。省去查询的等待时间。"));
+    help->setPlainText(QStringLiteral("单击“保存当前数据”按钮，可以将查询报表临时保存起来，想用时单击相应列表项即可。省去查询的等待时间。"));
     controls::button(report, ctl::reportSave.name(), QStringLiteral("保存当前数据"), {60, 4240, 3300, 330}, reportTip);
 
     auto* keywordReport = controls::frame(picture2, ctl::keywordReportPanel.name(), {10, 90, 3465, 1500});

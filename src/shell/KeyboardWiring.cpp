@@ -63,10 +63,12 @@ const std::vector<KeyboardWiring::Shortcut>& KeyboardWiring::shortcuts()
 
 QString KeyboardWiring::helpText()
 {
-    QString text = QStringLiteral("键盘快捷键\n\n");
+    // A table: its columns line up in any font (tab stops did not).
+    QString text = QStringLiteral("<p><b>键盘快捷键</b></p><table cellspacing=\"0\" cellpadding=\"3\">");
     for (const Shortcut& s : shortcuts())
-        text += s.keys + QStringLiteral("\t") + s.description + QLatin1Char('\n');
-    return text;
+        text += QStringLiteral("<tr><td style=\"white-space:nowrap\">%1</td><td>%2</td></tr>")
+                    .arg(s.keys.toHtmlEscaped(), s.description.toHtmlEscaped());
+    return text + QStringLiteral("</table>");
 }
 
 KeyboardWiring::KeyboardWiring(Controls c) : QObject(c.window), c_(std::move(c))

@@ -116,6 +116,7 @@ void TabActions::groupStage(const QString& group)
     c_.yield();
     b.setVisible({ctl::ticker}, true);
     b.setVisible({ctl::searchRowCover}, false);
+    b.setValue(ctl::resultScroller, 0);  // the next view's list starts at its left edge
     b.setVisible({ctl::splitter}, true);
     if (!g2)
         b.setTop({ctl::treeCommand, ctl::listCommand, ctl::historyCommand, ctl::settingsCommand}, 200);

@@ -57,9 +57,13 @@ void WidgetControlBoard::setCaption(ctl::Control control, const QString& caption
         b->setText(caption);
     else if (auto* l = qobject_cast<QLabel*>(w))
         l->setText(caption);
-    else if (auto* e = qobject_cast<QLineEdit*>(w))
+    else if (auto* e = qobject_cast<QLineEdit*>(w)) {
         e->setText(caption);
-    else if (auto* g = qobject_cast<QGroupBox*>(w))
+        // A text given by the program shows from its beginning; one the reader is typing
+        // keeps the cursor where it is.
+        if (!e->hasFocus())
+            e->setCursorPosition(0);
+    } else if (auto* g = qobject_cast<QGroupBox*>(w))
         g->setTitle(caption);
     else if (auto* c = qobject_cast<QComboBox*>(w))
         c->setEditText(caption);

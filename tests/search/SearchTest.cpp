@@ -485,6 +485,18 @@ TEST_F(Search, DirectoryAndListCommands)
     EXPECT_TRUE(window->board().isVisible(ctl::resultScroller));
     EXPECT_EQ(window->board().backColor(ctl::listCommand), SearchPanel::selectedColour());
 
+    // Scrolled sideways, the list starts at its left edge again in the next view.
+    QWidget* scroller = child(ctl::resultScroller);
+    for (int i = 0; i < 3; ++i)
+        userinput::click(scroller, QPoint(scroller->width() - 4, scroller->height() / 2));
+    ASSERT_GT(window->board().value(ctl::resultScroller), 0);
+    ASSERT_LT(window->board().left(ctl::resultList), 0);
+    window->tabs().label1Click(3);  // 实例中心
+    click(ctl::listCommand);
+    EXPECT_EQ(window->board().value(ctl::resultScroller), 0);
+    EXPECT_EQ(window->board().left(ctl::resultList), 0);
+    window->tabs().label1Click(1);
+
     click(ctl::treeCommand);
     EXPECT_EQ(window->state().panelmode, 1);
     EXPECT_TRUE(window->board().isVisible(ctl::tree));

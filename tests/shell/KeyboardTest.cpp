@@ -25,6 +25,8 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTextBlock>
+#include <QTextDocument>
+#include <QTextTable>
 #include "common/RowList.h"
 #include <gtest/gtest.h>
 
@@ -204,6 +206,15 @@ TEST_F(Keyboard, FavoriteBookmarkFindAndHelp)
     dialogs.clearShown();
     key(Qt::Key_F1);
     EXPECT_TRUE(dialogs.lastShown().contains("Ctrl+B")) << dialogs.lastShown().toStdString();
+    // The list is a table of two columns, a row for each shortcut: its columns line up.
+    QTextDocument help;
+    help.setHtml(dialogs.lastShown());
+    QTextTable* table = nullptr;
+    for (QTextFrame* f : help.rootFrame()->childFrames())
+        table = table ? table : qobject_cast<QTextTable*>(f);
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->rows(), int(KeyboardWiring::shortcuts().size()));
+    EXPECT_EQ(table->columns(), 2);
 }
 
 TEST_F(Keyboard, ATextBoxKeepsTheKeysItNeeds)

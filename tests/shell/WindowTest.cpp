@@ -33,6 +33,12 @@
 #include "common/RowList.h"
 #include <QTest>
 #include <QTimer>
+#include <QGroupBox>
+#include <QStyle>
+#include <QStyleOptionGroupBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QLabel>
 #include <gtest/gtest.h>
 
 namespace {
@@ -422,6 +428,51 @@ TEST_F(Window, ControlsShowWhole)
     list5->resize(200, 100);
     const QImage drawn = list5->grab().toImage();
     EXPECT_EQ(QColor(drawn.pixel(100, 90)), QColor(0xC0, 0xC0, 0xFF));
+}
+
+// Panels that lie over other controls leave them whole, and their own captions too.
+TEST_F(Window, PanelsLeaveTheirNeighboursAndCaptionsWhole)
+{
+    // The keyword panel over a page: its caption on its own background, its fields
+    // clear of their captions, a name shown from its beginning.
+    clickTab("0", 1);
+    ASSERT_TRUE(windowdriver::clickRecord(tree(), "1012102100010001"));  // SELECT 查询与 ORDER BY 排序
+    settle();
+    userinput::click(window->findChild<QWidget*>(ctl::technologyKeywordsOpen.name()));
+    settle();
+    auto* panel = window->findChild<QGroupBox*>(ctl::keywordPanel.name());
+    ASSERT_TRUE(panel->isVisible());
+    QStyleOptionGroupBox option;
+    option.initFrom(panel);
+    option.text = panel->title();
+    option.subControls = QStyle::SC_GroupBoxLabel;
+    const QRect caption = panel->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, panel);
+    EXPECT_GE(caption.top(), 0);
+    // The panel's edge is its top row: no band above it is left for the page to show through.
+    const QImage drawn = panel->grab().toImage();
+    EXPECT_EQ(QColor(drawn.pixel(panel->width() - 20, 0)), QColor(0x8a, 0x98, 0xb0));
+    EXPECT_EQ(QColor(drawn.pixel(caption.right() + 6, caption.center().y() + 6)), QColor(0xf4, 0xf6, 0xfa));
+    auto* nameCaption = window->findChild<QLabel*>(ctl::keywordDisplayNameCaption.name());
+    auto* name = window->findChild<QLineEdit*>(ctl::keywordDisplayName.name());
+    for (const char* text : {"关联技术名称：", "关联显示名称："})
+        EXPECT_LE(nameCaption->fontMetrics().horizontalAdvance(QString::fromUtf8(text)), nameCaption->width()) << text;
+    EXPECT_GE(name->geometry().left() - nameCaption->geometry().right(), 4);
+    EXPECT_FALSE(name->text().isEmpty());
+    EXPECT_EQ(name->cursorPosition(), 0);
+
+    // The batch panel under the search panel's title.
+    clickTab("2", 1);
+    userinput::click(window->findChild<QWidget*>(ctl::batchCommand.name()));
+    settle();
+    QWidget* title = window->findChild<QWidget*>(ctl::searchPanelTitle.name());
+    QWidget* batch = window->findChild<QWidget*>(ctl::batchPanel.name());
+    ASSERT_TRUE(batch->isVisible());
+    ASSERT_TRUE(title->isVisible());
+    EXPECT_GE(batch->mapTo(window.get(), QPoint()).y(), title->mapTo(window.get(), QPoint(0, title->height())).y());
+
+    // The report's help is one paragraph that wraps where the panel ends.
+    auto* help = window->findChild<QPlainTextEdit*>(ctl::reportHelp.name());
+    EXPECT_FALSE(help->toPlainText().contains('\n'));
 }
 
 TEST_F(Window, LayoutFollowsTheWindowAndTheSplitter)
