@@ -26,6 +26,7 @@ struct Mark {
     int press = 0;  // 0: none, else Press + 1
     QList<Area> areas;
     int currentArea = 0;  // the area the keyboard presses
+    QRect shown;          // where the control shows, when not its whole rectangle
     QVariant value, maximum;
 };
 
@@ -246,7 +247,9 @@ void installOnce()
 QRect pressedArea(const QWidget* control)
 {
     const Mark m = markOf(control);
-    return m.areas.isEmpty() ? control->rect() : m.areas.value(m.currentArea).rect;
+    if (!m.areas.isEmpty())
+        return m.areas.value(m.currentArea).rect;
+    return m.shown.isValid() ? m.shown : control->rect();
 }
 
 // The keyboard reaches a marked control as the pointer does: Tab stops at it, Space or
@@ -356,6 +359,12 @@ void setAreas(QWidget* control, const QString& name, const QList<Area>& areas)
     control->setAccessibleName(name);
     if (!marked)
         reachByKeyboard(control);
+}
+
+void setShownArea(QWidget* control, QRect area)
+{
+    mark(control).shown = area;
+    control->update();
 }
 
 void setValue(QWidget* control, int value, int maximum)

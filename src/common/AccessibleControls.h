@@ -32,6 +32,11 @@ struct Area {
 };
 void setAreas(QWidget* control, const QString& name, const QList<Area>& areas);
 
+// Where a marked control shows, when that is only part of it (a tab drawn on the
+// banner behind a taller click area): the focus ring goes round that part, and the
+// keyboard presses its middle.
+void setShownArea(QWidget* control, QRect area);
+
 // The control shows a value out of a maximum (a progress bar drawn as a growing
 // frame); readers are told when it changes.
 void setValue(QWidget* control, int value, int maximum);

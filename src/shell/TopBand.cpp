@@ -86,8 +86,13 @@ QList<accessible::Area> TopBand::groupAreas() const
 void TopBand::nameTabs()
 {
     const int group = banner_->property("picture").toInt() - 801;  // banners 801, 802, 803: groups "0", "1", "2"
-    for (int i = 0; i < tabs_.size(); ++i)
-        tabs_.at(i)->setAccessibleName(ResourcePictures::tabCaptions(group).at(i));
+    for (int i = 0; i < tabs_.size(); ++i) {
+        QLabel* tab = tabs_.at(i);
+        tab->setAccessibleName(ResourcePictures::tabCaptions(group).at(i));
+        // The group's banner draws its tabs at a height of its own within the click areas.
+        const int top = twips::toPx(ResourcePictures::tabTop(group)) - tab->y();
+        accessible::setShownArea(tab, QRect(0, std::max(0, top), tab->width(), twips::toPx(ResourcePictures::tabHeight)));
+    }
 }
 
 bool TopBand::eventFilter(QObject* watched, QEvent* event)
