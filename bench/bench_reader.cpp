@@ -238,68 +238,6 @@ void BM_GuardTicksOneMegabytePage(benchmark::State& state)
 }
 BENCHMARK(BM_GuardTicksOneMegabytePage)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
-// Hostile pages, from loading to a laid-out document: tables nested 3000 deep, lists
-// nested 30 000 deep, 20 000 nested divisions, and a page of 2 000 ordinary tables
-// nested 4 deep each; then, to compare, the same elements side by side: 30 000 list
-// items and 8 000 tables in a row; then the pages a probe of the reader found (each
-// must open within a second): tables in captions 24 deep, a word of a million
-// letters, 50 000 unclosed options, 10 000 nested tables inside a script, a list of
-// 300 000 items, 100 000 links, a style sheet naming /dev/zero, broken table markup.
-void BM_HostilePageLayout(benchmark::State& state)
-{
-    auto nested = [](const QString& open, const QString& close, int depth) {
-        return open.repeated(depth) + "deep" + close.repeated(depth);
-    };
-    QString body;
-    switch (state.range(0)) {
-    case 0: body = nested("<table border=1><tr><td>", "</td></tr></table>", 3000); break;
-    case 1: body = nested("<ul><li>", "</li></ul>", 30000); break;
-    case 2: body = nested("<div style='margin-left:2px'>", "</div>", 20000); break;
-    case 3:
-        for (int i = 0; i < 2000; ++i)
-            body += nested("<table border=1><tr><td>cell", "</td></tr></table>", 4);
-        break;
-    case 4: body = "<ul>" + QString("<li>x</li>").repeated(30000) + "</ul>"; break;
-    case 5: body = QString("<table border=1><tr><td>cell</td></tr></table>").repeated(8000); break;
-    case 6: body = QString("<table><caption><td>c").repeated(24) + "text"; break;
-    case 7: body = "<p>" + QString(1000000, 'w') + "</p>"; break;
-    case 8:
-        body = "<select>";
-        for (int i = 0; i < 50000; ++i)
-            body += QString("<option>o%1").arg(i);
-        break;
-    case 9: body = "<script>" + QString("<table><tr><td>").repeated(10000) + "</script><p>after</p>"; break;
-    case 10:
-        body = "<ul>";
-        for (int i = 0; i < 300000; ++i)
-            body += QString("<li>item %1").arg(i);
-        break;
-    case 11:
-        for (int i = 0; i < 100000; ++i)
-            body += QString("<a href=\"p%1.htm\">link %1</a> ").arg(i);
-        break;
-    case 12: body = "<p>text</p><link rel=\"stylesheet\" href=\"/dev/zero\"><p>more</p>"; break;
-    default: body = "<table>2<r><table><<<TABLE>><TABLE>>2\xa2><TABLE><tbody>rue><<<T"; break;
-    }
-    QTemporaryDir dir;
-    const QString page = dir.path() + "/page.htm";
-    QFile f(page);
-    f.open(QIODevice::WriteOnly);
-    f.write(("<html><head><meta charset=\"utf-8\"></head><body>" + body + "</body></html>").toUtf8());
-    f.close();
-    DocumentView view("WebBrowser1");
-    view.setServedRoot(dir.path());
-    view.resize(900, 700);
-    for (auto _ : state) {
-        QEventLoop loop;
-        QObject::connect(&view, &DocumentView::documentComplete, &loop, &QEventLoop::quit);
-        view.navigate(page);
-        loop.exec();
-        benchmark::DoNotOptimize(view.document()->documentLayout()->documentSize());
-    }
-    state.counters["page_bytes"] = double(f.size());
-}
-BENCHMARK(BM_HostilePageLayout)->DenseRange(0, 13)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 

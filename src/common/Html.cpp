@@ -13,6 +13,10 @@ void DocumentDeleter::operator()(_xmlDoc* doc) const
 
 Document parse(const QString& text)
 {
+    // The parser's tables are set up once, before any thread parses (pages are also
+    // read aside, on other threads).
+    static const bool initialised = (xmlInitParser(), true);
+    Q_UNUSED(initialised);
     const QByteArray utf8 = text.toUtf8();
     // The text is already decoded: a charset the page declares must not decode it again.
     const int options = HTML_PARSE_RECOVER | HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING | HTML_PARSE_NONET |

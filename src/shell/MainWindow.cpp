@@ -48,6 +48,7 @@
 #include "tree/TitleLabelSearch.h"
 #include "tree/TreeInteraction.h"
 #include "viewer/DocumentView.h"
+#include "viewer/LayoutBudget.h"
 #include "viewer/ReadingToolbar.h"
 #include "viewer/RecordOpener.h"
 #include "viewer/TextSize.h"
@@ -95,8 +96,14 @@ MainWindow::MainWindow(Program& program, Dialogs& dialogs, ProgramLauncher& laun
     setObjectName(ctl::mainWindow.name());
     setWindowTitle(title());
     buildControls();
-    for (DocumentView* view : {web1_, web2_, web3_})
+    // Pages are laid out within a budget of time and memory, measured by a helper
+    // process that starts now and is ready by the first page that needs it.
+    layoutBudget_ = std::make_unique<LayoutBudget>(LayoutBudget::helperBesideProgram());
+    layoutBudget_->startHelper();
+    for (DocumentView* view : {web1_, web2_, web3_}) {
         view->setServedRoot(program_.dataRoot());
+        view->setLayoutBudget(layoutBudget_.get());
+    }
     board_ = std::make_unique<WidgetControlBoard>(this);
     board_->setWidth(ctl::mainWindow, 15240);
     board_->setHeight(ctl::mainWindow, 11010);

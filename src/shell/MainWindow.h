@@ -21,6 +21,7 @@ class KeyboardWiring;
 class KeywordMaintenance;
 class Notes;
 class KeywordPanel;
+class LayoutBudget;
 class NotesPanel;
 class Program;
 class ProgramLauncher;
@@ -151,6 +152,7 @@ private:
     QTimer* timer5_ = nullptr;
     QTimer* timer7_ = nullptr;
 
+    std::unique_ptr<LayoutBudget> layoutBudget_;
     std::unique_ptr<FileProblems> fileProblems_;
     std::unique_ptr<WriteFailures> writeFailures_;
     std::unique_ptr<WidgetControlBoard> board_;

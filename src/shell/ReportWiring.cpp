@@ -12,6 +12,7 @@
 
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -38,6 +39,18 @@ ReportWiring::ReportWiring(Controls c)
                   [this] { buildPage(); },
                   [this](const QString& code) { c_.opener.gototree(code, RecordOpener::Opening::ToCollect); },
                   [this](const QString& path) {
+                      // The page the walk has just opened, as the view shows it (in its
+                      // simpler form when its layout would take too long).
+                      if (c_.web1->location() == path) {
+                          // A large page comes aside: the walk waits for it, the window goes on.
+                          if (c_.web1->loadingAside()) {
+                              QEventLoop wait;
+                              QObject::connect(c_.web1, &DocumentView::documentComplete, &wait, &QEventLoop::quit);
+                              QTimer::singleShot(5000, &wait, &QEventLoop::quit);
+                              wait.exec();
+                          }
+                          return c_.web1->plainText();
+                      }
                       QTextDocument page;
                       page.setHtml(pageloader::load(path, c_.dataRoot).html);
                       return page.toPlainText();

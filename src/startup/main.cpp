@@ -7,6 +7,7 @@
 #include "startup/QtTranslations.h"
 #include "startup/QuitSignals.h"
 #include "startup/SingleInstance.h"
+#include "viewer/LayoutBudget.h"
 
 #include <QApplication>
 #include <QDir>
@@ -16,6 +17,10 @@
 
 int main(int argc, char** argv)
 {
+    // Started by the window to lay pages out within a budget: no window of its own.
+    if (argc == 2 && qstrcmp(argv[1], LayoutBudget::measureOption) == 0)
+        return layoutmeasure::serve(argc, argv);
+
     // Options first: --help and --version need no display.
     QStringList arguments;
     for (int i = 0; i < argc; ++i)

@@ -1,19 +1,25 @@
 #include "viewer/DocumentView.h"
 
+#include "viewer/LayoutBudget.h"
 #include "viewer/PageLoader.h"
+#include "viewer/PagePreparation.h"
 #include "viewer/TextRange.h"
 
 #include <QDesktopServices>
 #include <algorithm>
+#include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QImageReader>
 #include <QPainter>
 #include <QScrollBar>
 #include <QTextCursor>
+#include <QThreadPool>
 #include <QTimer>
 #include <QTextDocument>
 #include <QTextBlock>
+#include <future>
 #include <utility>
 
 DocumentView::DocumentView(const QString& name, QWidget* parent) : QTextBrowser(parent)
@@ -25,6 +31,8 @@ DocumentView::DocumentView(const QString& name, QWidget* parent) : QTextBrowser(
     setOpenExternalLinks(false);
     setFrameShape(QFrame::NoFrame);
     connect(this, &QTextBrowser::anchorClicked, this, &DocumentView::followLink);
+    asidePoll_.setInterval(15);
+    connect(&asidePoll_, &QTimer::timeout, this, &DocumentView::pollAside);
 }
 
 void DocumentView::hold(bool on)
@@ -69,12 +77,41 @@ void DocumentView::showEvent(QShowEvent* event)
     QTextBrowser::showEvent(event);
 }
 
+// A large page read aside: the helper prepares and measures it, and its simpler form is
+// made meanwhile, whichever of the two is shown in the end.
+struct DocumentView::Aside {
+    QString where;
+    std::shared_future<LayoutBudget::Result> measured;
+    std::shared_future<LoadedPage> simpler;
+};
+
 void DocumentView::load(const QString& where)
 {
-    const LoadedPage page = pageloader::load(where, servedRoot_);
+    aside_.reset();
+    asidePoll_.stop();
+    if (budget_ && !pageloader::isPicture(where) && QFileInfo(where).size() >= asideFrom &&
+        pageloader::access(where, servedRoot_, pageloader::pageLimit) == pageloader::Access::Served) {
+        loadAside(where);
+        return;
+    }
+    LoadedPage page = pageloader::load(where, servedRoot_);
+    bool simpler = false;
+    if (budget_ && page.found && !page.cheap &&
+        budget_->check(where, servedRoot_, std::max(width(), 400), textScale_) == LayoutBudget::Verdict::TooCostly) {
+        page = pageloader::loadSimplified(where, servedRoot_);
+        simpler = true;
+    }
+    present(where, page);
+    simplified_ = simpler;
+}
+
+void DocumentView::present(const QString& where, const LoadedPage& page)
+{
     base_ = QUrl::fromLocalFile(page.baseFile);
     elementCount_ = page.elementCount;
     loaded_ = false;
+    simplified_ = false;
+    pictureBytes_ = 0;
     document()->setBaseUrl(base_);
     setHtml(page.html);
     if (textScale_ != 1.0)
@@ -85,8 +122,58 @@ void DocumentView::load(const QString& where)
         if (serial != loadSerial_)
             return;  // a later load replaced this one
         loaded_ = true;
+        if (!pendingPlace_.isEmpty())
+            scrollToAnchor(std::exchange(pendingPlace_, QString()));
         emit documentComplete(where);
     });
+}
+
+void DocumentView::loadAside(const QString& where)
+{
+    LoadedPage note;
+    note.baseFile = where;
+    note.found = true;
+    note.html = QStringLiteral("<html><body><p>正在打开此页……</p></body></html>");
+    note.elementCount = 3;
+    present(where, note);
+    ++loadSerial_;  // the note itself completes nothing
+    auto aside = std::make_shared<Aside>();
+    aside->where = where;
+    aside->measured = budget_->measureAside(where, servedRoot_, std::max(width(), 400), textScale_);
+    // On the application's pool, which the program waits for when it ends; nobody
+    // waits for it before then (a page left meanwhile is simply not shown).
+    auto simpler = std::make_shared<std::promise<LoadedPage>>();
+    aside->simpler = simpler->get_future().share();
+    QThreadPool::globalInstance()->start([simpler, where, root = servedRoot_] {
+        simpler->set_value(pageloader::loadSimplified(where, root));
+    });
+    aside_ = aside;
+    asidePoll_.start();
+}
+
+void DocumentView::pollAside()
+{
+    const std::shared_ptr<Aside> aside = aside_;
+    if (!aside || aside->measured.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+        return;
+    const LayoutBudget::Result result = aside->measured.get();
+    if (result.verdict != LayoutBudget::Verdict::Fits &&
+        aside->simpler.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+        return;
+    asidePoll_.stop();
+    aside_.reset();
+    budget_->remember(aside->where, result.verdict);
+    if (result.verdict == LayoutBudget::Verdict::Fits) {
+        LoadedPage page;
+        page.baseFile = aside->where;
+        page.found = true;
+        page.html = result.html;
+        page.elementCount = int(std::min<qsizetype>(result.html.count(QLatin1Char('<')), 1 << 30));
+        present(aside->where, page);
+    } else {
+        present(aside->where, aside->simpler.get());
+        simplified_ = true;
+    }
 }
 
 void DocumentView::setTextScale(double scale)
@@ -143,10 +230,38 @@ QVariant DocumentView::loadResource(int type, const QUrl& name)
     const QByteArray bytes = pageloader::read(resolved.isLocalFile() ? resolved.toLocalFile() : resolved.path(),
                                               servedRoot_, pageloader::resourceLimit);
     if (type == QTextDocument::ImageResource) {
-        const QImage img = QImage::fromData(bytes);
+        const QImage img = picture(bytes);
         return img.isNull() ? QVariant(missingPicture()) : QVariant(img);
     }
+    // A linked style sheet is held to what the page's own may hold: a sheet of
+    // megabytes is no style a page needs, and its rules are matched against every element.
+    if (type == QTextDocument::StyleSheetResource)
+        return QVariant(QString::fromUtf8(bytes).left(pageprep::Bounds{}.styleLength));
     return QVariant(bytes);
+}
+
+QImage DocumentView::picture(const QByteArray& bytes)
+{
+    // A picture is kept no larger than a page shows it; the pictures of one page together
+    // are held to a budget, past which further ones are kept as small previews.
+    constexpr int largest = 2048;
+    constexpr int preview = 256;
+    constexpr qint64 pictureBudget = 160LL * 1024 * 1024;
+    QBuffer buffer;
+    buffer.setData(bytes);
+    QImageReader reader(&buffer);
+    const QSize size = reader.size();
+    if (size.isValid()) {
+        const int most = pictureBytes_ + qint64(std::min(size.width(), largest)) * std::min(size.height(), largest) * 4 >
+                                 pictureBudget
+                             ? preview
+                             : largest;
+        if (size.width() > most || size.height() > most)
+            reader.setScaledSize(size.scaled(most, most, Qt::KeepAspectRatio));
+    }
+    const QImage img = reader.read();
+    pictureBytes_ += img.sizeInBytes();
+    return img;
 }
 
 QImage DocumentView::missingPicture()
@@ -188,14 +303,18 @@ void DocumentView::followLink(const QUrl& url)
     if (target.isLocalFile()) {
         navigate(target.toLocalFile());
         if (target.hasFragment())
-            scrollToAnchor(target.fragment());
+            showPlace(target.fragment());
     }
 }
 
 void DocumentView::showPlace(const QString& fragment)
 {
     ensureLoaded();
-    if (!fragment.isEmpty())
+    if (fragment.isEmpty())
+        return;
+    if (aside_)
+        pendingPlace_ = fragment;  // the page is still being read
+    else
         scrollToAnchor(fragment);
 }
 

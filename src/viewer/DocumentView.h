@@ -2,7 +2,11 @@
 
 #include <QImage>
 #include <QTextBrowser>
+#include <QTimer>
+#include <memory>
 
+class LayoutBudget;
+struct LoadedPage;
 class TextRange;
 
 // The embedded document view: a local page or picture, the "document complete"
@@ -24,6 +28,17 @@ public:
     // While held, the view keeps what it shows; the last location it was given is
     // loaded when it is let go.
     void hold(bool on);
+    // Pages are laid out within the budget: one that would take longer shows in its
+    // simpler form. Without a budget every page is laid out as it is.
+    void setLayoutBudget(LayoutBudget* budget) { budget_ = budget; }
+    // The page shown is the simpler form of its file.
+    bool simplified() const { return simplified_; }
+    // A large page is being read aside: the view shows a note until it comes.
+    bool loadingAside() const { return aside_ != nullptr; }
+    // Shows a page already read and prepared (the layout helper's own view shows so).
+    void present(const QString& where, const LoadedPage& page);
+    // Pages of at least this many bytes are read aside while the window goes on.
+    static constexpr qint64 asideFrom = 512 * 1024;
     QString location() const { return location_; }
     bool loaded() const { return loaded_; }
 
@@ -64,6 +79,7 @@ protected:
 
 private:
     static QImage missingPicture();
+    QImage picture(const QByteArray& bytes);
     void followLink(const QUrl& url);
 
 public:
@@ -72,6 +88,8 @@ public:
 
 private:
     void load(const QString& where);
+    void loadAside(const QString& where);
+    void pollAside();
     void ensureLoaded() const;
     // The document's font becomes the view's font times `scale`; sizes the page sets
     // are multiplied by `factor`.
@@ -91,4 +109,11 @@ private:
     QString heldLocation_;
     QString pending_;
     double textScale_ = 1.0;
+    LayoutBudget* budget_ = nullptr;
+    bool simplified_ = false;
+    struct Aside;
+    std::shared_ptr<Aside> aside_;  // the large page being read aside
+    QTimer asidePoll_;              // looks whether it has come
+    QString pendingPlace_;          // scrolled to once that page is shown
+    qint64 pictureBytes_ = 0;       // of the pictures read for the page shown
 };

@@ -29,7 +29,7 @@ int markword(QTextDocument* page, const QString& word, const QString& openingTag
     // One edit block: the page is laid out once, not after every mark.
     QTextCursor block(page);
     block.beginEditBlock();
-    for (auto m = text.find(folded); m.found(); m = text.find(folded, m.end)) {
+    for (auto m = text.find(folded); m.found() && marks < maxMarks; m = text.find(folded, m.end)) {
         TextRange::between(page, int(m.start), int(m.end)).setBackground(colour);
         ++marks;
     }

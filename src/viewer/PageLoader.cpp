@@ -5,9 +5,11 @@
 #include "common/ErrorLog.h"
 #include "common/TextCodec.h"
 #include "viewer/PagePreparation.h"
+#include "viewer/SimplePage.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <QImageReader>
 #include <QRegularExpression>
 #include <QStringDecoder>
 #include <QUrl>
@@ -121,6 +123,9 @@ LoadedPage load(const QString& path, const QString& root)
         page.html = QStringLiteral("<html><body style=\"margin:0\"><img src=\"%1\"></body></html>")
                         .arg(QUrl::fromLocalFile(path).toString().toHtmlEscaped());
         page.elementCount = 3;
+        // A picture of common size is read at once; a huge one is measured first.
+        const QSize size = QImageReader(path).size();
+        page.cheap = size.isValid() && qint64(size.width()) * size.height() <= 16 * 1024 * 1024;
         return page;
     }
     QString text = decode(bytes);
@@ -131,6 +136,27 @@ LoadedPage load(const QString& path, const QString& root)
     pageprep::Prepared prepared = pageprep::prepare(text);
     page.html = std::move(prepared.html);
     page.elementCount = prepared.elements;
+    page.cheap = prepared.cheap;
+    return page;
+}
+
+LoadedPage loadSimplified(const QString& path, const QString& root)
+{
+    LoadedPage page;
+    page.baseFile = path;
+    page.found = true;
+    if (isPicture(path)) {
+        page.html = QStringLiteral("<html><body><p>%1</p></body></html>")
+                        .arg(QStringLiteral("这张图片太大，无法及时显示：%1").arg(path.toHtmlEscaped()));
+    } else {
+        QString text = decode(read(path, root, pageLimit));
+        const qsizetype nul = text.indexOf(QChar(0));
+        if (nul >= 0)
+            text.truncate(nul);
+        page.html = simplepage::of(text, simplepage::simplifiedNote());
+    }
+    page.elementCount = int(page.html.count(QLatin1Char('<')));
+    page.cheap = true;
     return page;
 }
 

@@ -11,6 +11,9 @@ struct LoadedPage {
     QString baseFile;   // the file the page's relative links resolve against
     bool found = false;
     int elementCount = 0;
+    // Small and plain (no tables, pictures or style): it lays out at once in any view,
+    // and needs no measuring first.
+    bool cheap = false;
 };
 
 namespace pageloader {
@@ -34,5 +37,7 @@ Access access(const QString& path, const QString& root, qint64 limit);
 QByteArray read(const QString& path, const QString& root, qint64 limit, Access* result = nullptr);
 
 LoadedPage load(const QString& path, const QString& root = {});
+// The page in its simpler form (viewer/SimplePage), under a note that says so.
+LoadedPage loadSimplified(const QString& path, const QString& root = {});
 
 }  // namespace pageloader

@@ -8,6 +8,7 @@
 
 #include <libxml/tree.h>
 
+#include <algorithm>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -715,6 +716,14 @@ private:
             openSynthetic();
         for (QChar c : t) {
             const char16_t u = c.unicode();
+            // Letters carry a few combining marks; a pile of them is no text (the layout
+            // of one letter under a million would take minutes).
+            if (c.isMark()) {
+                if (++marks_ > b_.marks)
+                    continue;
+            } else {
+                marks_ = 0;
+            }
             // A place where a line may break: a blank, a dash, or a wide character.
             if (c.isSpace() || u == '-' || u == '/' || u == breakOpportunity || u >= 0x2E80)
                 run_ = 0;
@@ -767,6 +776,7 @@ private:
     int blockChars_ = 0;
     int run_ = 0;
     int flatLines_ = 0;
+    int marks_ = 0;
     bool atLineStart_ = true;
     Kinds& kinds_;
     std::vector<Frame> frames_;
@@ -786,7 +796,24 @@ Prepared prepare(const QString& page, const Bounds& bounds)
     w.body(doc);
     for (Node* n : trash)
         xmlFreeNode(n);
-    return w.result();
+    Prepared prepared = w.result();
+    prepared.cheap = isCheap(prepared.html);
+    return prepared;
+}
+
+bool isCheap(const QString& html)
+{
+    // What the layout's cost grows with beyond the text: cells (and cells spanning
+    // others above all), pictures, style sheets and many styled elements. (Text holds
+    // none of these: its "<" is written escaped.)
+    if (html.size() > 128 * 1024)
+        return false;
+    static const QLatin1String never[] = {QLatin1String("<img"), QLatin1String("<style"), QLatin1String("<link"),
+                                          QLatin1String("colspan="), QLatin1String("rowspan=")};
+    if (std::any_of(std::begin(never), std::end(never), [&](QLatin1String s) { return html.contains(s); }))
+        return false;
+    return html.count(QLatin1String("<td")) + html.count(QLatin1String("<th")) <= 2000 &&
+           html.count(QLatin1String(" style=")) <= 200;
 }
 
 }  // namespace pageprep

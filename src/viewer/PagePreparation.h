@@ -21,11 +21,13 @@ struct Bounds {
     int styleLength = 65536;  // characters of style sheets
     int blockChars = 4096;  // characters of a paragraph; longer ones go on as another of their kind
     int flatLines = 2000;   // line breaks left where elements were left out; then the text flows
+    int marks = 8;          // combining marks on one letter; further ones are left out
 };
 
 struct Prepared {
     QString html;
     int elements = 0;  // elements of the page as the view builds them
+    bool cheap = false;  // isCheap
 };
 
 // Never fails: text is kept in reading order whatever is left out around it. Scripts
@@ -33,6 +35,10 @@ struct Prepared {
 // sheets stay style sheets; links, pictures, anchors and the classes that mark source
 // paragraphs stay.
 Prepared prepare(const QString& page, const Bounds& bounds = {});
+
+// A prepared page whose layout costs little in any view: small, with few cells, none
+// spanning others, no pictures, no style sheets and few styled elements.
+bool isCheap(const QString& preparedHtml);
 
 // Elements left out with their content (scripts, embedded documents, the head).
 bool isLeftOut(const QString& elementName);

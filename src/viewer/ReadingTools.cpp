@@ -101,7 +101,8 @@ void ReadingTools::find()
         return;
     if (++state_.findcolorstep > 15)
         state_.findcolorstep = 1;
-    viewer::markword(hooks_.currentDocument(), *word, findColour(state_.findcolorstep));
+    if (viewer::markword(hooks_.currentDocument(), *word, findColour(state_.findcolorstep)) >= viewer::maxMarks)
+        dialogs_.inform(QStringLiteral("“%1”在此页出现太多次，只标记了前 %2 处。").arg(*word).arg(viewer::maxMarks));
     if (board_.isChecked(ctl::markOptions[0])) {
         hooks_.scrollDocument(0, 2000000);
         hooks_.scrollDocument(0, -2000000);

@@ -1,0 +1,342 @@
+#include "viewer/LayoutBudget.h"
+
+#include "common/ErrorLog.h"
+#include "viewer/DocumentView.h"
+#include "viewer/PageLoader.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QImage>
+#include <QProcess>
+#include <QTextDocument>
+#include <QUrl>
+
+#include <libxml/xmlerror.h>
+#include <sys/resource.h>
+
+#include <chrono>
+#include <cstdio>
+#include <iostream>
+#include <string>
+
+namespace {
+
+constexpr int startMs = 3000;  // a helper that is starting has this long to be ready
+constexpr int givenUpAfter = 3; // helpers that would not start, before the budget gives up
+
+}  // namespace
+
+struct LayoutBudget::Request {
+    QString path;
+    QString root;
+    int width = 0;
+    double scale = 1.0;
+    bool aside = false;
+    std::promise<Result> answer;
+};
+
+// The helper process, spoken to with blocking reads from the budget's thread.
+class LayoutBudget::Helper {
+public:
+    explicit Helper(QString program) : program_(std::move(program)) {}
+    ~Helper() { stop(); }
+
+    bool givenUp() const { return failedStarts_ >= givenUpAfter; }
+
+    void start()
+    {
+        if (process_ || givenUp())
+            return;
+        process_ = std::make_unique<QProcess>();
+        process_->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        ready_ = false;
+        process_->start(program_, {QString::fromLatin1(measureOption)});
+    }
+
+    bool ready()
+    {
+        if (ready_)
+            return true;
+        start();
+        if (!process_)
+            return false;
+        const QByteArray line = readLine(startMs);
+        if (line.trimmed() == "ready") {
+            ready_ = true;
+            failedStarts_ = 0;
+            return true;
+        }
+        stop();
+        if (++failedStarts_ == givenUpAfter)
+            errorlog::report(QStringLiteral("页面排版"), QStringLiteral("the layout helper does not start: %1").arg(program_));
+        return false;
+    }
+
+    Result measure(const Request& r)
+    {
+        if (!ready())
+            return {};
+        QElapsedTimer waited;
+        waited.start();
+        const int deadline = r.aside ? asideDeadlineMs : deadlineMs;
+        process_->write(QByteArray::number(r.width) + ' ' + QByteArray::number(r.scale, 'g', 6) + ' ' +
+                        (r.aside ? "1 " : "0 ") + QUrl::toPercentEncoding(r.root) + ' ' +
+                        QUrl::toPercentEncoding(r.path) + '\n');
+        const QList<QByteArray> answer = readLine(deadline).trimmed().split(' ');
+        Result result;
+        if (answer.size() == 4 && answer.at(0) == "fits" && answer.at(2).toInt() <= layoutMs) {
+            const qint64 bytes = answer.at(3).toLongLong();
+            const QByteArray html = read(bytes, deadline - int(waited.elapsed()) + 200);
+            if (html.size() == bytes) {
+                result.verdict = Verdict::Fits;
+                result.html = QString::fromUtf8(html);
+            }
+        }
+        if (result.verdict != Verdict::Fits) {
+            // Killed mid-layout, or it ran out of memory: a fresh one starts at once, so
+            // that it is ready by the next page.
+            result.verdict = Verdict::TooCostly;
+            errorlog::report(QStringLiteral("页面排版"),
+                             QStringLiteral("%1 is not laid out within %2 ms and %3 MB: it is shown simplified")
+                                 .arg(r.path)
+                                 .arg(deadline)
+                                 .arg(helperDataBytes >> 20));
+            stop();
+            start();
+        }
+        return result;
+    }
+
+    void stop()
+    {
+        if (!process_)
+            return;
+        process_->kill();
+        process_->waitForFinished(1000);
+        process_.reset();
+        ready_ = false;
+    }
+
+private:
+    QByteArray readLine(int waitMs)
+    {
+        QElapsedTimer waited;
+        waited.start();
+        while (!process_->canReadLine() && process_->state() != QProcess::NotRunning && waited.elapsed() < waitMs)
+            process_->waitForReadyRead(int(std::max<qint64>(1, waitMs - waited.elapsed())));
+        return process_->canReadLine() ? process_->readLine() : QByteArray();
+    }
+
+    QByteArray read(qint64 bytes, int waitMs)
+    {
+        QByteArray out;
+        QElapsedTimer waited;
+        waited.start();
+        while (out.size() < bytes && waited.elapsed() < waitMs) {
+            out += process_->read(bytes - out.size());
+            if (out.size() < bytes && !process_->waitForReadyRead(int(std::max<qint64>(1, waitMs - waited.elapsed()))))
+                break;
+        }
+        return out;
+    }
+
+    QString program_;
+    std::unique_ptr<QProcess> process_;
+    bool ready_ = false;
+    int failedStarts_ = 0;
+};
+
+LayoutBudget::LayoutBudget(QString helper) : program_(std::move(helper))
+{
+    if (!program_.isEmpty())
+        thread_ = std::thread([this] { serveRequests(); });
+}
+
+LayoutBudget::~LayoutBudget()
+{
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    wake_.notify_all();
+    if (thread_.joinable())
+        thread_.join();
+}
+
+QString LayoutBudget::helperBesideProgram()
+{
+    const QString given = qEnvironmentVariable("ORLUNE_PAGE_LAYOUT_HELPER");
+    if (!given.isEmpty())
+        return given;
+    const QString beside = QCoreApplication::applicationDirPath() + QStringLiteral("/orlune");
+    return QFileInfo(beside).isExecutable() ? beside : QString();
+}
+
+QString LayoutBudget::keyOf(const QString& path)
+{
+    const QFileInfo info(path);
+    return info.absoluteFilePath() + QLatin1Char('|') + QString::number(info.size()) + QLatin1Char('|') +
+           QString::number(info.lastModified().toMSecsSinceEpoch());
+}
+
+void LayoutBudget::startHelper()
+{
+    {
+        std::lock_guard lock(mutex_);
+        startWanted_ = true;
+    }
+    wake_.notify_all();
+}
+
+void LayoutBudget::warmUp()
+{
+    if (program_.isEmpty())
+        return;
+    // An empty request: the helper has started once it is answered.
+    enqueue(QString(), QString(), 0, 1.0, false).wait();
+}
+
+void LayoutBudget::forget()
+{
+    verdicts_.clear();
+}
+
+void LayoutBudget::remember(const QString& path, Verdict verdict)
+{
+    if (verdict != Verdict::Unknown)
+        verdicts_.insert(keyOf(path), verdict);
+}
+
+std::shared_future<LayoutBudget::Result> LayoutBudget::enqueue(const QString& path, const QString& servedRoot, int width,
+                                                               double scale, bool aside)
+{
+    auto r = std::make_shared<Request>();
+    r->path = path;
+    r->root = servedRoot;
+    r->width = width;
+    r->scale = scale;
+    r->aside = aside;
+    std::shared_future<Result> answer = r->answer.get_future().share();
+    if (program_.isEmpty()) {
+        r->answer.set_value({});
+        return answer;
+    }
+    {
+        std::lock_guard lock(mutex_);
+        queue_.push_back(std::move(r));
+    }
+    wake_.notify_all();
+    return answer;
+}
+
+LayoutBudget::Verdict LayoutBudget::check(const QString& path, const QString& servedRoot, int width, double scale)
+{
+    const QString key = keyOf(path);
+    if (const auto it = verdicts_.constFind(key); it != verdicts_.constEnd())
+        return *it;
+    const Verdict verdict = enqueue(path, servedRoot, width, scale, false).get().verdict;
+    if (verdict != Verdict::Unknown)
+        verdicts_.insert(key, verdict);
+    return verdict;
+}
+
+std::shared_future<LayoutBudget::Result> LayoutBudget::measureAside(const QString& path, const QString& servedRoot,
+                                                                    int width, double scale)
+{
+    // A page found too costly before is not measured again.
+    if (verdicts_.value(keyOf(path)) == Verdict::TooCostly) {
+        std::promise<Result> known;
+        known.set_value({Verdict::TooCostly, QString()});
+        return known.get_future().share();
+    }
+    return enqueue(path, servedRoot, width, scale, true);
+}
+
+void LayoutBudget::serveRequests()
+{
+    Helper helper(program_);
+    for (;;) {
+        std::shared_ptr<Request> r;
+        bool startNow = false;
+        {
+            std::unique_lock lock(mutex_);
+            wake_.wait(lock, [this] { return stopping_ || startWanted_ || !queue_.empty(); });
+            if (stopping_)
+                break;
+            startNow = std::exchange(startWanted_, false);
+            if (!queue_.empty()) {
+                r = std::move(queue_.front());
+                queue_.pop_front();
+            }
+        }
+        if (startNow)
+            helper.start();
+        if (!r)
+            continue;
+        if (r->path.isEmpty()) {
+            helper.ready();
+            r->answer.set_value({});
+        } else {
+            r->answer.set_value(helper.measure(*r));
+        }
+    }
+    // Whoever still waits is answered.
+    std::lock_guard lock(mutex_);
+    for (const auto& r : queue_)
+        r->answer.set_value({});
+    queue_.clear();
+}
+
+namespace layoutmeasure {
+
+namespace {
+void quiet(void*, const char*, ...) {}
+}  // namespace
+
+int serve(int argc, char** argv)
+{
+    // The budget's memory: a page that needs more fails here, never in the reader.
+    const rlimit data{rlim_t(LayoutBudget::helperDataBytes), rlim_t(LayoutBudget::helperDataBytes)};
+    setrlimit(RLIMIT_DATA, &data);
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // A page that fails for want of memory is answered by no answer; the parser need
+    // not say so on the reader's terminal.
+    xmlSetGenericErrorFunc(nullptr, quiet);
+    QApplication app(argc, argv);
+    DocumentView view(QStringLiteral("measure"));
+    QImage screen;
+    std::cout << "ready" << std::endl;
+    std::string line;
+    while (std::getline(std::cin, line)) {
+        const QList<QByteArray> parts = QByteArray::fromStdString(line).split(' ');
+        if (parts.size() != 5)
+            continue;
+        const QString root = QUrl::fromPercentEncoding(parts.at(3));
+        const QString path = QUrl::fromPercentEncoding(parts.at(4));
+        view.resize(std::max(100, parts.at(0).toInt()), 600);
+        view.setServedRoot(root);
+        view.setTextScale(parts.at(1).toDouble());
+        QElapsedTimer took;
+        took.start();
+        const LoadedPage page = pageloader::load(path, root);
+        const qint64 prepared = took.restart();
+        view.present(path, page);
+        view.document()->documentLayout()->documentSize();
+        // The first screen is painted too: pictures are read when they are drawn.
+        if (screen.size() != view.viewport()->size())
+            screen = QImage(view.viewport()->size(), QImage::Format_ARGB32_Premultiplied);
+        view.viewport()->render(&screen);
+        const qint64 laidOut = took.elapsed();
+        const QByteArray html = parts.at(2) == "1" ? page.html.toUtf8() : QByteArray();
+        std::cout << "fits " << prepared << ' ' << laidOut << ' ' << html.size() << '\n';
+        std::cout.write(html.constData(), html.size());
+        std::cout.flush();
+    }
+    return 0;
+}
+
+}  // namespace layoutmeasure

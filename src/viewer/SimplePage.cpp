@@ -1,0 +1,235 @@
+#include "viewer/SimplePage.h"
+
+#include "viewer/PagePreparation.h"
+
+#include <QSet>
+
+#include <libxml/HTMLparser.h>
+
+#include <algorithm>
+#include <vector>
+
+namespace simplepage {
+
+QString simplifiedNote()
+{
+    return QStringLiteral("此页的版面太复杂，无法及时排好，现以简化形式显示：只有标题、文字和代码。");
+}
+
+namespace {
+
+enum class Block { None, Paragraph, Heading, Code };
+
+struct Kind {
+    Block block = Block::None;
+    int level = 0;        // of a heading
+    bool leftOut = false; // with its content
+};
+
+Kind kindOf(const QString& name)
+{
+    static const QSet<QString> paragraphs = {
+        "p",    "div",     "li",      "dt",      "dd",     "tr",      "table",    "ul",      "ol",       "dl",
+        "blockquote", "address", "center", "caption", "section", "article", "header", "footer", "nav", "aside",
+        "figure", "figcaption", "main", "form", "fieldset", "legend", "details", "summary", "menu", "dir", "option",
+        "body", "html", "br", "hr"};
+    static const QSet<QString> code = {"pre", "listing", "xmp", "plaintext", "textarea"};
+    Kind k;
+    if (pageprep::isLeftOut(name)) {
+        k.leftOut = true;
+    } else if (name.size() == 2 && name.at(0) == QLatin1Char('h') && name.at(1) >= QLatin1Char('1') &&
+               name.at(1) <= QLatin1Char('6')) {
+        k.block = Block::Heading;
+        k.level = name.at(1).digitValue();
+    } else if (code.contains(name)) {
+        k.block = Block::Code;
+    } else if (paragraphs.contains(name)) {
+        k.block = Block::Paragraph;
+    }
+    return k;
+}
+
+// Gathers the page's text block by block as the parser streams it: no tree is built,
+// so a page of millions of elements costs no more memory than its depth.
+class Writer {
+public:
+    explicit Writer(const Bounds& b) : b_(b) {}
+
+    void note(const QString& text)
+    {
+        out_ += QStringLiteral("<p style=\"background:#fff4d6; color:#6b4a00\">") + text.toHtmlEscaped() +
+                QStringLiteral("</p>");
+    }
+
+    bool full() const { return chars_ >= b_.characters || blocks_ >= b_.blocks || elements_ >= b_.elements; }
+
+    void start(const char* rawName, const xmlChar** attributes)
+    {
+        ++elements_;
+        const QString name = QString::fromUtf8(rawName).toLower();
+        const Kind k = kindOf(name);
+        open_.push_back(k);
+        if (skipping_ > 0 || k.leftOut) {
+            ++skipping_;
+            return;
+        }
+        if (name == QLatin1String("td") || name == QLatin1String("th"))
+            text(QStringLiteral(" "));
+        if (k.block != Block::None)
+            endBlock();
+        if (k.block == Block::Heading || k.block == Block::Code)
+            want_ = k;
+        if (k.block == Block::Code)
+            ++codeDepth_;
+        if (name == QLatin1String("img")) {
+            for (const xmlChar** a = attributes; a && a[0]; a += 2)
+                if (qstricmp(reinterpret_cast<const char*>(a[0]), "alt") == 0 && a[1])
+                    text(QString::fromUtf8(reinterpret_cast<const char*>(a[1])));
+        }
+    }
+
+    void end()
+    {
+        if (open_.empty())
+            return;
+        const Kind k = open_.back();
+        open_.pop_back();
+        if (skipping_ > 0) {
+            --skipping_;
+            return;
+        }
+        if (k.block != Block::None)
+            endBlock();
+        if (k.block == Block::Code)
+            --codeDepth_;
+    }
+
+    void characters(const char* bytes, int length)
+    {
+        if (skipping_ == 0)
+            text(QString::fromUtf8(bytes, length));
+    }
+
+    QString result()
+    {
+        endBlock();
+        if (full())
+            note(QStringLiteral("此页太长，后面的内容没有显示。"));
+        return QStringLiteral("<html><head><meta charset=\"utf-8\"></head><body>") + out_ +
+               QStringLiteral("</body></html>");
+    }
+
+private:
+    void text(const QString& t)
+    {
+        for (QChar c : t) {
+            if (full())
+                return;
+            const char16_t u = c.unicode();
+            if (codeDepth_ > 0 && (u == '\n' || u == '\r')) {
+                if (u == '\r')
+                    continue;
+                if (++codeLines_ > b_.codeLines) {
+                    chars_ = b_.characters;  // the listings are full: the page ends here
+                    return;
+                }
+                current_ += QLatin1Char('\n');
+                run_ = 0;
+                continue;
+            }
+            if (c.isMark()) {
+                if (++marks_ > b_.marks)
+                    continue;
+            } else {
+                marks_ = 0;
+            }
+            if (c.isSpace()) {
+                if (codeDepth_ == 0 && (current_.isEmpty() || current_.back() == QLatin1Char(' ')))
+                    continue;  // blanks run together, as the view would show them
+                current_ += codeDepth_ > 0 ? c : QChar(u' ');
+                run_ = 0;
+            } else {
+                if (++run_ >= b_.textRun) {
+                    current_ += QChar(pageprep::breakOpportunity);
+                    run_ = 0;
+                }
+                current_ += c;
+            }
+            ++chars_;
+        }
+    }
+
+    void endBlock()
+    {
+        const bool code = want_.block == Block::Code;
+        const QString body = code ? current_ : current_.trimmed();
+        if (!body.trimmed().isEmpty()) {
+            const QString escaped = body.toHtmlEscaped();
+            if (want_.block == Block::Heading) {
+                const QString tag = QStringLiteral("h%1").arg(want_.level);
+                out_ += QLatin1Char('<') + tag + QLatin1Char('>') + escaped + QStringLiteral("</") + tag + QLatin1Char('>');
+            } else if (code) {
+                out_ += QStringLiteral("<pre>") + escaped + QStringLiteral("</pre>");
+            } else {
+                out_ += QStringLiteral("<p>") + escaped + QStringLiteral("</p>");
+            }
+            ++blocks_;
+        }
+        current_.clear();
+        run_ = 0;
+        want_ = codeDepth_ > 0 ? Kind{Block::Code} : Kind{};
+    }
+
+    const Bounds& b_;
+    QString out_;
+    QString current_;   // the text of the block being gathered
+    Kind want_;         // what it becomes
+    std::vector<Kind> open_;
+    int skipping_ = 0;  // inside an element left out with its content
+    int chars_ = 0;
+    int blocks_ = 0;
+    int elements_ = 0;
+    int codeLines_ = 0;
+    int codeDepth_ = 0;
+    int run_ = 0;
+    int marks_ = 0;
+};
+
+Writer& writer(void* context)
+{
+    return *static_cast<Writer*>(context);
+}
+
+}  // namespace
+
+QString of(const QString& page, const QString& note, const Bounds& bounds)
+{
+    Writer w(bounds);
+    w.note(note);
+    htmlSAXHandler sax{};
+    sax.startElement = [](void* c, const xmlChar* name, const xmlChar** attributes) {
+        writer(c).start(reinterpret_cast<const char*>(name), attributes);
+    };
+    sax.endElement = [](void* c, const xmlChar*) { writer(c).end(); };
+    sax.characters = [](void* c, const xmlChar* text, int length) {
+        writer(c).characters(reinterpret_cast<const char*>(text), length);
+    };
+    sax.cdataBlock = sax.characters;
+    const QByteArray utf8 = page.toUtf8();
+    htmlParserCtxtPtr parser =
+        htmlCreatePushParserCtxt(&sax, &w, nullptr, 0, nullptr, XML_CHAR_ENCODING_UTF8);
+    if (parser) {
+        htmlCtxtUseOptions(parser, HTML_PARSE_RECOVER | HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING | HTML_PARSE_NONET |
+                                       HTML_PARSE_IGNORE_ENC | HTML_PARSE_NODEFDTD | XML_PARSE_HUGE);
+        // In pieces, so that a full page stops the reading.
+        constexpr qsizetype piece = 64 * 1024;
+        for (qsizetype at = 0; at < utf8.size() && !w.full(); at += piece)
+            htmlParseChunk(parser, utf8.constData() + at, int(std::min(piece, utf8.size() - at)), 0);
+        if (!w.full())
+            htmlParseChunk(parser, nullptr, 0, 1);
+        htmlFreeParserCtxt(parser);
+    }
+    return w.result();
+}
+
+}  // namespace simplepage
