@@ -721,8 +721,8 @@ private:
             if (c.isMark()) {
                 if (++marks_ > b_.marks)
                     continue;
-            } else {
-                marks_ = 0;
+            } else if (!c.isSpace() && u != breakOpportunity) {
+                marks_ = 0;  // (blanks between marks hold no letter for them)
             }
             // A place where a line may break: a blank, a dash, or a wide character.
             if (c.isSpace() || u == '-' || u == '/' || u == breakOpportunity || u >= 0x2E80)

@@ -24,6 +24,7 @@ const pageprep::Bounds small = [] {
     b.styleLength = 256;
     b.blockChars = 64;
     b.flatLines = 4;
+    b.marks = 3;
     return b;
 }();
 }  // namespace

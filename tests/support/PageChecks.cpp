@@ -129,7 +129,14 @@ QString check(const QString& page, const pageprep::Prepared& prepared, const pag
     over("list items", s.listItems, b.listItems);
     over("table rows", s.tableRows, b.tableRows);
     over("text run", s.textRun, b.textRun);
-    const QString seen = visibleText(page);
+    // A letter keeps its first few combining marks (blanks between them hold none).
+    QString seen;
+    int marks = 0;
+    for (QChar c : visibleText(page)) {
+        marks = c.isMark() ? marks + 1 : 0;
+        if (marks <= b.marks)
+            seen += c;
+    }
     const QString shown = shownText(prepared.html);
     // Besides the budget: the head, places made for loose text inside each open table
     // or list, and a paragraph opened again (with its inline elements) at every

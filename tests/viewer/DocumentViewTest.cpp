@@ -160,6 +160,9 @@ TEST(PagePreparation, HostileAndBrokenPagesKeepTheBoundsAndTheirText)
         {"text inside a line break", "<p>a<c:br>b<br>c<table><tbody>d"},
         {"text beside the body", "<p>a</p></body></html><html><td>b</td><p>c"},
         {"a paragraph of 100 000 words", "<p><b>" + QString("word ").repeated(100000) + "</b></p>"},
+        // Shown with its first few marks: a million would take the layout minutes.
+        {"a letter with a million combining marks", "<p>a" + QString(1000000, QChar(0x0301)) + "e\u0301</p>"},
+        {"combining marks across elements and blanks", "<p>a\u0301\u0301 \u0301<b>\u0301\u0301\u0301\u0301\u0301\u0301\u0301</b>x</p>"},
     };
     for (const auto& c : cases) {
         const pageprep::Prepared p = pageprep::prepare(c.page);

@@ -103,4 +103,13 @@ TEST(TextRange, FindMoveCollapseAndPaste)
     EXPECT_TRUE(limited.findText("beta", 10));
 }
 
+// A word the page holds many thousand times: only the first marks are made, each
+// costs the layout.
+TEST(MarkWord, AWordOfCountlessHitsGetsItsFirstMarks)
+{
+    QTextDocument doc;
+    doc.setPlainText(QString("ab ").repeated(viewer::maxMarks + 5000));
+    EXPECT_EQ(viewer::markword(&doc, "ab", "<span style='background:RED'>"), viewer::maxMarks);
+}
+
 }  // namespace
