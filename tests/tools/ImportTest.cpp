@@ -20,6 +20,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <gtest/gtest.h>
@@ -120,10 +121,33 @@ protected:
     ImportReport import(const QString& source, int failAfter = -1)
     {
         ImportOptions o;
+        o.failAfterPages = failAfter;
+        return import(source, o);
+    }
+    ImportReport import(const QString& source, ImportOptions o)
+    {
         o.source = source;
         o.dataRoot = root;
-        o.failAfterPages = failAfter;
         return importer::run(o);
+    }
+    // The message an import ends with; empty when it went through.
+    QString failure(const QString& source, ImportOptions o = {})
+    {
+        try {
+            import(source, o);
+        } catch (const LibraryError& e) {
+            return e.message();
+        }
+        return {};
+    }
+    // The folders below orlune/ that imports write their pages into.
+    QStringList importFolders() { return QDir(root + "/orlune").entryList({"im*"}, QDir::Dirs | QDir::NoDotAndDotDot); }
+    QString skippedText(const ImportReport& r)
+    {
+        QStringList told;
+        for (const SetProblem& p : r.skipped)
+            told << p.file + ": " + p.reason;
+        return told.join("\n");
     }
     std::shared_ptr<Database> content() { return Database::open(root + datafiles::content().path, keys.main); }
     // (xxbh, name, link, eee, jbmc) of the branch, in code order.
@@ -388,5 +412,82 @@ TEST_F(ImportTest, ALinkBetweenImportedPagesOpensTheLinkedRecord)
     windowdriver::settle();
     EXPECT_TRUE(view->toPlainText().contains("hash tables"));
 }
+
+// Sets nested far deeper than real ones: the import goes through, keeps the text at the
+// bottom and leaves no page folder but its own.
+TEST_F(ImportTest, SetsNestedTwentyThousandDeepImportWhole)
+{
+    constexpr int deep = 20000;
+    const QByteArray divs = QByteArray("<div class=\"section\">").repeated(deep);
+    const QByteArray undivs = QByteArray("</div>").repeated(deep);
+    const auto pages = [](const QString& d) {
+        for (int i = 0; i < 7; ++i)
+            testlib::writeFile(d + QString("/p%1.html").arg(i),
+                               "<html><head><title>P</title></head><body><p>words at the bottom</p></body></html>");
+    };
+    const struct {
+        const char* name;
+        std::function<QString(const QString&)> write;  // the source
+        const char* entry;                             // whose page holds the words
+    } cases[] = {
+        {"a contents and a page inside 20 000 divisions",
+         [&](const QString& d) {
+             testlib::writeFile(d + "/index.html", "<html><head><title>Deep Site</title></head><body>" + divs
+                                                       + "<ul><li><a href=\"a.html\">Page A</a></li></ul>" + undivs + "</body></html>");
+             testlib::writeFile(d + "/a.html", "<html><head><title>Page A</title></head><body>" + divs
+                                                   + "<p>words <b>at the <i>bottom</i></b></p>" + undivs + "</body></html>");
+             return d;
+         },
+         "Page A"},
+        {"contents lists nested 20 000 deep",
+         [&](const QString& d) {
+             QByteArray lists;
+             for (int i = 0; i < deep; ++i)
+                 lists += "<ul><li><a href=\"p" + QByteArray::number(i % 7) + ".html\">Level " + QByteArray::number(i) + "</a>";
+             testlib::writeFile(d + "/index.html", "<html><head><title>Deep Lists</title></head><body>" + lists
+                                                       + QByteArray("</li></ul>").repeated(deep) + "</body></html>");
+             pages(d);
+             return d;
+         },
+         "Level 0"},
+        {"a Devhelp book nesting <sub> 20 000 deep",
+         [&](const QString& d) {
+             QByteArray subs;
+             for (int i = 0; i < deep; ++i)
+                 subs += "<sub name=\"Level " + QByteArray::number(i) + "\" link=\"p" + QByteArray::number(i % 7) + ".html\">";
+             testlib::writeFile(d + "/deep.devhelp2",
+                                "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<book xmlns=\"http://www.devhelp.net/book\" "
+                                "title=\"Deep Book\" link=\"p0.html\" name=\"deep\" version=\"2\"><chapters>"
+                                    + subs + QByteArray("</sub>").repeated(deep) + "</chapters></book>");
+             pages(d);
+             return d;
+         },
+         "Level 0"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString source = c.write(dir.path() + "/deep" + QString::number(&c - cases));
+        ImportReport r;
+        try {
+            r = import(source);
+        } catch (const LibraryError& e) {
+            ADD_FAILURE() << e.message().toStdString();
+            continue;
+        }
+        const QString code = codeOf(r.branch, c.entry);
+        ASSERT_FALSE(code.isEmpty());
+        EXPECT_TRUE(QString::fromUtf8(pageOf(code)).contains(QRegularExpression("words\\s*(<[^>]*>)*at the\\s*(<[^>]*>)*bottom")));
+        QStringList named;
+        for (const QVariantList& row : content()->query("select folder from orlune_imports order by folder").rows)
+            named << row.at(0).toString();
+        EXPECT_EQ(importFolders(), named);
+    }
+}
+
+
+
+
+
+
 
 }  // namespace

@@ -78,8 +78,14 @@ public:
         codes_.assign(set.entries.size(), QString());
         codes_[0] = branch;
         order_.push_back(0);
-        for (int child : set.entries[0].children)
-            place(child, branch, 1);
+        // Entries in contents order, without recursion: books nest them thousands deep.
+        std::vector<Todo> todo;
+        queueChildren(todo, 0, branch, 1);
+        while (!todo.empty()) {
+            Todo t = std::move(todo.back());
+            todo.pop_back();
+            place(todo, t);
+        }
     }
 
     const std::vector<QString>& codes() const { return codes_; }
@@ -88,14 +94,28 @@ public:
     QString keyOf(int entry) const { return keys_.value(entry); }
 
 private:
-    void place(int entry, const QString& under, int depth)
+    struct Todo {
+        int entry;
+        QString under;
+        int depth;
+    };
+
+    // The first child is placed first.
+    void queueChildren(std::vector<Todo>& todo, int entry, const QString& under, int depth) const
     {
-        const SetEntry& e = set_.entries[size_t(entry)];
+        const std::vector<int>& children = set_.entries[size_t(entry)].children;
+        for (auto child = children.rbegin(); child != children.rend(); ++child)
+            todo.push_back({*child, under, depth});
+    }
+
+    void place(std::vector<Todo>& todo, const Todo& t)
+    {
+        const SetEntry& e = set_.entries[size_t(t.entry)];
+        const QString& under = t.under;
         // Below the deepest level only pages of their own become records: headings and
         // sections of a page already there would crowd their ancestor with thousands.
-        if (depth > 4 && (e.page.isEmpty() || pagesPlaced_.contains(e.page))) {
-            for (int child : e.children)
-                place(child, under, depth + 1);
+        if (t.depth > 4 && (e.page.isEmpty() || pagesPlaced_.contains(e.page))) {
+            queueChildren(todo, t.entry, under, t.depth + 1);
             return;
         }
         if (!e.page.isEmpty())
@@ -116,13 +136,11 @@ private:
             highest_[under] = number;
             code = under + QStringLiteral("%1").arg(number, 4, 10, QLatin1Char('0'));
         }
-        codes_[size_t(entry)] = code;
-        keys_.insert(entry, key);
-        order_.push_back(entry);
+        codes_[size_t(t.entry)] = code;
+        keys_.insert(t.entry, key);
+        order_.push_back(t.entry);
         // Entries deeper than the codes go at the deepest level, under their nearest ancestor.
-        const QString childrenUnder = code.size() < deepestCode ? code : under;
-        for (int child : e.children)
-            place(child, childrenUnder, depth + 1);
+        queueChildren(todo, t.entry, code.size() < deepestCode ? code : under, t.depth + 1);
     }
 
     const DocumentationSet& set_;
