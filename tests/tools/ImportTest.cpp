@@ -17,13 +17,20 @@
 #include "viewer/SourcePage.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTextBlock>
+#include <condition_variable>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <mutex>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -484,6 +491,67 @@ TEST_F(ImportTest, SetsNestedTwentyThousandDeepImportWhole)
     }
 }
 
+// A page another program swaps after the set was read, for a link to a file outside
+// the set or for a pipe: the import leaves the page out and says so, nothing of the
+// outside file reaches the library, and the pipe holds nothing up.
+TEST_F(ImportTest, PagesSwappedAfterTheSetWasReadAreLeftOut)
+{
+    const QString secret = dir.path() + "/secret.html";
+    testlib::writeFile(secret, page("Secret", "<p>SECRETWORD in prose</p><pre>secret_call(SECRETCODE);</pre>"));
+    const struct {
+        const char* name;
+        std::function<void(const QString&)> swap;
+        const char* told;
+    } cases[] = {
+        {"a link to a file outside the set", [&](const QString& p) { QFile::remove(p); QFile::link(secret, p); },
+         "lists.html: not a file inside the set"},
+        {"a pipe", [&](const QString& p) { QFile::remove(p); ::mkfifo(QFile::encodeName(p).constData(), 0600); },
+         "lists.html: not a regular file"},
+    };
+    auto search = Database::open(root + datafiles::searchOf("jszx").path, keys.get(datafiles::searchOf("jszx").key));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString book = dir.path() + "/book" + QString::number(&c - cases);
+        writeBook(book);
+        const QString swapped = book + "/lists.html";
+        // Should the pipe be opened to be read after all, a writer that closes at once
+        // ends the read, so that the test fails instead of waiting for ever.
+        std::mutex m;
+        std::condition_variable ended;
+        bool done = false;
+        std::thread unblock([&] {
+            std::unique_lock lock(m);
+            if (!ended.wait_for(lock, std::chrono::seconds(20), [&] { return done; })) {
+                const int fd = ::open(QFile::encodeName(swapped).constData(), O_WRONLY | O_NONBLOCK);
+                if (fd >= 0)
+                    ::close(fd);
+            }
+        });
+        ImportOptions o;
+        o.setRead = [&] { c.swap(swapped); };
+        ImportReport r;
+        try {
+            r = import(book, o);
+        } catch (const LibraryError& e) {
+            ADD_FAILURE() << e.message().toStdString();
+        }
+        {
+            std::lock_guard lock(m);
+            done = true;
+        }
+        ended.notify_all();
+        unblock.join();
+        EXPECT_TRUE(skippedText(r).contains(c.told)) << skippedText(r).toStdString();
+        EXPECT_FALSE(codeOf(r.branch, "Hash Tables").isEmpty());  // the rest came in
+        QDirIterator pages(root + "/orlune", QDir::Files, QDirIterator::Subdirectories);
+        while (pages.hasNext()) {
+            QFile f(pages.next());
+            EXPECT_FALSE(f.open(QIODevice::ReadOnly) && f.readAll().contains("SECRET")) << f.fileName().toStdString();
+        }
+        EXPECT_EQ(content()->query("select count(*) from jszx where mark like '%secret%'").rows.at(0).at(0).toInt(), 0);
+        EXPECT_EQ(search->query("select count(*) from jszx where mark like '%secret%'").rows.at(0).at(0).toInt(), 0);
+    }
+}
 
 
 

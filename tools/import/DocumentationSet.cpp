@@ -3,6 +3,7 @@
 #include "common/Html.h"
 
 #include <libxml/tree.h>
+#include "import/SetFile.h"
 #include "import/SetPage.h"
 #include "library/LibrarySource.h"
 
@@ -23,6 +24,7 @@ using html::Node;
 using setpage::Target;
 
 constexpr qint64 largestPage = 32 << 20;
+constexpr qint64 largestBook = 64 << 20;
 
 QString native(const QString& p) { return QDir::toNativeSeparators(p); }
 
@@ -72,25 +74,13 @@ private:
 
 std::optional<QString> SetReader::readPage(const QString& page)
 {
-    const QString path = set_.folder + QLatin1Char('/') + page;
-    const QFileInfo info(path);
-    const QString real = info.canonicalFilePath();
-    if (!info.isFile() || real.isEmpty() || !real.startsWith(set_.folder + QLatin1Char('/'))) {
-        problem(page, info.exists() ? QStringLiteral("not a file inside the set") : QStringLiteral("page not found"));
+    const setfile::Read file = setfile::read(set_.folder, page, largestPage);
+    if (!file.ok()) {
+        problem(page, file.problem(QStringLiteral("page")));
         return std::nullopt;
     }
-    if (info.size() > largestPage) {
-        problem(page, QStringLiteral("larger than 32 MB"));
-        return std::nullopt;
-    }
-    QFile f(real);
-    if (!f.open(QIODevice::ReadOnly)) {
-        problem(page, QStringLiteral("cannot be read: ") + f.errorString());
-        return std::nullopt;
-    }
-    const QByteArray bytes = f.readAll();
-    set_.pageBytes += bytes.size();
-    auto text = setpage::decode(bytes);
+    set_.pageBytes += file.bytes.size();
+    auto text = setpage::decode(file.bytes);
     if (!text)
         problem(page, QStringLiteral("not a text page (binary content)"));
     return text;
@@ -98,10 +88,10 @@ std::optional<QString> SetReader::readPage(const QString& page)
 
 void SetReader::devhelp(const QString& bookFile)
 {
-    QFile f(bookFile);
-    if (!f.open(QIODevice::ReadOnly))
-        throw LibraryError(QStringLiteral("cannot read %1: %2").arg(native(bookFile), f.errorString()));
-    QXmlStreamReader xml(&f);
+    const setfile::Read book = setfile::read(set_.folder, QFileInfo(bookFile).fileName(), largestBook);
+    if (!book.ok())
+        throw LibraryError(QStringLiteral("cannot read %1: %2").arg(native(bookFile), book.problem(QStringLiteral("book"))));
+    QXmlStreamReader xml(book.bytes);
     std::vector<int> open;  // entries of the <sub> elements open
     bool inChapters = false;
     auto target = [](const QString& link) { return setpage::resolve(QStringLiteral("index.html"), link); };

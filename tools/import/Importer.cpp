@@ -8,6 +8,7 @@
 #include "data/Database.h"
 #include "data/Keys.h"
 #include "data/SubstringIndex.h"
+#include "import/SetFile.h"
 #include "import/SetPage.h"
 #include "library/HandOff.h"
 #include "library/LibraryBuilder.h"
@@ -32,6 +33,7 @@ namespace importer {
 namespace {
 
 constexpr qint64 largestAsset = 32 << 20;
+constexpr qint64 largestPage = 32 << 20;
 constexpr int deepestCode = 20;       // four levels below the center prefix
 constexpr int mostChildren = 9999;
 constexpr int linksPerTerm = 20;      // pages that refer to a record, under its keyword
@@ -278,19 +280,15 @@ void Import::copyAsset(const QString& path)
     if (copied_.contains(path))
         return;
     copied_.insert(path);
-    const QFileInfo from(set_.folder + QLatin1Char('/') + path);
-    const QString real = from.canonicalFilePath();
-    if (!from.isFile() || real.isEmpty() || !real.startsWith(set_.folder + QLatin1Char('/'))) {
-        report_.skipped.push_back({path, from.exists() ? QStringLiteral("not a file inside the set") : QStringLiteral("picture or style sheet not found")});
-        return;
-    }
-    if (from.size() > largestAsset) {
-        report_.skipped.push_back({path, QStringLiteral("larger than 32 MB")});
+    const setfile::Read from = setfile::read(set_.folder, path, largestAsset);
+    if (!from.ok()) {
+        report_.skipped.push_back({path, from.problem(QStringLiteral("picture or style sheet"))});
         return;
     }
     const QString to = root_ + QStringLiteral("/orlune/") + folder_ + QStringLiteral("/a/") + path;
     QDir().mkpath(QFileInfo(to).absolutePath());
-    if (!QFile::copy(real, to))
+    QFile out(to);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(from.bytes) != from.bytes.size())
         throw LibraryError(QStringLiteral("cannot write %1").arg(native(to)));
     ++report_.files;
 }
@@ -360,12 +358,15 @@ void Import::writeRecords(const CodePlan& plan)
             for (const QString& page : pages) {
                 ReadyPage ready;
                 ready.page = page;
-                QFile f(set_.folder + QLatin1Char('/') + page);
+                // The page is judged again as opened: it may have changed since the set was read.
+                const setfile::Read file = setfile::read(set_.folder, page, largestPage);
                 std::optional<QString> text;
-                if (f.open(QIODevice::ReadOnly))
-                    text = setpage::decode(f.readAll());
-                if (!text) {
-                    ready.problem = QStringLiteral("cannot be read any more");
+                if (file.ok())
+                    text = setpage::decode(file.bytes);
+                if (!file.ok()) {
+                    ready.problem = file.problem(QStringLiteral("page"));
+                } else if (!text) {
+                    ready.problem = QStringLiteral("not a text page (binary content)");
                 } else {
                     const SetEntry& first = set_.entries[size_t(entriesOf.value(page).front())];
                     const setpage::Converted c = setpage::convert(*text, page, first.title, codeOf, QStringLiteral("a"));
@@ -513,6 +514,8 @@ ImportReport Import::run()
     set_ = DocumentationSet::read(options_.source);
     report_.skipped = set_.problems;
     report_.title = options_.title.isEmpty() ? set_.entries.front().title : options_.title;
+    if (options_.setRead)
+        options_.setRead();
 
     try {
         db_->execute(QStringLiteral("begin immediate"));
