@@ -553,6 +553,29 @@ TEST_F(ImportTest, PagesSwappedAfterTheSetWasReadAreLeftOut)
     }
 }
 
+// A record page that another program made a link to a file outside the library: the
+// view refuses it, and the source view shows none of its code either.
+TEST_F(ImportTest, ARecordPageLinkedOutsideTheLibraryGivesNoSourceCode)
+{
+    const QString book = dir.path() + "/book";
+    writeBook(book);
+    const ImportReport r = import(book);
+    const QString lists = codeOf(r.branch, "Lists");
+    const QString stored = root + "/orlune/" + branch(r.branch).front().at(2).toString() + "/" + lists + ".htm";
+    const QString outside = dir.path() + "/outside.htm";
+    testlib::writeFile(outside, "<html><head><meta charset=\"utf-8\"></head><body>\r\n<p class=a2>SECRETCODE();</p>\r\n</body></html>\r\n");
+    ASSERT_TRUE(QFile::remove(stored));
+    ASSERT_TRUE(QFile::link(outside, stored));
+
+    Program program(root, keys);
+    ScriptedDialogs dialogs;
+    RecordingLauncher launcher;
+    auto window = windowdriver::openOnTechnologyCenter(program, dialogs, launcher);
+    ASSERT_TRUE(windowdriver::clickRecord(window->tree(), lists));
+    EXPECT_FALSE(window->findChild<DocumentView*>(ctl::pageView.name())->toPlainText().contains("SECRETCODE"));
+    QFile source(root + sourcepage::path());
+    EXPECT_FALSE(source.open(QIODevice::ReadOnly) && source.readAll().contains("SECRETCODE"));
+}
 
 
 
