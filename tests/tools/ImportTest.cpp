@@ -7,6 +7,7 @@
 #include "data/SubstringIndex.h"
 #include "import/Importer.h"
 #include "library/LibrarySource.h"
+#include "library/LibraryTables.h"
 #include "shell/MainWindow.h"
 #include "support/ReaderFixture.h"
 #include "support/TestLibraries.h"
@@ -577,6 +578,28 @@ TEST_F(ImportTest, ARecordPageLinkedOutsideTheLibraryGivesNoSourceCode)
     EXPECT_FALSE(source.open(QIODevice::ReadOnly) && source.readAll().contains("SECRETCODE"));
 }
 
+// An import that ends right after its commit, before its titles joined the title
+// index: the next import, of another set, adds them, once.
+TEST_F(ImportTest, TitlesOfAnImportStoppedAfterItsCommitJoinTheIndexWithTheNextImport)
+{
+    const QString book = dir.path() + "/book";
+    writeBook(book);
+    ImportOptions stop;
+    stop.failAfterCommit = true;
+    EXPECT_THROW(import(book, stop), LibraryError);
+    const QString site = dir.path() + "/site";
+    writeFolder(site);
+    const auto indexed = [&](const QString& title) {
+        auto index = Database::open(root + titleindex::fileFor(title).path, keys.index);
+        return index->query("select count(*) from suoyin where sy = ?", {title}).rows.at(0).at(0).toInt();
+    };
+    import(site);
+    for (const char* title : {"Hash Tables", "Test Manual", "D5", "Guide Home"})
+        EXPECT_EQ(indexed(title), 1) << title;
+    import(book);
+    for (const char* title : {"Hash Tables", "Test Manual", "D5"})
+        EXPECT_EQ(indexed(title), 1) << title;
+}
 
 
 

@@ -168,7 +168,8 @@ private:
     QString newFolder() const;
     void writeRecords(const CodePlan& plan);
     void writeKeywordLinks(const CodePlan& plan);
-    void writeTitleIndex();
+    void queueTitles();
+    void finishTitleIndex();
     void copyAsset(const QString& path);
     void progress(bool last = false);
 
@@ -229,6 +230,7 @@ void Import::prepareTables()
                                 "title text, folder text, imported text, primary key (identity, center))"));
     db_->execute(QStringLiteral("create table if not exists orlune_import_codes (xxbh text primary key, parent text, entry text)"));
     db_->execute(QStringLiteral("create table if not exists orlune_import_links (branch text, link text, xxbh text, name text)"));
+    db_->execute(QStringLiteral("create table if not exists orlune_import_titles (title text)"));
 }
 
 QString Import::branchFor()
@@ -483,34 +485,54 @@ void Import::writeKeywordLinks(const CodePlan& plan)
     }
 }
 
-// Suggestions come from the title index: the branch's titles join it.
-void Import::writeTitleIndex()
+// Suggestions come from the title index, whose files the import's transaction cannot
+// reach: the titles wait in the content file, committed with the branch, and join the
+// index after the commit. Titles an import killed after its commit left waiting join
+// it with the next import.
+void Import::queueTitles()
 {
-    QMap<QString, QStringList> byFile;  // file id -> entries
-    for (const QString& t : titles_) {
+    QSet<QString> queued;
+    Database::Repeated queue(*db_, QStringLiteral("insert into orlune_import_titles (title) values (?)"));
+    for (const QString& t : std::as_const(titles_)) {
         const QString e = t.trimmed();
-        if (!e.isEmpty())
-            byFile[titleindex::fileFor(e).id] << e;
+        if (!e.isEmpty() && !queued.contains(e)) {
+            queued.insert(e);
+            queue.run({e});
+        }
     }
+}
+
+void Import::finishTitleIndex()
+{
+    if (db_->query(QStringLiteral("select count(*) from sqlite_master where name = 'orlune_import_titles'")).rows.front().value(0).toInt() == 0)
+        return;
+    QMap<QString, QStringList> byFile;  // file id -> entries
+    qint64 last = 0;
+    db_->forEachRow(QStringLiteral("select rowid, title from orlune_import_titles order by rowid"), {}, [&](const RowView& row) {
+        last = row.text(0).toLongLong();
+        const QString e = row.text(1);
+        byFile[titleindex::fileFor(e).id] << e;
+    });
     for (auto it = byFile.begin(); it != byFile.end(); ++it) {
         const DataFile file = *datafiles::byId(it.key());
         const QString path = root_ + file.path;
-        const bool existed = QFileInfo::exists(path);
-        auto index = existed ? Database::open(path, keys_.get(file.key)) : Database::create(path, keys_.get(file.key));
+        auto index = QFileInfo::exists(path) ? Database::open(path, keys_.get(file.key)) : Database::create(path, keys_.get(file.key));
         index->execute(QStringLiteral("begin immediate"));
-        if (existed)
-            foldedcolumns::ensure(*index, QStringLiteral("main"), file);
-        else
+        if (index->query(QStringLiteral("select count(*) from sqlite_master where name = 'suoyin'")).rows.front().value(0).toInt() == 0)
             titleindex::create(*index);
-        titleindex::add(*index, it.value(), existed);
+        else
+            foldedcolumns::ensure(*index, QStringLiteral("main"), file);
+        titleindex::add(*index, it.value(), true);  // some may be there from an earlier try
         index->execute(QStringLiteral("commit"));
     }
+    db_->query(QStringLiteral("delete from orlune_import_titles where rowid <= ?"), {last});
 }
 
 ImportReport Import::run()
 {
     clock_.start();
     openLibrary();
+    finishTitleIndex();
     set_ = DocumentationSet::read(options_.source);
     report_.skipped = set_.problems;
     report_.title = options_.title.isEmpty() ? set_.entries.front().title : options_.title;
@@ -572,6 +594,7 @@ ImportReport Import::run()
             throw LibraryError(QStringLiteral("cannot create %1").arg(native(root_ + QStringLiteral("/orlune/") + folder_)));
         writeRecords(plan);
         writeKeywordLinks(plan);
+        queueTitles();
 
         for (const QVariantList& r : notes.rows) {
             db_->query(QStringLiteral("update main.%1 set bz = ? where xxbh = ?").arg(table), {r.value(1), r.value(0)});
@@ -595,12 +618,14 @@ ImportReport Import::run()
         throw;
     }
     report_.branch = branch_;
+    if (options_.failAfterCommit)
+        throw LibraryError(QStringLiteral("stopped after the commit, as asked"));
     // The pages of earlier imports of the branch, and of imports that never committed.
     const QStringList folders = QDir(root_ + QStringLiteral("/orlune")).entryList({QStringLiteral("im") + branch_ + QStringLiteral("??")}, QDir::Dirs);
     for (const QString& f : folders)
         if (f != folder_)
             QDir(root_ + QStringLiteral("/orlune/") + f).removeRecursively();
-    writeTitleIndex();
+    finishTitleIndex();
     return report_;
 }
 
