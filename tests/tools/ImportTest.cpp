@@ -1,6 +1,7 @@
 #include "data/Catalogue.h"
 #include "data/DataFiles.h"
 #include "data/Database.h"
+#include "data/ImportLock.h"
 #include "data/Keys.h"
 #include "data/Program.h"
 #include "data/SharedConnection.h"
@@ -9,6 +10,7 @@
 #include "library/LibrarySource.h"
 #include "library/LibraryTables.h"
 #include "shell/MainWindow.h"
+#include "support/ReadOnlyFolders.h"
 #include "support/ReaderFixture.h"
 #include "support/TestLibraries.h"
 #include "support/UserInput.h"
@@ -22,6 +24,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QLockFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTextBlock>
@@ -601,7 +604,80 @@ TEST_F(ImportTest, TitlesOfAnImportStoppedAfterItsCommitJoinTheIndexWithTheNextI
         EXPECT_EQ(indexed(title), 1) << title;
 }
 
+// A note saved while an import writes to the library is refused at once, saying why.
+TEST_F(ImportTest, ANoteSavedWhileAnImportWritesIsToldWhyAtOnce)
+{
+    Program program(root, keys);
+    ScriptedDialogs dialogs;
+    RecordingLauncher launcher;
+    auto window = windowdriver::openOnTechnologyCenter(program, dialogs, launcher);
+    const QString record = "1012101000020001";
+    ASSERT_TRUE(windowdriver::clickRecord(window->tree(), record));
+    userinput::click(window->findChild<QWidget*>(ctl::toolbarButtons[5].name()));  // 心得
+    windowdriver::settle();
+    userinput::typeInto(window->findChild<QWidget*>(ctl::noteText.name()), "九个字的心得内容呀");
+    const QString book = dir.path() + "/book";
+    writeBook(book);
+    ImportOptions o;
+    bool tried = false;
+    o.progress = [&](const QString&) {
+        if (tried)
+            return;
+        tried = true;
+        userinput::click(window->findChild<QWidget*>(ctl::noteAdd.name()));
+        windowdriver::settle();
+    };
+    import(book, o);
+    ASSERT_TRUE(tried);
+    EXPECT_EQ(dialogs.shown(), QStringList{"心得未能保存：资料库正在导入文档，请导入完成后再试"});
+    EXPECT_TRUE(content()->query("select bz from jszx where xxbh = ?", {record}).rows.at(0).at(0).toString().isEmpty());
+}
 
+// An import that cannot write the library says why, and leaves it as it was.
+TEST_F(ImportTest, AnImportThatCannotWriteSaysWhy)
+{
+    const QString book = dir.path() + "/book";
+    writeBook(book);
+    const int records = rows("jszx");
+    const QString keysFile = keys::filePath(root);
+    struct Unreadable {
+        Unreadable(const QString& folder, const QString& f) : readOnly({folder}), file(f) { QFile::setPermissions(file, {}); }
+        ~Unreadable() { QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner); }
+        ReadOnlyFolders readOnly;
+        QString file;
+    };
+    const struct {
+        const char* name;
+        std::function<std::shared_ptr<void>()> arrange;  // held while the import runs
+        const char* told;
+        const char* notTold;
+    } cases[] = {
+        {"a library that may not be written", [&] { return std::make_shared<ReadOnlyFolders>(QStringList{dir.path()}); },
+         "read-only", "busy"},
+        {"keys that may not be read",
+         [&] { return std::make_shared<Unreadable>(dir.path(), keysFile); },
+         "无法读取", "找不到"},
+        {"another import under way",
+         [&] {
+             auto lock = std::make_shared<QLockFile>(importlock::path(root));
+             EXPECT_TRUE(lock->tryLock(0));
+             return lock;
+         },
+         "another import", "busy"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QString told;
+        {
+            const std::shared_ptr<void> held = c.arrange();
+            told = failure(book);
+        }
+        EXPECT_TRUE(told.contains(c.told)) << told.toStdString();
+        EXPECT_FALSE(told.contains(c.notTold)) << told.toStdString();
+        EXPECT_EQ(rows("jszx"), records);
+        EXPECT_EQ(importFolders(), QStringList());
+    }
+}
 
 
 }  // namespace

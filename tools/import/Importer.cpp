@@ -6,6 +6,7 @@
 #include "data/Catalogue.h"
 #include "data/DataFiles.h"
 #include "data/Database.h"
+#include "data/ImportLock.h"
 #include "data/Keys.h"
 #include "data/SubstringIndex.h"
 #include "import/SetFile.h"
@@ -20,12 +21,14 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QMap>
 #include <QSet>
 #include <QUrl>
 
 #include <map>
 #include <memory>
+#include <sqlcipher/sqlite3.h>
 #include <thread>
 
 namespace importer {
@@ -163,6 +166,7 @@ public:
 
 private:
     void openLibrary();
+    void lockImports();
     void prepareTables();
     QString branchFor();
     QString newFolder() const;
@@ -180,6 +184,7 @@ private:
     Keys keys_;
     DocumentationSet set_;
     std::shared_ptr<Database> db_;
+    std::unique_ptr<QLockFile> lock_;
     bool hasSearch_ = false;
     QString branch_;
     QString oldFolder_;
@@ -222,6 +227,40 @@ void Import::openLibrary()
     foldedcolumns::ensure(*db_, QStringLiteral("main"), datafiles::content());
     if (hasSearch_)
         foldedcolumns::ensure(*db_, QStringLiteral("s"), datafiles::searchOf(center_->table));
+}
+
+// Why the library cannot be written, as the engine found it.
+QString notWritable(const DatabaseError& e)
+{
+    switch (e.code() & 0xff) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED: return QStringLiteral("the library is busy (another program is writing to it); try again: ") + e.message();
+    case SQLITE_READONLY: return QStringLiteral("the library is read-only: ") + e.message();
+    default: return QStringLiteral("the library cannot be written: ") + e.message();
+    }
+}
+
+// One import at a time; the window sees the lock and tells a reader whose write meets
+// the import's at once.
+void Import::lockImports()
+{
+    lock_ = std::make_unique<QLockFile>(importlock::path(root_));
+    lock_->setStaleLockTime(0);  // only an import that died leaves a lock to take over
+    if (lock_->tryLock(0))
+        return;
+    const QString folder = native(QFileInfo(importlock::path(root_)).absolutePath());
+    switch (lock_->error()) {
+    case QLockFile::LockFailedError: {
+        qint64 pid = 0;
+        QString host, app;
+        lock_->getLockInfo(&pid, &host, &app);
+        throw LibraryError(QStringLiteral("another import is writing to this library (process %1); try again when it has finished")
+                               .arg(pid));
+    }
+    case QLockFile::PermissionError:
+        throw LibraryError(QStringLiteral("the library is read-only: %1 may not be written").arg(folder));
+    default: throw LibraryError(QStringLiteral("the library cannot be written: no lock file in %1").arg(folder));
+    }
 }
 
 void Import::prepareTables()
@@ -532,6 +571,7 @@ ImportReport Import::run()
 {
     clock_.start();
     openLibrary();
+    lockImports();
     finishTitleIndex();
     set_ = DocumentationSet::read(options_.source);
     report_.skipped = set_.problems;
@@ -542,7 +582,7 @@ ImportReport Import::run()
     try {
         db_->execute(QStringLiteral("begin immediate"));
     } catch (const DatabaseError& e) {
-        throw LibraryError(QStringLiteral("the library is busy (another program is writing to it); try again: ") + e.message());
+        throw LibraryError(notWritable(e));
     }
     try {
         prepareTables();
