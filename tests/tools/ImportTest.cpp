@@ -679,5 +679,32 @@ TEST_F(ImportTest, AnImportThatCannotWriteSaysWhy)
     }
 }
 
+// An import killed before its commit leaves its page folder; the next import sweeps
+// every such folder (not following links out of them) and keeps the folders the
+// library names.
+TEST_F(ImportTest, PageFoldersOfKilledImportsGoWithTheNextImport)
+{
+    const QString book = dir.path() + "/book", site = dir.path() + "/site";
+    writeBook(book);
+    writeFolder(site);
+    const ImportReport first = import(book);
+    const ImportReport other = import(site);
+    const QString outside = dir.path() + "/outside";
+    testlib::writeFile(outside + "/keep.htm", "kept");
+    const QString orlune = root + "/orlune/";
+    for (const QString& killed : {"im" + other.branch + "05", QString("im1012109901")}) {
+        testlib::writeFile(orlune + killed + "/101210990001.htm", page("Half", "<p>half written</p>"));
+        testlib::writeFile(orlune + killed + "/a/img/pic.png", "not quite a picture");
+        ASSERT_TRUE(QFile::link(outside, orlune + killed + "/a/out"));
+    }
+    testlib::writeFile(orlune + "im12/notes.txt", "no import's");  // not an import's name
+    const QString siteFolder = branch(other.branch).front().at(2).toString();
+
+    import(book);
+    QStringList kept{branch(first.branch).front().at(2).toString(), siteFolder, "im12"};
+    kept.sort();
+    EXPECT_EQ(importFolders(), kept);
+    EXPECT_TRUE(QFileInfo::exists(outside + "/keep.htm"));
+}
 
 }  // namespace

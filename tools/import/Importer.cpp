@@ -23,6 +23,7 @@
 #include <QFileInfo>
 #include <QLockFile>
 #include <QMap>
+#include <QRegularExpression>
 #include <QSet>
 #include <QUrl>
 
@@ -168,6 +169,7 @@ private:
     void openLibrary();
     void lockImports();
     void prepareTables();
+    void sweepFolders();
     QString branchFor();
     QString newFolder() const;
     void writeRecords(const CodePlan& plan);
@@ -302,6 +304,28 @@ QString Import::branchFor()
         if (!used.contains(center_->prefix + QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'))))
             return center_->prefix + QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
     throw LibraryError(QStringLiteral("%1 has no free branch left (99 in use)").arg(center_->label));
+}
+
+// The page folders of imports that never committed (killed, or crashed) are swept by
+// the next: no other import writes while this one holds the lock, and only the
+// folders the library names are kept. Links inside them are removed, not followed.
+void Import::sweepFolders()
+{
+    static const QRegularExpression importFolder(QStringLiteral("^im\\d{10}$"));
+    QSet<QString> named;
+    for (const QVariantList& r : db_->query(QStringLiteral("select folder from orlune_imports")).rows)
+        named.insert(r.value(0).toString());
+    const QString orlune = root_ + QStringLiteral("/orlune/");
+    for (const QString& f : QDir(orlune).entryList({QStringLiteral("im*")}, QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks)) {
+        if (!importFolder.match(f).hasMatch() || named.contains(f))
+            continue;
+        bool used = false;
+        for (const Center& c : catalogue::centers())
+            if (c.kind == DocumentKind::Page && !used)
+                used = !db_->query(QStringLiteral("select 1 from main.%1 where link = ? limit 1").arg(c.table), {f}).rows.empty();
+        if (!used)
+            QDir(orlune + f).removeRecursively();
+    }
 }
 
 // Each import writes its pages into a folder of its own; the branch's rows name it
@@ -586,6 +610,7 @@ ImportReport Import::run()
     }
     try {
         prepareTables();
+        sweepFolders();
         branch_ = branchFor();
         folder_ = newFolder();
 
