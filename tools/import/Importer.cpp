@@ -127,9 +127,16 @@ private:
         if (!e.page.isEmpty())
             pagesPlaced_.insert(e.page);
         QString key = e.page.isEmpty() ? QStringLiteral("heading:") + e.title : e.page + QLatin1Char('#') + e.fragment;
-        const QString base = key;
-        for (int n = 2; usedKeys_.contains(under + QLatin1Char('\n') + key); ++n)
-            key = base + QStringLiteral("\n%1").arg(n);
+        // Entries that name the same place under one parent are told apart by a number;
+        // the next number to try is kept, or ten thousand of them would try them all.
+        const QString base = under + QLatin1Char('\n') + key;
+        if (usedKeys_.contains(base)) {
+            int& n = nextNumber_[base];
+            n = std::max(n, 2);
+            while (usedKeys_.contains(base + QStringLiteral("\n%1").arg(n)))
+                ++n;
+            key += QStringLiteral("\n%1").arg(n);
+        }
         usedKeys_.insert(under + QLatin1Char('\n') + key);
         QString code = byKey_.value(under + QLatin1Char('\n') + key);
         if (code.isEmpty()) {
@@ -153,6 +160,7 @@ private:
     QHash<QString, QString> byKey_;     // parent \n key -> code
     QHash<QString, int> highest_;       // parent -> highest number given under it
     QSet<QString> usedKeys_;
+    QHash<QString, int> nextNumber_;    // parent \n key -> the number its next namesake tries first
     QSet<QString> pagesPlaced_;
     QHash<int, QString> keys_;
     std::vector<QString> codes_;
