@@ -33,7 +33,6 @@ public:
     Kind kind() const { return kind_; }
     QString file() const { return file_; }
     // The statement met the lock of an import under way (see Database::setImportUnderWay).
-    bool metImport() const { return metImport_; }
     void setMetImport() { metImport_ = true; }
     QString message() const { return message_; }
     int code() const { return code_; }

@@ -1,5 +1,6 @@
 #include "data/ImportLock.h"
 
+#include <QFileInfo>
 #include <QLockFile>
 #include <QSysInfo>
 
@@ -24,7 +25,11 @@ bool held(const QString& dataRoot)
     // A lock of another machine (a library on a share) cannot be checked: it holds.
     if (!host.isEmpty() && host != QSysInfo::machineHostName())
         return true;
-    return pid > 0 && (::kill(pid_t(pid), 0) == 0 || errno == EPERM);
+    if (pid <= 0 || (::kill(pid_t(pid), 0) != 0 && errno != EPERM))
+        return false;
+    // The number of a dead import given to another program since: not an import.
+    const QString program = QFileInfo(QStringLiteral("/proc/%1/exe").arg(pid)).symLinkTarget();
+    return program.isEmpty() || app.isEmpty() || QFileInfo(program).fileName() == app;
 }
 
 }  // namespace importlock
