@@ -45,7 +45,9 @@ WriteProblem DatabaseError::writeProblem() const
     case SQLITE_CORRUPT:
     case SQLITE_NOTADB: return told(W::Damaged);
     case SQLITE_BUSY:
-    case SQLITE_LOCKED: return told(W::Other, QStringLiteral("数据文件正被另一个程序使用"));
+    case SQLITE_LOCKED:
+        return told(W::Other, metImport_ ? QStringLiteral("资料库正在导入文档，请导入完成后再试")
+                                         : QStringLiteral("数据文件正被另一个程序使用"));
     case SQLITE_CANTOPEN:
     case SQLITE_IOERR: {
         // The engine keeps the error number of the file operation for these two.
@@ -238,8 +240,36 @@ void Database::fail(const QString& what, int rc) const
     if (primary == SQLITE_CORRUPT)
         throw DatabaseError(DatabaseError::Kind::Damaged, path_,
                             QStringLiteral("数据文件已损坏：%1").arg(native(path_)), code);
-    throw DatabaseError(DatabaseError::Kind::Statement, path_,
+    DatabaseError error(DatabaseError::Kind::Statement, path_,
                         QStringLiteral("%1失败（%2）：%3").arg(what, native(path_), detail), code, system);
+    if (primary == SQLITE_BUSY && metImport_)
+        error.setMetImport();
+    metImport_ = false;
+    throw error;
+}
+
+void Database::setImportUnderWay(std::function<bool()> underWay)
+{
+    importUnderWay_ = std::move(underWay);
+    sqlite3_busy_handler(db_, &Database::busy, this);
+}
+
+// The busy timeout's wait (3 s), cut short when the lock is an import's: an import
+// holds it for minutes. A few tries still ride out the moment of an import's commit.
+int Database::busy(void* self, int count)
+{
+    auto* db = static_cast<Database*>(self);
+    constexpr int pause = 10;  // ms
+    if (count == 0)
+        db->metImport_ = false;
+    if (count >= 3000 / pause)
+        return 0;
+    if (count >= 100 / pause && db->importUnderWay_()) {
+        db->metImport_ = true;
+        return 0;
+    }
+    sqlite3_sleep(pause);
+    return 1;
 }
 
 sqlite3_stmt* Database::prepare(const QString& sql) const

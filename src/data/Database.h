@@ -32,6 +32,8 @@ public:
 
     Kind kind() const { return kind_; }
     QString file() const { return file_; }
+    // The statement met the lock of an import under way (see Database::setImportUnderWay).
+    void setMetImport() { metImport_ = true; }
     QString message() const { return message_; }
     int code() const { return code_; }
 
@@ -44,6 +46,7 @@ private:
     QString message_;
     int code_;
     int systemError_;
+    bool metImport_ = false;
 };
 
 // Rows of one statement, read whole.
@@ -116,6 +119,11 @@ public:
     // Gives the decrypted pages kept in memory back; they are read again as needed.
     void releaseCache();
 
+    // While `underWay()` says an import is writing to the library (for minutes, holding
+    // its files), a statement that meets a lock gives up at once instead of waiting up
+    // to 3 s for it (the window would freeze), and its error says so.
+    void setImportUnderWay(std::function<bool()> underWay);
+
     // Makes another file reachable under `alias`; attaching the same alias again is
     // free. Throws DatabaseError naming that file when it cannot be attached.
     void attach(const QString& alias, const QString& path, const QString& key);
@@ -126,7 +134,11 @@ private:
     [[noreturn]] void fail(const QString& what, int rc) const;
     sqlite3_stmt* prepare(const QString& sql) const;
 
+    static int busy(void* self, int count);
+
     sqlite3* db_;
     QString path_;
     QHash<QString, QString> attached_;  // alias -> path
+    std::function<bool()> importUnderWay_;
+    mutable bool metImport_ = false;  // the last wait for a lock gave up for an import
 };

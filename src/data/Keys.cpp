@@ -113,6 +113,8 @@ Keys load(const QString& dataRoot)
     guardPermissions(path);
     QFile file(path);
     const bool haveFile = file.open(QIODevice::ReadOnly);
+    // A file that is there but cannot be read is told as such, not as missing.
+    const QString unreadable = !haveFile && file.exists() ? file.errorString() : QString();
     if (haveFile) {
         const QList<QByteArray> lines = file.readAll().split('\n');
         for (QByteArray line : lines) {
@@ -136,6 +138,8 @@ Keys load(const QString& dataRoot)
     }
     for (KeyRole role : allRoles) {
         if (k.get(role).isEmpty()) {
+            if (!unreadable.isEmpty())
+                throw KeysError(QStringLiteral("密钥文件 %1 无法读取（%2）").arg(QDir::toNativeSeparators(path), unreadable));
             if (!haveFile)
                 throw KeysError(QStringLiteral("找不到密钥文件 %1").arg(QDir::toNativeSeparators(path)));
             throw KeysError(QStringLiteral("密钥文件 %1 缺少 %2 密钥").arg(QDir::toNativeSeparators(path), roleName(role)));

@@ -33,8 +33,9 @@ QString roleName(KeyRole role);
 QString filePath(const QString& dataRoot);
 
 // Reads keys.ini and applies the environment overrides. Throws KeysError naming the
-// file and the missing role when a key cannot be found, and naming the file when
-// others may read it and its mode cannot be tightened to 0600.
+// file and the missing role when a key cannot be found (and why the file could not
+// be read when it is there), and naming the file when others may read it and its
+// mode cannot be tightened to 0600.
 Keys load(const QString& dataRoot);
 
 // Keys of the forms the data files use: main 20 lower-case letters followed by

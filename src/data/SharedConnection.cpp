@@ -2,6 +2,7 @@
 
 #include "common/ErrorLog.h"
 #include "data/FoldedColumns.h"
+#include "data/ImportLock.h"
 
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -28,6 +29,7 @@ std::shared_ptr<Database> SharedConnection::handleFor(const DataFile& file)
     }
     try {
         auto db = Database::open(path, keys_.get(file.key));
+        db->setImportUnderWay([root = dataRoot_] { return importlock::held(root); });
         // The directories and title searches read the content file's indexes again and
         // again; a cache smaller than one of them decrypts every page on each read.
         // Pages come into the cache only as they are read.

@@ -3,9 +3,9 @@
 #include "common/AtomicFile.h"
 #include "common/ErrorLog.h"
 #include "state/WindowState.h"
+#include "viewer/PageLoader.h"
 #include "viewer/ReaderSurface.h"
 
-#include <QFile>
 #include <QFileInfo>
 
 namespace sourcepage {
@@ -60,13 +60,17 @@ void visibleweb(WindowState& state, ReaderSurface& surface, const QString& dataR
     if (!state.docpath.endsWith(QLatin1String("htm")))
         return;  // pictures and programs have no source page
 
-    QFile file(state.docpath);
-    if (!QFileInfo(state.docpath).isFile() || !file.open(QIODevice::ReadOnly)) {
+    pageloader::Access access = pageloader::Access::Missing;
+    const QByteArray page = QFileInfo(state.docpath).isFile()
+                                ? pageloader::read(state.docpath, dataRoot, pageloader::pageLimit, &access)
+                                : QByteArray();
+    if (access == pageloader::Access::Missing) {
         surface.loadDocument(dataRoot + fallbackPicture());
         return;
     }
-    const QByteArray page = file.readAll();
-    file.close();
+    // A page the view refuses (outside the library, too large) gives no code either.
+    if (access != pageloader::Access::Served)
+        return;
     const Collected collected = collect(page);
     if (!collected.hasSource)
         return;

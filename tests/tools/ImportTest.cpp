@@ -1,13 +1,16 @@
 #include "data/Catalogue.h"
 #include "data/DataFiles.h"
 #include "data/Database.h"
+#include "data/ImportLock.h"
 #include "data/Keys.h"
 #include "data/Program.h"
 #include "data/SharedConnection.h"
 #include "data/SubstringIndex.h"
 #include "import/Importer.h"
 #include "library/LibrarySource.h"
+#include "library/LibraryTables.h"
 #include "shell/MainWindow.h"
+#include "support/ReadOnlyFolders.h"
 #include "support/ReaderFixture.h"
 #include "support/TestLibraries.h"
 #include "support/UserInput.h"
@@ -17,12 +20,21 @@
 #include "viewer/SourcePage.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QLockFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTextBlock>
+#include <condition_variable>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <mutex>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -120,10 +132,33 @@ protected:
     ImportReport import(const QString& source, int failAfter = -1)
     {
         ImportOptions o;
+        o.failAfterPages = failAfter;
+        return import(source, o);
+    }
+    ImportReport import(const QString& source, ImportOptions o)
+    {
         o.source = source;
         o.dataRoot = root;
-        o.failAfterPages = failAfter;
         return importer::run(o);
+    }
+    // The message an import ends with; empty when it went through.
+    QString failure(const QString& source, ImportOptions o = {})
+    {
+        try {
+            import(source, o);
+        } catch (const LibraryError& e) {
+            return e.message();
+        }
+        return {};
+    }
+    // The folders below orlune/ that imports write their pages into.
+    QStringList importFolders() { return QDir(root + "/orlune").entryList({"im*"}, QDir::Dirs | QDir::NoDotAndDotDot); }
+    QString skippedText(const ImportReport& r)
+    {
+        QStringList told;
+        for (const SetProblem& p : r.skipped)
+            told << p.file + ": " + p.reason;
+        return told.join("\n");
     }
     std::shared_ptr<Database> content() { return Database::open(root + datafiles::content().path, keys.main); }
     // (xxbh, name, link, eee, jbmc) of the branch, in code order.
@@ -387,6 +422,289 @@ TEST_F(ImportTest, ALinkBetweenImportedPagesOpensTheLinkedRecord)
     userinput::click(window->findChild<QWidget*>(ctl::toolbarButtons[0].name()));
     windowdriver::settle();
     EXPECT_TRUE(view->toPlainText().contains("hash tables"));
+}
+
+// Sets nested far deeper than real ones: the import goes through, keeps the text at the
+// bottom and leaves no page folder but its own.
+TEST_F(ImportTest, SetsNestedTwentyThousandDeepImportWhole)
+{
+    constexpr int deep = 20000;
+    const QByteArray divs = QByteArray("<div class=\"section\">").repeated(deep);
+    const QByteArray undivs = QByteArray("</div>").repeated(deep);
+    const auto pages = [](const QString& d) {
+        for (int i = 0; i < 7; ++i)
+            testlib::writeFile(d + QString("/p%1.html").arg(i),
+                               "<html><head><title>P</title></head><body><p>words at the bottom</p></body></html>");
+    };
+    const struct {
+        const char* name;
+        std::function<QString(const QString&)> write;  // the source
+        const char* entry;                             // whose page holds the words
+    } cases[] = {
+        {"a contents and a page inside 20 000 divisions",
+         [&](const QString& d) {
+             testlib::writeFile(d + "/index.html", "<html><head><title>Deep Site</title></head><body>" + divs
+                                                       + "<ul><li><a href=\"a.html\">Page A</a></li></ul>" + undivs + "</body></html>");
+             testlib::writeFile(d + "/a.html", "<html><head><title>Page A</title></head><body>" + divs
+                                                   + "<p>words <b>at the <i>bottom</i></b></p>" + undivs + "</body></html>");
+             return d;
+         },
+         "Page A"},
+        {"contents lists nested 20 000 deep",
+         [&](const QString& d) {
+             QByteArray lists;
+             for (int i = 0; i < deep; ++i)
+                 lists += "<ul><li><a href=\"p" + QByteArray::number(i % 7) + ".html\">Level " + QByteArray::number(i) + "</a>";
+             testlib::writeFile(d + "/index.html", "<html><head><title>Deep Lists</title></head><body>" + lists
+                                                       + QByteArray("</li></ul>").repeated(deep) + "</body></html>");
+             pages(d);
+             return d;
+         },
+         "Level 0"},
+        {"a Devhelp book nesting <sub> 20 000 deep",
+         [&](const QString& d) {
+             QByteArray subs;
+             for (int i = 0; i < deep; ++i)
+                 subs += "<sub name=\"Level " + QByteArray::number(i) + "\" link=\"p" + QByteArray::number(i % 7) + ".html\">";
+             testlib::writeFile(d + "/deep.devhelp2",
+                                "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<book xmlns=\"http://www.devhelp.net/book\" "
+                                "title=\"Deep Book\" link=\"p0.html\" name=\"deep\" version=\"2\"><chapters>"
+                                    + subs + QByteArray("</sub>").repeated(deep) + "</chapters></book>");
+             pages(d);
+             return d;
+         },
+         "Level 0"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString source = c.write(dir.path() + "/deep" + QString::number(&c - cases));
+        ImportReport r;
+        try {
+            r = import(source);
+        } catch (const LibraryError& e) {
+            ADD_FAILURE() << e.message().toStdString();
+            continue;
+        }
+        const QString code = codeOf(r.branch, c.entry);
+        ASSERT_FALSE(code.isEmpty());
+        EXPECT_TRUE(QString::fromUtf8(pageOf(code)).contains(QRegularExpression("words\\s*(<[^>]*>)*at the\\s*(<[^>]*>)*bottom")));
+        QStringList named;
+        for (const QVariantList& row : content()->query("select folder from orlune_imports order by folder").rows)
+            named << row.at(0).toString();
+        EXPECT_EQ(importFolders(), named);
+    }
+}
+
+// A page another program swaps after the set was read, for a link to a file outside
+// the set or for a pipe: the import leaves the page out and says so, nothing of the
+// outside file reaches the library, and the pipe holds nothing up.
+TEST_F(ImportTest, PagesSwappedAfterTheSetWasReadAreLeftOut)
+{
+    const QString secret = dir.path() + "/secret.html";
+    testlib::writeFile(secret, page("Secret", "<p>SECRETWORD in prose</p><pre>secret_call(SECRETCODE);</pre>"));
+    const struct {
+        const char* name;
+        std::function<void(const QString&)> swap;
+        const char* told;
+    } cases[] = {
+        {"a link to a file outside the set", [&](const QString& p) { QFile::remove(p); QFile::link(secret, p); },
+         "lists.html: not a file inside the set"},
+        {"a pipe", [&](const QString& p) { QFile::remove(p); ::mkfifo(QFile::encodeName(p).constData(), 0600); },
+         "lists.html: not a regular file"},
+    };
+    auto search = Database::open(root + datafiles::searchOf("jszx").path, keys.get(datafiles::searchOf("jszx").key));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString book = dir.path() + "/book" + QString::number(&c - cases);
+        writeBook(book);
+        const QString swapped = book + "/lists.html";
+        // Should the pipe be opened to be read after all, a writer that closes at once
+        // ends the read, so that the test fails instead of waiting for ever.
+        std::mutex m;
+        std::condition_variable ended;
+        bool done = false;
+        std::thread unblock([&] {
+            std::unique_lock lock(m);
+            if (!ended.wait_for(lock, std::chrono::seconds(20), [&] { return done; })) {
+                const int fd = ::open(QFile::encodeName(swapped).constData(), O_WRONLY | O_NONBLOCK);
+                if (fd >= 0)
+                    ::close(fd);
+            }
+        });
+        ImportOptions o;
+        o.setRead = [&] { c.swap(swapped); };
+        ImportReport r;
+        try {
+            r = import(book, o);
+        } catch (const LibraryError& e) {
+            ADD_FAILURE() << e.message().toStdString();
+        }
+        {
+            std::lock_guard lock(m);
+            done = true;
+        }
+        ended.notify_all();
+        unblock.join();
+        EXPECT_TRUE(skippedText(r).contains(c.told)) << skippedText(r).toStdString();
+        EXPECT_FALSE(codeOf(r.branch, "Hash Tables").isEmpty());  // the rest came in
+        QDirIterator pages(root + "/orlune", QDir::Files, QDirIterator::Subdirectories);
+        while (pages.hasNext()) {
+            QFile f(pages.next());
+            EXPECT_FALSE(f.open(QIODevice::ReadOnly) && f.readAll().contains("SECRET")) << f.fileName().toStdString();
+        }
+        EXPECT_EQ(content()->query("select count(*) from jszx where mark like '%secret%'").rows.at(0).at(0).toInt(), 0);
+        EXPECT_EQ(search->query("select count(*) from jszx where mark like '%secret%'").rows.at(0).at(0).toInt(), 0);
+    }
+}
+
+// A record page that another program made a link to a file outside the library: the
+// view refuses it, and the source view shows none of its code either.
+TEST_F(ImportTest, ARecordPageLinkedOutsideTheLibraryGivesNoSourceCode)
+{
+    const QString book = dir.path() + "/book";
+    writeBook(book);
+    const ImportReport r = import(book);
+    const QString lists = codeOf(r.branch, "Lists");
+    const QString stored = root + "/orlune/" + branch(r.branch).front().at(2).toString() + "/" + lists + ".htm";
+    const QString outside = dir.path() + "/outside.htm";
+    testlib::writeFile(outside, "<html><head><meta charset=\"utf-8\"></head><body>\r\n<p class=a2>SECRETCODE();</p>\r\n</body></html>\r\n");
+    ASSERT_TRUE(QFile::remove(stored));
+    ASSERT_TRUE(QFile::link(outside, stored));
+
+    Program program(root, keys);
+    ScriptedDialogs dialogs;
+    RecordingLauncher launcher;
+    auto window = windowdriver::openOnTechnologyCenter(program, dialogs, launcher);
+    ASSERT_TRUE(windowdriver::clickRecord(window->tree(), lists));
+    EXPECT_FALSE(window->findChild<DocumentView*>(ctl::pageView.name())->toPlainText().contains("SECRETCODE"));
+    QFile source(root + sourcepage::path());
+    EXPECT_FALSE(source.open(QIODevice::ReadOnly) && source.readAll().contains("SECRETCODE"));
+}
+
+// An import that ends right after its commit, before its titles joined the title
+// index: the next import, of another set, adds them, once.
+TEST_F(ImportTest, TitlesOfAnImportStoppedAfterItsCommitJoinTheIndexWithTheNextImport)
+{
+    const QString book = dir.path() + "/book";
+    writeBook(book);
+    ImportOptions stop;
+    stop.failAfterCommit = true;
+    EXPECT_THROW(import(book, stop), LibraryError);
+    const QString site = dir.path() + "/site";
+    writeFolder(site);
+    const auto indexed = [&](const QString& title) {
+        auto index = Database::open(root + titleindex::fileFor(title).path, keys.index);
+        return index->query("select count(*) from suoyin where sy = ?", {title}).rows.at(0).at(0).toInt();
+    };
+    import(site);
+    for (const char* title : {"Hash Tables", "Test Manual", "D5", "Guide Home"})
+        EXPECT_EQ(indexed(title), 1) << title;
+    import(book);
+    for (const char* title : {"Hash Tables", "Test Manual", "D5"})
+        EXPECT_EQ(indexed(title), 1) << title;
+}
+
+// A note saved while an import writes to the library is refused at once, saying why.
+TEST_F(ImportTest, ANoteSavedWhileAnImportWritesIsToldWhyAtOnce)
+{
+    Program program(root, keys);
+    ScriptedDialogs dialogs;
+    RecordingLauncher launcher;
+    auto window = windowdriver::openOnTechnologyCenter(program, dialogs, launcher);
+    const QString record = "1012101000020001";
+    ASSERT_TRUE(windowdriver::clickRecord(window->tree(), record));
+    userinput::click(window->findChild<QWidget*>(ctl::toolbarButtons[5].name()));  // 心得
+    windowdriver::settle();
+    userinput::typeInto(window->findChild<QWidget*>(ctl::noteText.name()), "九个字的心得内容呀");
+    const QString book = dir.path() + "/book";
+    writeBook(book);
+    ImportOptions o;
+    bool tried = false;
+    o.progress = [&](const QString&) {
+        if (tried)
+            return;
+        tried = true;
+        userinput::click(window->findChild<QWidget*>(ctl::noteAdd.name()));
+        windowdriver::settle();
+    };
+    import(book, o);
+    ASSERT_TRUE(tried);
+    EXPECT_EQ(dialogs.shown(), QStringList{"心得未能保存：资料库正在导入文档，请导入完成后再试"});
+    EXPECT_TRUE(content()->query("select bz from jszx where xxbh = ?", {record}).rows.at(0).at(0).toString().isEmpty());
+}
+
+// An import that cannot write the library says why, and leaves it as it was.
+TEST_F(ImportTest, AnImportThatCannotWriteSaysWhy)
+{
+    const QString book = dir.path() + "/book";
+    writeBook(book);
+    const int records = rows("jszx");
+    const QString keysFile = keys::filePath(root);
+    struct Unreadable {
+        Unreadable(const QString& folder, const QString& f) : readOnly({folder}), file(f) { QFile::setPermissions(file, {}); }
+        ~Unreadable() { QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner); }
+        ReadOnlyFolders readOnly;
+        QString file;
+    };
+    const struct {
+        const char* name;
+        std::function<std::shared_ptr<void>()> arrange;  // held while the import runs
+        const char* told;
+        const char* notTold;
+    } cases[] = {
+        {"a library that may not be written", [&] { return std::make_shared<ReadOnlyFolders>(QStringList{dir.path()}); },
+         "read-only", "busy"},
+        {"keys that may not be read",
+         [&] { return std::make_shared<Unreadable>(dir.path(), keysFile); },
+         "无法读取", "找不到"},
+        {"another import under way",
+         [&] {
+             auto lock = std::make_shared<QLockFile>(importlock::path(root));
+             EXPECT_TRUE(lock->tryLock(0));
+             return lock;
+         },
+         "another import", "busy"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QString told;
+        {
+            const std::shared_ptr<void> held = c.arrange();
+            told = failure(book);
+        }
+        EXPECT_TRUE(told.contains(c.told)) << told.toStdString();
+        EXPECT_FALSE(told.contains(c.notTold)) << told.toStdString();
+        EXPECT_EQ(rows("jszx"), records);
+        EXPECT_EQ(importFolders(), QStringList());
+    }
+}
+
+// An import killed before its commit leaves its page folder; the next import sweeps
+// every such folder (not following links out of them) and keeps the folders the
+// library names.
+TEST_F(ImportTest, PageFoldersOfKilledImportsGoWithTheNextImport)
+{
+    const QString book = dir.path() + "/book", site = dir.path() + "/site";
+    writeBook(book);
+    writeFolder(site);
+    const ImportReport first = import(book);
+    const ImportReport other = import(site);
+    const QString outside = dir.path() + "/outside";
+    testlib::writeFile(outside + "/keep.htm", "kept");
+    const QString orlune = root + "/orlune/";
+    for (const QString& killed : {"im" + other.branch + "05", QString("im1012109901")}) {
+        testlib::writeFile(orlune + killed + "/101210990001.htm", page("Half", "<p>half written</p>"));
+        testlib::writeFile(orlune + killed + "/a/img/pic.png", "not quite a picture");
+        ASSERT_TRUE(QFile::link(outside, orlune + killed + "/a/out"));
+    }
+    testlib::writeFile(orlune + "im12/notes.txt", "no import's");  // not an import's name
+    const QString siteFolder = branch(other.branch).front().at(2).toString();
+
+    import(book);
+    QStringList kept{branch(first.branch).front().at(2).toString(), siteFolder, "im12"};
+    kept.sort();
+    EXPECT_EQ(importFolders(), kept);
+    EXPECT_TRUE(QFileInfo::exists(outside + "/keep.htm"));
 }
 
 }  // namespace

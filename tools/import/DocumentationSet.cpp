@@ -3,18 +3,19 @@
 #include "common/Html.h"
 
 #include <libxml/tree.h>
+#include "import/SetFile.h"
 #include "import/SetPage.h"
 #include "library/LibrarySource.h"
 
 #include <QDir>
 #include <QDirIterator>
-#include <QFile>
 #include <QFileInfo>
 #include <QMap>
 #include <QSet>
 #include <QXmlStreamReader>
 
 #include <deque>
+#include <vector>
 
 namespace {
 
@@ -22,6 +23,7 @@ using html::Node;
 using setpage::Target;
 
 constexpr qint64 largestPage = 32 << 20;
+constexpr qint64 largestBook = 64 << 20;
 
 QString native(const QString& p) { return QDir::toNativeSeparators(p); }
 
@@ -59,7 +61,7 @@ private:
     void contentsOfList(Node* list, int parent, const QString& pagePath);
     int contentsOfPage(const QString& page, int root);
     void crawl();
-    bool prune(int entry);
+    void prune();
     void finishTitles();
     void structureOfFolder();
 
@@ -71,25 +73,13 @@ private:
 
 std::optional<QString> SetReader::readPage(const QString& page)
 {
-    const QString path = set_.folder + QLatin1Char('/') + page;
-    const QFileInfo info(path);
-    const QString real = info.canonicalFilePath();
-    if (!info.isFile() || real.isEmpty() || !real.startsWith(set_.folder + QLatin1Char('/'))) {
-        problem(page, info.exists() ? QStringLiteral("not a file inside the set") : QStringLiteral("page not found"));
+    const setfile::Read file = setfile::read(set_.folder, page, largestPage);
+    if (!file.ok()) {
+        problem(page, file.problem(QStringLiteral("page")));
         return std::nullopt;
     }
-    if (info.size() > largestPage) {
-        problem(page, QStringLiteral("larger than 32 MB"));
-        return std::nullopt;
-    }
-    QFile f(real);
-    if (!f.open(QIODevice::ReadOnly)) {
-        problem(page, QStringLiteral("cannot be read: ") + f.errorString());
-        return std::nullopt;
-    }
-    const QByteArray bytes = f.readAll();
-    set_.pageBytes += bytes.size();
-    auto text = setpage::decode(bytes);
+    set_.pageBytes += file.bytes.size();
+    auto text = setpage::decode(file.bytes);
     if (!text)
         problem(page, QStringLiteral("not a text page (binary content)"));
     return text;
@@ -97,10 +87,10 @@ std::optional<QString> SetReader::readPage(const QString& page)
 
 void SetReader::devhelp(const QString& bookFile)
 {
-    QFile f(bookFile);
-    if (!f.open(QIODevice::ReadOnly))
-        throw LibraryError(QStringLiteral("cannot read %1: %2").arg(native(bookFile), f.errorString()));
-    QXmlStreamReader xml(&f);
+    const setfile::Read book = setfile::read(set_.folder, QFileInfo(bookFile).fileName(), largestBook);
+    if (!book.ok())
+        throw LibraryError(QStringLiteral("cannot read %1: %2").arg(native(bookFile), book.problem(QStringLiteral("book"))));
+    QXmlStreamReader xml(book.bytes);
     std::vector<int> open;  // entries of the <sub> elements open
     bool inChapters = false;
     auto target = [](const QString& link) { return setpage::resolve(QStringLiteral("index.html"), link); };
@@ -154,15 +144,28 @@ void SetReader::devhelp(const QString& bookFile)
 }
 
 // A list of links (ul, ol, dl): each item's first link to a page of the set is an
-// entry; lists inside the item are its children.
+// entry; lists inside the item are its children. Lists nest as deep as a page has
+// them: they are walked without recursion, each in order before the next item.
 void SetReader::contentsOfList(Node* list, int parent, const QString& pagePath)
 {
-    int last = parent;
-    for (Node* item = list->children; item; item = item->next) {
+    struct Open {
+        Node* item;   // the next item of the list
+        int parent;
+        int last;     // the entry a <dd> belongs to
+    };
+    std::vector<Open> open{{list->children, parent, parent}};
+    while (!open.empty()) {
+        Node* item = open.back().item;
+        if (!item) {
+            open.pop_back();
+            continue;
+        }
+        open.back().item = item->next;
+        const int under = open.back().parent;
         const bool dd = html::is(item, "dd");
         if (!html::is(item, "li") && !html::is(item, "dt") && !dd)
             continue;
-        int entry = dd ? last : -1;
+        int entry = dd ? open.back().last : -1;
         std::vector<Node*> nested;
         QString headingText;
         for (Node* n = html::next(item, item); n; n = html::next(n, item, !(html::is(n, "ul") || html::is(n, "ol") || html::is(n, "dl")))) {
@@ -173,7 +176,7 @@ void SetReader::contentsOfList(Node* list, int parent, const QString& pagePath)
             if (entry < 0 && !dd && html::is(n, "a")) {
                 const Target t = setpage::resolve(pagePath, html::attribute(n, "href"));
                 if (t.kind == Target::Kind::Page) {
-                    entry = add(parent, html::textContent(n), t);
+                    entry = add(under, html::textContent(n), t);
                     ++listed_;
                 }
             } else if (html::isText(n) && entry < 0) {
@@ -181,11 +184,11 @@ void SetReader::contentsOfList(Node* list, int parent, const QString& pagePath)
             }
         }
         if (entry < 0 && !nested.empty() && !headingText.simplified().isEmpty())
-            entry = add(parent, headingText, {});
+            entry = add(under, headingText, {});
         if (entry >= 0 && !dd)
-            last = entry;
-        for (Node* n : nested)
-            contentsOfList(n, entry >= 0 ? entry : parent, pagePath);
+            open.back().last = entry;
+        for (auto n = nested.rbegin(); n != nested.rend(); ++n)
+            open.push_back({(*n)->children, entry >= 0 ? entry : under, entry >= 0 ? entry : under});
     }
 }
 
@@ -375,20 +378,32 @@ void SetReader::crawl()
             e.page.clear();
             e.fragment.clear();
         }
-    prune(0);
+    prune();
 }
 
 // Headings that lead to no page at all (their pages missing) leave the contents.
-bool SetReader::prune(int entry)
+void SetReader::prune()
 {
-    SetEntry& e = set_.entries[size_t(entry)];
-    std::vector<int> kept;
-    for (int child : e.children)
-        if (prune(child))
-            kept.push_back(child);
-    set_.entries[size_t(entry)].children = kept;
-    const SetEntry& now = set_.entries[size_t(entry)];
-    return entry == 0 || !now.page.isEmpty() || !now.children.empty();
+    // Parents before their children; walked backwards, children before their parents.
+    std::vector<int> order;
+    std::vector<int> todo{0};
+    while (!todo.empty()) {
+        const int e = todo.back();
+        todo.pop_back();
+        order.push_back(e);
+        for (int child : set_.entries[size_t(e)].children)
+            todo.push_back(child);
+    }
+    std::vector<bool> kept(set_.entries.size(), false);
+    for (auto it = order.rbegin(); it != order.rend(); ++it) {
+        SetEntry& e = set_.entries[size_t(*it)];
+        std::vector<int> children;
+        for (int child : e.children)
+            if (kept[size_t(child)])
+                children.push_back(child);
+        e.children = std::move(children);
+        kept[size_t(*it)] = *it == 0 || !e.page.isEmpty() || !e.children.empty();
+    }
 }
 
 void SetReader::finishTitles()

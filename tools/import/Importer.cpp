@@ -6,8 +6,10 @@
 #include "data/Catalogue.h"
 #include "data/DataFiles.h"
 #include "data/Database.h"
+#include "data/ImportLock.h"
 #include "data/Keys.h"
 #include "data/SubstringIndex.h"
+#include "import/SetFile.h"
 #include "import/SetPage.h"
 #include "library/HandOff.h"
 #include "library/LibraryBuilder.h"
@@ -19,12 +21,15 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QMap>
+#include <QRegularExpression>
 #include <QSet>
 #include <QUrl>
 
 #include <map>
 #include <memory>
+#include <sqlcipher/sqlite3.h>
 #include <thread>
 
 namespace importer {
@@ -32,6 +37,7 @@ namespace importer {
 namespace {
 
 constexpr qint64 largestAsset = 32 << 20;
+constexpr qint64 largestPage = 32 << 20;
 constexpr int deepestCode = 20;       // four levels below the center prefix
 constexpr int mostChildren = 9999;
 constexpr int linksPerTerm = 20;      // pages that refer to a record, under its keyword
@@ -78,8 +84,14 @@ public:
         codes_.assign(set.entries.size(), QString());
         codes_[0] = branch;
         order_.push_back(0);
-        for (int child : set.entries[0].children)
-            place(child, branch, 1);
+        // Entries in contents order, without recursion: books nest them thousands deep.
+        std::vector<Todo> todo;
+        queueChildren(todo, 0, branch, 1);
+        while (!todo.empty()) {
+            Todo t = std::move(todo.back());
+            todo.pop_back();
+            place(todo, t);
+        }
     }
 
     const std::vector<QString>& codes() const { return codes_; }
@@ -88,22 +100,43 @@ public:
     QString keyOf(int entry) const { return keys_.value(entry); }
 
 private:
-    void place(int entry, const QString& under, int depth)
+    struct Todo {
+        int entry;
+        QString under;
+        int depth;
+    };
+
+    // The first child is placed first.
+    void queueChildren(std::vector<Todo>& todo, int entry, const QString& under, int depth) const
     {
-        const SetEntry& e = set_.entries[size_t(entry)];
+        const std::vector<int>& children = set_.entries[size_t(entry)].children;
+        for (auto child = children.rbegin(); child != children.rend(); ++child)
+            todo.push_back({*child, under, depth});
+    }
+
+    void place(std::vector<Todo>& todo, const Todo& t)
+    {
+        const SetEntry& e = set_.entries[size_t(t.entry)];
+        const QString& under = t.under;
         // Below the deepest level only pages of their own become records: headings and
         // sections of a page already there would crowd their ancestor with thousands.
-        if (depth > 4 && (e.page.isEmpty() || pagesPlaced_.contains(e.page))) {
-            for (int child : e.children)
-                place(child, under, depth + 1);
+        if (t.depth > 4 && (e.page.isEmpty() || pagesPlaced_.contains(e.page))) {
+            queueChildren(todo, t.entry, under, t.depth + 1);
             return;
         }
         if (!e.page.isEmpty())
             pagesPlaced_.insert(e.page);
         QString key = e.page.isEmpty() ? QStringLiteral("heading:") + e.title : e.page + QLatin1Char('#') + e.fragment;
-        const QString base = key;
-        for (int n = 2; usedKeys_.contains(under + QLatin1Char('\n') + key); ++n)
-            key = base + QStringLiteral("\n%1").arg(n);
+        // Entries that name the same place under one parent are told apart by a number;
+        // the next number to try is kept, or ten thousand of them would try them all.
+        const QString base = under + QLatin1Char('\n') + key;
+        if (usedKeys_.contains(base)) {
+            int& n = nextNumber_[base];
+            n = std::max(n, 2);
+            while (usedKeys_.contains(base + QStringLiteral("\n%1").arg(n)))
+                ++n;
+            key += QStringLiteral("\n%1").arg(n);
+        }
         usedKeys_.insert(under + QLatin1Char('\n') + key);
         QString code = byKey_.value(under + QLatin1Char('\n') + key);
         if (code.isEmpty()) {
@@ -116,19 +149,18 @@ private:
             highest_[under] = number;
             code = under + QStringLiteral("%1").arg(number, 4, 10, QLatin1Char('0'));
         }
-        codes_[size_t(entry)] = code;
-        keys_.insert(entry, key);
-        order_.push_back(entry);
+        codes_[size_t(t.entry)] = code;
+        keys_.insert(t.entry, key);
+        order_.push_back(t.entry);
         // Entries deeper than the codes go at the deepest level, under their nearest ancestor.
-        const QString childrenUnder = code.size() < deepestCode ? code : under;
-        for (int child : e.children)
-            place(child, childrenUnder, depth + 1);
+        queueChildren(todo, t.entry, code.size() < deepestCode ? code : under, t.depth + 1);
     }
 
     const DocumentationSet& set_;
     QHash<QString, QString> byKey_;     // parent \n key -> code
     QHash<QString, int> highest_;       // parent -> highest number given under it
     QSet<QString> usedKeys_;
+    QHash<QString, int> nextNumber_;    // parent \n key -> the number its next namesake tries first
     QSet<QString> pagesPlaced_;
     QHash<int, QString> keys_;
     std::vector<QString> codes_;
@@ -143,12 +175,15 @@ public:
 
 private:
     void openLibrary();
+    void lockImports();
     void prepareTables();
+    void sweepFolders();
     QString branchFor();
     QString newFolder() const;
     void writeRecords(const CodePlan& plan);
     void writeKeywordLinks(const CodePlan& plan);
-    void writeTitleIndex();
+    void queueTitles();
+    void finishTitleIndex();
     void copyAsset(const QString& path);
     void progress(bool last = false);
 
@@ -159,6 +194,7 @@ private:
     Keys keys_;
     DocumentationSet set_;
     std::shared_ptr<Database> db_;
+    std::unique_ptr<QLockFile> lock_;
     bool hasSearch_ = false;
     QString branch_;
     QString oldFolder_;
@@ -203,12 +239,47 @@ void Import::openLibrary()
         foldedcolumns::ensure(*db_, QStringLiteral("s"), datafiles::searchOf(center_->table));
 }
 
+// Why the library cannot be written, as the engine found it.
+QString notWritable(const DatabaseError& e)
+{
+    switch (e.code() & 0xff) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED: return QStringLiteral("the library is busy (another program is writing to it); try again: ") + e.message();
+    case SQLITE_READONLY: return QStringLiteral("the library is read-only: ") + e.message();
+    default: return QStringLiteral("the library cannot be written: ") + e.message();
+    }
+}
+
+// One import at a time; the window sees the lock and tells a reader whose write meets
+// the import's at once.
+void Import::lockImports()
+{
+    lock_ = std::make_unique<QLockFile>(importlock::path(root_));
+    lock_->setStaleLockTime(0);  // only an import that died leaves a lock to take over
+    if (lock_->tryLock(0))
+        return;
+    const QString folder = native(QFileInfo(importlock::path(root_)).absolutePath());
+    switch (lock_->error()) {
+    case QLockFile::LockFailedError: {
+        qint64 pid = 0;
+        QString host, app;
+        lock_->getLockInfo(&pid, &host, &app);
+        throw LibraryError(QStringLiteral("another import is writing to this library (process %1); try again when it has finished")
+                               .arg(pid));
+    }
+    case QLockFile::PermissionError:
+        throw LibraryError(QStringLiteral("the library is read-only: %1 may not be written").arg(folder));
+    default: throw LibraryError(QStringLiteral("the library cannot be written: no lock file in %1").arg(folder));
+    }
+}
+
 void Import::prepareTables()
 {
     db_->execute(QStringLiteral("create table if not exists orlune_imports (identity text, center text, branch text, "
                                 "title text, folder text, imported text, primary key (identity, center))"));
     db_->execute(QStringLiteral("create table if not exists orlune_import_codes (xxbh text primary key, parent text, entry text)"));
     db_->execute(QStringLiteral("create table if not exists orlune_import_links (branch text, link text, xxbh text, name text)"));
+    db_->execute(QStringLiteral("create table if not exists orlune_import_titles (title text)"));
 }
 
 QString Import::branchFor()
@@ -243,6 +314,28 @@ QString Import::branchFor()
     throw LibraryError(QStringLiteral("%1 has no free branch left (99 in use)").arg(center_->label));
 }
 
+// The page folders of imports that never committed (killed, or crashed) are swept by
+// the next: no other import writes while this one holds the lock, and only the
+// folders the library names are kept. Links inside them are removed, not followed.
+void Import::sweepFolders()
+{
+    static const QRegularExpression importFolder(QStringLiteral("^im\\d{10}$"));
+    QSet<QString> named;
+    for (const QVariantList& r : db_->query(QStringLiteral("select folder from orlune_imports")).rows)
+        named.insert(r.value(0).toString());
+    const QString orlune = root_ + QStringLiteral("/orlune/");
+    for (const QString& f : QDir(orlune).entryList({QStringLiteral("im*")}, QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks)) {
+        if (!importFolder.match(f).hasMatch() || named.contains(f))
+            continue;
+        bool used = false;
+        for (const Center& c : catalogue::centers())
+            if (c.kind == DocumentKind::Page && !used)
+                used = !db_->query(QStringLiteral("select 1 from main.%1 where link = ? limit 1").arg(c.table), {f}).rows.empty();
+        if (!used)
+            QDir(orlune + f).removeRecursively();
+    }
+}
+
 // Each import writes its pages into a folder of its own; the branch's rows name it
 // only once the import has committed.
 QString Import::newFolder() const
@@ -260,19 +353,15 @@ void Import::copyAsset(const QString& path)
     if (copied_.contains(path))
         return;
     copied_.insert(path);
-    const QFileInfo from(set_.folder + QLatin1Char('/') + path);
-    const QString real = from.canonicalFilePath();
-    if (!from.isFile() || real.isEmpty() || !real.startsWith(set_.folder + QLatin1Char('/'))) {
-        report_.skipped.push_back({path, from.exists() ? QStringLiteral("not a file inside the set") : QStringLiteral("picture or style sheet not found")});
-        return;
-    }
-    if (from.size() > largestAsset) {
-        report_.skipped.push_back({path, QStringLiteral("larger than 32 MB")});
+    const setfile::Read from = setfile::read(set_.folder, path, largestAsset);
+    if (!from.ok()) {
+        report_.skipped.push_back({path, from.problem(QStringLiteral("picture or style sheet"))});
         return;
     }
     const QString to = root_ + QStringLiteral("/orlune/") + folder_ + QStringLiteral("/a/") + path;
     QDir().mkpath(QFileInfo(to).absolutePath());
-    if (!QFile::copy(real, to))
+    QFile out(to);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(from.bytes) != from.bytes.size())
         throw LibraryError(QStringLiteral("cannot write %1").arg(native(to)));
     ++report_.files;
 }
@@ -342,12 +431,15 @@ void Import::writeRecords(const CodePlan& plan)
             for (const QString& page : pages) {
                 ReadyPage ready;
                 ready.page = page;
-                QFile f(set_.folder + QLatin1Char('/') + page);
+                // The page is judged again as opened: it may have changed since the set was read.
+                const setfile::Read file = setfile::read(set_.folder, page, largestPage);
                 std::optional<QString> text;
-                if (f.open(QIODevice::ReadOnly))
-                    text = setpage::decode(f.readAll());
-                if (!text) {
-                    ready.problem = QStringLiteral("cannot be read any more");
+                if (file.ok())
+                    text = setpage::decode(file.bytes);
+                if (!file.ok()) {
+                    ready.problem = file.problem(QStringLiteral("page"));
+                } else if (!text) {
+                    ready.problem = QStringLiteral("not a text page (binary content)");
                 } else {
                     const SetEntry& first = set_.entries[size_t(entriesOf.value(page).front())];
                     const setpage::Converted c = setpage::convert(*text, page, first.title, codeOf, QStringLiteral("a"));
@@ -464,45 +556,69 @@ void Import::writeKeywordLinks(const CodePlan& plan)
     }
 }
 
-// Suggestions come from the title index: the branch's titles join it.
-void Import::writeTitleIndex()
+// Suggestions come from the title index, whose files the import's transaction cannot
+// reach: the titles wait in the content file, committed with the branch, and join the
+// index after the commit. Titles an import killed after its commit left waiting join
+// it with the next import.
+void Import::queueTitles()
 {
-    QMap<QString, QStringList> byFile;  // file id -> entries
-    for (const QString& t : titles_) {
+    QSet<QString> queued;
+    Database::Repeated queue(*db_, QStringLiteral("insert into orlune_import_titles (title) values (?)"));
+    for (const QString& t : std::as_const(titles_)) {
         const QString e = t.trimmed();
-        if (!e.isEmpty())
-            byFile[titleindex::fileFor(e).id] << e;
+        if (!e.isEmpty() && !queued.contains(e)) {
+            queued.insert(e);
+            queue.run({e});
+        }
     }
+}
+
+void Import::finishTitleIndex()
+{
+    if (db_->query(QStringLiteral("select count(*) from sqlite_master where name = 'orlune_import_titles'")).rows.front().value(0).toInt() == 0)
+        return;
+    QMap<QString, QStringList> byFile;  // file id -> entries
+    qint64 last = 0;
+    db_->forEachRow(QStringLiteral("select rowid, title from orlune_import_titles order by rowid"), {}, [&](const RowView& row) {
+        last = row.text(0).toLongLong();
+        const QString e = row.text(1);
+        byFile[titleindex::fileFor(e).id] << e;
+    });
     for (auto it = byFile.begin(); it != byFile.end(); ++it) {
         const DataFile file = *datafiles::byId(it.key());
         const QString path = root_ + file.path;
-        const bool existed = QFileInfo::exists(path);
-        auto index = existed ? Database::open(path, keys_.get(file.key)) : Database::create(path, keys_.get(file.key));
+        auto index = QFileInfo::exists(path) ? Database::open(path, keys_.get(file.key)) : Database::create(path, keys_.get(file.key));
         index->execute(QStringLiteral("begin immediate"));
-        if (existed)
-            foldedcolumns::ensure(*index, QStringLiteral("main"), file);
-        else
+        if (index->query(QStringLiteral("select count(*) from sqlite_master where name = 'suoyin'")).rows.front().value(0).toInt() == 0)
             titleindex::create(*index);
-        titleindex::add(*index, it.value(), existed);
+        else
+            foldedcolumns::ensure(*index, QStringLiteral("main"), file);
+        titleindex::add(*index, it.value(), true);  // some may be there from an earlier try
         index->execute(QStringLiteral("commit"));
     }
+    db_->query(QStringLiteral("delete from orlune_import_titles where rowid <= ?"), {last});
 }
 
 ImportReport Import::run()
 {
     clock_.start();
     openLibrary();
+    lockImports();
+    finishTitleIndex();
     set_ = DocumentationSet::read(options_.source);
     report_.skipped = set_.problems;
     report_.title = options_.title.isEmpty() ? set_.entries.front().title : options_.title;
+    if (options_.setRead)
+        options_.setRead();
 
     try {
         db_->execute(QStringLiteral("begin immediate"));
     } catch (const DatabaseError& e) {
-        throw LibraryError(QStringLiteral("the library is busy (another program is writing to it); try again: ") + e.message());
+        throw LibraryError(notWritable(e));
     }
     try {
         prepareTables();
+        sweepFolders();
         branch_ = branchFor();
         folder_ = newFolder();
 
@@ -551,6 +667,7 @@ ImportReport Import::run()
             throw LibraryError(QStringLiteral("cannot create %1").arg(native(root_ + QStringLiteral("/orlune/") + folder_)));
         writeRecords(plan);
         writeKeywordLinks(plan);
+        queueTitles();
 
         for (const QVariantList& r : notes.rows) {
             db_->query(QStringLiteral("update main.%1 set bz = ? where xxbh = ?").arg(table), {r.value(1), r.value(0)});
@@ -574,12 +691,14 @@ ImportReport Import::run()
         throw;
     }
     report_.branch = branch_;
+    if (options_.failAfterCommit)
+        throw LibraryError(QStringLiteral("stopped after the commit, as asked"));
     // The pages of earlier imports of the branch, and of imports that never committed.
     const QStringList folders = QDir(root_ + QStringLiteral("/orlune")).entryList({QStringLiteral("im") + branch_ + QStringLiteral("??")}, QDir::Dirs);
     for (const QString& f : folders)
         if (f != folder_)
             QDir(root_ + QStringLiteral("/orlune/") + f).removeRecursively();
-    writeTitleIndex();
+    finishTitleIndex();
     return report_;
 }
 

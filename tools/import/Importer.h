@@ -16,6 +16,11 @@ struct ImportOptions {
     // For tests: stop with an error once this many pages are written, as an interrupted
     // import would.
     int failAfterPages = -1;
+    // For tests: stop with an error right after the commit, as an import killed there would.
+    bool failAfterCommit = false;
+    // For tests: called once the set has been read and before its pages are converted,
+    // where another program may change the set.
+    std::function<void()> setRead;
 };
 
 struct ImportReport {

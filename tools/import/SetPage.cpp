@@ -12,6 +12,8 @@
 #include <QStringDecoder>
 #include <QUrl>
 
+#include <vector>
+
 namespace setpage {
 
 using html::Node;
@@ -178,7 +180,7 @@ public:
                 if (html::is(n, "link") && html::attribute(n, "rel").toLower().contains(QLatin1String("stylesheet")))
                     style(html::attribute(n, "href"));
         Node* top = html::body(doc) ? html::body(doc) : html::root(doc);
-        children(top);
+        walk(top);
         out.text = out.text.trimmed();
     }
 
@@ -193,10 +195,44 @@ private:
         }
     }
 
-    void children(Node* n)
+    // What follows an element's children: its closing tag, the end of its block, the
+    // blank after a cell.
+    struct Leave {
+        QString close;
+        bool isBlock = false;
+        bool cell = false;
+    };
+
+    void leave(const Leave& l)
     {
-        for (Node* c = n ? n->children : nullptr; c; c = c->next)
-            node(c);
+        out.body += l.close;
+        if (l.isBlock)
+            block();
+        if (l.cell)
+            out.text += QLatin1Char(' ');
+    }
+
+    // The nodes below `top` in document order, without recursion: sets nest elements
+    // tens of thousands deep.
+    void walk(Node* top)
+    {
+        std::vector<Leave> open;  // of the elements whose children are being walked
+        Node* n = top ? top->children : nullptr;
+        while (n) {
+            Leave l;
+            if (enter(n, l) && n->children) {
+                open.push_back(std::move(l));
+                n = n->children;
+                continue;
+            }
+            leave(l);
+            while (!n->next && n->parent != top) {
+                n = n->parent;
+                leave(open.back());
+                open.pop_back();
+            }
+            n = n->next;
+        }
     }
 
     void text(const QString& s)
@@ -215,7 +251,8 @@ private:
             out.body += QStringLiteral("<a name=\"") + escape(id) + QStringLiteral("\"></a>");
     }
 
-    void wrap(Node* n, const QString& tag, const QString& attributes = {}, bool isBlock = false)
+    // Opens the element as `tag`; `l` closes it.
+    void wrap(Node* n, Leave& l, const QString& tag, const QString& attributes = {}, bool isBlock = false)
     {
         if (isBlock) {
             out.body += QLatin1Char('\n');
@@ -223,10 +260,8 @@ private:
         }
         out.body += QLatin1Char('<') + tag + attributes + QLatin1Char('>');
         anchor(n);
-        children(n);
-        out.body += QStringLiteral("</") + tag + QLatin1Char('>');
-        if (isBlock)
-            block();
+        l.close = QStringLiteral("</") + tag + QLatin1Char('>');
+        l.isBlock = isBlock;
     }
 
     QString keep(Node* n, std::initializer_list<const char*> names)
@@ -240,7 +275,7 @@ private:
         return a;
     }
 
-    void link(Node* n)
+    void link(Node* n, Leave& l)
     {
         const QString name = html::attribute(n, "name");
         if (!name.isEmpty())
@@ -258,14 +293,12 @@ private:
                 to = QStringLiteral("orlune:") + code + (t.fragment.isEmpty() ? QString() : QLatin1Char('#') + t.fragment);
         }
         if (to.isEmpty()) {
-            anchor(n);
-            children(n);  // a link out of the set reads as its text
+            anchor(n);  // a link out of the set reads as its text
             return;
         }
         out.body += QStringLiteral("<a href=\"") + escape(to) + QStringLiteral("\">");
         anchor(n);
-        children(n);
-        out.body += QStringLiteral("</a>");
+        l.close = QStringLiteral("</a>");
     }
 
     void picture(Node* n)
@@ -302,73 +335,78 @@ private:
         block();
     }
 
-    void node(Node* n)
+    // Writes what comes before the node's children; false when they are not to be walked.
+    bool enter(Node* n, Leave& l)
     {
         if (html::isText(n)) {
             text(html::text(n));
-            return;
+            return false;
         }
         if (!html::isElement(n) || isChrome(n))
-            return;
+            return false;
         const QString name = html::name(n);
         if (name == QLatin1String("pre") || name == QLatin1String("xmp") || name == QLatin1String("listing")) {
             anchor(n);
             listing(n);
+            return false;
         } else if (name == QLatin1String("a")) {
-            link(n);
+            link(n, l);
         } else if (name == QLatin1String("img")) {
             picture(n);
+            return false;
         } else if (name == QLatin1String("br")) {
             out.body += QStringLiteral("<br>");
             block();
+            return false;
         } else if (name == QLatin1String("hr")) {
             out.body += QStringLiteral("\n<hr>");
+            return false;
         } else if (name == QLatin1String("h1") || name == QLatin1String("h2")) {
             // The page's own title heading repeats the title the page begins with.
             if (!droppedTitle_ && folded(html::textContent(n)).compare(title_, Qt::CaseInsensitive) == 0) {
                 droppedTitle_ = true;
                 anchor(n);
-                return;
+                return false;
             }
-            wrap(n, QStringLiteral("h3"), {}, true);
+            wrap(n, l, QStringLiteral("h3"), {}, true);
         } else if (name == QLatin1String("h3")) {
-            wrap(n, QStringLiteral("h4"), {}, true);
+            wrap(n, l, QStringLiteral("h4"), {}, true);
         } else if (name == QLatin1String("h4") || name == QLatin1String("h5") || name == QLatin1String("h6")) {
-            wrap(n, QStringLiteral("h5"), {}, true);
+            wrap(n, l, QStringLiteral("h5"), {}, true);
         } else if (name == QLatin1String("p") || name == QLatin1String("li") || name == QLatin1String("dt")
                    || name == QLatin1String("dd") || name == QLatin1String("blockquote") || name == QLatin1String("caption")
                    || name == QLatin1String("tr") || name == QLatin1String("thead") || name == QLatin1String("tbody")
                    || name == QLatin1String("tfoot") || name == QLatin1String("dl")) {
-            wrap(n, name, {}, true);
+            wrap(n, l, name, {}, true);
         } else if (name == QLatin1String("ul")) {
-            wrap(n, name, {}, true);
+            wrap(n, l, name, {}, true);
         } else if (name == QLatin1String("ol")) {
-            wrap(n, name, keep(n, {"start", "type"}), true);
+            wrap(n, l, name, keep(n, {"start", "type"}), true);
         } else if (name == QLatin1String("table")) {
-            wrap(n, name, QStringLiteral(" border=\"1\" cellspacing=\"0\" cellpadding=\"3\""), true);
+            wrap(n, l, name, QStringLiteral(" border=\"1\" cellspacing=\"0\" cellpadding=\"3\""), true);
         } else if (name == QLatin1String("td") || name == QLatin1String("th")) {
-            wrap(n, name, keep(n, {"colspan", "rowspan", "align", "valign"}));
-            out.text += QLatin1Char(' ');
+            wrap(n, l, name, keep(n, {"colspan", "rowspan", "align", "valign"}));
+            l.cell = true;
         } else if (name == QLatin1String("b") || name == QLatin1String("strong")) {
-            wrap(n, QStringLiteral("b"));
+            wrap(n, l, QStringLiteral("b"));
         } else if (name == QLatin1String("i") || name == QLatin1String("em") || name == QLatin1String("cite")
                    || name == QLatin1String("dfn")) {
-            wrap(n, QStringLiteral("i"));
+            wrap(n, l, QStringLiteral("i"));
         } else if (name == QLatin1String("code") || name == QLatin1String("tt") || name == QLatin1String("kbd")
                    || name == QLatin1String("samp") || name == QLatin1String("var")) {
-            wrap(n, QStringLiteral("code"));
+            wrap(n, l, QStringLiteral("code"));
         } else if (name == QLatin1String("sub") || name == QLatin1String("sup") || name == QLatin1String("u")
                    || name == QLatin1String("s") || name == QLatin1String("small") || name == QLatin1String("big")) {
-            wrap(n, name);
+            wrap(n, l, name);
         } else if (name == QLatin1String("div") || name == QLatin1String("section") || name == QLatin1String("article")
                    || name == QLatin1String("main") || name == QLatin1String("figure") || name == QLatin1String("figcaption")
                    || name == QLatin1String("details") || name == QLatin1String("summary") || name == QLatin1String("center")
                    || name == QLatin1String("address") || name == QLatin1String("body") || name == QLatin1String("html")) {
-            wrap(n, QStringLiteral("div"), {}, true);
+            wrap(n, l, QStringLiteral("div"), {}, true);
         } else {
-            anchor(n);
-            children(n);  // span, font, abbr and the like: their text
+            anchor(n);  // span, font, abbr and the like: their text
         }
+        return true;
     }
 
     QString pagePath_;

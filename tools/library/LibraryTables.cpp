@@ -4,6 +4,8 @@
 #include "data/Database.h"
 #include "data/FoldedColumns.h"
 
+#include <QSet>
+
 namespace centerrows {
 
 const QString& columns()
@@ -48,18 +50,21 @@ void create(Database& db)
 
 void add(Database& db, const QStringList& entries, bool skipPresent)
 {
-    // Asking for each entry costs a scan of the table (its index ignores case): only
-    // a file that already holds entries is asked.
+    Database::Repeated add(db, QStringLiteral("insert into suoyin (sy, fsy) values (?, ?)"));
     if (!skipPresent) {
-        Database::Repeated add(db, QStringLiteral("insert into suoyin (sy, fsy) values (?, ?)"));
         for (const QString& e : entries)
             add.run({e, foldtext::fold(e)});
         return;
     }
-    Database::Repeated add(db, QStringLiteral("insert into suoyin (sy, fsy) select ?, ? where not exists "
-                                              "(select 1 from suoyin where sy = ?)"));
+    // The entries there are read once: asking for each would scan the table (its index
+    // ignores case), for every entry added.
+    QSet<QString> present;
+    db.forEachRow(QStringLiteral("select sy from suoyin"), {}, [&](const RowView& row) { present.insert(row.text(0)); });
     for (const QString& e : entries)
-        add.run({e, foldtext::fold(e), e});
+        if (!present.contains(e)) {
+            present.insert(e);
+            add.run({e, foldtext::fold(e)});
+        }
 }
 
 }  // namespace titleindex

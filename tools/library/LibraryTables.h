@@ -31,8 +31,8 @@ namespace titleindex {
 DataFile fileFor(const QString& entry);
 // The table and its indexes in a new file.
 void create(Database& db);
-// Adds the entries; with `skipPresent`, only those not already there (entries are
-// otherwise unique already).
+// Adds the entries; with `skipPresent`, only those not there yet, each once (entries
+// are otherwise unique already).
 void add(Database& db, const QStringList& entries, bool skipPresent);
 
 }  // namespace titleindex

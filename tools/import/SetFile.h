@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// A file of a documentation set, judged by what was opened, not by what a look at its
+// name found before: another program may have put a link to a file outside the set,
+// a pipe or a device in its place since.
+namespace setfile {
+
+struct Read {
+    enum class Result { Read, Missing, NotRegular, NotInside, TooLarge, Unreadable };
+    Result result = Result::Missing;
+    QByteArray bytes;      // the whole file when read
+    QString error;         // what the system said, for Unreadable
+    qint64 limit = 0;
+    bool ok() const { return result == Result::Read; }
+    // Why the file was not read, for the import's report; `missing` names what is missing.
+    QString problem(const QString& missing) const;
+};
+
+// Reads `relative` below `folder` (absolute and canonical) when the file opened is a
+// regular file whose real path lies below `folder` and which holds at most `limit`
+// bytes. Links inside the set are followed. Opening never waits (a pipe has no writer).
+Read read(const QString& folder, const QString& relative, qint64 limit);
+
+}  // namespace setfile
