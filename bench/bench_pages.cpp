@@ -14,12 +14,16 @@
 #include "BenchMain.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QDir>
+#include <QElapsedTimer>
 #include <QEventLoop>
+#include <QFileInfo>
 #include <QFile>
 #include <QImage>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTextDocument>
+#include <QTimer>
 
 #include <benchmark/benchmark.h>
 
@@ -183,6 +187,39 @@ double peakMemoryMiB()
     return 0;
 }
 
+// The longest the event loop went without turning while it ran: how long the window
+// was frozen (a timer meant to fire every 5 ms notes each gap).
+class FreezeWatch {
+public:
+    FreezeWatch()
+    {
+        timer_.setInterval(5);
+        QObject::connect(&timer_, &QTimer::timeout, [this] { tick(); });
+    }
+    void start()
+    {
+        longest_ = 0;
+        since_.start();
+        timer_.start();
+    }
+    // Includes the stretch since the last turn.
+    double longestMs()
+    {
+        tick();
+        return double(longest_);
+    }
+
+private:
+    void tick()
+    {
+        longest_ = std::max(longest_, since_.restart());
+    }
+
+    QTimer timer_;
+    QElapsedTimer since_;
+    qint64 longest_ = 0;
+};
+
 QString helperProgram()
 {
     const QString given = qEnvironmentVariable("ORLUNE_PAGE_LAYOUT_HELPER");
@@ -207,9 +244,12 @@ void BM_HostilePage(benchmark::State& state)
     if (state.range(1))
         view.setLayoutBudget(&budget);
     QImage screen(view.viewport()->size(), QImage::Format_ARGB32_Premultiplied);
+    FreezeWatch watch;
+    double frozen = 0;
     resetPeakMemory();
     for (auto _ : state) {
         budget.forget();  // every run measures the page anew
+        watch.start();
         QEventLoop loop;
         QObject::connect(&view, &DocumentView::documentComplete, &loop, &QEventLoop::quit);
         view.navigate(page);
@@ -219,7 +259,9 @@ void BM_HostilePage(benchmark::State& state)
         view.viewport()->render(&screen);
         view.verticalScrollBar()->setValue(view.verticalScrollBar()->maximum());
         view.viewport()->render(&screen);
+        frozen = std::max(frozen, watch.longestMs());
     }
+    state.counters["frozen_ms"] = frozen;
     state.counters["peak_MiB"] = peakMemoryMiB();
     state.counters["simplified"] = view.simplified() ? 1 : 0;
     state.counters["page_MB"] = double(QFileInfo(page).size()) / 1e6;
@@ -239,6 +281,58 @@ void BM_HostilePagePreparation(benchmark::State& state)
             benchmark::DoNotOptimize(pageprep::prepare(text));
     }
 }
+
+// Every page of a folder of real pages (ORLUNE_BENCH_PAGES, e.g. an imported set's
+// folder below a library), each opened once as a reader opens it: what the budget costs
+// real documentation. Counters: the slowest page, and how many came simplified.
+void BM_RealPages(benchmark::State& state)
+{
+    const QString folder = qEnvironmentVariable("ORLUNE_BENCH_PAGES");
+    if (folder.isEmpty()) {
+        state.SkipWithError("ORLUNE_BENCH_PAGES names no folder of pages");
+        return;
+    }
+    QStringList pages;
+    for (const QString& name : QDir(folder).entryList({"*.htm", "*.html"}, QDir::Files, QDir::Name))
+        pages << folder + "/" + name;
+    LayoutBudget budget(helperProgram());
+    if (state.range(0))
+        budget.warmUp();
+    DocumentView view("WebBrowser1");
+    view.setServedRoot(QFileInfo(folder).absolutePath());
+    view.resize(900, 700);
+    if (state.range(0))
+        view.setLayoutBudget(&budget);
+    QImage screen(view.viewport()->size(), QImage::Format_ARGB32_Premultiplied);
+    double slowest = 0, frozen = 0;
+    int simplified = 0;
+    QString slowestPage;
+    FreezeWatch watch;
+    for (auto _ : state) {
+        for (const QString& page : pages) {
+            QElapsedTimer took;
+            took.start();
+            watch.start();
+            QEventLoop loop;
+            QObject::connect(&view, &DocumentView::documentComplete, &loop, &QEventLoop::quit);
+            view.navigate(page);
+            loop.exec();
+            view.viewport()->render(&screen);
+            frozen = std::max(frozen, watch.longestMs());
+            if (took.elapsed() > slowest) {
+                slowest = double(took.elapsed());
+                slowestPage = QFileInfo(page).fileName();
+            }
+            simplified += view.simplified() ? 1 : 0;
+        }
+    }
+    state.counters["pages"] = double(pages.size());
+    state.counters["slowest_ms"] = slowest;
+    state.counters["frozen_ms"] = frozen;
+    state.counters["simplified"] = simplified;
+    state.SetLabel(slowestPage.toStdString());
+}
+BENCHMARK(BM_RealPages)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void hostileCases(benchmark::internal::Benchmark* b)
 {

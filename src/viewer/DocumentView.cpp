@@ -8,6 +8,7 @@
 #include <QDesktopServices>
 #include <algorithm>
 #include <QBuffer>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -77,32 +78,46 @@ void DocumentView::showEvent(QShowEvent* event)
     QTextBrowser::showEvent(event);
 }
 
-// A large page read aside: the helper prepares and measures it, and its simpler form is
-// made meanwhile, whichever of the two is shown in the end.
+// A page measured aside: the helper lays it out (and prepares it, when the view has not)
+// while the window goes on; the page's simpler form is made meanwhile, in case it does
+// not fit.
 struct DocumentView::Aside {
     QString where;
+    LoadedPage prepared;  // by the view, for a page small enough to prepare at once
     std::shared_future<LayoutBudget::Result> measured;
     std::shared_future<LoadedPage> simpler;
+    QElapsedTimer since;
+    bool noteShown = false;
 };
 
 void DocumentView::load(const QString& where)
 {
     aside_.reset();
     asidePoll_.stop();
-    if (budget_ && !pageloader::isPicture(where) && QFileInfo(where).size() >= asideFrom &&
+    LayoutBudget* budget = budget_ && budget_->measures() ? budget_ : nullptr;
+    const bool picture = pageloader::isPicture(where);
+    if (budget && !picture && QFileInfo(where).size() >= asideFrom &&
         pageloader::access(where, servedRoot_, pageloader::pageLimit) == pageloader::Access::Served) {
-        loadAside(where);
+        if (budget->known(where) == LayoutBudget::Verdict::TooCostly) {
+            present(where, pageloader::loadSimplified(where, servedRoot_));
+            simplified_ = true;
+            return;
+        }
+        measureAside(where, LoadedPage());  // too large to prepare here: the helper does
         return;
     }
     LoadedPage page = pageloader::load(where, servedRoot_);
-    bool simpler = false;
-    if (budget_ && page.found && !page.cheap &&
-        budget_->check(where, servedRoot_, std::max(width(), 400), textScale_) == LayoutBudget::Verdict::TooCostly) {
-        page = pageloader::loadSimplified(where, servedRoot_);
-        simpler = true;
+    const LayoutBudget::Verdict known = budget ? budget->known(where) : LayoutBudget::Verdict::Fits;
+    if (!budget || !page.found || page.cheap || known == LayoutBudget::Verdict::Fits) {
+        present(where, page);
+        return;
     }
-    present(where, page);
-    simplified_ = simpler;
+    if (known == LayoutBudget::Verdict::TooCostly) {
+        present(where, pageloader::loadSimplified(where, servedRoot_));
+        simplified_ = true;
+        return;
+    }
+    measureAside(where, std::move(page));
 }
 
 void DocumentView::present(const QString& where, const LoadedPage& page)
@@ -128,18 +143,14 @@ void DocumentView::present(const QString& where, const LoadedPage& page)
     });
 }
 
-void DocumentView::loadAside(const QString& where)
+void DocumentView::measureAside(const QString& where, LoadedPage prepared)
 {
-    LoadedPage note;
-    note.baseFile = where;
-    note.found = true;
-    note.html = QStringLiteral("<html><body><p>正在打开此页……</p></body></html>");
-    note.elementCount = 3;
-    present(where, note);
-    ++loadSerial_;  // the note itself completes nothing
+    ++loadSerial_;  // what is shown meanwhile completes nothing
     auto aside = std::make_shared<Aside>();
     aside->where = where;
-    aside->measured = budget_->measureAside(where, servedRoot_, std::max(width(), 400), textScale_);
+    const bool wantPage = !prepared.found;
+    aside->prepared = std::move(prepared);
+    aside->measured = budget_->measure(where, servedRoot_, std::max(width(), 400), textScale_, wantPage);
     // On the application's pool, which the program waits for when it ends; nobody
     // waits for it before then (a page left meanwhile is simply not shown).
     auto simpler = std::make_shared<std::promise<LoadedPage>>();
@@ -147,6 +158,7 @@ void DocumentView::loadAside(const QString& where)
     QThreadPool::globalInstance()->start([simpler, where, root = servedRoot_] {
         simpler->set_value(pageloader::loadSimplified(where, root));
     });
+    aside->since.start();
     aside_ = aside;
     asidePoll_.start();
 }
@@ -154,26 +166,46 @@ void DocumentView::loadAside(const QString& where)
 void DocumentView::pollAside()
 {
     const std::shared_ptr<Aside> aside = aside_;
-    if (!aside || aside->measured.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+    if (!aside)
         return;
-    const LayoutBudget::Result result = aside->measured.get();
-    if (result.verdict != LayoutBudget::Verdict::Fits &&
-        aside->simpler.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+    const auto ready = [](const auto& future) { return future.wait_for(std::chrono::seconds(0)) == std::future_status::ready; };
+    if (!ready(aside->measured) ||
+        (aside->measured.get().verdict == LayoutBudget::Verdict::TooCostly && !ready(aside->simpler))) {
+        // The page shown so far stays a moment; a longer wait is told.
+        if (!aside->noteShown && aside->since.elapsed() >= 250) {
+            aside->noteShown = true;
+            LoadedPage note;
+            note.baseFile = aside->where;
+            note.found = true;
+            note.html = QStringLiteral("<html><body><p>正在打开此页……</p></body></html>");
+            note.elementCount = 3;
+            present(aside->where, note);
+            ++loadSerial_;  // the note completes nothing
+        }
         return;
+    }
     asidePoll_.stop();
     aside_.reset();
+    const LayoutBudget::Result result = aside->measured.get();
     budget_->remember(aside->where, result.verdict);
-    if (result.verdict == LayoutBudget::Verdict::Fits) {
-        LoadedPage page;
-        page.baseFile = aside->where;
-        page.found = true;
-        page.html = result.html;
-        page.elementCount = int(std::min<qsizetype>(result.html.count(QLatin1Char('<')), 1 << 30));
-        present(aside->where, page);
-    } else {
+    if (result.verdict == LayoutBudget::Verdict::TooCostly) {
         present(aside->where, aside->simpler.get());
         simplified_ = true;
+        return;
     }
+    LoadedPage page = std::move(aside->prepared);
+    if (!page.found) {
+        // Prepared by the helper (or, without one, here after all).
+        if (result.verdict == LayoutBudget::Verdict::Fits) {
+            page.baseFile = aside->where;
+            page.found = true;
+            page.html = result.html;
+            page.elementCount = int(std::min<qsizetype>(result.html.count(QLatin1Char('<')), 1 << 30));
+        } else {
+            page = pageloader::load(aside->where, servedRoot_);
+        }
+    }
+    present(aside->where, page);
 }
 
 void DocumentView::setTextScale(double scale)

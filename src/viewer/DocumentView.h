@@ -1,12 +1,13 @@
 #pragma once
 
+#include "viewer/PageLoader.h"
+
 #include <QImage>
 #include <QTextBrowser>
 #include <QTimer>
 #include <memory>
 
 class LayoutBudget;
-struct LoadedPage;
 class TextRange;
 
 // The embedded document view: a local page or picture, the "document complete"
@@ -33,11 +34,12 @@ public:
     void setLayoutBudget(LayoutBudget* budget) { budget_ = budget; }
     // The page shown is the simpler form of its file.
     bool simplified() const { return simplified_; }
-    // A large page is being read aside: the view shows a note until it comes.
+    // A page is being measured aside (and read there, when large): the view shows the
+    // page before it, then a note, until it comes.
     bool loadingAside() const { return aside_ != nullptr; }
     // Shows a page already read and prepared (the layout helper's own view shows so).
     void present(const QString& where, const LoadedPage& page);
-    // Pages of at least this many bytes are read aside while the window goes on.
+    // Pages of at least this many bytes are also prepared aside, by the helper.
     static constexpr qint64 asideFrom = 512 * 1024;
     QString location() const { return location_; }
     bool loaded() const { return loaded_; }
@@ -88,7 +90,7 @@ public:
 
 private:
     void load(const QString& where);
-    void loadAside(const QString& where);
+    void measureAside(const QString& where, LoadedPage prepared);
     void pollAside();
     void ensureLoaded() const;
     // The document's font becomes the view's font times `scale`; sizes the page sets

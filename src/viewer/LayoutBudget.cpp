@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QProcess>
+#include <QScrollBar>
 #include <QTextDocument>
 #include <QUrl>
 
@@ -35,7 +36,7 @@ struct LayoutBudget::Request {
     QString root;
     int width = 0;
     double scale = 1.0;
-    bool aside = false;
+    bool wantPage = false;
     std::promise<Result> answer;
 };
 
@@ -82,9 +83,9 @@ public:
             return {};
         QElapsedTimer waited;
         waited.start();
-        const int deadline = r.aside ? asideDeadlineMs : deadlineMs;
+        const int deadline = deadlineMs;
         process_->write(QByteArray::number(r.width) + ' ' + QByteArray::number(r.scale, 'g', 6) + ' ' +
-                        (r.aside ? "1 " : "0 ") + QUrl::toPercentEncoding(r.root) + ' ' +
+                        (r.wantPage ? "1 " : "0 ") + QUrl::toPercentEncoding(r.root) + ' ' +
                         QUrl::toPercentEncoding(r.path) + '\n');
         const QList<QByteArray> answer = readLine(deadline).trimmed().split(' ');
         Result result;
@@ -212,14 +213,14 @@ void LayoutBudget::remember(const QString& path, Verdict verdict)
 }
 
 std::shared_future<LayoutBudget::Result> LayoutBudget::enqueue(const QString& path, const QString& servedRoot, int width,
-                                                               double scale, bool aside)
+                                                               double scale, bool wantPage)
 {
     auto r = std::make_shared<Request>();
     r->path = path;
     r->root = servedRoot;
     r->width = width;
     r->scale = scale;
-    r->aside = aside;
+    r->wantPage = wantPage;
     std::shared_future<Result> answer = r->answer.get_future().share();
     if (program_.isEmpty()) {
         r->answer.set_value({});
@@ -233,27 +234,15 @@ std::shared_future<LayoutBudget::Result> LayoutBudget::enqueue(const QString& pa
     return answer;
 }
 
-LayoutBudget::Verdict LayoutBudget::check(const QString& path, const QString& servedRoot, int width, double scale)
+LayoutBudget::Verdict LayoutBudget::known(const QString& path) const
 {
-    const QString key = keyOf(path);
-    if (const auto it = verdicts_.constFind(key); it != verdicts_.constEnd())
-        return *it;
-    const Verdict verdict = enqueue(path, servedRoot, width, scale, false).get().verdict;
-    if (verdict != Verdict::Unknown)
-        verdicts_.insert(key, verdict);
-    return verdict;
+    return verdicts_.value(keyOf(path), Verdict::Unknown);
 }
 
-std::shared_future<LayoutBudget::Result> LayoutBudget::measureAside(const QString& path, const QString& servedRoot,
-                                                                    int width, double scale)
+std::shared_future<LayoutBudget::Result> LayoutBudget::measure(const QString& path, const QString& servedRoot, int width,
+                                                               double scale, bool wantPage)
 {
-    // A page found too costly before is not measured again.
-    if (verdicts_.value(keyOf(path)) == Verdict::TooCostly) {
-        std::promise<Result> known;
-        known.set_value({Verdict::TooCostly, QString()});
-        return known.get_future().share();
-    }
-    return enqueue(path, servedRoot, width, scale, true);
+    return enqueue(path, servedRoot, width, scale, wantPage);
 }
 
 void LayoutBudget::serveRequests()
@@ -283,6 +272,7 @@ void LayoutBudget::serveRequests()
         } else {
             r->answer.set_value(helper.measure(*r));
         }
+        givenUp_ = helper.givenUp();
     }
     // Whoever still waits is answered.
     std::lock_guard lock(mutex_);
@@ -326,10 +316,14 @@ int serve(int argc, char** argv)
         const qint64 prepared = took.restart();
         view.present(path, page);
         view.document()->documentLayout()->documentSize();
-        // The first screen is painted too: pictures are read when they are drawn.
+        // The first screen is painted too, and the last: pictures are read when they
+        // are drawn, and some pages paint far slower than they lay out.
         if (screen.size() != view.viewport()->size())
             screen = QImage(view.viewport()->size(), QImage::Format_ARGB32_Premultiplied);
         view.viewport()->render(&screen);
+        view.verticalScrollBar()->setValue(view.verticalScrollBar()->maximum());
+        view.viewport()->render(&screen);
+        view.verticalScrollBar()->setValue(0);
         const qint64 laidOut = took.elapsed();
         const QByteArray html = parts.at(2) == "1" ? page.html.toUtf8() : QByteArray();
         std::cout << "fits " << prepared << ' ' << laidOut << ' ' << html.size() << '\n';

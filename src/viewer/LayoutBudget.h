@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QString>
 
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <future>
@@ -20,13 +21,11 @@
 // wait for an answer or go on while one comes.
 class LayoutBudget {
 public:
-    // The window waits at most this for the verdict on a page it lays out at once; a
-    // page that fits then takes about as long again in the view.
-    static constexpr int deadlineMs = 400;
-    // A large page is read aside while the window goes on: its preparation and layout
-    // together may take this long in the helper, its layout alone `layoutMs`.
-    static constexpr int asideDeadlineMs = 900;
-    static constexpr int layoutMs = 450;
+    // A page is measured while the window goes on: its preparation and layout in the
+    // helper may take `deadlineMs` together; it fits when its layout took at most
+    // `layoutMs`, which is then about what the window waits for its own.
+    static constexpr int deadlineMs = 1500;
+    static constexpr int layoutMs = 800;
     // The helper's data (heap) in all: a page needing more does not fit.
     static constexpr long long helperDataBytes = 320LL * 1024 * 1024;
     static constexpr const char* measureOption = "--measure-page-layouts";
@@ -48,12 +47,15 @@ public:
     // another), or empty.
     static QString helperBesideProgram();
 
-    // Whether the page at `path`, read below `servedRoot` and prepared as the view
-    // prepares it, lays out at `width` pixels and text scale `scale` within the budget.
-    // Waits for the answer (at most the deadline, and the helper's start).
-    Verdict check(const QString& path, const QString& servedRoot, int width, double scale);
-    // The same for a large page, answered later with the helper's prepared page.
-    std::shared_future<Result> measureAside(const QString& path, const QString& servedRoot, int width, double scale);
+    // Whether pages are measured: a helper is named and has not been given up.
+    bool measures() const { return !program_.isEmpty() && !givenUp_; }
+    // The verdict kept for the page file (Unknown when it has not been measured).
+    Verdict known(const QString& path) const;
+    // Measures the page at `path`, read below `servedRoot` and prepared as the view
+    // prepares it, laid out at `width` pixels and text scale `scale`; with `wantPage`
+    // the answer brings the helper's prepared page along.
+    std::shared_future<Result> measure(const QString& path, const QString& servedRoot, int width, double scale,
+                                       bool wantPage);
 
     // Starts the helper now (it takes a moment to start) instead of at the first page.
     void startHelper();
@@ -68,7 +70,7 @@ private:
     struct Request;
     class Helper;
     std::shared_future<Result> enqueue(const QString& path, const QString& servedRoot, int width, double scale,
-                                       bool aside);
+                                       bool wantPage);
     void serveRequests();
     static QString keyOf(const QString& path);
 
@@ -78,6 +80,7 @@ private:
     std::deque<std::shared_ptr<Request>> queue_;
     bool stopping_ = false;
     bool startWanted_ = false;
+    std::atomic<bool> givenUp_{false};
     QHash<QString, Verdict> verdicts_;  // by the page file's path, size and time
     std::thread thread_;
 };

@@ -725,11 +725,13 @@ private:
                 marks_ = 0;  // (blanks between marks hold no letter for them)
             }
             // A place where a line may break: a blank, a dash, or a wide character.
+            bool broke = false;
             if (c.isSpace() || u == '-' || u == '/' || u == breakOpportunity || u >= 0x2E80)
                 run_ = 0;
             else if (++run_ >= b_.textRun) {
                 out_ += QChar(breakOpportunity);
                 run_ = 1;
+                broke = true;
             }
             switch (u) {
             case '&': out_ += QLatin1String("&amp;"); break;
@@ -737,7 +739,9 @@ private:
             case '>': out_ += QLatin1String("&gt;"); break;
             default: out_ += c;
             }
-            if (++blockChars_ >= b_.blockChars && (preDepth_ ? u == '\n' : c.isSpace()))
+            // (A word of megabytes is split where a break was made for it: one block of
+            // it would take the view seconds to paint.)
+            if (++blockChars_ >= b_.blockChars && (broke || (preDepth_ ? u == '\n' : c.isSpace())))
                 splitBlock();
         }
     }

@@ -112,7 +112,6 @@ TEST_F(Budget, ALargePageIsReadAsideWhileTheWindowGoesOn)
     QSignalSpy complete(&view, &DocumentView::documentComplete);
     view.navigate(large);
     EXPECT_TRUE(view.loadingAside());
-    EXPECT_TRUE(text().contains(QString::fromUtf8("正在打开此页")));
     view.showPlace("end");  // a link's place, scrolled to once the page has come
     ASSERT_TRUE(complete.wait(20000));
     EXPECT_FALSE(view.loadingAside());
@@ -123,7 +122,7 @@ TEST_F(Budget, ALargePageIsReadAsideWhileTheWindowGoesOn)
 
     // A large page that would freeze the view: its simpler form, and the page says
     // where it stops.
-    const QString lines = write("lines.htm", page("<p>" + QByteArray("b<br>").repeated(1000000) + "</p>"));
+    const QString lines = write("lines.htm", page("<pre>" + QByteArray("ab\n").repeated(2000000) + "</pre>"));
     open(lines);
     EXPECT_TRUE(view.simplified());
     EXPECT_TRUE(text().contains(QString::fromUtf8("后面的内容没有显示")));
