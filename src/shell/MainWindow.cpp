@@ -207,6 +207,9 @@ MainWindow::MainWindow(Program& program, Dialogs& dialogs, ProgramLauncher& laun
 MainWindow::~MainWindow()
 {
     program_.mainconn().setOpenFailureHandler({});
+    // The budget goes before the views (they are children, deleted after the members).
+    for (DocumentView* view : {web1_, web2_, web3_})
+        view->setLayoutBudget(nullptr);
 }
 
 QString MainWindow::title()

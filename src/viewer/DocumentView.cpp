@@ -79,8 +79,7 @@ void DocumentView::showEvent(QShowEvent* event)
 }
 
 // A page measured aside: the helper lays it out (and prepares it, when the view has not)
-// while the window goes on; the page's simpler form is made meanwhile, in case it does
-// not fit.
+// while the window goes on; when it does not fit, its simpler form is made aside too.
 struct DocumentView::Aside {
     QString where;
     LoadedPage prepared;  // by the view, for a page small enough to prepare at once
@@ -89,6 +88,16 @@ struct DocumentView::Aside {
     QElapsedTimer since;
     bool noteShown = false;
 };
+
+void DocumentView::setLayoutBudget(LayoutBudget* budget)
+{
+    if (budget == budget_)
+        return;
+    // A page measured by the budget that goes is not waited for.
+    aside_.reset();
+    asidePoll_.stop();
+    budget_ = budget;
+}
 
 void DocumentView::load(const QString& where)
 {
@@ -151,13 +160,6 @@ void DocumentView::measureAside(const QString& where, LoadedPage prepared)
     const bool wantPage = !prepared.found;
     aside->prepared = std::move(prepared);
     aside->measured = budget_->measure(where, servedRoot_, std::max(width(), 400), textScale_, wantPage);
-    // On the application's pool, which the program waits for when it ends; nobody
-    // waits for it before then (a page left meanwhile is simply not shown).
-    auto simpler = std::make_shared<std::promise<LoadedPage>>();
-    aside->simpler = simpler->get_future().share();
-    QThreadPool::globalInstance()->start([simpler, where, root = servedRoot_] {
-        simpler->set_value(pageloader::loadSimplified(where, root));
-    });
     aside->since.start();
     aside_ = aside;
     asidePoll_.start();
@@ -169,6 +171,17 @@ void DocumentView::pollAside()
     if (!aside)
         return;
     const auto ready = [](const auto& future) { return future.wait_for(std::chrono::seconds(0)) == std::future_status::ready; };
+    if (ready(aside->measured) && aside->measured.get().verdict == LayoutBudget::Verdict::TooCostly &&
+        !aside->simpler.valid()) {
+        // Its simpler form, made on the application's pool, which the program waits for
+        // when it ends; nobody waits for it before then (a page left meanwhile is simply
+        // not shown).
+        auto simpler = std::make_shared<std::promise<LoadedPage>>();
+        aside->simpler = simpler->get_future().share();
+        QThreadPool::globalInstance()->start([simpler, where = aside->where, root = servedRoot_] {
+            simpler->set_value(pageloader::loadSimplified(where, root));
+        });
+    }
     if (!ready(aside->measured) ||
         (aside->measured.get().verdict == LayoutBudget::Verdict::TooCostly && !ready(aside->simpler))) {
         // The page shown so far stays a moment; a longer wait is told.
@@ -187,7 +200,8 @@ void DocumentView::pollAside()
     asidePoll_.stop();
     aside_.reset();
     const LayoutBudget::Result result = aside->measured.get();
-    budget_->remember(aside->where, result.verdict);
+    if (budget_)
+        budget_->remember(aside->where, result.verdict);
     if (result.verdict == LayoutBudget::Verdict::TooCostly) {
         present(aside->where, aside->simpler.get());
         simplified_ = true;

@@ -31,7 +31,7 @@ public:
     void hold(bool on);
     // Pages are laid out within the budget: one that would take longer shows in its
     // simpler form. Without a budget every page is laid out as it is.
-    void setLayoutBudget(LayoutBudget* budget) { budget_ = budget; }
+    void setLayoutBudget(LayoutBudget* budget);
     // The page shown is the simpler form of its file.
     bool simplified() const { return simplified_; }
     // A page is being measured aside (and read there, when large): the view shows the

@@ -24,8 +24,8 @@ public:
     // A page is measured while the window goes on: its preparation and layout in the
     // helper may take `deadlineMs` together; it fits when its layout took at most
     // `layoutMs`, which is then about what the window waits for its own.
-    static constexpr int deadlineMs = 1500;
-    static constexpr int layoutMs = 800;
+    static constexpr int deadlineMs = 1800;
+    static constexpr int layoutMs = 1000;
     // The helper's data (heap) in all: a page needing more does not fit.
     static constexpr long long helperDataBytes = 320LL * 1024 * 1024;
     static constexpr const char* measureOption = "--measure-page-layouts";

@@ -82,10 +82,26 @@ public:
         if (k.block == Block::Code)
             ++codeDepth_;
         if (name == QLatin1String("img")) {
-            for (const xmlChar** a = attributes; a && a[0]; a += 2)
-                if (qstricmp(reinterpret_cast<const char*>(a[0]), "alt") == 0 && a[1])
-                    text(QString::fromUtf8(reinterpret_cast<const char*>(a[1])));
+            const QString alt = attribute(attributes, "alt");
+            if (!alt.isNull())
+                text(alt);
+        } else if (name == QLatin1String("a") && !inLink_) {
+            // Links stay links (an index page is its links); they cost the layout little.
+            const QString href = attribute(attributes, "href");
+            if (!href.isEmpty() && href.size() <= 2048 && !href.startsWith(QLatin1String("javascript:"), Qt::CaseInsensitive)) {
+                current_ += QStringLiteral("<a href=\"") + href.toHtmlEscaped() + QStringLiteral("\">");
+                inLink_ = true;
+                linkDepth_ = int(open_.size());
+            }
         }
+    }
+
+    static QString attribute(const xmlChar** attributes, const char* wanted)
+    {
+        for (const xmlChar** a = attributes; a && a[0]; a += 2)
+            if (qstricmp(reinterpret_cast<const char*>(a[0]), wanted) == 0)
+                return a[1] ? QString::fromUtf8(reinterpret_cast<const char*>(a[1])) : QString(QLatin1String(""));
+        return {};
     }
 
     void end()
@@ -98,6 +114,8 @@ public:
             --skipping_;
             return;
         }
+        if (inLink_ && int(open_.size()) < linkDepth_)
+            closeLink();
         if (k.block != Block::None)
             endBlock();
         if (k.block == Block::Code)
@@ -134,6 +152,7 @@ private:
                     return;
                 }
                 current_ += QLatin1Char('\n');
+                ++shown_;
                 run_ = 0;
                 continue;
             }
@@ -144,45 +163,72 @@ private:
                 marks_ = 0;
             }
             if (c.isSpace()) {
-                if (codeDepth_ == 0 && (current_.isEmpty() || current_.back() == QLatin1Char(' ')))
+                if (codeDepth_ == 0 && (shown_ == 0 || blank_))
                     continue;  // blanks run together, as the view would show them
                 current_ += codeDepth_ > 0 ? c : QChar(u' ');
+                blank_ = true;
                 run_ = 0;
             } else {
                 if (++run_ >= b_.textRun) {
                     current_ += QChar(pageprep::breakOpportunity);
                     run_ = 0;
                 }
-                current_ += c;
+                switch (u) {
+                case '&': current_ += QLatin1String("&amp;"); break;
+                case '<': current_ += QLatin1String("&lt;"); break;
+                case '>': current_ += QLatin1String("&gt;"); break;
+                default: current_ += c;
+                }
+                blank_ = false;
+                ++shown_;
             }
             ++chars_;
         }
     }
 
+    void closeLink()
+    {
+        current_ += QStringLiteral("</a>");
+        inLink_ = false;
+    }
+
+    // The block gathered so far becomes a heading, a listing or a paragraph (its text is
+    // already escaped, its links written).
     void endBlock()
     {
+        if (inLink_)
+            closeLink();
         const bool code = want_.block == Block::Code;
-        const QString body = code ? current_ : current_.trimmed();
-        if (!body.trimmed().isEmpty()) {
-            const QString escaped = body.toHtmlEscaped();
+        if (shown_ > 0) {
+            QString body = current_;
+            if (!code) {
+                while (body.endsWith(QLatin1Char(' ')))
+                    body.chop(1);
+            }
             if (want_.block == Block::Heading) {
                 const QString tag = QStringLiteral("h%1").arg(want_.level);
-                out_ += QLatin1Char('<') + tag + QLatin1Char('>') + escaped + QStringLiteral("</") + tag + QLatin1Char('>');
+                out_ += QLatin1Char('<') + tag + QLatin1Char('>') + body + QStringLiteral("</") + tag + QLatin1Char('>');
             } else if (code) {
-                out_ += QStringLiteral("<pre>") + escaped + QStringLiteral("</pre>");
+                out_ += QStringLiteral("<pre>") + body + QStringLiteral("</pre>");
             } else {
-                out_ += QStringLiteral("<p>") + escaped + QStringLiteral("</p>");
+                out_ += QStringLiteral("<p>") + body + QStringLiteral("</p>");
             }
             ++blocks_;
         }
         current_.clear();
+        shown_ = 0;
+        blank_ = false;
         run_ = 0;
         want_ = codeDepth_ > 0 ? Kind{Block::Code} : Kind{};
     }
 
     const Bounds& b_;
     QString out_;
-    QString current_;   // the text of the block being gathered
+    QString current_;   // the block being gathered, as HTML
+    int shown_ = 0;     // its characters that show (not blanks)
+    bool blank_ = false;  // it ends in a blank
+    bool inLink_ = false;
+    int linkDepth_ = 0;   // elements open where the link opened
     Kind want_;         // what it becomes
     std::vector<Kind> open_;
     int skipping_ = 0;  // inside an element left out with its content

@@ -179,10 +179,13 @@ TEST(SimplePage, HeadingsTextAndCodeWithinBounds)
 {
     const QString simple = simplepage::of(
         "<h1>Title</h1><script>hidden()</script><style>p{}</style><table><tr><td>one</td><td>two</td></tr></table>"
-        "<ul><li>item</li></ul><pre>a &lt; b\n  indented</pre><p>x<img src=a.png alt=\"a picture\">y</p>",
+        "<ul><li>item</li></ul><pre>a &lt; b\n  indented</pre><p>x<img src=a.png alt=\"a picture\">y</p>"
+        "<p>see <a href=\"orlune:1012#x\">the <b>index</b></a> or <a href=\"javascript:go()\">this</a></p>",
         "NOTE");
+    // Links stay links: an index page is its links.
     for (const char* kept : {"<p style=\"background:#fff4d6; color:#6b4a00\">NOTE</p>", "<h1>Title</h1>",
-                             "<p>one two</p>", "<p>item</p>", "<pre>a &lt; b\n  indented</pre>", "<p>xa picturey</p>"})
+                             "<p>one two</p>", "<p>item</p>", "<pre>a &lt; b\n  indented</pre>", "<p>xa picturey</p>",
+                             "<p>see <a href=\"orlune:1012#x\">the index</a> or this</p>"})
         EXPECT_TRUE(simple.contains(QString::fromUtf8(kept))) << kept << "\n" << simple.toStdString();
     for (const char* left : {"hidden", "p{}", "<table", "<img"})
         EXPECT_FALSE(simple.contains(left)) << left;
