@@ -103,6 +103,7 @@ void DocumentView::load(const QString& where)
 {
     aside_.reset();
     asidePoll_.stop();
+    pendingPlace_.clear();  // a place asked for on the page before is not this page's
     LayoutBudget* budget = budget_ && budget_->measures() ? budget_ : nullptr;
     const bool picture = pageloader::isPicture(where);
     if (budget && !picture && QFileInfo(where).size() >= asideFrom &&
