@@ -283,7 +283,7 @@ QVariant DocumentView::loadResource(int type, const QUrl& name)
     // A linked style sheet is held to what the page's own may hold: a sheet of
     // megabytes is no style a page needs, and its rules are matched against every element.
     if (type == QTextDocument::StyleSheetResource)
-        return QVariant(QString::fromUtf8(bytes).left(pageprep::Bounds{}.styleLength));
+        return QVariant(pageprep::boundedLengths(QString::fromUtf8(bytes).left(pageprep::Bounds{}.styleLength)));
     return QVariant(bytes);
 }
 

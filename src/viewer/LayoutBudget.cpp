@@ -297,7 +297,10 @@ int serve(int argc, char** argv)
     // not say so on the reader's terminal.
     xmlSetGenericErrorFunc(nullptr, quiet);
     QApplication app(argc, argv);
+    // Shown (on no screen), as the window's view is: its scroll bars come and go with the
+    // layout, which then runs as it runs there.
     DocumentView view(QStringLiteral("measure"));
+    view.show();
     QImage screen;
     std::cout << "ready" << std::endl;
     std::string line;

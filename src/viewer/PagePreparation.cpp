@@ -278,8 +278,36 @@ QString boundedStyle(const QString& style)
             continue;
         keep << t;
     }
-    return keep.join(QStringLiteral("; "));
+    return boundedLengths(keep.join(QStringLiteral("; ")));
 }
+
+}  // namespace
+
+QString boundedLengths(const QString& css)
+{
+    // The layout keeps places in fixed point: a page of a few thousand elements each
+    // 999em apart runs past its range, and the view then lays the page out without end.
+    static const QRegularExpression length(
+        QStringLiteral("(\\d+(?:\\.\\d*)?|\\.\\d+)\\s*(em|ex|rem|ch|px|pt|pc|cm|mm|in|vh|vw)\\b"),
+        QRegularExpression::CaseInsensitiveOption);
+    static const QHash<QString, double> most = {{"em", 40},  {"ex", 80}, {"rem", 40}, {"ch", 80},  {"px", 640},
+                                                {"pt", 480}, {"pc", 40}, {"cm", 17},  {"mm", 170}, {"in", 6.7},
+                                                {"vh", 100}, {"vw", 100}};
+    QString out;
+    out.reserve(css.size());
+    qsizetype from = 0;
+    for (auto it = length.globalMatch(css); it.hasNext();) {
+        const auto m = it.next();
+        const double cap = most.value(m.captured(2).toLower(), 0);
+        out += QStringView(css).mid(from, m.capturedStart() - from);
+        out += m.captured(1).toDouble() > cap ? QString::number(cap) + m.captured(2) : m.captured(0);
+        from = m.capturedEnd();
+    }
+    out += QStringView(css).mid(from);
+    return out;
+}
+
+namespace {
 
 // The attributes a kept element keeps, with their bounds.
 QString attributesOf(const Node* n, const QString& tag)
@@ -363,6 +391,7 @@ public:
             ++elements_;
         }
         if (!css.isEmpty()) {
+            css = boundedLengths(css);
             // The view's parser reads markup inside a style sheet: no "<" or "&" may
             // reach it as such (in a style sheet "\3c " and "\26 " are the same
             // characters, and a "<" outside a string is no valid style anyway).

@@ -40,6 +40,10 @@ Prepared prepare(const QString& page, const Bounds& bounds = {});
 // spanning others, no pictures, no style sheets and few styled elements.
 bool isCheap(const QString& preparedHtml);
 
+// A style sheet (or a style attribute) with every length held to what a page shows:
+// no margin, padding or size beyond about a screen's width.
+QString boundedLengths(const QString& css);
+
 // Elements left out with their content (scripts, embedded documents, the head).
 bool isLeftOut(const QString& elementName);
 

@@ -198,6 +198,27 @@ TEST(PagePreparation, WhatThePartsNeedStays)
     EXPECT_EQ(lists.count("<ul>"), 3);
 }
 
+// Lengths past a screen's width are held there, in style attributes, the page's style
+// sheets and linked ones: a few thousand elements 999em apart run past the layout's
+// fixed-point range, and the view then lays the page out without end.
+TEST(PagePreparation, LengthsAreHeldToAScreen)
+{
+    EXPECT_EQ(pageprep::boundedLengths("p { margin-bottom: 999em; width: 12px; padding: .5em } x { top: 100000PX; "
+                                       "left: 50% } y { height: 25in }"),
+              "p { margin-bottom: 40em; width: 12px; padding: .5em } x { top: 640PX; left: 50% } y { height: 6.7in }");
+    const pageprep::Prepared p = pageprep::prepare(
+        "<style>p { margin-bottom: 999em }</style><p style=\"margin-top: 500em\">a</p>");
+    EXPECT_TRUE(p.html.contains("margin-bottom: 40em")) << p.html.toStdString();
+    EXPECT_TRUE(p.html.contains("margin-top: 40em")) << p.html.toStdString();
+
+    QTemporaryDir dir;
+    testlib::writeFile(dir.path() + "/far.css", "p{margin-bottom:999em}");
+    DocumentView view(ctl::pageView.name());
+    view.setServedRoot(dir.path());
+    view.navigate(dir.path() + "/missing.htm");  // (the view resolves against its page's folder)
+    EXPECT_EQ(view.loadResource(QTextDocument::StyleSheetResource, QUrl("far.css")).toString(), "p{margin-bottom:40em}");
+}
+
 // A data root with a page that points at a device, a pipe, a file outside the root and
 // nests deeply.
 class HostilePages : public ::testing::Test {
