@@ -56,6 +56,7 @@ const std::vector<KeyboardWiring::Shortcut>& KeyboardWiring::shortcuts()
         {QStringLiteral("Ctrl+B"), QStringLiteral("书签")},
         {QStringLiteral("Ctrl++ / Ctrl+- / Ctrl+0"), QStringLiteral("放大 / 缩小 / 复原页面文字")},
         {QStringLiteral("Tab / Shift+Tab"), QStringLiteral("在窗口的控件之间移动")},
+        {QStringLiteral("Space, Enter"), QStringLiteral("按下选中的标签、按钮或链接；左右方向键在标志的三个区域间选择")},
         {QStringLiteral("F1"), QStringLiteral("本列表")},
     };
     return list;
