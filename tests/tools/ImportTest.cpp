@@ -10,6 +10,7 @@
 #include "library/LibrarySource.h"
 #include "library/LibraryTables.h"
 #include "shell/MainWindow.h"
+#include "startup/ProgramStart.h"
 #include "support/ReadOnlyFolders.h"
 #include "support/ReaderFixture.h"
 #include "support/TestLibraries.h"
@@ -583,7 +584,7 @@ TEST_F(ImportTest, ARecordPageLinkedOutsideTheLibraryGivesNoSourceCode)
 
 // An import that ends right after its commit, before its titles joined the title
 // index: the next import, of another set, adds them, once.
-TEST_F(ImportTest, TitlesOfAnImportStoppedAfterItsCommitJoinTheIndexWithTheNextImport)
+TEST_F(ImportTest, TitlesOfAnImportStoppedAfterItsCommitJoinTheIndexAtTheNextStart)
 {
     const QString book = dir.path() + "/book";
     writeBook(book);
@@ -596,6 +597,11 @@ TEST_F(ImportTest, TitlesOfAnImportStoppedAfterItsCommitJoinTheIndexWithTheNextI
         auto index = Database::open(root + titleindex::fileFor(title).path, keys.index);
         return index->query("select count(*) from suoyin where sy = ?", {title}).rows.at(0).at(0).toInt();
     };
+    // The program's next start adds them (and the next import finds none waiting).
+    ASSERT_EQ(indexed("Hash Tables"), 0);
+    const ProgramStart started = ProgramStart::open(root);
+    ASSERT_TRUE(started.ok()) << started.detail.toStdString();
+    EXPECT_EQ(indexed("Hash Tables"), 1);
     import(site);
     for (const char* title : {"Hash Tables", "Test Manual", "D5", "Guide Home"})
         EXPECT_EQ(indexed(title), 1) << title;

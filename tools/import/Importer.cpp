@@ -279,7 +279,7 @@ void Import::prepareTables()
                                 "title text, folder text, imported text, primary key (identity, center))"));
     db_->execute(QStringLiteral("create table if not exists orlune_import_codes (xxbh text primary key, parent text, entry text)"));
     db_->execute(QStringLiteral("create table if not exists orlune_import_links (branch text, link text, xxbh text, name text)"));
-    db_->execute(QStringLiteral("create table if not exists orlune_import_titles (title text)"));
+    db_->execute(QStringLiteral("create table if not exists %1 (title text)").arg(QLatin1String(titleindex::queueTable)));
 }
 
 QString Import::branchFor()
@@ -563,7 +563,7 @@ void Import::writeKeywordLinks(const CodePlan& plan)
 void Import::queueTitles()
 {
     QSet<QString> queued;
-    Database::Repeated queue(*db_, QStringLiteral("insert into orlune_import_titles (title) values (?)"));
+    Database::Repeated queue(*db_, QStringLiteral("insert into %1 (title) values (?)").arg(QLatin1String(titleindex::queueTable)));
     for (const QString& t : std::as_const(titles_)) {
         const QString e = t.trimmed();
         if (!e.isEmpty() && !queued.contains(e)) {
@@ -575,28 +575,7 @@ void Import::queueTitles()
 
 void Import::finishTitleIndex()
 {
-    if (db_->query(QStringLiteral("select count(*) from sqlite_master where name = 'orlune_import_titles'")).rows.front().value(0).toInt() == 0)
-        return;
-    QMap<QString, QStringList> byFile;  // file id -> entries
-    qint64 last = 0;
-    db_->forEachRow(QStringLiteral("select rowid, title from orlune_import_titles order by rowid"), {}, [&](const RowView& row) {
-        last = row.text(0).toLongLong();
-        const QString e = row.text(1);
-        byFile[titleindex::fileFor(e).id] << e;
-    });
-    for (auto it = byFile.begin(); it != byFile.end(); ++it) {
-        const DataFile file = *datafiles::byId(it.key());
-        const QString path = root_ + file.path;
-        auto index = QFileInfo::exists(path) ? Database::open(path, keys_.get(file.key)) : Database::create(path, keys_.get(file.key));
-        index->execute(QStringLiteral("begin immediate"));
-        if (index->query(QStringLiteral("select count(*) from sqlite_master where name = 'suoyin'")).rows.front().value(0).toInt() == 0)
-            titleindex::create(*index);
-        else
-            foldedcolumns::ensure(*index, QStringLiteral("main"), file);
-        titleindex::add(*index, it.value(), true);  // some may be there from an earlier try
-        index->execute(QStringLiteral("commit"));
-    }
-    db_->query(QStringLiteral("delete from orlune_import_titles where rowid <= ?"), {last});
+    titleindex::addQueued(*db_, root_, keys_);
 }
 
 ImportReport Import::run()

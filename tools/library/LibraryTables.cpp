@@ -2,7 +2,6 @@
 
 #include "common/FoldText.h"
 #include "data/Database.h"
-#include "data/FoldedColumns.h"
 
 #include <QSet>
 
@@ -32,39 +31,3 @@ QVariantList folded(QVariantList row)
 
 }  // namespace centerrows
 
-namespace titleindex {
-
-DataFile fileFor(const QString& entry)
-{
-    const QChar first = entry.isEmpty() ? QChar() : entry.at(0).toLower();
-    return first >= QLatin1Char('a') && first <= QLatin1Char('z') ? datafiles::titleIndex(first) : datafiles::indexOther();
-}
-
-void create(Database& db)
-{
-    db.execute(QStringLiteral("create table suoyin (sy text, fsy text)"));
-    db.execute(QStringLiteral("create index suoyin_sy on suoyin (sy collate nocase)"));
-    // Suggestions look entries up by their folded beginning.
-    foldedcolumns::createTitleIndexIndexes(db, QStringLiteral("main"));
-}
-
-void add(Database& db, const QStringList& entries, bool skipPresent)
-{
-    Database::Repeated add(db, QStringLiteral("insert into suoyin (sy, fsy) values (?, ?)"));
-    if (!skipPresent) {
-        for (const QString& e : entries)
-            add.run({e, foldtext::fold(e)});
-        return;
-    }
-    // The entries there are read once: asking for each would scan the table (its index
-    // ignores case), for every entry added.
-    QSet<QString> present;
-    db.forEachRow(QStringLiteral("select sy from suoyin"), {}, [&](const RowView& row) { present.insert(row.text(0)); });
-    for (const QString& e : entries)
-        if (!present.contains(e)) {
-            present.insert(e);
-            add.run({e, foldtext::fold(e)});
-        }
-}
-
-}  // namespace titleindex

@@ -4,6 +4,7 @@
 #include <QVariantList>
 
 #include "data/DataFiles.h"
+#include "data/TitleIndex.h"
 
 class Database;
 
@@ -24,15 +25,3 @@ QVariantList folded(QVariantList row);
 
 }  // namespace centerrows
 
-// The title index: entries split into files by their first letter (a-z), the rest in
-// one more file.
-namespace titleindex {
-
-DataFile fileFor(const QString& entry);
-// The table and its indexes in a new file.
-void create(Database& db);
-// Adds the entries; with `skipPresent`, only those not there yet, each once (entries
-// are otherwise unique already).
-void add(Database& db, const QStringList& entries, bool skipPresent);
-
-}  // namespace titleindex
