@@ -39,7 +39,9 @@ WriteProblem DatabaseError::writeProblem() const
     }
     switch (code_ & 0xff) {
     case SQLITE_FULL: return told(W::DiskFull);
-    case SQLITE_READONLY: return told(W::ReadOnly);
+    case SQLITE_READONLY:
+        // A file the user may write in a folder he may not (no journal can be made there).
+        return told(code_ == SQLITE_READONLY_DIRECTORY ? W::NoPermission : W::ReadOnly);
     case SQLITE_PERM:
     case SQLITE_AUTH: return told(W::NoPermission);
     case SQLITE_CORRUPT:
@@ -163,8 +165,23 @@ QVariant columnValue(sqlite3_stmt* stmt, int i)
     }
 }
 
+// Libraries are written in SQLCipher 3's format, keyed by a passphrase: every file and
+// every attached one is read and written so (the engine's default is 4's).
+void keepLibraryFormat()
+{
+    static const bool set = [] {
+        sqlite3* memory = nullptr;
+        if (sqlite3_open_v2(":memory:", &memory, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK)
+            sqlite3_exec(memory, "pragma cipher_default_compatibility = 3", nullptr, nullptr, nullptr);
+        sqlite3_close(memory);
+        return true;
+    }();
+    Q_UNUSED(set);
+}
+
 sqlite3* openHandle(const QString& path, const QString& key, int flags)
 {
+    keepLibraryFormat();
     sqlite3* db = nullptr;
     const QByteArray file = QFile::encodeName(path);
     int rc = sqlite3_open_v2(file.constData(), &db, flags, nullptr);
