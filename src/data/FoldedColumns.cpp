@@ -1,7 +1,7 @@
 #include "data/FoldedColumns.h"
 
 #include "data/Database.h"
-#include "data/SubstringIndex.h"
+#include "data/PageTextIndex.h"
 
 namespace foldedcolumns {
 
@@ -30,9 +30,6 @@ void foldCenter(Database& db, const QString& schema, const QString& table)
     db.execute(QStringLiteral("alter table %1 add column fname text").arg(t));
     db.execute(QStringLiteral("update %1 set fname = orlune_fold(name), mark = orlune_fold(mark)").arg(t));
     createCenterIndexes(db, schema, table);
-    // The pieces of the page text were taken from the unfolded text.
-    if (has(db, schema, "table", substringindex::tableOf(table)))
-        substringindex::build(db, table, QStringLiteral("mark"), schema);
 }
 
 void foldTitleIndex(Database& db, const QString& schema)
@@ -83,7 +80,10 @@ void ensure(Database& db, const QString& schema, const DataFile& file)
         const bool titleIndex = table == QLatin1String("suoyin") && columns.contains(QLatin1String("sy"));
         if (!center && !titleIndex)
             continue;
-        if (columns.contains(QLatin1String(center ? "fname" : "fsy"))) {
+        // A file that kept the piece index of an earlier release gets the page-text
+        // index in its place (over the folded text).
+        const bool pieces = center && has(db, schema, "table", table + QStringLiteral("_grams"));
+        if (columns.contains(QLatin1String(center ? "fname" : "fsy")) && !pieces) {
             // Folded already; a library written before its title-search index gets it.
             if (center && !has(db, schema, "index", table + QStringLiteral("_fscan")))
                 createCenterIndexes(db, schema, table);
@@ -91,10 +91,12 @@ void ensure(Database& db, const QString& schema, const DataFile& file)
         }
         db.execute(QStringLiteral("savepoint orlune_fold"));
         try {
-            if (center)
+            if (center && !columns.contains(QLatin1String("fname")))
                 foldCenter(db, schema, table);
-            else
+            else if (!center)
                 foldTitleIndex(db, schema);
+            if (pieces)
+                pagetextindex::create(db, table, schema);
             db.execute(QStringLiteral("release orlune_fold"));
         } catch (const DatabaseError&) {
             db.execute(QStringLiteral("rollback to orlune_fold"));

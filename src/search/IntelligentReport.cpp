@@ -7,7 +7,7 @@
 #include "data/Database.h"
 #include "data/Recordset.h"
 #include "data/SharedConnection.h"
-#include "data/SubstringIndex.h"
+#include "data/PageTextIndex.h"
 #include "search/ProgressOverlay.h"
 #include "search/ReportPage.h"
 #include "state/ControlBoard.h"
@@ -220,10 +220,10 @@ void IntelligentReport::setzncx(const Center& c)
         rs.close();
         // The page texts are long: their index gives the rows to test (the same rows).
         const auto rows = q.letter == QLatin1Char('m')
-                              ? substringindex::candidates(mainconn_, via, datafiles::searchOf(table), table, like.literal)
+                              ? pagetextindex::candidates(mainconn_, via, datafiles::searchOf(table), table, like.literal)
                               : std::nullopt;
         if (rows) {
-            substringindex::keepCandidates(mainconn_, via, *rows);
+            pagetextindex::keepCandidates(mainconn_, via, *rows);
             rs.open(mainconn_, Statement(QStringLiteral("select distinct * from ") + from +
                                              QStringLiteral(" where rowid in (select r from temp.orlune_candidates) and ") +
                                              test + QStringLiteral(" order by xxbh"),

@@ -5,7 +5,7 @@
 #include "data/Catalogue.h"
 #include "data/DataFiles.h"
 #include "data/SharedConnection.h"
-#include "data/SubstringIndex.h"
+#include "data/PageTextIndex.h"
 #include "support/TestLibraries.h"
 
 #include <gtest/gtest.h>
@@ -69,7 +69,8 @@ TEST(FoldedColumns, ALibraryWrittenBeforeIsFoldedWhenFirstOpened)
     search->execute("create table jszx (xxbh text, name text, link text, mark text)");
     search->executeMany("insert into jszx (xxbh, name, mark) values (?, ?, ?)",
                         {{"101210100001", "ＳＱＬ 入门", "ＳＥＬＥＣＴ 语句"}, {"101210100002", "Éclair", "plain text"}});
-    substringindex::build(*search, "jszx", "mark");
+    // The piece index an earlier release kept (its rows do not matter: it goes).
+    search->execute("create table jszx_grams (gram integer primary key, rowids blob)");
     auto index = lib.create(datafiles::indexOther());
     index->execute("create table suoyin (sy text)");
     index->executeMany("insert into suoyin values (?)", {{"ＳＱＬ 入门"}});
@@ -90,10 +91,12 @@ TEST(FoldedColumns, ALibraryWrittenBeforeIsFoldedWhenFirstOpened)
               QStringList{"Éclair"});
 
     // The page text of the search file, read through another file as the report reads
-    // it: the index of its pieces was built again over the folded text.
+    // it: the page-text index took the piece index's place, over the folded text.
     const DataFile& file = datafiles::searchOf("jszx");
     const sqldialect::LikePattern select = sqldialect::contains("select");
-    const auto rows = substringindex::candidates(conn, file, file, "jszx", select.literal);
+    const auto rows = pagetextindex::candidates(conn, file, file, "jszx", select.literal);
+    EXPECT_TRUE(conn.query(Statement("select count(*) from sqlite_master where name = 'jszx_grams'").on(file))
+                    .rows[0][0].toInt() == 0);
     ASSERT_TRUE(rows.has_value());
     EXPECT_EQ(*rows, std::vector<qint64>{1});
     EXPECT_EQ(names(Statement("select name from jszx where mark like ?", {select.pattern}).on(file)),

@@ -9,7 +9,7 @@
 #include "common/Twips.h"
 #include "data/DataFiles.h"
 #include "data/Program.h"
-#include "data/SubstringIndex.h"
+#include "data/PageTextIndex.h"
 #include "search/IntelligentReport.h"
 #include "search/ProgressOverlay.h"
 #include "search/ReportPage.h"
@@ -61,7 +61,7 @@ protected:
             if (QString(t) == "jszx") {
                 // This file with its page-text index, as the library's are; the others without.
                 search->execute("update jszx set mark = ? where xxbh = '101210100004'", {okapi});
-                substringindex::build(*search, "jszx", "mark");
+                pagetextindex::create(*search, "jszx");
             }
         }
         for (int i = 1; i <= 3; ++i)

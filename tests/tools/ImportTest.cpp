@@ -5,7 +5,7 @@
 #include "data/Keys.h"
 #include "data/Program.h"
 #include "data/SharedConnection.h"
-#include "data/SubstringIndex.h"
+#include "data/PageTextIndex.h"
 #include "import/Importer.h"
 #include "library/LibrarySource.h"
 #include "library/LibraryTables.h"
@@ -260,7 +260,7 @@ TEST_F(ImportTest, DevhelpBookBecomesABranchWithPagesSearchAndKeywords)
     const auto found = conn.query(Statement("select xxbh from jszx where mark like ?", {"%😀 ไทย%"}).on(datafiles::searchOf("jszx")));
     ASSERT_EQ(found.rows.size(), 1u);
     EXPECT_EQ(found.rows.at(0).at(0).toString(), hash);
-    const auto ids = substringindex::candidates(conn, datafiles::searchOf("jszx"), datafiles::searchOf("jszx"), "jszx", "ไทย T_HASH");
+    const auto ids = pagetextindex::candidates(conn, datafiles::searchOf("jszx"), datafiles::searchOf("jszx"), "jszx", "ไทย T_HASH");
     ASSERT_TRUE(ids.has_value());
     EXPECT_EQ(ids->size(), 1u);
     auto index = Database::open(root + datafiles::titleIndex('h').path, keys.index);

@@ -8,7 +8,7 @@
 #include "data/Database.h"
 #include "data/ImportLock.h"
 #include "data/Keys.h"
-#include "data/SubstringIndex.h"
+#include "data/PageTextIndex.h"
 #include "import/SetFile.h"
 #include "import/SetPage.h"
 #include "library/HandOff.h"
@@ -235,8 +235,12 @@ void Import::openLibrary()
     db_->attach(QStringLiteral("l"), root_ + datafiles::linksTechnology().path, keys_.get(datafiles::linksTechnology().key));
     // A library written before searches folded their texts gets them first.
     foldedcolumns::ensure(*db_, QStringLiteral("main"), datafiles::content());
-    if (hasSearch_)
+    if (hasSearch_) {
         foldedcolumns::ensure(*db_, QStringLiteral("s"), datafiles::searchOf(center_->table));
+        // The branch's rows join the page-text index as they are written (and the rows of
+        // a branch imported again leave it).
+        pagetextindex::create(*db_, center_->table, QStringLiteral("s"));
+    }
 }
 
 // Why the library cannot be written, as the engine found it.
@@ -385,7 +389,6 @@ void Import::writeRecords(const CodePlan& plan)
     std::optional<Database::Repeated> toSearch;
     if (hasSearch_)
         toSearch.emplace(*db_, centerrows::insert(QStringLiteral("s.") + table));
-    substringindex::Builder grams;
 
     // Entries by page, in code order.
     QHash<QString, std::vector<int>> entriesOf;
@@ -405,11 +408,8 @@ void Import::writeRecords(const CodePlan& plan)
                                                         withPage ? QVariant(1) : QVariant(), QVariant(), term, QVariant(),
                                                         QVariant(), QVariant(), QVariant(), mark});
         toContent.run(values);
-        if (toSearch) {
+        if (toSearch)
             toSearch->run(values);
-            if (!mark.isNull())
-                grams.add(db_->lastInsertRowId(), values.constLast().toString());
-        }
         titles_ << name;
         ++report_.records;
     };
@@ -508,8 +508,6 @@ void Import::writeRecords(const CodePlan& plan)
     }
     maker.join();
     progress(true);
-    if (hasSearch_)
-        grams.addTo(*db_, QStringLiteral("s"), table);
 }
 
 void Import::writeKeywordLinks(const CodePlan& plan)

@@ -7,7 +7,7 @@
 #include "data/Database.h"
 #include "data/FoldedColumns.h"
 #include "data/Keys.h"
-#include "data/SubstringIndex.h"
+#include "data/PageTextIndex.h"
 #include "library/LibraryTables.h"
 #include "library/HandOff.h"
 #include "library/LibraryPictures.h"
@@ -230,18 +230,13 @@ void Writer::writeCenter(Database& content, const QString& table, std::vector<So
     }
 
     // Two threads: one makes the records ready (generates them, turns pages into page
-    // text and file bytes, gathers the text's pieces), this one writes them.
-    substringindex::Builder grams;
-    const bool indexed = bool(search);
+    // text and file bytes), this one writes them.
     HandOff<ReadyRecord> handOff(256);
     std::thread maker([&, written = std::move(written)]() mutable {
         try {
-            qint64 rowid = 0;  // rows go into a new table: their ids are 1, 2, ...
             auto ready = [&](SourceRecord&& r) {
                 ReadyRecord out;
                 out.row = centerRow(table, r);
-                if (indexed)
-                    grams.add(++rowid, out.row.constLast().toString());
                 if (center && center->kind == DocumentKind::Page && r.hasDocument() && !r.pageHtml.isEmpty())
                     out.page = pagewriter::encode(pagewriter::wholePage(r.name, r.pageHtml));
                 r.pageHtml.clear();
@@ -287,7 +282,7 @@ void Writer::writeCenter(Database& content, const QString& table, std::vector<So
     content.execute(QStringLiteral("create index %1_title on %1 (name, xxbh)").arg(table));
     if (search) {
         createCenterIndexes(*search, table);
-        grams.write(*search, table);
+        pagetextindex::create(*search, table);  // over the rows written, in one go
         search->execute(QStringLiteral("commit"));
     }
 }

@@ -1,6 +1,7 @@
 #include "data/Catalogue.h"
 #include "data/SharedConnection.h"
-#include "data/SubstringIndex.h"
+#include "data/PageTextIndex.h"
+#include "common/FoldText.h"
 #include "support/TestLibraries.h"
 
 #include <QSet>
@@ -36,10 +37,10 @@ Both search(SharedConnection& conn, const QString& table, const QString& text)
     b.plain = ids(conn.query(Statement("select rowid from " + from + " where" + test, {like.pattern}).on(file)));
     // Read through another file, as the report does.
     const DataFile& via = datafiles::searchOf("jszx");
-    const auto rows = substringindex::candidates(conn, via, file, table, like.literal);
+    const auto rows = pagetextindex::candidates(conn, via, file, table, like.literal);
     b.usedIndex = rows.has_value();
     if (rows) {
-        substringindex::keepCandidates(conn, via, *rows);
+        pagetextindex::keepCandidates(conn, via, *rows);
         b.indexed = ids(conn.query(
             Statement("select rowid from " + from + " where rowid in (select r from temp.orlune_candidates) and" + test,
                       {like.pattern})
@@ -59,7 +60,7 @@ QString flipAsciiCase(QString s)
     return s;
 }
 
-TEST(SubstringIndexTest, GivesExactlyTheRowsOfThePlainLikeTestOnTheSampleLibrary)
+TEST(PageTextIndex, GivesExactlyTheRowsOfThePlainLikeTestOnTheSampleLibrary)
 {
     SharedConnection conn(testlib::sampleLibrary(), keys::load(testlib::sampleLibrary()));
     const QStringList fixed = {"SELECT", "select", "Select", "容器", "的", "vector<int>", "it's", "50%", "a_b", "\\",
@@ -84,8 +85,8 @@ TEST(SubstringIndexTest, GivesExactlyTheRowsOfThePlainLikeTestOnTheSampleLibrary
         }
         for (const QString& k : keywords) {
             const Both b = search(conn, c.table, k);
-            if (!b.usedIndex) {  // one character: the plain test alone
-                ASSERT_LT(sqldialect::contains(k).literal.size(), 2) << k.toStdString();
+            if (!b.usedIndex) {  // one or two characters: the plain test alone
+                ASSERT_LT(sqldialect::contains(k).literal.toUcs4().size(), 3) << k.toStdString();
                 continue;
             }
             ASSERT_EQ(b.indexed, b.plain) << k.toStdString();
@@ -95,25 +96,36 @@ TEST(SubstringIndexTest, GivesExactlyTheRowsOfThePlainLikeTestOnTheSampleLibrary
     EXPECT_GT(withRows, 100);  // the comparison saw real matches
 }
 
-TEST(SubstringIndexTest, WithoutAnIndexOrWithOneCharacterEveryRowIsTested)
+TEST(PageTextIndex, FollowsTheTableAndLeavesShortTextsToThePlainTest)
 {
     testlib::MiniRoot lib;
     auto db = lib.create(datafiles::searchOf("jszx"));
     lib.addCenter(*db, "jszx", {{"101210100001", "Select 语句", "1012100001", 1}});
     SharedConnection conn(lib.root(), lib.keys());
     const DataFile& file = datafiles::searchOf("jszx");
-    EXPECT_FALSE(substringindex::candidates(conn, file, file, "jszx", "Select"));
+    const auto candidates = [&](const QString& text) { return pagetextindex::candidates(conn, file, file, "jszx", text); };
+    EXPECT_FALSE(candidates("Select"));  // no index: every row is tested
 
-    db->execute("update jszx set mark = 'Select 语句的用法'");
-    substringindex::build(*db, "jszx", "mark");
-    EXPECT_FALSE(substringindex::candidates(conn, file, file, "jszx", "S"));
-    EXPECT_EQ(substringindex::candidates(conn, file, file, "jszx", "sELECT"), Ids{1});
-    EXPECT_EQ(substringindex::candidates(conn, file, file, "jszx", "用法"), Ids{1});  // at the very end
-    EXPECT_EQ(substringindex::candidates(conn, file, file, "jszx", "语句用"), Ids{});
+    const auto folded = [](const char* text) { return foldtext::fold(QString::fromUtf8(text)); };
+    db->execute("update jszx set mark = ?", {folded("Select 语句的用法")});
+    pagetextindex::create(*db, "jszx");
+    EXPECT_FALSE(candidates("Se"));
+    EXPECT_EQ(candidates("sELECT"), Ids{1});
+    EXPECT_EQ(candidates(QString::fromUtf8("的用法")), Ids{1});  // at the very end
+    EXPECT_EQ(candidates(QString::fromUtf8("语句用")), Ids{});
+    EXPECT_EQ(candidates(QString::fromUtf8("ＳＥＬＥＣＴ")), Ids{1});  // folded as the texts are
 
-    // A damaged index row is not trusted.
-    db->execute("update jszx_grams set rowids = x'ff'");
-    EXPECT_FALSE(substringindex::candidates(conn, file, file, "jszx", "Select"));
+    // Rows written, changed and removed afterwards are followed.
+    db->execute("insert into jszx (xxbh, name, mark) values (?, ?, ?)", {"101210100002", "two", folded("a second SELECT")});
+    EXPECT_EQ(candidates("select"), (Ids{1, 2}));
+    db->execute("update jszx set mark = ? where rowid = 1", {folded("nothing here")});
+    EXPECT_EQ(candidates("select"), Ids{2});
+    db->execute("delete from jszx where rowid = 2");
+    EXPECT_EQ(candidates("select"), Ids{});
+    // Quotes and the query language's words are text like any other.
+    db->execute("update jszx set mark = ? where rowid = 1", {folded("say \"AND\" or NOT*")});
+    EXPECT_EQ(candidates("\"and\""), Ids{1});
+    EXPECT_EQ(candidates("not*"), Ids{1});
 }
 
 }  // namespace

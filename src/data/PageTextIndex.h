@@ -1,0 +1,48 @@
+#pragma once
+
+#include "data/DataFiles.h"
+
+#include <QString>
+#include <QtGlobal>
+#include <optional>
+#include <vector>
+
+class Database;
+class SharedConnection;
+
+// The page texts of a center table searched by their substrings: an FTS5 index of the
+// folded page text (`mark`) in trigrams, kept beside the table in the same file as
+// "<table>_text" (its content is the table's own column: nothing is stored twice) and
+// in step with the table by triggers. A substring search of long page texts otherwise
+// reads and decrypts the whole file; the index gives the rows that hold every trigram of
+// the text, and the like test then runs on those rows only. It narrows and never
+// decides: the rows it gives always include every row the like test would match.
+namespace pagetextindex {
+
+QString tableOf(const QString& table);
+
+// Whether `table` in the file attached as `schema` has its index.
+bool exists(Database& db, const QString& table, const QString& schema = QStringLiteral("main"));
+
+// Makes the index of `table` in the file attached as `schema` and the triggers that keep
+// it in step, and indexes the rows already there; the piece index an earlier release
+// kept instead ("<table>_grams") goes. Nothing when the index is there.
+void create(Database& db, const QString& table, const QString& schema = QStringLiteral("main"));
+
+// The ids of the rows of `table` in `file` that may hold `text` (folded as the page texts
+// are), ascending; nothing when the index cannot answer (the file has no index, the text
+// is shorter than three characters). Read through `conn` on the file `via` (the
+// statement's own file).
+std::optional<std::vector<qint64>> candidates(SharedConnection& conn, const DataFile& via, const DataFile& file,
+                                              const QString& table, const QString& text);
+
+// Puts row ids into the temporary table "orlune_candidates" of the connection's handle
+// for `via`, replacing what it held; a statement on that file then reads
+// "rowid in (select r from temp.orlune_candidates)".
+void keepCandidates(SharedConnection& conn, const DataFile& via, const std::vector<qint64>& rowids);
+
+// The trigram query that finds rows holding `text`: at most `most` of its trigrams,
+// spread over it, each quoted; empty for a text of fewer than three characters.
+QString trigramQuery(const QString& text, int most = 16);
+
+}  // namespace pagetextindex
