@@ -3,7 +3,7 @@
 orlune_packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev libgl-dev qt6-translations-l10n
-  libsqlcipher-dev sqlcipher
+  libsqlcipher-dev sqlcipher libssl-dev
   libxml2-dev libqt6svg6
   libgtest-dev libbenchmark-dev
   fonts-wqy-microhei fonts-wqy-zenhei

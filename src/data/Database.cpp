@@ -1,6 +1,9 @@
 #define SQLITE_HAS_CODEC 1
 #include <sqlcipher/sqlite3.h>
 
+#include "data/KeyDerivation.h"
+#include "data/LibraryFormat.h"
+
 #include "data/Database.h"
 
 #include "common/FoldText.h"
@@ -165,23 +168,20 @@ QVariant columnValue(sqlite3_stmt* stmt, int i)
     }
 }
 
-// Libraries are written in SQLCipher 3's format, keyed by a passphrase: every file and
-// every attached one is read and written so (the engine's default is 4's).
-void keepLibraryFormat()
+// `key` is the engine's key text (libraryformat::keyFor); `oldFormat` reads a file as an
+// earlier release wrote it, keyed with the passphrase itself.
+sqlite3* openHandle(const QString& path, const QString& key, int flags, bool oldFormat = false)
 {
-    static const bool set = [] {
+    // A key tried on a file it does not open (an earlier release's file, first) is no
+    // error worth the engine's own line on standard error: the caller says what failed.
+    static const bool quiet = [] {
         sqlite3* memory = nullptr;
         if (sqlite3_open_v2(":memory:", &memory, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK)
-            sqlite3_exec(memory, "pragma cipher_default_compatibility = 3", nullptr, nullptr, nullptr);
+            sqlite3_exec(memory, "pragma cipher_log_source = NONE", nullptr, nullptr, nullptr);
         sqlite3_close(memory);
         return true;
     }();
-    Q_UNUSED(set);
-}
-
-sqlite3* openHandle(const QString& path, const QString& key, int flags)
-{
-    keepLibraryFormat();
+    Q_UNUSED(quiet);
     sqlite3* db = nullptr;
     const QByteArray file = QFile::encodeName(path);
     int rc = sqlite3_open_v2(file.constData(), &db, flags, nullptr);
@@ -192,6 +192,8 @@ sqlite3* openHandle(const QString& path, const QString& key, int flags)
     }
     const QByteArray k = key.toUtf8();
     sqlite3_key(db, k.constData(), int(k.size()));
+    if (oldFormat)
+        sqlite3_exec(db, "pragma cipher_compatibility = 3", nullptr, nullptr, nullptr);
     sqlite3_busy_timeout(db, 3000);
     // Decrypted pages stay in memory between statements: directories are read again
     // and again as the reader switches views.
@@ -211,6 +213,21 @@ Database::~Database()
     sqlite3_close_v2(db_);
 }
 
+namespace {
+
+// The key is only checked when the first page is read.
+int firstRead(sqlite3* handle)
+{
+    sqlite3_stmt* probe = nullptr;
+    int rc = sqlite3_prepare_v2(handle, "select count(*) from sqlite_master", -1, &probe, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_step(probe);
+    sqlite3_finalize(probe);
+    return rc;
+}
+
+}  // namespace
+
 std::shared_ptr<Database> Database::open(const QString& path, const QString& key)
 {
     const QFileInfo info(path);
@@ -219,14 +236,16 @@ std::shared_ptr<Database> Database::open(const QString& path, const QString& key
     if (!info.isFile() || !info.isReadable())
         throw DatabaseError(DatabaseError::Kind::Unreadable, path, QStringLiteral("数据文件无法读取：%1").arg(native(path)));
 
-    sqlite3* handle = openHandle(path, key, SQLITE_OPEN_READWRITE);
+    // A file an earlier release wrote is upgraded once (or else read as it is). Such a
+    // file does not begin with the library's salt: it is tried first in the old form,
+    // which costs less than deriving a key for its own salt.
+    libraryformat::Upgrade upgraded = libraryformat::Upgrade::NotNeeded;
+    if (libraryformat::saltOf(path) != keyderivation::librarySalt(key))
+        upgraded = libraryformat::upgrade(path, key);
+    const bool old = upgraded == libraryformat::Upgrade::Failed;
+    sqlite3* handle = openHandle(path, old ? key : libraryformat::keyFor(path, key), SQLITE_OPEN_READWRITE, old);
+    const int rc = firstRead(handle);
     std::shared_ptr<Database> db(new Database(handle, path));
-    // The key is only checked when the first page is read.
-    sqlite3_stmt* probe = nullptr;
-    int rc = sqlite3_prepare_v2(handle, "select count(*) from sqlite_master", -1, &probe, nullptr);
-    if (rc == SQLITE_OK)
-        rc = sqlite3_step(probe);
-    sqlite3_finalize(probe);
     if (rc != SQLITE_ROW) {
         if (rc == SQLITE_NOTADB || rc == SQLITE_CORRUPT)
             throw DatabaseError(DatabaseError::Kind::NotADatabase, path,
@@ -238,7 +257,7 @@ std::shared_ptr<Database> Database::open(const QString& path, const QString& key
 
 std::shared_ptr<Database> Database::create(const QString& path, const QString& key)
 {
-    sqlite3* handle = openHandle(path, key, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+    sqlite3* handle = openHandle(path, libraryformat::keyFor(path, key), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
     return std::shared_ptr<Database>(new Database(handle, path));
 }
 
@@ -474,16 +493,30 @@ void Database::attach(const QString& alias, const QString& path, const QString& 
         query(QStringLiteral("detach database ") + alias);
         attached_.remove(alias);
     }
-    query(QStringLiteral("attach database ? as ") + alias + QStringLiteral(" key ?"), {path, key});
-    try {
-        query(QStringLiteral("select count(*) from ") + alias + QStringLiteral(".sqlite_master"));
-    } catch (const DatabaseError&) {
+    // `old`: the file as an earlier release wrote it, keyed with the passphrase itself.
+    const auto attachAs = [&](bool old) {
+        query(QStringLiteral("attach database ? as ") + alias + QStringLiteral(" key ?"),
+              {path, old ? key : libraryformat::keyFor(path, key)});
         try {
-            query(QStringLiteral("detach database ") + alias);
+            if (old)
+                query(QStringLiteral("pragma ") + alias + QStringLiteral(".cipher_compatibility = 3"));
+            query(QStringLiteral("select count(*) from ") + alias + QStringLiteral(".sqlite_master"));
+            return true;
         } catch (const DatabaseError&) {
+            try {
+                query(QStringLiteral("detach database ") + alias);
+            } catch (const DatabaseError&) {
+            }
+            return false;
         }
+    };
+    // A file an earlier release wrote is upgraded once (or else read as it is); see open.
+    libraryformat::Upgrade upgraded = libraryformat::Upgrade::NotNeeded;
+    if (libraryformat::saltOf(path) != keyderivation::librarySalt(key))
+        upgraded = libraryformat::upgrade(path, key);
+    const bool attached = attachAs(upgraded == libraryformat::Upgrade::Failed);
+    if (!attached)
         throw DatabaseError(DatabaseError::Kind::NotADatabase, path,
                             QStringLiteral("数据文件无法读取（密钥不符或文件已损坏）：%1").arg(native(path)));
-    }
     attached_.insert(alias, path);
 }

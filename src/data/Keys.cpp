@@ -2,6 +2,7 @@
 
 #include "common/AtomicFile.h"
 #include "common/ErrorLog.h"
+#include "data/KeyDerivation.h"
 
 #include <QDir>
 #include <QFile>
@@ -129,6 +130,11 @@ Keys load(const QString& dataRoot)
             for (KeyRole role : allRoles)
                 if (name == roleName(role))
                     slot(k, role) = value;
+            if (name == QLatin1String("salt")) {
+                const QByteArray salt = QByteArray::fromHex(value.toLatin1());
+                if (salt.size() == keyderivation::saltBytes)
+                    k.salt = salt;
+            }
         }
     }
     for (KeyRole role : allRoles) {
@@ -145,7 +151,21 @@ Keys load(const QString& dataRoot)
             throw KeysError(QStringLiteral("密钥文件 %1 缺少 %2 密钥").arg(QDir::toNativeSeparators(path), roleName(role)));
         }
     }
+    if (k.salt.isEmpty()) {
+        k.salt = keyderivation::randomSalt();
+        if (haveFile && !write(dataRoot, k))
+            errorlog::report(QDir::toNativeSeparators(path), QStringLiteral("the library's salt could not be kept"));
+    }
+    remember(k);
     return k;
+}
+
+void remember(const Keys& k)
+{
+    for (KeyRole role : allRoles) {
+        keyderivation::setLibrarySalt(k.get(role), k.salt);
+        keyderivation::prepare(k.get(role), k.salt);
+    }
 }
 
 Keys generate()
@@ -158,6 +178,8 @@ Keys generate()
     k.index = letters(rng, 10) + digits(rng, 7);
     const QString personalLetters = letters(rng, 10);
     k.personal = personalLetters.left(5) + QLatin1Char('.') + personalLetters.mid(5) + digits(rng, 6);
+    k.salt = keyderivation::randomSalt();
+    remember(k);
     return k;
 }
 
@@ -166,6 +188,8 @@ bool write(const QString& dataRoot, const Keys& k)
     QByteArray text = "# Keys of this Orlune library. Keep this file private.\n[keys]\n";
     for (KeyRole role : allRoles)
         text += roleName(role).toUtf8() + '=' + k.get(role).toUtf8() + '\n';
+    if (!k.salt.isEmpty())
+        text += "salt=" + k.salt.toHex() + '\n';
     QDir().mkpath(dataRoot + QStringLiteral("/orlune"));
     return atomicfile::write(filePath(dataRoot), text, 0600);
 }

@@ -13,6 +13,9 @@ struct Keys {
     QString link;
     QString index;
     QString personal;
+    // The library's salt (16 bytes): its files are made with it, so that each key is
+    // derived once per run (see keyderivation).
+    QByteArray salt;
 
     const QString& get(KeyRole role) const;
     bool complete() const;
@@ -32,7 +35,9 @@ namespace keys {
 QString roleName(KeyRole role);
 QString filePath(const QString& dataRoot);
 
-// Reads keys.ini and applies the environment overrides. Throws KeysError naming the
+// Reads keys.ini and applies the environment overrides; the keys' derivations start at
+// once, beside what the caller does next. A library written before keys had a salt
+// gets one, written into keys.ini (for this run only when it cannot be written). Throws KeysError naming the
 // file and the missing role when a key cannot be found (and why the file could not
 // be read when it is there), and naming the file when others may read it and its
 // mode cannot be tightened to 0600.
@@ -42,6 +47,10 @@ Keys load(const QString& dataRoot);
 // digits; link 20 with one full stop; index 17 letters then digits; personal 17 with
 // one full stop.
 Keys generate();
+
+// The keys' passphrases and salt become those new files are made with, and their
+// derivations start (load and generate do this).
+void remember(const Keys& k);
 
 // Writes keys.ini with mode 0600, atomically.
 bool write(const QString& dataRoot, const Keys& k);

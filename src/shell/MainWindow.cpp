@@ -21,6 +21,7 @@
 #include "data/DataFiles.h"
 #include "data/Database.h"
 #include "data/FileProblems.h"
+#include "data/LibraryFormat.h"
 #include "data/Program.h"
 #include "links/KeywordMaintenance.h"
 #include "links/KeywordPanel.h"
@@ -573,6 +574,7 @@ void MainWindow::showEvent(QShowEvent* event)
     if (!readySent_) {
         readySent_ = true;
         QTimer::singleShot(0, this, &MainWindow::ready);
+        QTimer::singleShot(0, this, &MainWindow::tellNotUpgraded);
     }
 }
 
@@ -697,6 +699,14 @@ void MainWindow::openRecord(const QString& code)
         }
     }
     opener_->gototree(code);
+}
+
+void MainWindow::tellNotUpgraded()
+{
+    const QStringList files = libraryformat::takeNotUpgraded();
+    if (!files.isEmpty())
+        dialogs_.inform(QStringLiteral("以下资料库文件未能升级到新的格式，仍按原来的格式读取（可以照常使用；可写入时再打开本程序即会升级）：\n") +
+                        files.join(QLatin1Char('\n')));
 }
 
 void MainWindow::leavePage()

@@ -114,6 +114,8 @@ private:
     void toggleAuxiliaryBar();
     // A view switch: what belonged to the page that is gone goes with it.
     void leavePage();
+    // Data files an earlier release wrote that could not be upgraded: told once.
+    void tellNotUpgraded();
     bool overHoverButton(QObject* watched, const QPoint& at) const;
 
     Program& program_;

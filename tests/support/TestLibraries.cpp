@@ -1,5 +1,9 @@
 #include "support/TestLibraries.h"
 
+#define SQLITE_HAS_CODEC 1
+#include <sqlcipher/sqlite3.h>
+
+#include "data/LibraryFormat.h"
 #include "library/LibraryBuilder.h"
 
 #include <QDir>
@@ -80,6 +84,122 @@ void writeFile(const QString& path, const QByteArray& bytes)
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << path.toStdString();
     ASSERT_EQ(f.write(bytes), bytes.size()) << path.toStdString();
+}
+
+}  // namespace testlib
+
+namespace testlib {
+
+namespace {
+
+// The data files of a library: every file of the catalogue that is there.
+std::vector<DataFile> dataFilesOf(const QString& root)
+{
+    std::vector<DataFile> out;
+    for (const DataFile& f : datafiles::all())
+        if (QFileInfo::exists(root + f.path))
+            out.push_back(f);
+    return out;
+}
+
+// A handle on a file as an earlier release kept it.
+sqlite3* openEarlier(const QString& path, const QString& passphrase)
+{
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    const QByteArray k = passphrase.toUtf8();
+    sqlite3_key(db, k.constData(), int(k.size()));
+    sqlite3_exec(db, "pragma cipher_compatibility = 3", nullptr, nullptr, nullptr);
+    return db;
+}
+
+}  // namespace
+
+void writeAsEarlierRelease(const QString& root)
+{
+    const Keys keys = keys::load(root);
+    for (const DataFile& f : dataFilesOf(root)) {
+        const QString path = root + f.path, earlier = path + ".earlier";
+        QFile::remove(earlier);
+        // (A handle that may make the attached copy.)
+        sqlite3* now = nullptr;
+        sqlite3_open_v2(QFile::encodeName(path).constData(), &now, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        const QByteArray key = libraryformat::keyFor(path, keys.get(f.key)).toUtf8();
+        sqlite3_key(now, key.constData(), int(key.size()));
+        const QByteArray sql = "attach database '" + QFile::encodeName(earlier) + "' as earlier key '" +
+                               keys.get(f.key).toUtf8() + "'; pragma earlier.cipher_compatibility = 3; "
+                               "select sqlcipher_export('earlier'); detach database earlier;";
+        char* error = nullptr;
+        const int rc = sqlite3_exec(now, sql.constData(), nullptr, nullptr, &error);
+        const std::string why = error ? error : "";
+        sqlite3_free(error);
+        sqlite3_close(now);
+        if (rc != SQLITE_OK)
+            throw std::runtime_error("cannot write the earlier release's file: " + why);
+        if (!QFile::remove(path) || !QFile::rename(earlier, path))
+            throw std::runtime_error("cannot write the earlier release's file");
+    }
+    // keys.ini as it was: the keys alone.
+    QFile ini(keys::filePath(root));
+    ini.open(QIODevice::ReadOnly);
+    QByteArray text;
+    for (const QByteArray& line : ini.readAll().split('\n'))
+        if (!line.startsWith("salt="))
+            text += line + '\n';
+    ini.close();
+    writeFile(keys::filePath(root), text.trimmed() + '\n');
+}
+
+QMap<QString, QList<QVariantList>> everyRow(const QString& root, const Keys& keys, bool earlierRelease)
+{
+    QMap<QString, QList<QVariantList>> rows;
+    for (const DataFile& f : dataFilesOf(root)) {
+        const QString path = root + f.path;
+        std::shared_ptr<Database> db;
+        if (earlierRelease) {
+            // Read without the program's upgrade: through the engine's own settings.
+            sqlite3* handle = openEarlier(path, keys.get(f.key));
+            sqlite3_stmt* st = nullptr;
+            sqlite3_prepare_v2(handle, "select name from sqlite_master where type = 'table' and name not like 'sqlite_%' "
+                                       "and name not glob '*_text*' order by name", -1, &st, nullptr);
+            QStringList tables;
+            while (sqlite3_step(st) == SQLITE_ROW)
+                tables << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+            sqlite3_finalize(st);
+            for (const QString& t : tables) {
+                sqlite3_stmt* all = nullptr;
+                sqlite3_prepare_v2(handle, ("select * from \"" + t + "\" order by rowid").toUtf8().constData(), -1, &all,
+                                   nullptr);
+                QList<QVariantList>& out = rows[f.id + "/" + t];
+                while (sqlite3_step(all) == SQLITE_ROW) {
+                    QVariantList row;
+                    for (int c = 0; c < sqlite3_column_count(all); ++c)
+                        row << (sqlite3_column_type(all, c) == SQLITE_NULL
+                                    ? QVariant()
+                                    : QVariant(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(all, c)))));
+                    out << row;
+                }
+                sqlite3_finalize(all);
+            }
+            sqlite3_close(handle);
+            continue;
+        }
+        db = Database::open(path, keys.get(f.key));
+        const QueryResult tables = db->query("select name from sqlite_master where type = 'table' and name not like "
+                                             "'sqlite_%' and name not glob '*_text*' order by name");
+        for (const QVariantList& t : tables.rows) {
+            const QString table = t.at(0).toString();
+            QList<QVariantList>& out = rows[f.id + "/" + table];
+            const QueryResult all = db->query("select * from \"" + table + "\" order by rowid");
+            for (const QVariantList& row : all.rows) {
+                QVariantList texts;
+                for (const QVariant& v : row)
+                    texts << (v.isNull() ? QVariant() : QVariant(v.toString()));
+                out << texts;
+            }
+        }
+    }
+    return rows;
 }
 
 }  // namespace testlib

@@ -4,7 +4,9 @@
 #include "data/Database.h"
 #include "data/Keys.h"
 
+#include <QMap>
 #include <QString>
+#include <QVariantList>
 #include <QTemporaryDir>
 #include <memory>
 
@@ -41,5 +43,17 @@ void writeFile(const QString& path, const QByteArray& bytes);
 
 // Paths of the programs built beside the tests.
 QString programPath(const QString& name);
+
+}  // namespace testlib
+
+namespace testlib {
+
+// Turns the library at `root` into one as an earlier release wrote it: every data file
+// in SQLCipher 3's format keyed with its passphrase, and keys.ini without a salt.
+void writeAsEarlierRelease(const QString& root);
+
+// Every row of every table of every data file below `root` (read with `keys`), by file
+// and table, in row order: what an upgrade must keep.
+QMap<QString, QList<QVariantList>> everyRow(const QString& root, const Keys& keys, bool earlierRelease = false);
 
 }  // namespace testlib
