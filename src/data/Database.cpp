@@ -172,16 +172,7 @@ QVariant columnValue(sqlite3_stmt* stmt, int i)
 // earlier release wrote it, keyed with the passphrase itself.
 sqlite3* openHandle(const QString& path, const QString& key, int flags, bool oldFormat = false)
 {
-    // A key tried on a file it does not open (an earlier release's file, first) is no
-    // error worth the engine's own line on standard error: the caller says what failed.
-    static const bool quiet = [] {
-        sqlite3* memory = nullptr;
-        if (sqlite3_open_v2(":memory:", &memory, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK)
-            sqlite3_exec(memory, "pragma cipher_log_source = NONE", nullptr, nullptr, nullptr);
-        sqlite3_close(memory);
-        return true;
-    }();
-    Q_UNUSED(quiet);
+    libraryformat::settle();
     sqlite3* db = nullptr;
     const QByteArray file = QFile::encodeName(path);
     int rc = sqlite3_open_v2(file.constData(), &db, flags, nullptr);

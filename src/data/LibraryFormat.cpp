@@ -19,6 +19,25 @@
 
 namespace libraryformat {
 
+void settle()
+{
+    // A key tried on a file it does not open (an earlier release's file, first) is no
+    // error worth the engine's own line on standard error: the caller says what failed.
+    //
+    // Pages of 1 KB: the rows of a center (titles with a page text of a few kilobytes)
+    // fill them, where the engine's 4 KB pages would hold one row each and leave half of
+    // a library's files empty. Every file is made and read so, and attachments too.
+    static const bool settled = [] {
+        sqlite3* memory = nullptr;
+        if (sqlite3_open_v2(":memory:", &memory, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK)
+            sqlite3_exec(memory, "pragma cipher_log_source = NONE; pragma cipher_default_page_size = 1024", nullptr,
+                         nullptr, nullptr);
+        sqlite3_close(memory);
+        return true;
+    }();
+    Q_UNUSED(settled);
+}
+
 QByteArray saltOf(const QString& path)
 {
     QFile file(path);
@@ -30,6 +49,7 @@ QByteArray saltOf(const QString& path)
 
 QString keyFor(const QString& path, const QString& passphrase)
 {
+    settle();
     QByteArray salt = saltOf(path);
     if (salt.isEmpty())
         salt = keyderivation::librarySalt(passphrase);
@@ -124,6 +144,7 @@ QStringList takeNotUpgraded()
 
 Upgrade upgrade(const QString& path, const QString& passphrase, QString* why)
 {
+    settle();
     sqlite3* old = openOld(path, passphrase);
     if (!old)
         return Upgrade::NotNeeded;

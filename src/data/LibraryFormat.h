@@ -12,6 +12,10 @@
 // file that cannot be upgraded (read-only media, a full disk) is read as it is.
 namespace libraryformat {
 
+// The engine's settings for every file of the process (its pages, its error lines); a
+// handle opened before them would read the files wrongly. Cheap after the first call.
+void settle();
+
 // The salt at the head of an encrypted file; empty for a file too short to hold one
 // (a new or empty file).
 QByteArray saltOf(const QString& path);
