@@ -1,5 +1,6 @@
 #include "data/PageTextIndex.h"
 
+#include "common/ErrorLog.h"
 #include "common/FoldText.h"
 #include "data/Database.h"
 #include "data/SharedConnection.h"
@@ -90,11 +91,18 @@ std::optional<std::vector<qint64>> candidates(SharedConnection& conn, const Data
             .on(via));
     if (has.rows.empty() || has.rows.front().value(0).toInt() == 0)
         return std::nullopt;
-    const QueryResult rows =
-        conn.query(Statement(QStringLiteral("select rowid from ") + datafiles::ref(file, index) + QStringLiteral(" where ") +
-                                 index + QStringLiteral(" match ? order by rowid"),
-                             {query})
-                       .on(via));
+    QueryResult rows;
+    try {
+        rows = conn.query(Statement(QStringLiteral("select rowid from ") + datafiles::ref(file, index) +
+                                        QStringLiteral(" where ") + index + QStringLiteral(" match ? order by rowid"),
+                                    {query})
+                              .on(via));
+    } catch (const DatabaseError& e) {
+        // A damaged index (a file from elsewhere, a disk error) narrows nothing: every row
+        // is tested instead, and the search stays right.
+        errorlog::report(QStringLiteral("页面文字索引"), e.message());
+        return std::nullopt;
+    }
     std::vector<qint64> ids;
     ids.reserve(rows.rows.size());
     for (const QVariantList& row : rows.rows)

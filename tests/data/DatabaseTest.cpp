@@ -188,6 +188,21 @@ TEST_F(OpenErrorTest, MissingWrongKeyAndCorruptFilesRaiseTypedErrorsNamingTheFil
     f.write(QByteArray(8192, '\x5a'));
     f.close();
     expectKind(DatabaseError::Kind::NotADatabase, lib.keys().main);
+
+    // A file cut short: opened, its first read past the cut fails naming it.
+    {
+        auto db = lib.create(datafiles::content());
+        db->execute("create table t (x text)");
+        db->executeMany("insert into t values (?)", std::vector<QVariantList>(200, {QString(500, 'x')}));
+    }
+    ASSERT_TRUE(QFile::resize(path, 3000));
+    try {
+        Database::open(path, lib.keys().main)->query("select count(*), max(length(x)) from t");
+        ADD_FAILURE() << "read";
+    } catch (const DatabaseError& e) {
+        EXPECT_TRUE(e.kind() == DatabaseError::Kind::Damaged || e.kind() == DatabaseError::Kind::NotADatabase);
+        EXPECT_TRUE(e.message().contains(path)) << e.message().toStdString();
+    }
 }
 
 TEST_F(OpenErrorTest, FailedReopenLeavesTheConnectionClosed)

@@ -128,4 +128,20 @@ TEST(PageTextIndex, FollowsTheTableAndLeavesShortTextsToThePlainTest)
     EXPECT_EQ(candidates("not*"), Ids{1});
 }
 
+// A damaged index (a file from elsewhere) narrows nothing: the search tests every row and
+// stays right, and nothing crashes.
+TEST(PageTextIndex, ADamagedIndexLeavesTheSearchToThePlainTest)
+{
+    testlib::MiniRoot lib;
+    auto db = lib.create(datafiles::searchOf("jszx"));
+    lib.addCenter(*db, "jszx", {{"101210100001", "one", "1012100001", 1}});
+    db->execute("update jszx set mark = 'select from the table'");
+    pagetextindex::create(*db, "jszx");
+    db->execute("update jszx_text_data set block = x'ffffffffffffffff' where id > 1");
+    db->execute("delete from jszx_text_config");
+    SharedConnection conn(lib.root(), lib.keys());
+    const DataFile& file = datafiles::searchOf("jszx");
+    EXPECT_FALSE(pagetextindex::candidates(conn, file, file, "jszx", "select"));
+}
+
 }  // namespace
