@@ -81,8 +81,11 @@ void ensure(Database& db, const QString& schema, const DataFile& file)
         if (!center && !titleIndex)
             continue;
         // A file that kept the piece index of an earlier release gets the page-text
-        // index in its place (over the folded text).
-        const bool pieces = center && has(db, schema, "table", table + QStringLiteral("_grams"));
+        // index in its place (over the folded text), and one with a page-text index alone
+        // the titles' index beside it.
+        const bool pieces = center && (has(db, schema, "table", table + QStringLiteral("_grams")) ||
+                                       (has(db, schema, "table", table + QStringLiteral("_text")) &&
+                                        !has(db, schema, "table", table + QStringLiteral("_titles"))));
         if (columns.contains(QLatin1String(center ? "fname" : "fsy")) && !pieces) {
             // Folded already; a library written before its title-search index gets it.
             if (center && !has(db, schema, "index", table + QStringLiteral("_fscan")))

@@ -111,7 +111,7 @@ QString contentsOf(sqlite3* db, const char* schema)
     sqlite3_finalize(st);
     // The page-text index is made anew after the copy: its own tables hold its pieces as
     // it happened to merge them.
-    tables.removeIf([](const QString& t) { return t.contains(QLatin1String("_text")); });
+    tables.removeIf([](const QString& t) { return t.contains(QLatin1String("_text")) || t.contains(QLatin1String("_titles")); });
     for (const QString& t : tables) {
         sqlite3_stmt* count = nullptr;
         const QByteArray sql = QByteArray("select count(*) from ") + schema + ".\"" + t.toUtf8().replace('"', "\"\"") + '"';

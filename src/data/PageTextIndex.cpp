@@ -10,12 +10,12 @@
 
 namespace pagetextindex {
 
-QString tableOf(const QString& table)
-{
-    return table + QStringLiteral("_text");
-}
-
 namespace {
+
+QString columnOf(Column column)
+{
+    return column == Column::Title ? QStringLiteral("fname") : QStringLiteral("mark");
+}
 
 bool has(Database& db, const QString& schema, const QString& name)
 {
@@ -25,32 +25,39 @@ bool has(Database& db, const QString& schema, const QString& name)
 
 }  // namespace
 
-bool exists(Database& db, const QString& table, const QString& schema)
+QString tableOf(const QString& table, Column column)
 {
-    return has(db, schema, tableOf(table));
+    return table + (column == Column::Title ? QStringLiteral("_titles") : QStringLiteral("_text"));
+}
+
+bool exists(Database& db, const QString& table, const QString& schema, Column column)
+{
+    return has(db, schema, tableOf(table, column));
 }
 
 void create(Database& db, const QString& table, const QString& schema)
 {
-    if (exists(db, table, schema))
-        return;
-    const QString index = tableOf(table);
-    // Trigrams of the folded text, compared as they are (it is folded already); no
-    // positions are kept (a third of the size), so a query asks for each trigram.
-    db.execute(QStringLiteral("create virtual table %1.%2 using fts5(mark, content='%3', content_rowid='rowid', "
-                              "tokenize='trigram case_sensitive 1', detail=none, columnsize=0)")
-                   .arg(schema, index, table));
-    db.execute(QStringLiteral("create trigger %1.%2_insert after insert on %3 begin "
-                              "insert into %2(rowid, mark) values (new.rowid, new.mark); end")
-                   .arg(schema, index, table));
-    db.execute(QStringLiteral("create trigger %1.%2_delete after delete on %3 begin "
-                              "insert into %2(%2, rowid, mark) values ('delete', old.rowid, old.mark); end")
-                   .arg(schema, index, table));
-    db.execute(QStringLiteral("create trigger %1.%2_update after update of mark on %3 begin "
-                              "insert into %2(%2, rowid, mark) values ('delete', old.rowid, old.mark); "
-                              "insert into %2(rowid, mark) values (new.rowid, new.mark); end")
-                   .arg(schema, index, table));
-    db.execute(QStringLiteral("insert into %1.%2(%2) values ('rebuild')").arg(schema, index));
+    for (const Column column : {Column::PageText, Column::Title}) {
+        if (exists(db, table, schema, column))
+            continue;
+        const QString index = tableOf(table, column), c = columnOf(column);
+        // Trigrams of the folded text, compared as they are (it is folded already); no
+        // positions are kept (a third of the size), so a query asks for each trigram.
+        db.execute(QStringLiteral("create virtual table %1.%2 using fts5(%4, content='%3', content_rowid='rowid', "
+                                  "tokenize='trigram case_sensitive 1', detail=none, columnsize=0)")
+                       .arg(schema, index, table, c));
+        db.execute(QStringLiteral("create trigger %1.%2_insert after insert on %3 begin "
+                                  "insert into %2(rowid, %4) values (new.rowid, new.%4); end")
+                       .arg(schema, index, table, c));
+        db.execute(QStringLiteral("create trigger %1.%2_delete after delete on %3 begin "
+                                  "insert into %2(%2, rowid, %4) values ('delete', old.rowid, old.%4); end")
+                       .arg(schema, index, table, c));
+        db.execute(QStringLiteral("create trigger %1.%2_update after update of %4 on %3 begin "
+                                  "insert into %2(%2, rowid, %4) values ('delete', old.rowid, old.%4); "
+                                  "insert into %2(rowid, %4) values (new.rowid, new.%4); end")
+                       .arg(schema, index, table, c));
+        db.execute(QStringLiteral("insert into %1.%2(%2) values ('rebuild')").arg(schema, index));
+    }
     const QString pieces = table + QStringLiteral("_grams");
     if (has(db, schema, pieces))
         db.execute(QStringLiteral("drop table %1.%2").arg(schema, pieces));
@@ -78,12 +85,12 @@ QString trigramQuery(const QString& text, int most)
 }
 
 std::optional<std::vector<qint64>> candidates(SharedConnection& conn, const DataFile& via, const DataFile& file,
-                                              const QString& table, const QString& text)
+                                              const QString& table, const QString& text, Column column)
 {
     const QString query = trigramQuery(text);
     if (query.isEmpty())
         return std::nullopt;
-    const QString index = tableOf(table);
+    const QString index = tableOf(table, column);
     const QueryResult has = conn.query(
         Statement(QStringLiteral("select count(*) from ") + datafiles::ref(file, QStringLiteral("sqlite_master")) +
                       QStringLiteral(" where name = ?"),

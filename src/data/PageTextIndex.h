@@ -17,16 +17,24 @@ class SharedConnection;
 // reads and decrypts the whole file; the index gives the rows that hold every trigram of
 // the text, and the like test then runs on those rows only. It narrows and never
 // decides: the rows it gives always include every row the like test would match.
+//
+// The folded titles (`fname`) get an index of the same kind ("<table>_titles"): a search
+// of titles within a hundred thousand rows then reads a few of them, not all.
 namespace pagetextindex {
 
-QString tableOf(const QString& table);
+// The indexed columns: the folded page text and the folded title.
+enum class Column { PageText, Title };
 
-// Whether `table` in the file attached as `schema` has its index.
-bool exists(Database& db, const QString& table, const QString& schema = QStringLiteral("main"));
+QString tableOf(const QString& table, Column column = Column::PageText);
 
-// Makes the index of `table` in the file attached as `schema` and the triggers that keep
-// it in step, and indexes the rows already there; the piece index an earlier release
-// kept instead ("<table>_grams") goes. Nothing when the index is there.
+// Whether `table` in the file attached as `schema` has its index of `column`.
+bool exists(Database& db, const QString& table, const QString& schema = QStringLiteral("main"),
+            Column column = Column::PageText);
+
+// Makes the indexes of `table` in the file attached as `schema` (page text and titles)
+// and the triggers that keep them in step, and indexes the rows already there; the piece
+// index an earlier release kept instead ("<table>_grams") goes. An index that is there
+// stays as it is.
 void create(Database& db, const QString& table, const QString& schema = QStringLiteral("main"));
 
 // The ids of the rows of `table` in `file` that may hold `text` (folded as the page texts
@@ -34,7 +42,8 @@ void create(Database& db, const QString& table, const QString& schema = QStringL
 // is shorter than three characters). Read through `conn` on the file `via` (the
 // statement's own file).
 std::optional<std::vector<qint64>> candidates(SharedConnection& conn, const DataFile& via, const DataFile& file,
-                                              const QString& table, const QString& text);
+                                              const QString& table, const QString& text,
+                                              Column column = Column::PageText);
 
 // Puts row ids into the temporary table "orlune_candidates" of the connection's handle
 // for `via`, replacing what it held; a statement on that file then reads

@@ -218,10 +218,10 @@ void IntelligentReport::setzncx(const Center& c)
                                   {like.pattern})
                             .on(via);
         rs.close();
-        // The page texts are long: their index gives the rows to test (the same rows).
-        const auto rows = q.letter == QLatin1Char('m')
-                              ? pagetextindex::candidates(mainconn_, via, datafiles::searchOf(table), table, like.literal)
-                              : std::nullopt;
+        // The indexes of page texts and titles give the rows to test (the same rows).
+        const auto rows = pagetextindex::candidates(
+            mainconn_, via, datafiles::searchOf(table), table, like.literal,
+            q.letter == QLatin1Char('m') ? pagetextindex::Column::PageText : pagetextindex::Column::Title);
         if (rows) {
             pagetextindex::keepCandidates(mainconn_, via, *rows);
             rs.open(mainconn_, Statement(QStringLiteral("select distinct * from ") + from +

@@ -27,17 +27,18 @@ Ids ids(const QueryResult& r)
     return out;
 }
 
-Both search(SharedConnection& conn, const QString& table, const QString& text)
+Both search(SharedConnection& conn, const QString& table, const QString& text, pagetextindex::Column column)
 {
     const DataFile& file = datafiles::searchOf(table);
     const sqldialect::LikePattern like = sqldialect::contains(text);
     const QString from = datafiles::ref(file, table);
-    const QString test = QStringLiteral(" mark like ?") + like.escape() + QStringLiteral(" order by rowid");
+    const QString field = column == pagetextindex::Column::Title ? QStringLiteral(" fname") : QStringLiteral(" mark");
+    const QString test = field + QStringLiteral(" like ?") + like.escape() + QStringLiteral(" order by rowid");
     Both b;
     b.plain = ids(conn.query(Statement("select rowid from " + from + " where" + test, {like.pattern}).on(file)));
     // Read through another file, as the report does.
     const DataFile& via = datafiles::searchOf("jszx");
-    const auto rows = pagetextindex::candidates(conn, via, file, table, like.literal);
+    const auto rows = pagetextindex::candidates(conn, via, file, table, like.literal, column);
     b.usedIndex = rows.has_value();
     if (rows) {
         pagetextindex::keepCandidates(conn, via, *rows);
@@ -71,10 +72,11 @@ TEST(PageTextIndex, GivesExactlyTheRowsOfThePlainLikeTestOnTheSampleLibrary)
             continue;
         SCOPED_TRACE(c.table.toStdString());
         QStringList keywords = fixed;
-        // Pieces of the texts themselves: at the start, inside and at the end, short and
-        // long, in the other case.
-        const QueryResult marks = conn.query(
-            Statement("select mark from " + c.table + " where mark is not null").on(datafiles::searchOf(c.table)));
+        // Pieces of the texts and titles themselves: at the start, inside and at the end,
+        // short and long, in the other case.
+        const QueryResult marks = conn.query(Statement("select mark from " + c.table + " where mark is not null union all "
+                                                       "select name from " + c.table + " where name is not null")
+                                                 .on(datafiles::searchOf(c.table)));
         for (size_t i = 0; i < marks.rows.size(); i += 7) {
             const QString m = marks.rows[i].at(0).toString();
             for (int len : {2, 3, 6, 15, 200}) {
@@ -84,13 +86,15 @@ TEST(PageTextIndex, GivesExactlyTheRowsOfThePlainLikeTestOnTheSampleLibrary)
             }
         }
         for (const QString& k : keywords) {
-            const Both b = search(conn, c.table, k);
-            if (!b.usedIndex) {  // one or two characters: the plain test alone
-                ASSERT_LT(sqldialect::contains(k).literal.toUcs4().size(), 3) << k.toStdString();
-                continue;
+            for (const auto column : {pagetextindex::Column::PageText, pagetextindex::Column::Title}) {
+                const Both b = search(conn, c.table, k, column);
+                if (!b.usedIndex) {  // one or two characters: the plain test alone
+                    ASSERT_LT(sqldialect::contains(k).literal.toUcs4().size(), 3) << k.toStdString();
+                    continue;
+                }
+                ASSERT_EQ(b.indexed, b.plain) << k.toStdString();
+                withRows += b.plain.empty() ? 0 : 1;
             }
-            ASSERT_EQ(b.indexed, b.plain) << k.toStdString();
-            withRows += b.plain.empty() ? 0 : 1;
         }
     }
     EXPECT_GT(withRows, 100);  // the comparison saw real matches
@@ -122,6 +126,10 @@ TEST(PageTextIndex, FollowsTheTableAndLeavesShortTextsToThePlainTest)
     EXPECT_EQ(candidates("select"), Ids{2});
     db->execute("delete from jszx where rowid = 2");
     EXPECT_EQ(candidates("select"), Ids{});
+    // The titles have an index of their own.
+    db->execute("update jszx set fname = ? where rowid = 1", {folded("Ｓｅｌｅｃｔ 语句")});
+    EXPECT_EQ(pagetextindex::candidates(conn, file, file, "jszx", "select", pagetextindex::Column::Title), Ids{1});
+    EXPECT_EQ(pagetextindex::candidates(conn, file, file, "jszx", "nothing", pagetextindex::Column::Title), Ids{});
     // Quotes and the query language's words are text like any other.
     db->execute("update jszx set mark = ? where rowid = 1", {folded("say \"AND\" or NOT*")});
     EXPECT_EQ(candidates("\"and\""), Ids{1});

@@ -161,7 +161,7 @@ QMap<QString, QList<QVariantList>> everyRow(const QString& root, const Keys& key
             sqlite3* handle = openEarlier(path, keys.get(f.key));
             sqlite3_stmt* st = nullptr;
             sqlite3_prepare_v2(handle, "select name from sqlite_master where type = 'table' and name not like 'sqlite_%' "
-                                       "and name not glob '*_text*' order by name", -1, &st, nullptr);
+                                       "and name not glob '*_text*' and name not glob '*_titles*' order by name", -1, &st, nullptr);
             QStringList tables;
             while (sqlite3_step(st) == SQLITE_ROW)
                 tables << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
@@ -186,7 +186,7 @@ QMap<QString, QList<QVariantList>> everyRow(const QString& root, const Keys& key
         }
         db = Database::open(path, keys.get(f.key));
         const QueryResult tables = db->query("select name from sqlite_master where type = 'table' and name not like "
-                                             "'sqlite_%' and name not glob '*_text*' order by name");
+                                             "'sqlite_%' and name not glob '*_text*' and name not glob '*_titles*' order by name");
         for (const QVariantList& t : tables.rows) {
             const QString table = t.at(0).toString();
             QList<QVariantList>& out = rows[f.id + "/" + table];
