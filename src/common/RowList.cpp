@@ -1,5 +1,7 @@
 #include "common/RowList.h"
 
+#include <QPainter>
+
 #include <QKeyEvent>
 
 #include "common/DisposeAside.h"
@@ -42,6 +44,7 @@ RowList::RowList(QWidget* parent) : QListView(parent), model_(new QStringListMod
 
 void RowList::setRows(const QStringList& rows)
 {
+    emptyLine_.clear();
     QStringList old = model_->stringList();
     model_->setStringList(rows);
     if (old.size() > 1000)
@@ -50,6 +53,7 @@ void RowList::setRows(const QStringList& rows)
 
 void RowList::addRow(const QString& text)
 {
+    emptyLine_.clear();
     const int row = model_->rowCount();
     model_->insertRows(row, 1);
     model_->setData(model_->index(row), text);
@@ -107,6 +111,23 @@ void RowList::keyPressEvent(QKeyEvent* event)
     }
     emit rowClicked(row);
     emit rowDoubleClicked(row);
+}
+
+void RowList::setEmptyLine(const QString& line)
+{
+    emptyLine_ = line;
+    viewport()->update();
+}
+
+void RowList::paintEvent(QPaintEvent* event)
+{
+    QListView::paintEvent(event);
+    if (emptyLine_.isEmpty() || model_->rowCount() > 0)
+        return;
+    QPainter painter(viewport());
+    painter.setPen(palette().color(QPalette::Disabled, QPalette::Text));
+    const QRect area = viewport()->rect().adjusted(4, 4, -4, -4);
+    painter.drawText(area, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, emptyLine_);
 }
 
 bool RowList::viewportEvent(QEvent* event)

@@ -26,8 +26,14 @@ public:
     // over such a row shows it whole.
     void elideToWidth();
 
+    // A short line the list shows in grey while it has no rows ("nothing begins with
+    // ..."); rows set or added take it away.
+    void setEmptyLine(const QString& line);
+    QString emptyLine() const { return emptyLine_; }
+
 protected:
     bool viewportEvent(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
     // Enter acts on the current row as a double click does (its click first).
     void keyPressEvent(QKeyEvent* event) override;
 
@@ -38,4 +44,5 @@ signals:
 private:
     QStringListModel* model_;
     bool elided_ = false;
+    QString emptyLine_;
 };

@@ -22,7 +22,7 @@ int columnOf(const RowView& row, const QString& name)
 
 void fill(WindowState& state, const QStringList& titles, const QStringList& codes, ResultRows& list)
 {
-    fill(state, Rows{titles, codes}, list);
+    fill(state, Rows{titles, codes, {}}, list);
 }
 
 void fill(WindowState& state, Rows rows, ResultRows& list)
@@ -34,6 +34,9 @@ void fill(WindowState& state, Rows rows, ResultRows& list)
     next.resize(state.resultcount);
     next.append(state.resultcodes.value(state.resultcount));
     QStringList old = std::exchange(state.resultcodes, std::move(next));
+    if (old.size() > 1000)
+        disposeaside::dispose(std::move(old));
+    old = std::exchange(state.resultanchors, std::move(rows.anchors));
     if (old.size() > 1000)
         disposeaside::dispose(std::move(old));
     list.setRows(rows.titles);
@@ -93,6 +96,12 @@ void ListRows::setRows(const QStringList& rows)
     changed();
     setColumns(false);
     list_->setRows(rows);
+}
+
+void ListRows::showNothing(const QString& line)
+{
+    clear();
+    list_->setEmptyLine(line);
 }
 
 void ListRows::setColumns(bool columns)

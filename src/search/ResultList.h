@@ -22,6 +22,8 @@ public:
     // line up only in a font whose Chinese characters are two Latin ones wide. Rows set
     // anew flow in the list's own font again.
     virtual void setColumns(bool) {}
+    // No rows, and a short line saying why.
+    virtual void showNothing(const QString& line) { clear(); (void)line; }
 
     // How often the rows have changed: an answer read for rows since replaced is
     // not shown.
@@ -36,10 +38,12 @@ private:
 
 namespace resultlist {
 
-// Titles and their codes, row by row.
+// Titles and their codes, row by row; for rows that name a place in their page (a
+// term of a documentation set's index), that place, else nothing at all.
 struct Rows {
     QStringList titles;
     QStringList codes;
+    QStringList anchors;
 };
 
 // The "name" and "xxbh" of the statement's rows, taken as it steps: no recordset holds
@@ -67,6 +71,7 @@ public:
     void setRows(const QStringList& rows) override;
     int count() const override;
     void setColumns(bool columns) override;
+    void showNothing(const QString& line) override;
 
 private:
     RowList* list_;

@@ -28,11 +28,20 @@ QString lookupTable(const QString& code)
     return {};
 }
 
-void openAndShow(SearchContext& c, const QString& code)
+// A row that names a place in its page (a term of a set's index) opens there.
+void showPlaceOf(SearchContext& c, int k)
+{
+    const QString place = c.state.resultanchors.value(k);
+    if (!place.isEmpty() && c.showPlace)
+        c.showPlace(place);
+}
+
+void openAndShow(SearchContext& c, const QString& code, int k)
 {
     c.gototree(code);
     c.scrollDocument(0, 2000000);
     c.scrollDocument(0, -2000000);
+    showPlaceOf(c, k);
     c.board.show(ctl::pageView);
 }
 
@@ -56,6 +65,7 @@ QString rowClicked(SearchContext& c, int k, const QString& rowText)
                 if (!name.isEmpty())
                     tooltip = name;
                 c.gototree(found);
+                showPlaceOf(c, k);
             }
         } catch (const DatabaseError& e) {
             errorlog::report(QStringLiteral("列表单击"), e.message());
@@ -69,7 +79,7 @@ QString rowClicked(SearchContext& c, int k, const QString& rowText)
     s.selectedtitle = rowText;
     s.currentcode = code;
     c.board.setCaption(ctl::keywordFolderName, s.selectedtitle);
-    openAndShow(c, s.currentcode);
+    openAndShow(c, s.currentcode, k);
     return tooltip;
 }
 
@@ -80,7 +90,7 @@ void rowDoubleClicked(SearchContext& c, int k, const QString& rowText, int rowCo
         return;
     s.selectedtitle = rowText;
     s.currentcode = k >= 0 && k < s.resultcodes.size() ? s.resultcodes.at(k) : QString();
-    openAndShow(c, s.currentcode);
+    openAndShow(c, s.currentcode, k);
 }
 
 }  // namespace resultselection

@@ -40,4 +40,5 @@ struct SearchContext {
         int listChanges = 0;  // the result list's changes when it was asked
         QString text;
     } pendingTypeAhead;
+    std::function<void(const QString&)> showPlace;     // WebBrowser1: a place in the page opened (or being read)
 };

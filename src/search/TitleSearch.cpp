@@ -7,9 +7,11 @@
 #include "common/ErrorLog.h"
 #include "common/SearchText.h"
 #include "common/WriteProblem.h"
+#include "data/Catalogue.h"
 #include "data/DataFiles.h"
 #include "data/Database.h"
 #include "data/SharedConnection.h"
+#include "search/NameSearch.h"
 #include "search/ResultList.h"
 #include "search/SearchContext.h"
 #include "search/SearchHistory.h"
@@ -23,6 +25,15 @@ namespace titlesearch {
 
 namespace {
 const QString searchView = QStringLiteral(" 检索 ");
+
+// The center a view's table expression reads, if any.
+const Center* centerOfView(const QString& table)
+{
+    for (const Center& c : catalogue::centers())
+        if (c.table == table || c.tableExpr == table)
+            return &c;
+    return nullptr;
+}
 
 }  // namespace
 
@@ -59,6 +70,12 @@ void search(SearchContext& c)
     resultlist::Rows rows;
     try {
         rows = resultlist::read(c.mainconn, s.cursql);
+        // The names of the center's imported sets are found as its titles are.
+        const namesearch::RunRows run = [&c](const Statement& st, const std::function<void(const RowView&)>& each) {
+            c.mainconn.forEachRow(st, each);
+        };
+        if (const Center* center = centerOfView(s.curtable); center && namesearch::hasNames(run))
+            rows = namesearch::withNamesHolding(run, text, center->prefix, std::move(rows));
     } catch (const DatabaseError& e) {
         errorlog::report(QStringLiteral("搜索"), e.message());
     }
@@ -74,6 +91,14 @@ namespace {
 
 // A screenful of the result list and some more.
 constexpr int screenful = 64;
+
+QString nothingBegins(const QString& text)
+{
+    QString shown = searchtext::trimBlanks(text);
+    if (shown.size() > 40)
+        shown = shown.left(40) + QStringLiteral("…");
+    return QStringLiteral("没有以“%1”开头的标题或名称").arg(shown);
+}
 
 void showTypeAhead(SearchContext& c, const QString& text, typeahead::Rows rows)
 {
@@ -119,13 +144,17 @@ void typeAhead(SearchContext& c, const QString& text)
     try {
         rows = typeahead::firstRows(c.mainconn, text, screenful);
         if ((!rows || rows->titles.size() >= screenful) && !c.typeAheadReader)
-            rows = typeahead::ordered(c.mainconn.query(typeahead::wholeList(text)));
+            rows = typeahead::allRows(c.mainconn, text);
     } catch (const DatabaseError& e) {
         errorlog::report(QStringLiteral("检索"), e.message());
         return;
     }
-    if (rows && rows->titles.isEmpty())
-        return;  // nothing found: the list keeps its rows
+    if (rows && rows->titles.isEmpty()) {
+        // Rows of an earlier beginning would not hold what was typed: none, and why.
+        showTypeAhead(c, text, {});
+        c.results.showNothing(nothingBegins(text));
+        return;
+    }
     const bool longer = !rows || rows->titles.size() >= screenful;
     if (rows)
         showTypeAhead(c, text, std::move(*rows));

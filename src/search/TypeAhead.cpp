@@ -2,6 +2,7 @@
 
 #include "data/FoldedColumns.h"
 #include "data/SharedConnection.h"
+#include "search/NameSearch.h"
 
 #include <algorithm>
 #include <functional>
@@ -127,7 +128,7 @@ Rows ordered(const QueryResult& result)
 
 namespace {
 
-using RunRows = std::function<void(const Statement&, const std::function<void(const RowView&)>&)>;
+using RunRows = namesearch::RunRows;
 
 // Merges lists each in title order into one, each pair once.
 std::vector<Row> mergeOrdered(std::vector<std::vector<Row>> parts)
@@ -239,21 +240,57 @@ std::optional<Rows> byRanges(const RunRows& run, const QString& text, qint64 lim
 
 }  // namespace
 
+namespace {
+
+// Of the titles beginning with a text, this many are ranked with the names of the
+// library's sets for the first screenful; the whole list ranks them all.
+constexpr int titlesRanked = 500;
+
+std::vector<namesearch::Title> titlesOf(Rows rows)
+{
+    std::vector<namesearch::Title> out;
+    out.reserve(size_t(rows.titles.size()));
+    for (qsizetype i = 0; i < rows.titles.size(); ++i)
+        out.push_back({std::move(rows.titles[i]), std::move(rows.codes[i])});
+    return out;
+}
+
+}  // namespace
+
 std::optional<Rows> firstRows(SharedConnection& conn, const QString& text, int limit)
 {
-    return byRanges([&conn](const Statement& st, const std::function<void(const RowView&)>& each) { conn.forEachRow(st, each); },
-                    text, limit);
+    const RunRows run = [&conn](const Statement& st, const std::function<void(const RowView&)>& each) { conn.forEachRow(st, each); };
+    if (text.isEmpty() || !namesearch::hasNames(run))
+        return byRanges(run, text, limit);
+    std::optional<Rows> titles = byRanges(run, text, titlesRanked);
+    if (!titles)
+        return std::nullopt;
+    return namesearch::ranked(run, text, titlesOf(std::move(*titles)), limit);
+}
+
+Rows allRows(const RunRows& run, const QString& text)
+{
+    std::optional<Rows> titles = byRanges(run, text, -1);
+    if (!titles) {
+        std::vector<Row> rows;
+        run(wholeList(text), [&](const RowView& row) { rows.emplace_back(row.text(0), row.text(1)); });
+        orderRows(rows);
+        titles = toRows(rows, rows.size());
+    }
+    if (text.isEmpty() || !namesearch::hasNames(run))
+        return std::move(*titles);
+    return namesearch::ranked(run, text, titlesOf(std::move(*titles)), -1);
 }
 
 Rows allRows(Database& db, const QString& text)
 {
-    const std::optional<Rows> indexed = byRanges(
-        [&db](const Statement& st, const std::function<void(const RowView&)>& each) { db.forEachRow(st.sql, st.params, each); },
-        text, -1);
-    if (indexed)
-        return *indexed;
-    const Statement st = wholeList(text);
-    return ordered(db.query(st.sql, st.params));
+    return allRows([&db](const Statement& st, const std::function<void(const RowView&)>& each) { db.forEachRow(st.sql, st.params, each); },
+                   text);
+}
+
+Rows allRows(SharedConnection& conn, const QString& text)
+{
+    return allRows([&conn](const Statement& st, const std::function<void(const RowView&)>& each) { conn.forEachRow(st, each); }, text);
 }
 
 }  // namespace typeahead

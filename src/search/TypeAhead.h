@@ -33,11 +33,15 @@ Rows ordered(const QueryResult& rows);
 // The first `limit` rows of the whole list, read through each center's title index
 // (title, code) in order, one range of titles after another: a screenful costs a
 // few index lookups however long the list. Nothing when a center has no such index.
+// Once the library holds imported sets, their names join the titles and the list is
+// ranked (see namesearch).
 std::optional<Rows> firstRows(SharedConnection& conn, const QString& text, int limit);
 
 // The whole list, read the same way (each center's index in order, merged), or by the
-// whole-list statement and a sort where the indexes are missing.
+// whole-list statement and a sort where the indexes are missing; ranked with the names
+// as the first rows are.
 Rows allRows(Database& db, const QString& text);
+Rows allRows(SharedConnection& conn, const QString& text);
 
 }  // namespace typeahead
 

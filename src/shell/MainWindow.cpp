@@ -172,7 +172,8 @@ MainWindow::MainWindow(Program& program, Dialogs& dialogs, ProgramLauncher& laun
                       },
                       [this](int dx, int dy) { web1_->scrollBy(dx, dy); }, [this] { timer2_->stop(); },
                       [this](const QString& code) { opener_->openForReader(code); },
-                      {}, {}, tree_, &searchRows_, nullptr, {}},
+                      {}, {}, tree_, &searchRows_, nullptr, {},
+                      [this](const QString& place) { web1_->showPlace(place); }},
         ListSettings::defaultPath());
     search_->readTypeAheadAside(program_.mainconn().pathOf(datafiles::content()), program_.keys().main);
     reading_ = std::make_unique<ReadingWiring>(ReadingWiring::Controls{

@@ -66,6 +66,7 @@ struct WindowState {
     QString suggestmode = QStringLiteral("1");  // "3" while title-index suggestions are on
     int settingsready = 0;
     QStringList resultcodes;   // codes beside the rows of the result list
+    QStringList resultanchors; // places in their pages of the rows that name one (or empty)
     QStringList historynames;  // the whole search texts beside the history rows (row k: k - 1)
     int resultcount = 0;
 

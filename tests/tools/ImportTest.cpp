@@ -121,6 +121,36 @@ void writeFolder(const QString& dir)
           "<dt><a href=\"c/d.html\">DeltaType</a></dt><dt><a href=\"http://example.com\">webterm</a></dt></dl></body></html>");
 }
 
+// A reference site whose index of terms has the shapes of a real one: entries listed
+// under another that qualify it, a term whose place is in the middle of a long page, a
+// call with its brackets, a kind after the name, terms beyond ASCII, a link-less parent.
+void writeApiSite(const QString& dir, const QString& title, bool withGather = true)
+{
+    QByteArray longPage = "<h1>Tasks</h1>";
+    for (int i = 0; i < 300; ++i)
+        longPage += "<p>Paragraph " + QByteArray::number(i) + " about running tasks.</p>";
+    longPage += "<h2 id=\"asyncio.gather\">gather</h2><p>Runs awaitables concurrently.</p>";
+    for (int i = 0; i < 300; ++i)
+        longPage += "<p>More text " + QByteArray::number(i) + ".</p>";
+    testlib::writeFile(dir + "/index.html",
+                       "<html><head><title>" + title.toUtf8() + "</title></head><body><ul>"
+                       "<li><a href=\"tasks.html\">Tasks</a></li><li><a href=\"types.html\">Built-in Types</a></li>"
+                       "<li><a href=\"sql.html\">CREATE INDEX</a></li><li><a href=\"genindex.html\">Index</a></li></ul></body></html>");
+    testlib::writeFile(dir + "/tasks.html", "<html><head><title>Tasks</title></head><body>" + longPage + "</body></html>");
+    testlib::writeFile(dir + "/types.html", "<html><head><title>Built-in Types</title></head><body><h1>Types</h1>"
+                                            "<p id=\"str.format\">str.format formats.</p><p id=\"größe\">Größe</p></body></html>");
+    testlib::writeFile(dir + "/sql.html", "<html><head><title>CREATE INDEX</title></head><body><p>indexes</p></body></html>");
+    testlib::writeFile(dir + "/genindex.html",
+                       "<html><head><title>Index</title></head><body><ul>"
+                       "<li><a href=\"tasks.html#curses.Textbox.gather\">gather() (curses.Textbox method)</a><ul>" +
+                           QByteArray(withGather ? "<li><a href=\"tasks.html#asyncio.gather\">(in module asyncio)</a></li>" : "") +
+                           "</ul></li>"
+                           "<li>format() (built-in function)<ul><li><a href=\"types.html#str.format\">(str method)</a></li></ul></li>"
+                           "<li><a href=\"types.html#gr%C3%B6%C3%9Fe\">größe() (in module types)</a></li>"
+                           "<li><a href=\"sql.html\">CREATE INDEX</a><ul><li><a href=\"sql.html\">[1]</a></li></ul></li>"
+                           "</ul></body></html>");
+}
+
 class ImportTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -302,9 +332,51 @@ TEST_F(ImportTest, FolderContentsComeFromTheStartPageAndItsIndexOfTerms)
     // A link up a folder inside the set opens its record.
     EXPECT_TRUE(QString::fromUtf8(pageOf(c)).contains("<a href=\"orlune:" + codeOf(r.branch, "Page A") + "\">A</a>"));
     auto links = Database::open(root + datafiles::linksTechnology().path, keys.link);
-    EXPECT_EQ(links->query("select xxbh from aqv where link = 'alpha_func'").rows.at(0).at(0).toString(), codeOf(r.branch, "Page A"));
+    EXPECT_EQ(links->query("select xxbh from aqv where link = 'a.alpha_func'").rows.at(0).at(0).toString(), codeOf(r.branch, "Page A"));
     EXPECT_EQ(links->query("select xxbh from dqv where link = 'DeltaType'").rows.at(0).at(0).toString(), codeOf(r.branch, "Dee"));
     EXPECT_TRUE(links->query("select * from wqv where link = 'webterm'").rows.empty());
+}
+
+TEST_F(ImportTest, IndexTermsAreKeptAsNamesOfTheirPlacesSetBySet)
+{
+    const QString py = dir.path() + "/py", other = dir.path() + "/other", book = dir.path() + "/book";
+    writeApiSite(py, "Py Reference");
+    writeApiSite(other, "Other Reference");
+    writeBook(book);
+    const ImportReport a = import(py), b = import(other), c = import(book);
+    auto names = [&](const QString& branch) {
+        QStringList out;
+        for (const QVariantList& r : content()->query("select name, xxbh, anchor from orlune_names where branch = ? and title = 0 "
+                                                      "order by name, anchor", {branch}).rows)
+            out << r.at(0).toString() + " @" + r.at(1).toString().mid(8) + "#" + r.at(2).toString();
+        return out;
+    };
+    const QString tasks = codeOf(a.branch, "Tasks").mid(8), types = codeOf(a.branch, "Built-in Types").mid(8),
+                  sql = codeOf(a.branch, "CREATE INDEX").mid(8);
+    const QStringList expected = {"CREATE INDEX @" + sql + "#", "asyncio.gather @" + tasks + "#asyncio.gather",
+                                  "curses.Textbox.gather @" + tasks + "#curses.Textbox.gather", "str.format @" + types + "#str.format",
+                                  "types.größe @" + types + "#größe"};
+    EXPECT_EQ(names(a.branch), expected);
+    EXPECT_EQ(a.names, 5);
+    EXPECT_EQ(names(b.branch).size(), 5);  // the same terms, each in its own set
+    const QString lists = codeOf(c.branch, "Lists").mid(8), hash = codeOf(c.branch, "Hash Tables").mid(8);
+    EXPECT_EQ(names(c.branch), QStringList({"TList @" + lists + "#", "T_HASH_MAX @" + hash + "#max",
+                                            "t_list_append @" + lists + "#append"}));
+    // Titles are found in the centers by their beginnings; here only their qualified parts.
+    const auto parts = content()->query("select k.key from orlune_name_keys k join orlune_names n on n.id = k.name "
+                                        "where n.branch = ? and n.title = 1 order by k.key", {a.branch}).rows;
+    QStringList keys;
+    for (const QVariantList& r : parts)
+        keys << r.at(0).toString();
+    EXPECT_EQ(keys, QStringList({"index", "reference", "types"}));
+
+    // Importing a set again replaces its names exactly; the other sets keep theirs.
+    writeApiSite(py, "Py Reference", false);
+    import(py);
+    EXPECT_FALSE(names(a.branch).join("\n").contains("asyncio.gather"));
+    EXPECT_EQ(names(a.branch).size(), 4);
+    EXPECT_EQ(names(b.branch).size(), 5);
+    EXPECT_EQ(content()->query("select count(*) from orlune_name_keys where name not in (select id from orlune_names)").rows.at(0).at(0).toInt(), 0);
 }
 
 TEST_F(ImportTest, ImportingAgainReplacesTheBranchAndKeepsTheReadersPlaces)

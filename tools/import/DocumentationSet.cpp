@@ -1,5 +1,7 @@
 #include "import/DocumentationSet.h"
 
+#include "import/IndexTerms.h"
+
 #include "common/Html.h"
 
 #include <libxml/tree.h>
@@ -114,13 +116,7 @@ void SetReader::devhelp(const QString& bookFile)
                     problem(native(bookFile), QStringLiteral("contents entry leaves the book: ") + link);
                 open.push_back(add(parent, a.value(QLatin1String("name")).toString(), t));
             } else if (name == QLatin1String("keyword") || name == QLatin1String("function")) {
-                QString keyword = a.value(QLatin1String("name")).toString().simplified();
-                for (const char* kind : {"struct ", "union ", "enum ", "macro ", "function ", "property ", "signal "})
-                    if (keyword.startsWith(QLatin1String(kind)))
-                        keyword = keyword.mid(qsizetype(strlen(kind)));
-                if (keyword.endsWith(QLatin1String("()")))
-                    keyword.chop(2);
-                keyword = keyword.trimmed();
+                const QString keyword = indexterms::devhelpName(a.value(QLatin1String("name")).toString());
                 const Target t = target(a.value(QLatin1String("link")).toString());
                 if (!keyword.isEmpty() && t.kind == Target::Kind::Page)
                     set_.keywords.push_back({keyword, t.path, t.fragment});

@@ -8,6 +8,7 @@
 #include "data/Database.h"
 #include "data/ImportLock.h"
 #include "data/Keys.h"
+#include "data/NameIndex.h"
 #include "data/PageTextIndex.h"
 #include "import/SetFile.h"
 #include "import/SetPage.h"
@@ -182,6 +183,7 @@ private:
     QString newFolder() const;
     void writeRecords(const CodePlan& plan);
     void writeKeywordLinks(const CodePlan& plan);
+    void writeNames(const CodePlan& plan);
     void queueTitles();
     void finishTitleIndex();
     void copyAsset(const QString& path);
@@ -284,6 +286,7 @@ void Import::prepareTables()
     db_->execute(QStringLiteral("create table if not exists orlune_import_codes (xxbh text primary key, parent text, entry text)"));
     db_->execute(QStringLiteral("create table if not exists orlune_import_links (branch text, link text, xxbh text, name text)"));
     db_->execute(QStringLiteral("create table if not exists %1 (title text)").arg(QLatin1String(titleindex::queueTable)));
+    nameindex::create(*db_);
 }
 
 QString Import::branchFor()
@@ -554,6 +557,26 @@ void Import::writeKeywordLinks(const CodePlan& plan)
     }
 }
 
+void Import::writeNames(const CodePlan& plan)
+{
+    nameindex::Writer names(*db_, branch_);
+    QSet<QString> written;  // name \n code \n anchor
+    for (const SetKeyword& k : set_.keywords) {
+        const QString code = codeOfPage_.value(k.page);
+        if (code.isEmpty())
+            continue;
+        const QString name = k.name.left(longestKeyword);
+        const QString seen = name + QLatin1Char('\n') + code + QLatin1Char('\n') + k.fragment;
+        if (!written.contains(seen)) {
+            written.insert(seen);
+            names.addTerm(name, code, k.fragment);
+        }
+    }
+    for (int e : plan.order())
+        names.addTitle(set_.entries[size_t(e)].title, plan.codes()[size_t(e)]);
+    report_.names = names.terms();
+}
+
 // Suggestions come from the title index, whose files the import's transaction cannot
 // reach: the titles wait in the content file, committed with the branch, and join the
 // index after the commit. Titles an import killed after its commit left waiting join
@@ -639,11 +662,13 @@ ImportReport Import::run()
                            .arg(linkstore::tableFor(r.value(0).toString())),
                        {r.value(0), r.value(1), r.value(2)});
         db_->query(QStringLiteral("delete from orlune_import_links where branch = ?"), {branch_});
+        nameindex::removeSet(*db_, branch_);
 
         if (!QDir().mkpath(root_ + QStringLiteral("/orlune/") + folder_))
             throw LibraryError(QStringLiteral("cannot create %1").arg(native(root_ + QStringLiteral("/orlune/") + folder_)));
         writeRecords(plan);
         writeKeywordLinks(plan);
+        writeNames(plan);
         queueTitles();
 
         for (const QVariantList& r : notes.rows) {

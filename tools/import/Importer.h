@@ -30,6 +30,7 @@ struct ImportReport {
     int pages = 0;                  // pages written
     int records = 0;
     int keywords = 0;               // keyword link rows
+    int names = 0;                  // terms of the set's index, found by name
     int files = 0;                  // pictures and style sheets copied
     int notesKept = 0;
     int notesLost = 0;              // notes on records the set no longer has

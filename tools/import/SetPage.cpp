@@ -1,5 +1,7 @@
 #include "import/SetPage.h"
 
+#include "import/IndexTerms.h"
+
 #include "common/Html.h"
 #include "common/TextCodec.h"
 
@@ -505,28 +507,65 @@ bool isIndexPage(const QString& pagePath)
     return names.match(QFileInfo(pagePath).fileName()).hasMatch();
 }
 
+namespace {
+
+bool isItem(const Node* n)
+{
+    return html::is(n, "li") || html::is(n, "dt") || html::is(n, "dd");
+}
+
+// An entry's own text: what it says before the list of its sub-entries.
+QString ownText(Node* item)
+{
+    QString text;
+    for (Node* c = item->children; c; c = c->next) {
+        if (html::is(c, "ul") || html::is(c, "ol") || html::is(c, "dl"))
+            break;
+        text += html::isText(c) ? html::text(c) : html::textContent(c);
+    }
+    return text.simplified();
+}
+
+// The text of the entry an index entry is listed under ("gather()" above "(in module
+// asyncio)"), in lists of items or of definitions; empty at the top.
+QString parentEntry(Node* a)
+{
+    Node* item = a->parent;
+    while (item && !isItem(item))
+        item = item->parent;
+    Node* list = item ? item->parent : nullptr;
+    Node* outer = list ? list->parent : nullptr;
+    if (!outer)
+        return {};
+    if (html::is(outer, "li") || html::is(outer, "dt"))
+        return ownText(outer);
+    if (html::is(outer, "dd"))
+        for (Node* p = outer->prev; p; p = p->prev)
+            if (html::is(p, "dt"))
+                return ownText(p);
+    return {};
+}
+
+}  // namespace
+
 std::vector<IndexTerm> indexTerms(const QString& text, const QString& pagePath)
 {
     std::vector<IndexTerm> out;
     const html::Document doc = html::parse(text);
     Node* top = html::body(doc) ? html::body(doc) : html::root(doc);
+    static const QRegularExpression kindWords(QStringLiteral("^[a-z][a-z -]*$"));
     for (Node* n = html::next(top, top); n; n = html::next(n, top, !isChrome(n))) {
         if (!html::is(n, "a"))
             continue;
         const Target t = resolve(pagePath, html::attribute(n, "href"));
         if (t.kind != Target::Kind::Page)
             continue;
-        QString term = folded(html::textContent(n));
-        const qsizetype bracket = term.indexOf(QLatin1String(" ("));
-        if (bracket > 0)
-            term.truncate(bracket);
-        if (term.endsWith(QLatin1String("()")))
-            term.chop(2);
-        term = term.trimmed();
-        static const QRegularExpression noWord(QStringLiteral("^[\\d\\W_]*$"));
-        if (term.isEmpty() || term.size() > 100 || noWord.match(term).hasMatch())
-            continue;
-        out.push_back({term, t});
+        const QString entry = folded(html::textContent(n));
+        // Only an entry that qualifies another needs the one above it.
+        const bool qualifies = entry.startsWith(QLatin1Char('(')) || kindWords.match(entry).hasMatch();
+        const QString term = indexterms::clean(entry, qualifies ? parentEntry(n) : QString());
+        if (!term.isEmpty())
+            out.push_back({term, t});
     }
     return out;
 }

@@ -70,10 +70,10 @@ int import(QStringList args)
             std::fputc('\n', stderr);
         for (const SetProblem& p : r.skipped)
             std::fprintf(stderr, "orlune-lib: %s: %s\n", qPrintable(p.file), qPrintable(p.reason));
-        std::printf("orlune-lib: %s \"%s\" as branch %s: %d pages, %d records, %d keyword links, %d pictures and "
-                    "style sheets, %d skipped",
+        std::printf("orlune-lib: %s \"%s\" as branch %s: %d pages, %d records, %d index terms, %d keyword links, "
+                    "%d pictures and style sheets, %d skipped",
                     r.replaced ? "replaced" : "imported", qPrintable(r.title), qPrintable(r.branch), r.pages, r.records,
-                    r.keywords, r.files, int(r.skipped.size()));
+                    r.names, r.keywords, r.files, int(r.skipped.size()));
         if (r.notesKept || r.notesLost)
             std::printf(", notes kept %d, lost with their pages %d", r.notesKept, r.notesLost);
         std::printf("\n");

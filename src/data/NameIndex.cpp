@@ -1,0 +1,107 @@
+#include "data/NameIndex.h"
+
+#include "common/FoldText.h"
+#include "data/Database.h"
+
+namespace nameindex {
+
+namespace {
+constexpr int mostParts = 8;
+}
+
+void create(Database& db, const QString& schema)
+{
+    db.execute(QStringLiteral("create table if not exists %1.orlune_names (id integer primary key, branch text not null, "
+                              "xxbh text not null, name text not null, anchor text not null, title integer not null)")
+                   .arg(schema));
+    db.execute(QStringLiteral("create index if not exists %1.orlune_names_branch on orlune_names (branch)").arg(schema));
+    db.execute(QStringLiteral("create table if not exists %1.orlune_name_keys (key text not null, part integer not null, "
+                              "length integer not null, name integer not null)")
+                   .arg(schema));
+    // By beginning, and by length then beginning: the shortest names of a beginning
+    // that thousands share are read first.
+    db.execute(QStringLiteral("create index if not exists %1.orlune_name_keys_key on orlune_name_keys (part, key)").arg(schema));
+    db.execute(
+        QStringLiteral("create index if not exists %1.orlune_name_keys_length on orlune_name_keys (part, length, key)").arg(schema));
+    db.execute(QStringLiteral("create index if not exists %1.orlune_name_keys_name on orlune_name_keys (name)").arg(schema));
+}
+
+bool present(Database& db)
+{
+    const QueryResult r = db.query(QStringLiteral("select 1 from sqlite_master where type = 'table' and name = 'orlune_name_keys'"));
+    return !r.rows.empty() && !db.query(QStringLiteral("select 1 from orlune_name_keys limit 1")).rows.empty();
+}
+
+QStringList qualifiedParts(const QString& name)
+{
+    QStringList parts;
+    for (qsizetype i = 0; i < name.size() && parts.size() < mostParts; ++i) {
+        qsizetype after = -1;
+        const QChar c = name.at(i);
+        if (c == QLatin1Char('.') || c == QLatin1Char(' '))
+            after = i + 1;
+        else if ((c == QLatin1Char(':') || c == QLatin1Char('-')) && i + 1 < name.size() &&
+                 name.at(i + 1) == (c == QLatin1Char(':') ? QLatin1Char(':') : QLatin1Char('>')))
+            after = i + 2;
+        if (after < 0)
+            continue;
+        i = after - 1;
+        const QString part = name.mid(after).trimmed();
+        if (!part.isEmpty() && (parts.isEmpty() || parts.back() != part))
+            parts << part;
+    }
+    return parts;
+}
+
+void removeSet(Database& db, const QString& branch, const QString& schema)
+{
+    db.query(QStringLiteral("delete from %1.orlune_name_keys where name in (select id from %1.orlune_names where branch = ?)").arg(schema),
+             {branch});
+    db.query(QStringLiteral("delete from %1.orlune_names where branch = ?").arg(schema), {branch});
+}
+
+struct Writer::Statements {
+    Statements(Database& db, const QString& schema)
+        : db(db),
+          name(db, QStringLiteral("insert into %1.orlune_names (branch, xxbh, name, anchor, title) values (?,?,?,?,?)").arg(schema)),
+          key(db, QStringLiteral("insert into %1.orlune_name_keys (key, part, length, name) values (?,?,?,?)").arg(schema))
+    {
+    }
+    Database& db;
+    Database::Repeated name;
+    Database::Repeated key;
+};
+
+Writer::Writer(Database& db, QString branch, const QString& schema)
+    : st_(std::make_unique<Statements>(db, schema)), branch_(std::move(branch))
+{
+}
+
+Writer::~Writer() = default;
+
+void Writer::addTerm(const QString& name, const QString& code, const QString& anchor)
+{
+    add(name, code, anchor, false);
+    ++terms_;
+}
+
+void Writer::addTitle(const QString& title, const QString& code)
+{
+    add(title, code, QString(), true);
+}
+
+void Writer::add(const QString& name, const QString& code, const QString& anchor, bool title)
+{
+    const QStringList parts = qualifiedParts(name);
+    if (title && parts.isEmpty())
+        return;  // the centers find it by its beginning
+    st_->name.run({branch_, code, name, anchor, title ? 1 : 0});
+    const qint64 id = st_->db.lastInsertRowId();
+    const qsizetype length = name.size();
+    if (!title)
+        st_->key.run({foldtext::fold(name), 0, length, id});
+    for (const QString& part : parts)
+        st_->key.run({foldtext::fold(part), 1, length, id});
+}
+
+}  // namespace nameindex

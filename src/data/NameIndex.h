@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+class Database;
+
+// The names an imported documentation set gives its pages: the terms of its own index
+// (a Devhelp book's keywords, the entries of index pages), each with the record and
+// the place in its page it names, kept per set so that a name never mixes two sets.
+// The search view finds them by their beginning or by the beginning of a qualified
+// part ("push_back" in "std::vector::push_back"); the records' titles are found in the
+// centers, and only their qualified parts are kept here.
+//
+// In the content file:
+//   orlune_names (id, branch, xxbh, name, anchor, title): one row per name; `title`
+//     is 1 for a record's own title.
+//   orlune_name_keys (key, part, length, name): the folded name (part 0) and each
+//     folded qualified part (part 1) of a name, with the length of the whole name.
+namespace nameindex {
+
+// Creates the tables and their indexes where they are missing.
+void create(Database& db, const QString& schema = QStringLiteral("main"));
+// Whether the connection's content file holds any name.
+bool present(Database& db);
+
+// The qualified parts of a name: what follows each "::", ".", "->" or blank, at most
+// eight, without the whole name itself ("std::vector::push_back" gives
+// "vector::push_back" and "push_back").
+QStringList qualifiedParts(const QString& name);
+
+// Forgets every name of the set whose branch is `branch`.
+void removeSet(Database& db, const QString& branch, const QString& schema = QStringLiteral("main"));
+
+// Adds the names of one set, statements prepared once.
+class Writer {
+public:
+    Writer(Database& db, QString branch, const QString& schema = QStringLiteral("main"));
+    ~Writer();
+    // A term of the set's index naming `code` at `anchor` (empty: the page's top).
+    void addTerm(const QString& name, const QString& code, const QString& anchor);
+    // A record's own title: only its qualified parts become keys.
+    void addTitle(const QString& title, const QString& code);
+    int terms() const { return terms_; }
+
+private:
+    void add(const QString& name, const QString& code, const QString& anchor, bool title);
+
+    struct Statements;
+    std::unique_ptr<Statements> st_;
+    QString branch_;
+    int terms_ = 0;
+};
+
+}  // namespace nameindex
