@@ -116,6 +116,13 @@ void showTypeAhead(SearchContext& c, const QString& text, typeahead::Rows rows)
     c.board.show(ctl::resultList);
 }
 
+// Rows of an earlier beginning would not hold what was typed: none, and why.
+void showNoTypeAhead(SearchContext& c, const QString& text)
+{
+    showTypeAhead(c, text, {});
+    c.results.showNothing(nothingBegins(text));
+}
+
 }  // namespace
 
 void typeAhead(SearchContext& c, const QString& text)
@@ -150,9 +157,7 @@ void typeAhead(SearchContext& c, const QString& text)
         return;
     }
     if (rows && rows->titles.isEmpty()) {
-        // Rows of an earlier beginning would not hold what was typed: none, and why.
-        showTypeAhead(c, text, {});
-        c.results.showNothing(nothingBegins(text));
+        showNoTypeAhead(c, text);
         return;
     }
     const bool longer = !rows || rows->titles.size() >= screenful;
@@ -171,7 +176,9 @@ void typeAheadRead(SearchContext& c, int request)
     const bool stillShown = c.results.changes() == pending.listChanges;
     pending = {};
     std::optional<typeahead::Rows> rows = c.typeAheadReader->take(request);
-    if (stillShown && rows && !rows->titles.isEmpty())
+    if (stillShown && rows && rows->titles.isEmpty())
+        showNoTypeAhead(c, text);
+    else if (stillShown && rows)
         showTypeAhead(c, text, std::move(*rows));
     else if (rows && rows->titles.size() > 1000)
         disposeaside::dispose(std::move(*rows));

@@ -5,6 +5,7 @@
 #include "common/TextCodec.h"
 #include "data/DataFiles.h"
 #include "data/FoldedColumns.h"
+#include "data/Keys.h"
 #include "data/Program.h"
 #include "search/ListSettings.h"
 #include "search/MultiKeyword.h"
@@ -32,6 +33,12 @@
 #include <QFile>
 #include <QLineEdit>
 #include "common/RowList.h"
+#include "import/Importer.h"
+#include "support/TestLibraries.h"
+#include "viewer/DocumentView.h"
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTextBlock>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -127,6 +134,7 @@ protected:
     ReaderFixture fx;
     ScriptedDialogs dialogs;
     RecordingLauncher launcher;
+    std::unique_ptr<Program> sampleProgram;  // a window on a copy of the sample library reads it
     std::unique_ptr<MainWindow> window;
 };
 
@@ -258,11 +266,69 @@ TEST_F(Search, TheSearchViewListsTitlesBeginningWithTheTextWhileTyping)
         EXPECT_EQ(rows(list()), expected) << text.toStdString();
     }
     type("v");
-    type("vz");  // nothing: the list keeps its rows
-    EXPECT_EQ(rows(list()), (QStringList{"Vector 范例", "vector sort"}));
+    type("vz");  // nothing: no rows of an earlier beginning, and a line saying so
+    EXPECT_EQ(list()->count(), 0);
+    EXPECT_EQ(list()->emptyLine(), "没有以“vz”开头的标题或名称");
     type("");
+    EXPECT_TRUE(list()->emptyLine().isEmpty());
     EXPECT_EQ(list()->count(), all);
     EXPECT_TRUE(historyRows().size() == 5);  // typing records nothing
+}
+
+TEST_F(Search, NamesOfImportedSetsAreFoundRankedAndOpenAtTheirPlace)
+{
+    QTemporaryDir sets;
+    const QString root = sets.path() + "/lib";
+    testlib::copySampleLibrary(root);
+    for (const QString& title : {QString("Py Reference"), QString("Other Reference")}) {
+        testlib::writeReferenceSite(sets.path() + "/" + title, title);
+        ImportOptions o;
+        o.source = sets.path() + "/" + title;
+        o.dataRoot = root;
+        importer::run(o);
+    }
+    window.reset();
+    sampleProgram = std::make_unique<Program>(root, keys::load(root));
+    window = windowdriver::openOnTechnologyCenter(*sampleProgram, dialogs, launcher);
+
+    // 搜索 in the technology center finds the names that hold the text as it finds titles.
+    click(ctl::listCommand);
+    type("format", true);
+    EXPECT_TRUE(rows(list()).contains("str.format — Py Reference")) << rows(list()).join(" | ").toStdString();
+
+    window->tabs().selectGroup("2");
+    window->tabs().label1Click(2);
+
+    // A qualified part finds the name; the shorter name first; the same name in two
+    // sets says its set (in the order of the sets' titles).
+    type("gather");
+    EXPECT_EQ(rows(list()), (QStringList{"asyncio.gather — Other Reference", "asyncio.gather — Py Reference",
+                                         "curses.Textbox.gather — Other Reference", "curses.Textbox.gather — Py Reference"}));
+    // The name itself before the names it begins; titles and names ranked together.
+    type("str.format");
+    EXPECT_EQ(rows(list()).first(), "str.format — Other Reference");
+    type("create index");
+    EXPECT_EQ(rows(list()), (QStringList{"CREATE INDEX — Other Reference", "CREATE INDEX — Py Reference"}));
+    type("types.gr");
+    EXPECT_EQ(rows(list()).first(), "types.größe — Other Reference");
+    type("ｇａｔｈｅｒ");  // any width
+    EXPECT_EQ(rows(list()).size(), 4);
+    type("gatherz");
+    EXPECT_EQ(list()->count(), 0);
+    EXPECT_FALSE(list()->emptyLine().isEmpty());
+
+    // A name's row opens its page where the name is explained, deep in the page.
+    type("asyncio.g");
+    window->state().singleclickopen = "1";
+    clickRow(list(), 0);
+    windowdriver::settle();
+    auto* view = window->findChild<DocumentView*>(ctl::pageView.name());
+    ASSERT_TRUE(view->toPlainText().contains("Runs awaitables concurrently."));
+    const int place = view->verticalScrollBar()->value();
+    EXPECT_GT(place, view->verticalScrollBar()->maximum() / 4);
+    const QTextCursor at = view->cursorForPosition(QPoint(4, 4));
+    EXPECT_TRUE(at.block().text().contains("gather") || at.block().next().text().contains("gather")) << at.block().text().toStdString();
+
 }
 
 TEST_F(Search, TitlesMatchWhateverWidthAndCaseTheReaderTypes)

@@ -40,6 +40,11 @@ void copySampleLibrary(const QString& to);
 
 // Writes a file (making its folders) for a test's fixture; a failure fails the test.
 void writeFile(const QString& path, const QByteArray& bytes);
+// A reference site (a folder of pages with an index of terms) of the shapes real ones
+// have: entries that qualify the entry above them ("(in module asyncio)" under
+// "gather()"), a term placed in the middle of a long page, terms beyond ASCII, a page
+// "CREATE INDEX"; without `withGather` the asyncio.gather entry is missing.
+void writeReferenceSite(const QString& dir, const QString& title, bool withGather = true);
 
 // Paths of the programs built beside the tests.
 QString programPath(const QString& name);

@@ -121,36 +121,6 @@ void writeFolder(const QString& dir)
           "<dt><a href=\"c/d.html\">DeltaType</a></dt><dt><a href=\"http://example.com\">webterm</a></dt></dl></body></html>");
 }
 
-// A reference site whose index of terms has the shapes of a real one: entries listed
-// under another that qualify it, a term whose place is in the middle of a long page, a
-// call with its brackets, a kind after the name, terms beyond ASCII, a link-less parent.
-void writeApiSite(const QString& dir, const QString& title, bool withGather = true)
-{
-    QByteArray longPage = "<h1>Tasks</h1>";
-    for (int i = 0; i < 300; ++i)
-        longPage += "<p>Paragraph " + QByteArray::number(i) + " about running tasks.</p>";
-    longPage += "<h2 id=\"asyncio.gather\">gather</h2><p>Runs awaitables concurrently.</p>";
-    for (int i = 0; i < 300; ++i)
-        longPage += "<p>More text " + QByteArray::number(i) + ".</p>";
-    testlib::writeFile(dir + "/index.html",
-                       "<html><head><title>" + title.toUtf8() + "</title></head><body><ul>"
-                       "<li><a href=\"tasks.html\">Tasks</a></li><li><a href=\"types.html\">Built-in Types</a></li>"
-                       "<li><a href=\"sql.html\">CREATE INDEX</a></li><li><a href=\"genindex.html\">Index</a></li></ul></body></html>");
-    testlib::writeFile(dir + "/tasks.html", "<html><head><title>Tasks</title></head><body>" + longPage + "</body></html>");
-    testlib::writeFile(dir + "/types.html", "<html><head><title>Built-in Types</title></head><body><h1>Types</h1>"
-                                            "<p id=\"str.format\">str.format formats.</p><p id=\"größe\">Größe</p></body></html>");
-    testlib::writeFile(dir + "/sql.html", "<html><head><title>CREATE INDEX</title></head><body><p>indexes</p></body></html>");
-    testlib::writeFile(dir + "/genindex.html",
-                       "<html><head><title>Index</title></head><body><ul>"
-                       "<li><a href=\"tasks.html#curses.Textbox.gather\">gather() (curses.Textbox method)</a><ul>" +
-                           QByteArray(withGather ? "<li><a href=\"tasks.html#asyncio.gather\">(in module asyncio)</a></li>" : "") +
-                           "</ul></li>"
-                           "<li>format() (built-in function)<ul><li><a href=\"types.html#str.format\">(str method)</a></li></ul></li>"
-                           "<li><a href=\"types.html#gr%C3%B6%C3%9Fe\">größe() (in module types)</a></li>"
-                           "<li><a href=\"sql.html\">CREATE INDEX</a><ul><li><a href=\"sql.html\">[1]</a></li></ul></li>"
-                           "</ul></body></html>");
-}
-
 class ImportTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -340,8 +310,8 @@ TEST_F(ImportTest, FolderContentsComeFromTheStartPageAndItsIndexOfTerms)
 TEST_F(ImportTest, IndexTermsAreKeptAsNamesOfTheirPlacesSetBySet)
 {
     const QString py = dir.path() + "/py", other = dir.path() + "/other", book = dir.path() + "/book";
-    writeApiSite(py, "Py Reference");
-    writeApiSite(other, "Other Reference");
+    testlib::writeReferenceSite(py, "Py Reference");
+    testlib::writeReferenceSite(other, "Other Reference");
     writeBook(book);
     const ImportReport a = import(py), b = import(other), c = import(book);
     auto names = [&](const QString& branch) {
@@ -371,7 +341,7 @@ TEST_F(ImportTest, IndexTermsAreKeptAsNamesOfTheirPlacesSetBySet)
     EXPECT_EQ(keys, QStringList({"index", "reference", "types"}));
 
     // Importing a set again replaces its names exactly; the other sets keep theirs.
-    writeApiSite(py, "Py Reference", false);
+    testlib::writeReferenceSite(py, "Py Reference", false);
     import(py);
     EXPECT_FALSE(names(a.branch).join("\n").contains("asyncio.gather"));
     EXPECT_EQ(names(a.branch).size(), 4);
