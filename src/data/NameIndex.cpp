@@ -12,9 +12,10 @@ constexpr int mostParts = 8;
 void create(Database& db, const QString& schema)
 {
     db.execute(QStringLiteral("create table if not exists %1.orlune_names (id integer primary key, branch text not null, "
-                              "xxbh text not null, name text not null, anchor text not null, title integer not null)")
+                              "xxbh text not null, name text not null, anchor text not null, title integer not null, weight integer not null)")
                    .arg(schema));
     db.execute(QStringLiteral("create index if not exists %1.orlune_names_branch on orlune_names (branch)").arg(schema));
+    db.execute(QStringLiteral("create index if not exists %1.orlune_names_record on orlune_names (xxbh, title)").arg(schema));
     db.execute(QStringLiteral("create table if not exists %1.orlune_name_keys (key text not null, part integer not null, "
                               "length integer not null, name integer not null)")
                    .arg(schema));
@@ -63,7 +64,8 @@ void removeSet(Database& db, const QString& branch, const QString& schema)
 struct Writer::Statements {
     Statements(Database& db, const QString& schema)
         : db(db),
-          name(db, QStringLiteral("insert into %1.orlune_names (branch, xxbh, name, anchor, title) values (?,?,?,?,?)").arg(schema)),
+          name(db, QStringLiteral("insert into %1.orlune_names (branch, xxbh, name, anchor, title, weight) values (?,?,?,?,?,?)")
+                           .arg(schema)),
           key(db, QStringLiteral("insert into %1.orlune_name_keys (key, part, length, name) values (?,?,?,?)").arg(schema))
     {
     }
@@ -79,23 +81,22 @@ Writer::Writer(Database& db, QString branch, const QString& schema)
 
 Writer::~Writer() = default;
 
-void Writer::addTerm(const QString& name, const QString& code, const QString& anchor)
+void Writer::addTerm(const QString& name, const QString& code, const QString& anchor, int weight)
 {
-    add(name, code, anchor, false);
+    add(name, code, anchor, false, weight);
     ++terms_;
 }
 
-void Writer::addTitle(const QString& title, const QString& code)
+void Writer::addTitle(const QString& title, const QString& code, int weight)
 {
-    add(title, code, QString(), true);
+    add(title, code, QString(), true, weight);
 }
 
-void Writer::add(const QString& name, const QString& code, const QString& anchor, bool title)
+void Writer::add(const QString& name, const QString& code, const QString& anchor, bool title, int weight)
 {
+    // A title's whole name is found in the centers, by its beginning; its row keeps the weight.
     const QStringList parts = qualifiedParts(name);
-    if (title && parts.isEmpty())
-        return;  // the centers find it by its beginning
-    st_->name.run({branch_, code, name, anchor, title ? 1 : 0});
+    st_->name.run({branch_, code, name, anchor, title ? 1 : 0, weight});
     const qint64 id = st_->db.lastInsertRowId();
     const qsizetype length = name.size();
     if (!title)

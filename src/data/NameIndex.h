@@ -14,8 +14,10 @@ class Database;
 // centers, and only their qualified parts are kept here.
 //
 // In the content file:
-//   orlune_names (id, branch, xxbh, name, anchor, title): one row per name; `title`
-//     is 1 for a record's own title.
+//   orlune_names (id, branch, xxbh, name, anchor, title, weight): one row per name;
+//     `title` is 1 for a record's own title (every record of a set has one); `weight`
+//     is how many pages of the set link the record's page, what a reader most likely
+//     means among names alike.
 //   orlune_name_keys (key, part, length, name): the folded name (part 0) and each
 //     folded qualified part (part 1) of a name, with the length of the whole name.
 namespace nameindex {
@@ -39,13 +41,13 @@ public:
     Writer(Database& db, QString branch, const QString& schema = QStringLiteral("main"));
     ~Writer();
     // A term of the set's index naming `code` at `anchor` (empty: the page's top).
-    void addTerm(const QString& name, const QString& code, const QString& anchor);
+    void addTerm(const QString& name, const QString& code, const QString& anchor, int weight);
     // A record's own title: only its qualified parts become keys.
-    void addTitle(const QString& title, const QString& code);
+    void addTitle(const QString& title, const QString& code, int weight);
     int terms() const { return terms_; }
 
 private:
-    void add(const QString& name, const QString& code, const QString& anchor, bool title);
+    void add(const QString& name, const QString& code, const QString& anchor, bool title, int weight);
 
     struct Statements;
     std::unique_ptr<Statements> st_;

@@ -27,7 +27,18 @@ struct Candidate {
     int tier;
     qsizetype length;
     QString set;  // the title of its set, filled in for ordering
+    int weight = 0;  // pages of its set that link it
 };
+
+// Names alike rank by how often their set links them, in steps that double: a name
+// linked from ten pages before one linked from two, not one linked from eleven.
+int popularity(int weight)
+{
+    int steps = 0;
+    for (int w = weight + 1; w > 1; w >>= 1)
+        ++steps;
+    return steps;
+}
 
 // Past every text beginning with `key`.
 QString upperBound(const QString& key)
@@ -38,12 +49,12 @@ QString upperBound(const QString& key)
 void readNames(const RunRows& run, const QString& key, int part, qint64 limit, std::vector<Candidate>& out)
 {
     const QString select = QStringLiteral(
-        "select n.name, n.xxbh, n.anchor, k.key, k.length from orlune_name_keys k indexed by %1 join orlune_names n on n.id = k.name "
+        "select n.name, n.xxbh, n.anchor, k.key, k.length, n.weight from orlune_name_keys k indexed by %1 join orlune_names n on n.id = k.name "
         "where k.part = ? and ");
     auto add = [&](const RowView& row) {
         const QString k = row.text(3);
-        out.push_back({row.text(0), row.text(1), row.text(2),
-                       part == 1 ? qualifiedPart : (k == key ? exact : beginning), row.text(4).toLongLong(), QString()});
+        out.push_back({row.text(0), row.text(1), row.text(2), part == 1 ? qualifiedPart : (k == key ? exact : beginning),
+                       row.text(4).toLongLong(), QString(), row.text(5).toInt()});
     };
     const QString end = upperBound(key);
     qint64 read = 0;
@@ -67,25 +78,55 @@ void readNames(const RunRows& run, const QString& key, int part, qint64 limit, s
             });
 }
 
-resultlist::Rows toRows(const std::vector<Candidate>& rows);
+// The weights of titles of imported sets, read in slices: a statement binds a limited
+// number of values.
+void weighTitles(const RunRows& run, std::vector<Candidate>& rows)
+{
+    constexpr size_t slice = 5000;
+    for (size_t from = 0; from < rows.size(); from += slice) {
+        const size_t to = std::min(rows.size(), from + slice);
+        QVariantList codes;
+        for (size_t i = from; i < to; ++i)
+            codes << rows[i].code;
+        const QString marks = QStringLiteral("?,").repeated(qsizetype(to - from)).chopped(1);
+        QHash<QString, int> weights;
+        run({QStringLiteral("select xxbh, weight from orlune_names where title = 1 and weight > 0 and xxbh in (%1)").arg(marks), codes},
+            [&](const RowView& row) { weights.insert(row.text(0), row.text(1).toInt()); });
+        for (size_t i = from; i < to; ++i)
+            rows[i].weight = weights.value(rows[i].code);
+    }
+}
+
+// Titles of records by code, each read once.
+class RecordTitles {
+public:
+    explicit RecordTitles(const RunRows& run) : run_(run) {}
+    QString of(const QString& code)
+    {
+        auto it = titles_.find(code);
+        if (it == titles_.end()) {
+            QString title;
+            const QString table = catalogue::tableOf(code);
+            if (!table.isEmpty())
+                run_({QStringLiteral("select name from %1 where xxbh = ?").arg(table), {code}},
+                     [&](const RowView& row) { title = row.text(0); });
+            it = titles_.insert(code, title);
+        }
+        return *it;
+    }
+
+private:
+    const RunRows& run_;
+    QHash<QString, QString> titles_;
+};
+
+resultlist::Rows toRows(RecordTitles& titles, const std::vector<Candidate>& rows);
 
 // The title of each row's set: the top of its branch in its center.
-void nameSets(const RunRows& run, std::vector<Candidate>& rows)
+void nameSets(RecordTitles& titles, std::vector<Candidate>& rows)
 {
-    QHash<QString, QString> titles;
-    for (Candidate& c : rows) {
-        const QString branch = c.code.left(8);
-        auto it = titles.find(branch);
-        if (it == titles.end()) {
-            QString title;
-            const QString table = catalogue::tableOf(branch);
-            if (!table.isEmpty())
-                run({QStringLiteral("select name from %1 where xxbh = ?").arg(table), {branch}},
-                    [&](const RowView& row) { title = row.text(0); });
-            it = titles.insert(branch, title);
-        }
-        c.set = *it;
-    }
+    for (Candidate& c : rows)
+        c.set = titles.of(c.code.left(8));
 }
 
 }  // namespace
@@ -110,17 +151,21 @@ resultlist::Rows ranked(const RunRows& run, const QString& text, std::vector<Tit
     for (Title& t : titles) {
         const qsizetype length = t.title.size();
         const int tier = foldtext::fold(t.title) == key ? exact : beginning;
-        all.push_back({std::move(t.title), std::move(t.code), QString(), tier, length, QString()});
+        all.push_back({std::move(t.title), std::move(t.code), QString(), tier, length, QString(), 0});
     }
     titles.clear();
+    weighTitles(run, all);
     if (!key.isEmpty()) {
         readNames(run, key, 0, limit, all);
         readNames(run, key, 1, limit, all);
     }
-    nameSets(run, all);
+    RecordTitles recordTitles(run);
+    nameSets(recordTitles, all);
     auto before = [](const Candidate& a, const Candidate& b) {
         if (a.tier != b.tier)
             return a.tier < b.tier;
+        if (const int pa = popularity(a.weight), pb = popularity(b.weight); pa != pb)
+            return pa > pb;
         if (a.length != b.length)
             return a.length < b.length;
         if (const int s = QString::compare(a.set, b.set); s != 0)
@@ -147,7 +192,7 @@ resultlist::Rows ranked(const RunRows& run, const QString& text, std::vector<Tit
             break;
     }
 
-    return toRows(rows);
+    return toRows(recordTitles, rows);
 }
 
 resultlist::Rows withNamesHolding(const RunRows& run, const QString& text, const QString& centerPrefix, resultlist::Rows titles)
@@ -156,13 +201,13 @@ resultlist::Rows withNamesHolding(const RunRows& run, const QString& text, const
     std::vector<Candidate> all;
     all.reserve(size_t(titles.titles.size()));
     for (qsizetype i = 0; i < titles.titles.size(); ++i)
-        all.push_back({titles.titles[i], titles.codes.value(i), titles.anchors.value(i), 0, 0, QString()});
+        all.push_back({titles.titles[i], titles.codes.value(i), titles.anchors.value(i), 0, 0, QString(), 0});
     titles = {};
     run({QStringLiteral("select n.name, n.xxbh, n.anchor from orlune_name_keys k join orlune_names n on n.id = k.name "
                         "where k.part = 0 and substr(n.xxbh, 1, ?) = ? and k.key like ?") +
              like.escape(),
          {centerPrefix.size(), centerPrefix, like.pattern}},
-        [&](const RowView& row) { all.push_back({row.text(0), row.text(1), row.text(2), 1, 0, QString()}); });
+        [&](const RowView& row) { all.push_back({row.text(0), row.text(1), row.text(2), 1, 0, QString(), 0}); });
     // Code order; a record's title (tier 0 here) before its names.
     std::stable_sort(all.begin(), all.end(), [](const Candidate& a, const Candidate& b) {
         if (a.code != b.code)
@@ -180,24 +225,41 @@ resultlist::Rows withNamesHolding(const RunRows& run, const QString& text, const
             rows.push_back(std::move(c));
         }
     }
-    nameSets(run, rows);
-    return toRows(rows);
+    RecordTitles recordTitles(run);
+    nameSets(recordTitles, rows);
+    return toRows(recordTitles, rows);
 }
 
 namespace {
 
-resultlist::Rows toRows(const std::vector<Candidate>& rows)
+// Rows that would read the same say their set; those of one set, the record above them.
+resultlist::Rows toRows(RecordTitles& titles, const std::vector<Candidate>& rows)
 {
     QHash<QString, int> times;
     for (const Candidate& c : rows)
         ++times[c.shown];
+    QHash<QString, int> timesInSet;
+    for (const Candidate& c : rows)
+        if (times.value(c.shown) > 1)
+            ++timesInSet[c.shown + QLatin1Char('\n') + c.set];
+    auto shown = [&](const Candidate& c) {
+        if (times.value(c.shown) < 2)
+            return c.shown;
+        QString which = c.set;
+        if (timesInSet.value(c.shown + QLatin1Char('\n') + c.set) > 1) {
+            const QString parent = titles.of(catalogue::parentOf(c.code));
+            if (!parent.isEmpty() && parent != c.set)
+                which = parent + setSeparator + c.set;
+        }
+        return which.isEmpty() ? c.shown : c.shown + setSeparator + which;
+    };
     resultlist::Rows out;
     out.titles.reserve(qsizetype(rows.size()));
     out.codes.reserve(qsizetype(rows.size()) + 1);
     out.anchors.reserve(qsizetype(rows.size()));
     bool anyAnchor = false;
     for (const Candidate& c : rows) {
-        out.titles << (times.value(c.shown) > 1 && !c.set.isEmpty() ? c.shown + setSeparator + c.set : c.shown);
+        out.titles << shown(c);
         out.codes << c.code;
         out.anchors << c.anchor;
         anyAnchor = anyAnchor || !c.anchor.isEmpty();

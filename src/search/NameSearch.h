@@ -14,7 +14,7 @@ class RowView;
 // text, or whose qualified part does ("gather" finds asyncio.gather), ranked as a
 // programmer looks for a name: the name itself, then names beginning with the text,
 // then qualified parts; shorter names first; ties by set and title. Rows that would
-// read the same say which set they come from.
+// read the same say which set they come from (and, within one set, the record above).
 namespace namesearch {
 
 using RunRows = std::function<void(const Statement&, const std::function<void(const RowView&)>&)>;

@@ -349,6 +349,28 @@ TEST_F(ImportTest, IndexTermsAreKeptAsNamesOfTheirPlacesSetBySet)
     EXPECT_EQ(content()->query("select count(*) from orlune_name_keys where name not in (select id from orlune_names)").rows.at(0).at(0).toInt(), 0);
 }
 
+TEST_F(ImportTest, ABookInstalledApartFromItsPagesReadsThemWhereItSays)
+{
+    const QString pages = dir.path() + "/pages", books = dir.path() + "/books";
+    writeBook(pages);
+    QDir().mkpath(books);
+    QFile in(pages + "/testbook.devhelp2");
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    QByteArray book = in.readAll();
+    in.close();
+    QFile::remove(pages + "/testbook.devhelp2");
+    book.replace("name=\"testbook\"", "name=\"testbook\" base=\"" + pages.toUtf8() + "\"");
+    testlib::writeFile(books + "/testbook.devhelp2", book);
+    const ImportReport r = import(books + "/testbook.devhelp2");
+    EXPECT_FALSE(codeOf(r.branch, "Lists").isEmpty());
+    EXPECT_FALSE(pageOf(codeOf(r.branch, "Hash Tables")).isEmpty());
+
+    // A base that is not there: told, and the book's own folder is read.
+    book.replace(pages.toUtf8(), (dir.path() + "/gone").toUtf8());
+    testlib::writeFile(books + "/testbook.devhelp2", book);
+    EXPECT_TRUE(skippedText(import(books)).contains("the folder of its pages is missing")) ;
+}
+
 TEST_F(ImportTest, ImportingAgainReplacesTheBranchAndKeepsTheReadersPlaces)
 {
     const QString book = dir.path() + "/book";

@@ -103,6 +103,15 @@ void SetReader::devhelp(const QString& bookFile)
             const auto a = xml.attributes();
             if (name == QLatin1String("book")) {
                 set_.identity = QStringLiteral("devhelp:") + a.value(QLatin1String("name")).toString();
+                // A book installed apart from its pages names their folder (Devhelp's "base").
+                const QString base = a.value(QLatin1String("base")).toString();
+                if (!base.isEmpty()) {
+                    const QFileInfo pages(QDir(set_.folder).absoluteFilePath(base));
+                    if (pages.isDir())
+                        set_.folder = pages.canonicalFilePath();
+                    else
+                        problem(native(bookFile), QStringLiteral("the folder of its pages is missing: ") + native(base));
+                }
                 add(-1, a.value(QLatin1String("title")).toString(), target(a.value(QLatin1String("link")).toString()));
             } else if (set_.entries.empty()) {
                 break;

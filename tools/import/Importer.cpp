@@ -559,6 +559,13 @@ void Import::writeKeywordLinks(const CodePlan& plan)
 
 void Import::writeNames(const CodePlan& plan)
 {
+    // How many pages of the set link each page: among names alike, the one most linked
+    // is most likely meant.
+    QHash<QString, int> weightOfCode;
+    for (auto it = codeOfPage_.begin(); it != codeOfPage_.end(); ++it) {
+        const QStringList& from = referrers_.value(it.key());
+        weightOfCode.insert(it.value(), int(QSet<QString>(from.begin(), from.end()).size()));
+    }
     nameindex::Writer names(*db_, branch_);
     QSet<QString> written;  // name \n code \n anchor
     for (const SetKeyword& k : set_.keywords) {
@@ -569,11 +576,13 @@ void Import::writeNames(const CodePlan& plan)
         const QString seen = name + QLatin1Char('\n') + code + QLatin1Char('\n') + k.fragment;
         if (!written.contains(seen)) {
             written.insert(seen);
-            names.addTerm(name, code, k.fragment);
+            names.addTerm(name, code, k.fragment, weightOfCode.value(code));
         }
     }
-    for (int e : plan.order())
-        names.addTitle(set_.entries[size_t(e)].title, plan.codes()[size_t(e)]);
+    for (int e : plan.order()) {
+        const QString& code = plan.codes()[size_t(e)];
+        names.addTitle(set_.entries[size_t(e)].title, code, weightOfCode.value(code));
+    }
     report_.names = names.terms();
 }
 

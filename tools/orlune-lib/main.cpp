@@ -1,6 +1,9 @@
 #include "common/ResourcePictures.h"
 #include "import/Importer.h"
+#include "data/Keys.h"
+#include "data/SharedConnection.h"
 #include "library/LibraryBuilder.h"
+#include "search/TypeAhead.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -13,6 +16,7 @@ namespace {
 const char* usage =
     "Usage: orlune-lib make DIR [options]\n"
     "       orlune-lib import SOURCE --into DIR [--center TABLE] [--title TEXT]\n"
+    "       orlune-lib find DIR TEXT [ROWS]\n"
     "       orlune-lib icons DIR\n"
     "\n"
     "Writes a complete Orlune data root into DIR: the encrypted data files with the\n"
@@ -33,6 +37,9 @@ const char* usage =
     "again replaces its branch; the reader's favorites, notes and bookmark stay.\n"
     "  --center TABLE       jszx, slzx, xmzx, fazx, study or works\n"
     "  --title TEXT         the branch's title (default: the set's own)\n"
+    "\n"
+    "find prints the first rows (default 10) the search view lists while TEXT is typed\n"
+    "into its box, as code, place in the page and row.\n"
     "\n"
     "icons writes the application icon as DIR/hicolor/NxN/apps/orlune.png for N in\n"
     "16 22 24 32 48 64 128 256, the layout of an icon theme (the build does this).\n";
@@ -98,6 +105,29 @@ int icons(const QStringList& args)
     return 0;
 }
 
+// The search view's first rows for a text, as the window lists them.
+int find(const QStringList& args)
+{
+    if (args.size() < 2)
+        return fail(QStringLiteral("expected: find DIR TEXT [ROWS]"));
+    try {
+        const QString root = QDir(args.at(0)).absolutePath();
+        SharedConnection conn(root, keys::load(root));
+        const int rows = args.size() > 2 ? args.at(2).toInt() : 10;
+        const std::optional<resultlist::Rows> found = typeahead::firstRows(conn, args.at(1), rows);
+        if (!found)
+            return fail(QStringLiteral("the library has no title indexes"));
+        for (qsizetype i = 0; i < found->titles.size(); ++i)
+            std::printf("%s\t%s\t%s\n", qPrintable(found->codes.at(i)), qPrintable(found->anchors.value(i)),
+                        qPrintable(found->titles.at(i)));
+    } catch (const DatabaseError& e) {
+        return fail(e.message());
+    } catch (const LibraryError& e) {
+        return fail(e.message());
+    }
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -117,6 +147,8 @@ int main(int argc, char** argv)
         return import(args);
     if (command == QLatin1String("icons"))
         return icons(args);
+    if (command == QLatin1String("find"))
+        return find(args);
     if (command != QLatin1String("make") || args.isEmpty())
         return fail(QStringLiteral("expected: make DIR, import SOURCE --into DIR or icons DIR (see --help)"));
 
