@@ -3,6 +3,8 @@
 #include "common/FoldText.h"
 #include "data/Database.h"
 
+#include <algorithm>
+
 namespace nameindex {
 
 namespace {
@@ -17,14 +19,22 @@ void create(Database& db, const QString& schema)
     db.execute(QStringLiteral("create index if not exists %1.orlune_names_branch on orlune_names (branch)").arg(schema));
     db.execute(QStringLiteral("create index if not exists %1.orlune_names_record on orlune_names (xxbh, title)").arg(schema));
     db.execute(QStringLiteral("create table if not exists %1.orlune_name_keys (key text not null, part integer not null, "
-                              "length integer not null, name integer not null)")
+                              "popularity integer not null, length integer not null, name integer not null)")
                    .arg(schema));
-    // By beginning, and by length then beginning: the shortest names of a beginning
-    // that thousands share are read first.
+    // By beginning, and in rank order: the first names of a beginning that thousands
+    // share are read first.
     db.execute(QStringLiteral("create index if not exists %1.orlune_name_keys_key on orlune_name_keys (part, key)").arg(schema));
-    db.execute(
-        QStringLiteral("create index if not exists %1.orlune_name_keys_length on orlune_name_keys (part, length, key)").arg(schema));
+    db.execute(QStringLiteral("create index if not exists %1.orlune_name_keys_rank on orlune_name_keys (part, popularity, length, key)")
+                   .arg(schema));
     db.execute(QStringLiteral("create index if not exists %1.orlune_name_keys_name on orlune_name_keys (name)").arg(schema));
+}
+
+int popularity(int weight)
+{
+    int steps = 0;
+    for (int w = std::max(weight, 0) + 1; w > 1; w >>= 1)
+        ++steps;
+    return steps;
 }
 
 bool present(Database& db)
@@ -66,7 +76,7 @@ struct Writer::Statements {
         : db(db),
           name(db, QStringLiteral("insert into %1.orlune_names (branch, xxbh, name, anchor, title, weight) values (?,?,?,?,?,?)")
                            .arg(schema)),
-          key(db, QStringLiteral("insert into %1.orlune_name_keys (key, part, length, name) values (?,?,?,?)").arg(schema))
+          key(db, QStringLiteral("insert into %1.orlune_name_keys (key, part, popularity, length, name) values (?,?,?,?,?)").arg(schema))
     {
     }
     Database& db;
@@ -99,10 +109,11 @@ void Writer::add(const QString& name, const QString& code, const QString& anchor
     st_->name.run({branch_, code, name, anchor, title ? 1 : 0, weight});
     const qint64 id = st_->db.lastInsertRowId();
     const qsizetype length = name.size();
+    const int rank = popularity(weight);
     if (!title)
-        st_->key.run({foldtext::fold(name), 0, length, id});
+        st_->key.run({foldtext::fold(name), 0, rank, length, id});
     for (const QString& part : parts)
-        st_->key.run({foldtext::fold(part), 1, length, id});
+        st_->key.run({foldtext::fold(part), 1, rank, length, id});
 }
 
 }  // namespace nameindex

@@ -18,12 +18,18 @@ class Database;
 //     `title` is 1 for a record's own title (every record of a set has one); `weight`
 //     is how many pages of the set link the record's page, what a reader most likely
 //     means among names alike.
-//   orlune_name_keys (key, part, length, name): the folded name (part 0) and each
-//     folded qualified part (part 1) of a name, with the length of the whole name.
+//   orlune_name_keys (key, part, popularity, length, name): the folded name (part 0)
+//     and each folded qualified part (part 1) of a name, with the popularity and the
+//     length of the whole name, the order names alike are ranked in.
 namespace nameindex {
 
 // Creates the tables and their indexes where they are missing.
 void create(Database& db, const QString& schema = QStringLiteral("main"));
+// Names alike rank by how many pages of their set link them, in steps that double: a
+// name linked from ten pages before one linked from two, not before one linked from
+// eleven.
+int popularity(int weight);
+
 // Whether the connection's content file holds any name.
 bool present(Database& db);
 

@@ -3,6 +3,7 @@
 #include "common/FoldText.h"
 #include "data/Catalogue.h"
 #include "data/Database.h"
+#include "data/NameIndex.h"
 
 #include <QHash>
 #include <QSet>
@@ -30,16 +31,6 @@ struct Candidate {
     int weight = 0;  // pages of its set that link it
 };
 
-// Names alike rank by how often their set links them, in steps that double: a name
-// linked from ten pages before one linked from two, not one linked from eleven.
-int popularity(int weight)
-{
-    int steps = 0;
-    for (int w = weight + 1; w > 1; w >>= 1)
-        ++steps;
-    return steps;
-}
-
 // Past every text beginning with `key`.
 QString upperBound(const QString& key)
 {
@@ -51,31 +42,48 @@ void readNames(const RunRows& run, const QString& key, int part, qint64 limit, s
     const QString select = QStringLiteral(
         "select n.name, n.xxbh, n.anchor, k.key, k.length, n.weight from orlune_name_keys k indexed by %1 join orlune_names n on n.id = k.name "
         "where k.part = ? and ");
+    qint64 read = 0;
     auto add = [&](const RowView& row) {
         const QString k = row.text(3);
         out.push_back({row.text(0), row.text(1), row.text(2), part == 1 ? qualifiedPart : (k == key ? exact : beginning),
                        row.text(4).toLongLong(), QString(), row.text(5).toInt()});
+        ++read;
     };
     const QString end = upperBound(key);
-    qint64 read = 0;
-    run({select.arg(QStringLiteral("orlune_name_keys_key")) + QStringLiteral("k.key >= ? and k.key < ? limit ?"),
-         {part, key, end, limit < 0 ? qint64(-1) : byBeginning}},
-        [&](const RowView& row) {
-            add(row);
-            ++read;
-        });
+    const QString byKey = select.arg(QStringLiteral("orlune_name_keys_key"));
+    run({byKey + QStringLiteral("k.key >= ? and k.key < ? limit ?"), {part, key, end, limit < 0 ? qint64(-1) : byBeginning}}, add);
     if (limit < 0 || read < byBeginning)
         return;
-    // Too many to rank them all: the shortest `limit` of them, length by length.
+    // Too many to rank them all: the first `limit` of them in rank order, read through
+    // the index in that order (the most linked first, then the shortest), the name
+    // itself apart.
     out.erase(out.end() - read, out.end());
-    qint64 found = 0;
-    for (int length = int(key.size()); length <= longestName && found < limit; ++length)
-        run({select.arg(QStringLiteral("orlune_name_keys_length")) + QStringLiteral("k.length = ? and k.key >= ? and k.key < ?"),
-             {part, length, key, end}},
-            [&](const RowView& row) {
-                add(row);
-                ++found;
-            });
+    if (part == 0)
+        run({byKey + QStringLiteral("k.key = ?"), {part, key}}, add);
+    const QString byRank = select.arg(QStringLiteral("orlune_name_keys_rank"));
+    constexpr int mostPopular = 31;
+    // (Whole names equal to the text were read just now; a qualified part equal to it
+    // is one of the beginnings.)
+    const QString from = part == 0 ? QStringLiteral("k.key > ?") : QStringLiteral("k.key >= ?");
+    for (int popularity = mostPopular; popularity >= 0 && limit > 0; --popularity) {
+        read = 0;
+        const size_t begin = out.size();
+        run({byRank + QStringLiteral("k.popularity = ? and ") + from + QStringLiteral(" and k.key < ? order by k.length, k.key limit ?"),
+             {part, popularity, key, end, limit}},
+            add);
+        if (read < limit) {
+            limit -= read;
+            continue;
+        }
+        // The last length read whole: its names are ranked among themselves by set and title.
+        const qsizetype last = out.back().length;
+        while (out.size() > begin && out.back().length == last)
+            out.pop_back();
+        run({byRank + QStringLiteral("k.popularity = ? and k.length = ? and ") + from + QStringLiteral(" and k.key < ?"),
+             {part, popularity, last, key, end}},
+            add);
+        break;
+    }
 }
 
 // The weights of titles of imported sets, read in slices: a statement binds a limited
@@ -164,7 +172,7 @@ resultlist::Rows ranked(const RunRows& run, const QString& text, std::vector<Tit
     auto before = [](const Candidate& a, const Candidate& b) {
         if (a.tier != b.tier)
             return a.tier < b.tier;
-        if (const int pa = popularity(a.weight), pb = popularity(b.weight); pa != pb)
+        if (const int pa = nameindex::popularity(a.weight), pb = nameindex::popularity(b.weight); pa != pb)
             return pa > pb;
         if (a.length != b.length)
             return a.length < b.length;

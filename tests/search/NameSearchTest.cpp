@@ -1,0 +1,110 @@
+// The ranking of the search view's live list once a library holds imported sets.
+
+#include "data/NameIndex.h"
+#include "search/NameSearch.h"
+#include "support/TestLibraries.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class NameSearch : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        db = lib.create(datafiles::content());
+        lib.addCenter(*db, "jszx",
+                      {{"10121031", "Set A", QVariant(), QVariant()},
+                       {"101210310001", "Containers", QVariant(), QVariant()},
+                       {"1012103100010001", "vector", "x", 1},
+                       {"1012103100010002", "list", "x", 1},
+                       {"101210310002", "Algorithms", QVariant(), QVariant()},
+                       {"1012103100020001", "push_back adaptors", "x", 1},
+                       {"10121032", "Set B", QVariant(), QVariant()},
+                       {"101210320001", "push_back", "x", 1},
+                       {"101210320002", "CREATE INDEX", "x", 1}});
+        nameindex::create(*db);
+    }
+
+    namesearch::RunRows run()
+    {
+        return [this](const Statement& st, const std::function<void(const RowView&)>& each) { db->forEachRow(st.sql, st.params, each); };
+    }
+
+    // The titles of jszx that begin with the text, as the centers give them.
+    std::vector<namesearch::Title> titles(const QString& text)
+    {
+        std::vector<namesearch::Title> out;
+        for (const QVariantList& r : db->query("select name, xxbh from jszx where fname like ? order by name", {text.toLower() + "%"}).rows)
+            out.push_back({r.at(0).toString(), r.at(1).toString()});
+        return out;
+    }
+
+    QStringList ranked(const QString& text, qint64 limit = -1)
+    {
+        return namesearch::ranked(run(), text, titles(text), limit).titles;
+    }
+
+    testlib::MiniRoot lib;
+    std::shared_ptr<Database> db;
+};
+
+TEST_F(NameSearch, TheNameItselfThenBeginningsThenQualifiedPartsMostLinkedAndShortestFirst)
+{
+    {
+        nameindex::Writer a(*db, "10121031");
+        a.addTerm("std::vector::push_back", "1012103100010001", "push_back", 10);
+        a.addTerm("std::list::push_back", "1012103100010002", "push_back", 2);
+        a.addTerm("std::deque::push_back", "1012103100010002", "deque", 2);
+        a.addTerm("push_back_n", "1012103100020001", "n", 0);
+        a.addTitle("push_back adaptors", "1012103100020001", 0);
+        nameindex::Writer b(*db, "10121032");
+        b.addTerm("push_back", "101210320001", "", 0);  // the page's own title: one row
+        b.addTerm("CREATE INDEX", "101210320002", "", 0);
+    }
+    EXPECT_EQ(ranked("push_back"), (QStringList{"push_back", "push_back_n", "push_back adaptors", "std::vector::push_back",
+                                                "std::list::push_back", "std::deque::push_back"}));
+    EXPECT_EQ(ranked("PUSH_B").first(), "push_back");
+    EXPECT_EQ(ranked("vector::push"), QStringList{"std::vector::push_back"});
+    EXPECT_EQ(ranked("adaptors"), QStringList{"push_back adaptors"});  // a title's qualified part
+    EXPECT_TRUE(ranked("nothing").isEmpty());
+    // A row that names a place keeps it; rows that do not, none.
+    const resultlist::Rows rows = namesearch::ranked(run(), "std::v", {}, -1);
+    EXPECT_EQ(rows.anchors, QStringList{"push_back"});
+}
+
+TEST_F(NameSearch, RowsThatWouldReadTheSameSayTheirSetOrTheRecordAbove)
+{
+    {
+        nameindex::Writer a(*db, "10121031");
+        a.addTerm("CREATE INDEX", "1012103100010001", "", 0);
+        a.addTerm("CREATE INDEX", "1012103100020001", "", 0);
+    }
+    EXPECT_EQ(ranked("create index"), (QStringList{"CREATE INDEX — Containers — Set A", "CREATE INDEX — Algorithms — Set A",
+                                                   "CREATE INDEX — Set B"}));
+}
+
+TEST_F(NameSearch, TheFirstRowsAreTheHeadOfTheWholeListHoweverManyNamesShareABeginning)
+{
+    db->execute("begin");
+    {
+        nameindex::Writer a(*db, "10121031");
+        // More names share "g_" than are ranked by their beginning alone.
+        for (int i = 0; i < 3000; ++i)
+            a.addTerm(QStringLiteral("g_%1").arg(QString(i % 37 + 1, QChar('a' + i % 26))), "1012103100010001",
+                      QString::number(i), (i % 5) * (i % 5) * 3);
+        for (int i = 0; i < 2500; ++i)
+            a.addTerm(QStringLiteral("ns.g_%1").arg(i), "1012103100010002", QString::number(i), i % 3);
+        a.addTerm("ns.g_a", "1012103100010001", "part", 0);  // a qualified part that is the text
+    }
+    db->execute("commit");
+    for (const QString& text : {QString("g"), QString("g_"), QString("g_a"), QString("G_B"), QString("ns.g")}) {
+        const QStringList whole = ranked(text);
+        for (const qint64 limit : {1, 5, 64}) {
+            const QStringList first = ranked(text, limit);
+            EXPECT_EQ(first, whole.mid(0, int(limit))) << text.toStdString() << " " << limit;
+        }
+    }
+}
+
+}  // namespace
