@@ -151,6 +151,31 @@ void BM_TypeAheadFirstScreenful(benchmark::State& state)
 }
 BENCHMARK(BM_TypeAheadFirstScreenful)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
+// On the library of bench/make-name-library (ten sets, 160 000 index terms): the first
+// screenful of the ranked list of titles and names, for a first letter, a name's
+// beginning, a qualified part and a beginning thousands of names share.
+void BM_NameTypeAhead(benchmark::State& state)
+{
+    static const char* texts[] = {"b", "bench_function_1", "push_back", "lib3.Class1", "write_1", "class7"};
+    const QString text = QString::fromLatin1(texts[state.range(0)]);
+    const SearchView view = searchView();
+    SearchContext& c = view.context;
+    int rows = 0;
+    for (auto _ : state) {
+        titlesearch::typeAhead(c, text);
+        QCoreApplication::processEvents();  // the list repaints
+        rows = view.list->count();
+        state.PauseTiming();
+        titlesearch::finishTypeAhead(c);
+        titlesearch::typeAhead(c, "");
+        titlesearch::finishTypeAhead(c);
+        state.ResumeTiming();
+    }
+    state.SetLabel(text.toStdString());
+    state.counters["rows"] = rows;
+}
+BENCHMARK(BM_NameTypeAhead)->DenseRange(0, 5)->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(3)->ReportAggregatesOnly(true);
+
 // From the keystroke until the whole list is in the result list.
 void BM_TypeAheadWholeList(benchmark::State& state)
 {

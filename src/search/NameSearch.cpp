@@ -51,17 +51,25 @@ void readNames(const RunRows& run, const QString& key, int part, qint64 limit, s
     };
     const QString end = upperBound(key);
     const QString byKey = select.arg(QStringLiteral("orlune_name_keys_key"));
-    run({byKey + QStringLiteral("k.key >= ? and k.key < ? limit ?"), {part, key, end, limit < 0 ? qint64(-1) : byBeginning}}, add);
-    if (limit < 0 || read < byBeginning)
+    qint64 sharing = 0;
+    if (limit >= 0)
+        run({QStringLiteral("select count(*) from (select 1 from orlune_name_keys indexed by orlune_name_keys_key "
+                            "where part = ? and key >= ? and key < ? limit ?)"),
+             {part, key, end, byBeginning}},
+            [&](const RowView& row) { sharing = row.text(0).toLongLong(); });
+    if (limit < 0 || sharing < byBeginning) {
+        run({byKey + QStringLiteral("k.key >= ? and k.key < ?"), {part, key, end}}, add);
         return;
+    }
     // Too many to rank them all: the first `limit` of them in rank order, read through
     // the index in that order (the most linked first, then the shortest), the name
     // itself apart.
-    out.erase(out.end() - read, out.end());
     if (part == 0)
         run({byKey + QStringLiteral("k.key = ?"), {part, key}}, add);
     const QString byRank = select.arg(QStringLiteral("orlune_name_keys_rank"));
-    constexpr int mostPopular = 31;
+    int mostPopular = 0;
+    run({QStringLiteral("select max(popularity) from orlune_name_keys where part = ?"), {part}},
+        [&](const RowView& row) { mostPopular = row.text(0).toInt(); });
     // (Whole names equal to the text were read just now; a qualified part equal to it
     // is one of the beginnings.)
     const QString from = part == 0 ? QStringLiteral("k.key > ?") : QStringLiteral("k.key >= ?");
@@ -256,8 +264,8 @@ resultlist::Rows toRows(RecordTitles& titles, const std::vector<Candidate>& rows
         QString which = c.set;
         if (timesInSet.value(c.shown + QLatin1Char('\n') + c.set) > 1) {
             const QString parent = titles.of(catalogue::parentOf(c.code));
-            if (!parent.isEmpty() && parent != c.set)
-                which = parent + setSeparator + c.set;
+            if (!parent.isEmpty())
+                which = parent;
         }
         return which.isEmpty() ? c.shown : c.shown + setSeparator + which;
     };

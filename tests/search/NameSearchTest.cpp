@@ -80,8 +80,7 @@ TEST_F(NameSearch, RowsThatWouldReadTheSameSayTheirSetOrTheRecordAbove)
         a.addTerm("CREATE INDEX", "1012103100010001", "", 0);
         a.addTerm("CREATE INDEX", "1012103100020001", "", 0);
     }
-    EXPECT_EQ(ranked("create index"), (QStringList{"CREATE INDEX — Containers — Set A", "CREATE INDEX — Algorithms — Set A",
-                                                   "CREATE INDEX — Set B"}));
+    EXPECT_EQ(ranked("create index"), (QStringList{"CREATE INDEX — Containers", "CREATE INDEX — Algorithms", "CREATE INDEX — Set B"}));
 }
 
 TEST_F(NameSearch, TheFirstRowsAreTheHeadOfTheWholeListHoweverManyNamesShareABeginning)
