@@ -6,6 +6,7 @@
 #include "data/Database.h"
 #include "data/Recordset.h"
 #include "data/SharedConnection.h"
+#include "search/RelevanceOrder.h"
 #include "search/ResultList.h"
 #include "search/SearchContext.h"
 #include "search/SearchPanel.h"
@@ -157,9 +158,11 @@ void narrow(SearchContext& c, const QString& typed)
             b.hide(ctl::tree);
             b.show(ctl::resultList);
             rs.close();
-            rs.open(c.mainconn, mode == ctl::listCommand.name() ? s.listsql : s.listsqlsorted);
-            resultlist::fillresultlist(s, rs, c.results);
-            rs.close();
+            const bool inList = mode == ctl::listCommand.name();
+            resultlist::Rows rows = resultlist::read(c.mainconn, inList ? s.listsql : s.listsqlsorted);
+            if (inList && s.relevanceorder)
+                rows = relevanceorder::order(c.mainconn, {x}, std::move(rows));
+            resultlist::fill(s, std::move(rows), c.results);
             s.innerlistsql = s.listsql;
         });
     }

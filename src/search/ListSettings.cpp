@@ -18,7 +18,8 @@ QStringList currentLines(const ControlBoard& b)
     return {b.isChecked(ctl::scopeTechnologyOption) ? QStringLiteral("0") : QStringLiteral("1"),
             b.isChecked(ctl::showLocationOption) ? QStringLiteral("0") : QStringLiteral("1"),
             b.isChecked(ctl::searchFieldOptions[0]) ? QStringLiteral("0") : QStringLiteral("1"),
-            b.isChecked(ctl::suggestCheck) ? QStringLiteral("1") : QStringLiteral("0")};
+            b.isChecked(ctl::suggestCheck) ? QStringLiteral("1") : QStringLiteral("0"),
+            b.isChecked(ctl::relevanceCheck) ? QStringLiteral("1") : QStringLiteral("0")};
 }
 
 }  // namespace
@@ -79,6 +80,10 @@ void ListSettings::load(WindowState& s, ControlBoard& b) const
             b.setChecked(ctl::suggestCheck, line == "1");
             s.suggestmode = line == "1" ? QStringLiteral("3") : QStringLiteral("1");
             break;
+        case 4:
+            b.setChecked(ctl::relevanceCheck, line == "1");
+            s.relevanceorder = line == "1";
+            break;
         default:
             break;  // further lines are read and ignored
         }
@@ -96,13 +101,17 @@ std::optional<WriteProblem> ListSettings::store(int index, int value, const Cont
         QList<QByteArray> read = file.readAll().split('\n');
         if (read.last().isEmpty())
             read.removeLast();  // behind the last line ending
-        for (int i = 0; i < 4 && i < read.size(); ++i)
+        for (int i = 0; i < lines.size() && i < read.size(); ++i)
             lines[i] = QString::fromLatin1(read.at(i).trimmed());
         file.close();
     }
     lines[index] = QString::number(value);
     while (lines.size() > 3 && lines.last().isEmpty())
         lines.removeLast();
+    // The relevance line is written only while it is chosen: otherwise the file stays as
+    // the four lines it always had.
+    if (lines.size() > 4 && lines.at(4) != QLatin1String("1"))
+        lines.resize(4);
     QDir().mkpath(QFileInfo(path_).absolutePath());
     WriteProblem problem;
     if (!atomicfile::write(path_, (lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toLatin1(), 0644, &problem))
@@ -142,6 +151,14 @@ std::optional<WriteProblem> ListSettings::optionChosen(const QString& option, Wi
         b.setChecked(ctl::leftSearchChecks[1], false);
         return store(2, 1, b);
     }
+    return std::nullopt;
+}
+
+std::optional<WriteProblem> ListSettings::relevanceToggled(bool on, WindowState& s, ControlBoard& b) const
+{
+    s.relevanceorder = on;
+    if (s.settingsready == 1)
+        return store(4, on ? 1 : 0, b);
     return std::nullopt;
 }
 

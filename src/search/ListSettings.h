@@ -9,8 +9,9 @@ class ControlBoard;
 struct WindowState;
 
 // The result-list settings: scope, location and field choices of the advanced menu's
-// option groups (and, on a fourth line, whether title-index suggestions are on),
-// kept in "rcontrolmt.ini": one line each, "0" or "1", CR LF.
+// option groups (and, on a fourth line, whether title-index suggestions are on; on a
+// fifth, whether content searches list by relevance), kept in "rcontrolmt.ini": one
+// line each, "0" or "1", CR LF.
 class ListSettings {
 public:
     explicit ListSettings(QString path) : path_(std::move(path)) {}
@@ -22,7 +23,7 @@ public:
     // `datalistviewhow`: the file into the option buttons and the choice variables.
     // A missing file leaves everything as designed.
     void load(WindowState& state, ControlBoard& board) const;
-    // `setdatalistviewhow`: line `index` (0 scope, 1 location, 2 field, 3 suggestions)
+    // `setdatalistviewhow`: line `index` (0 scope, 1 location, 2 field, 3 suggestions, 4 relevance)
     // becomes `value`; a missing file is written whole from the current choices.
     // Gives why the file could not be written, if it could not.
     std::optional<WriteProblem> store(int index, int value, const ControlBoard& board) const;
@@ -30,6 +31,7 @@ public:
     // The option handlers (they act once `settingsready` is 1); they give what `store` gives.
     std::optional<WriteProblem> optionChosen(const QString& option, WindowState& state, ControlBoard& board) const;
     std::optional<WriteProblem> suggestionsToggled(bool on, WindowState& state, ControlBoard& board) const;
+    std::optional<WriteProblem> relevanceToggled(bool on, WindowState& state, ControlBoard& board) const;
 
 private:
     QString path_;

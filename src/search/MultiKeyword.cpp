@@ -7,6 +7,7 @@
 #include "data/SharedConnection.h"
 #include "data/Statement.h"
 #include "search/AdvancedMenu.h"
+#include "search/RelevanceOrder.h"
 #include "search/ResultList.h"
 #include "search/SearchContext.h"
 #include "state/ControlBoard.h"
@@ -110,8 +111,10 @@ void query(SearchContext& c)
             c.tree->expandEverything();
         } else {
             rs.close();
-            rs.open(c.mainconn, s.innerlistsql);
-            resultlist::fillresultlist(s, rs, c.results);
+            resultlist::Rows rows = resultlist::read(c.mainconn, s.innerlistsql);
+            if (s.relevanceorder)
+                rows = relevanceorder::order(c.mainconn, keywords, std::move(rows));
+            resultlist::fill(s, std::move(rows), c.results);
         }
         rs.close();
         found = int(c.mainconn.query(Statement(QStringLiteral("select count(*) from (") + s.innerlistsql.sql + QLatin1Char(')'),

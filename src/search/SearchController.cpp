@@ -110,6 +110,8 @@ void SearchController::wireOptions()
     mirror(ctl::rightSearchChecks[1], ctl::showLocationOption, ctl::hideLocationOption);
     connect(area_->findChild<QCheckBox*>(ctl::suggestCheck.name()), &QCheckBox::toggled, this,
             [this](bool on) { tellSettingsProblem(settings_.suggestionsToggled(on, context_.state, context_.board)); });
+    connect(area_->findChild<QCheckBox*>(ctl::relevanceCheck.name()), &QCheckBox::toggled, this,
+            [this](bool on) { tellSettingsProblem(settings_.relevanceToggled(on, context_.state, context_.board)); });
 }
 
 void SearchController::tellSettingsProblem(const std::optional<WriteProblem>& problem)

@@ -150,7 +150,7 @@ SearchPanel::SearchPanel(QWidget* parent) : QFrame(parent)
 
 void SearchPanel::buildAdvancedMenu()
 {
-    auto* menu = controls::frame(this, ctl::advancedMenuFrames[0].name(), {0, 480, 3465, 3000});
+    auto* menu = controls::frame(this, ctl::advancedMenuFrames[0].name(), {0, 480, 3465, 3300});
     menu->setAutoFillBackground(true);
     menu->hide();
     auto* scope = controls::groupFrame(menu, ctl::advancedMenuFrames[1].name(), QStringLiteral("设置范围选择"),
@@ -182,17 +182,20 @@ void SearchPanel::buildAdvancedMenu()
     auto* suggest = controls::checkBox(menu, ctl::suggestCheck.name(), QStringLiteral("输入时联想提示 "),
                                        {120, 1950, 3200, 255});
     suggest->setToolTip(QStringLiteral("在查询列表中输入时，下拉显示以输入内容开头的标题索引"));
+    auto* relevance = controls::checkBox(menu, ctl::relevanceCheck.name(), QStringLiteral("按相关度排列结果"),
+                                         {120, 2250, 3200, 255});
+    relevance->setToolTip(QStringLiteral("多关键字查询与在结果中查询的列表：标题含关键字的在前，其余按正文的相关度"));
     auto* within = controls::button(menu, ctl::searchWithinCommand.name(), QStringLiteral("在结果中查询"),
-                                    {30, 2300, 1300, 330},
+                                    {30, 2600, 1300, 330},
                                     QStringLiteral("对查询结果中继续查询,但只能查询一个关键字"));
     within->hide();
     within->setEnabled(false);
-    controls::button(menu, ctl::allDataCommand.name(), QStringLiteral("全部数据"), {1360, 2300, 1000, 330},
+    controls::button(menu, ctl::allDataCommand.name(), QStringLiteral("全部数据"), {1360, 2600, 1000, 330},
                      QStringLiteral("显示所有数据"))->hide();
-    controls::button(menu, ctl::advancedMenuClose.name(), QStringLiteral("关闭"), {2390, 2300, 1000, 330},
+    controls::button(menu, ctl::advancedMenuClose.name(), QStringLiteral("关闭"), {2390, 2600, 1000, 330},
                      QStringLiteral("关闭高级查询菜单"))->hide();
     // What a search within the results found.
-    controls::label(menu, ctl::advancedMenuCount.name(), QString(), {60, 2680, 3350, 255});
+    controls::label(menu, ctl::advancedMenuCount.name(), QString(), {60, 2980, 3350, 255});
 }
 
 void SearchPanel::buildHistoryBar()

@@ -65,6 +65,7 @@ ORLUNE_CONTROL(showLocationOption, "Option1", Option, "results show where each r
 ORLUNE_CONTROL(hideLocationOption, "Option2", Option, "results do not show where each record lies")
 ORLUNE_CONTROL_ARRAY(searchFieldOptions, "Option4", Option, "the field searched: (0) 标题字段, (1) 所有字段")
 ORLUNE_CONTROL(suggestCheck, "Check7", CheckBox, "输入时联想提示: suggestions while typing")
+ORLUNE_CONTROL(relevanceCheck, "relevanceOrder", CheckBox, "按相关度排列: lists the results of searches over page texts by relevance")
 ORLUNE_CONTROL(searchWithinCommand, "Command13", Button, "在结果中查询: narrows the results by a keyword")
 ORLUNE_CONTROL(allDataCommand, "Command18", Button, "全部数据: all records again")
 ORLUNE_CONTROL(advancedMenuClose, "Command19", Button, "关闭: closes the advanced menu")

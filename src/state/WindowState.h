@@ -64,6 +64,7 @@ struct WindowState {
     QString locationchoice;
     QString fieldchoice;
     QString suggestmode = QStringLiteral("1");  // "3" while title-index suggestions are on
+    bool relevanceorder = false;  // content searches list by relevance, not by code
     int settingsready = 0;
     QStringList resultcodes;   // codes beside the rows of the result list
     QStringList resultanchors; // places in their pages of the rows that name one (or empty)

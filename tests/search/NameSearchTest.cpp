@@ -1,7 +1,11 @@
-// The ranking of the search view's live list once a library holds imported sets.
+// The ranking of the search view's live list once a library holds imported sets, and
+// the relevance order of content searches.
 
 #include "data/NameIndex.h"
+#include "data/PageTextIndex.h"
+#include "data/SharedConnection.h"
 #include "search/NameSearch.h"
+#include "search/RelevanceOrder.h"
 #include "support/TestLibraries.h"
 
 #include <gtest/gtest.h>
@@ -104,6 +108,48 @@ TEST_F(NameSearch, TheFirstRowsAreTheHeadOfTheWholeListHoweverManyNamesShareABeg
             EXPECT_EQ(first, whole.mid(0, int(limit))) << text.toStdString() << " " << limit;
         }
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Content searches listed by relevance: title hits first, then the page texts' bm25.
+TEST(RelevanceOrder, TitleHitsFirstThenTheTextsThatMatchBest)
+{
+    testlib::MiniRoot lib;
+    const std::vector<QVariantList> rows = {{"101210100001", "Lists", "x", 1},
+                                            {"101210100002", "Often", "x", 1},
+                                            {"101210100003", "Once", "x", 1},
+                                            {"101210100004", "Vector guide", "x", 1},
+                                            {"101210100005", "Nowhere", "x", 1}};
+    auto content = lib.create(datafiles::content());
+    lib.addCenter(*content, "jszx", rows);
+    auto search = lib.create(datafiles::searchOf("jszx"));
+    lib.addCenter(*search, "jszx", rows);
+    search->executeMany("update jszx set mark = ? where xxbh = ?",
+                        {{"a list of things", "101210100001"},
+                         {"vector and vector and the vector again, a vector", "101210100002"},
+                         {"one vector among many other words of a long text that goes on and on", "101210100003"},
+                         {"nothing", "101210100004"},
+                         {"none", "101210100005"}});
+    pagetextindex::create(*search, "jszx");
+    search.reset();
+    SharedConnection conn(lib.root(), lib.keys());
+
+    resultlist::Rows listed;
+    for (const QVariantList& r : rows) {
+        listed.titles << r.at(1).toString();
+        listed.codes << r.at(0).toString();
+    }
+    listed.codes << "101221100009";  // a row of a center without a page-text index file
+    listed.titles << "Vector example";
+    const resultlist::Rows ordered = relevanceorder::order(conn, {"VECTOR"}, listed);
+    EXPECT_EQ(ordered.titles, (QStringList{"Vector guide", "Vector example", "Often", "Once", "Lists", "Nowhere"}));
+    EXPECT_EQ(ordered.codes.at(2), "101210100002");
+    // Keywords too short for the index still put title hits first; the rest keep code order.
+    EXPECT_EQ(relevanceorder::order(conn, {"ON"}, listed).titles,
+              (QStringList{"Once", "Lists", "Often", "Vector guide", "Nowhere", "Vector example"}));
 }
 
 }  // namespace

@@ -658,6 +658,21 @@ TEST_F(Search, ListSettingsAreStoredAndReadAgain)
     EXPECT_EQ(window->state().scopechoice, "s");
     EXPECT_EQ(window->state().locationchoice, "n");
 
+    // Relevance order: a fifth line while it is chosen, read back by a new window.
+    child<QCheckBox>(ctl::relevanceCheck)->setChecked(true);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), "0\r\n1\r\n0\r\n0\r\n1\r\n");
+    f.close();
+    window.reset();
+    openWindow();
+    EXPECT_TRUE(child<QCheckBox>(ctl::relevanceCheck)->isChecked());
+    EXPECT_TRUE(window->state().relevanceorder);
+    child<QCheckBox>(ctl::relevanceCheck)->setChecked(false);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), "0\r\n1\r\n0\r\n0\r\n");
+    f.close();
+    EXPECT_FALSE(window->state().relevanceorder);
+
     // Lines "1", "0", "0": all centers, show location, title field.
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write("1\r\n0\r\n0\r\n");

@@ -1,0 +1,91 @@
+#include "search/RelevanceOrder.h"
+
+#include "common/ErrorLog.h"
+#include "common/FoldText.h"
+#include "common/SearchText.h"
+#include "data/Catalogue.h"
+#include "data/DataFiles.h"
+#include "data/PageTextIndex.h"
+#include "data/SharedConnection.h"
+
+#include <QHash>
+#include <QSet>
+
+#include <algorithm>
+#include <limits>
+
+namespace relevanceorder {
+
+namespace {
+
+struct Ranked {
+    QString title;
+    QString code;
+    QString anchor;
+    bool inTitle;
+    double score;  // bm25: the lower, the better
+};
+
+}  // namespace
+
+resultlist::Rows order(SharedConnection& conn, const QStringList& keywords, resultlist::Rows rows)
+{
+    QStringList folded, queries;
+    for (const QString& k : keywords) {
+        const QString f = foldtext::fold(searchtext::trimBlanks(searchtext::clean(k)));
+        if (f.isEmpty())
+            continue;
+        folded << f;
+        const QString q = pagetextindex::trigramQuery(f);
+        if (!q.isEmpty())
+            queries << QLatin1Char('(') + q + QLatin1Char(')');
+    }
+    // The page texts' scores, center by center, for the codes listed.
+    QSet<QString> tables;
+    for (const QString& code : rows.codes)
+        if (const Center* center = catalogue::centerOf(code); center && !center->searchFile.isEmpty())
+            tables.insert(center->table);
+    QHash<QString, double> scores;
+    if (!queries.isEmpty()) {
+        for (const QString& table : tables) {
+            const QString index = pagetextindex::tableOf(table);
+            try {
+                const DataFile& file = datafiles::searchOf(table);
+                conn.forEachRow(Statement(QStringLiteral("select t.xxbh, bm25(%1) from %1 join %2 t on t.rowid = %1.rowid where %1 match ?")
+                                              .arg(index, table),
+                                          {queries.join(QStringLiteral(" OR "))})
+                                    .on(file),
+                                [&](const RowView& row) { scores.insert(row.text(0).trimmed(), row.text(1).toDouble()); });
+            } catch (const DatabaseError& e) {
+                errorlog::report(QStringLiteral("按相关度排列"), e.message());  // its rows keep the order below
+            }
+        }
+    }
+    std::vector<Ranked> ranked;
+    ranked.reserve(size_t(rows.titles.size()));
+    for (qsizetype i = 0; i < rows.titles.size(); ++i) {
+        const QString fold = foldtext::fold(rows.titles.at(i));
+        const bool inTitle = std::any_of(folded.begin(), folded.end(), [&](const QString& f) { return fold.contains(f); });
+        const QString code = rows.codes.value(i);
+        ranked.push_back({rows.titles.at(i), code, rows.anchors.value(i), inTitle,
+                          scores.value(code.trimmed(), std::numeric_limits<double>::max())});
+    }
+    std::stable_sort(ranked.begin(), ranked.end(), [](const Ranked& a, const Ranked& b) {
+        if (a.inTitle != b.inTitle)
+            return a.inTitle;
+        if (a.score != b.score)
+            return a.score < b.score;
+        return a.code < b.code;
+    });
+    resultlist::Rows out;
+    const bool anchors = !rows.anchors.isEmpty();
+    for (Ranked& r : ranked) {
+        out.titles << std::move(r.title);
+        out.codes << std::move(r.code);
+        if (anchors)
+            out.anchors << std::move(r.anchor);
+    }
+    return out;
+}
+
+}  // namespace relevanceorder
