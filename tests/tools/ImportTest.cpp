@@ -339,6 +339,9 @@ TEST_F(ImportTest, IndexTermsAreKeptAsNamesOfTheirPlacesSetBySet)
     for (const QVariantList& r : parts)
         keys << r.at(0).toString();
     EXPECT_EQ(keys, QStringList({"index", "reference", "types"}));
+    // The names are suggested as the titles are.
+    auto letterA = Database::open(root + datafiles::titleIndex('a').path, this->keys.index);
+    EXPECT_EQ(letterA->query("select count(*) from suoyin where sy = 'asyncio.gather'").rows.at(0).at(0).toInt(), 1);
 
     // Importing a set again replaces its names exactly; the other sets keep theirs.
     testlib::writeReferenceSite(py, "Py Reference", false);

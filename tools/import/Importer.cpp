@@ -594,13 +594,18 @@ void Import::queueTitles()
 {
     QSet<QString> queued;
     Database::Repeated queue(*db_, QStringLiteral("insert into %1 (title) values (?)").arg(QLatin1String(titleindex::queueTable)));
-    for (const QString& t : std::as_const(titles_)) {
+    auto add = [&](const QString& t) {
         const QString e = t.trimmed();
         if (!e.isEmpty() && !queued.contains(e)) {
             queued.insert(e);
             queue.run({e});
         }
-    }
+    };
+    for (const QString& t : std::as_const(titles_))
+        add(t);
+    // The names of the set's index are suggested as its titles are.
+    for (const SetKeyword& k : set_.keywords)
+        add(k.name.left(longestKeyword));
 }
 
 void Import::finishTitleIndex()
