@@ -77,6 +77,18 @@ TEST_F(NameSearch, TheNameItselfThenBeginningsThenQualifiedPartsMostLinkedAndSho
     EXPECT_EQ(rows.anchors, QStringList{"push_back"});
 }
 
+TEST(NameIndex, QualifiedPartsFollowEachSeparator)
+{
+    EXPECT_EQ(nameindex::qualifiedParts("std::vector::push_back"), (QStringList{"vector::push_back", "push_back"}));
+    EXPECT_EQ(nameindex::qualifiedParts("asyncio.Task.cancel"), (QStringList{"Task.cancel", "cancel"}));
+    EXPECT_EQ(nameindex::qualifiedParts("node->next->data"), (QStringList{"next->data", "data"}));
+    EXPECT_EQ(nameindex::qualifiedParts("CREATE INDEX"), QStringList{"INDEX"});
+    EXPECT_EQ(nameindex::qualifiedParts("a::"), QStringList{});
+    EXPECT_EQ(nameindex::qualifiedParts("x - y"), (QStringList{"- y", "y"}));
+    EXPECT_EQ(nameindex::qualifiedParts("printf"), QStringList{});
+    EXPECT_EQ(nameindex::qualifiedParts("a.b.c.d.e.f.g.h.i.j.k").size(), 8);
+}
+
 TEST_F(NameSearch, RowsThatWouldReadTheSameSayTheirSetOrTheRecordAbove)
 {
     {

@@ -9,6 +9,7 @@
 #include "import/Importer.h"
 #include "library/LibrarySource.h"
 #include "library/LibraryTables.h"
+#include "search/TypeAhead.h"
 #include "shell/MainWindow.h"
 #include "startup/ProgramStart.h"
 #include "support/ReadOnlyFolders.h"
@@ -350,6 +351,31 @@ TEST_F(ImportTest, IndexTermsAreKeptAsNamesOfTheirPlacesSetBySet)
     EXPECT_EQ(names(a.branch).size(), 4);
     EXPECT_EQ(names(b.branch).size(), 5);
     EXPECT_EQ(content()->query("select count(*) from orlune_name_keys where name not in (select id from orlune_names)").rows.at(0).at(0).toInt(), 0);
+}
+
+TEST_F(ImportTest, FiftyThousandTermsOfOneSetAreNamesFoundAtOnce)
+{
+    const QString site = dir.path() + "/big";
+    QByteArray index = "<html><head><title>Index</title></head><body><ul>";
+    for (int i = 0; i < 50000; ++i)
+        index += "<li><a href=\"p" + QByteArray::number(i % 5) + ".html#t" + QByteArray::number(i) + "\">api_" +
+                 QByteArray::number(i) + "() (big.Mod" + QByteArray::number(i % 50) + " method)</a></li>";
+    testlib::writeFile(site + "/genindex.html", index + "</ul></body></html>");
+    QByteArray contents = "<html><head><title>Big</title></head><body><ul>";
+    for (int p = 0; p < 5; ++p) {
+        contents += "<li><a href=\"p" + QByteArray::number(p) + ".html\">Part " + QByteArray::number(p) + "</a></li>";
+        testlib::writeFile(site + "/p" + QString::number(p) + ".html", "<html><head><title>Part</title></head><body><p>text</p></body></html>");
+    }
+    testlib::writeFile(site + "/index.html", contents + "<li><a href=\"genindex.html\">Index</a></li></ul></body></html>");
+    const ImportReport r = import(site);
+    EXPECT_EQ(r.names, 50000);
+    SharedConnection conn(root, keys);
+    const auto rows = typeahead::firstRows(conn, "api_4242", 3);
+    ASSERT_TRUE(rows.has_value());
+    ASSERT_FALSE(rows->titles.isEmpty());
+    EXPECT_EQ(rows->titles.first(), "big.Mod42.api_4242");
+    EXPECT_EQ(rows->anchors.first(), "t4242");
+    EXPECT_EQ(rows->codes.first(), codeOf(r.branch, "Part 2"));
 }
 
 TEST_F(ImportTest, ABookInstalledApartFromItsPagesReadsThemWhereItSays)
