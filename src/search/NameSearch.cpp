@@ -16,10 +16,9 @@ namespace {
 
 enum Tier { exact = 0, beginning = 1, qualifiedPart = 2 };
 
-// Of names sharing a beginning, this many are read by beginning alone; a beginning
-// shared by more is read shortest first, one length after another.
+// Of names sharing a beginning, this many are read whole and ranked here; the first
+// rows of a beginning shared by more are read in rank order through the index.
 constexpr qint64 byBeginning = 2000;
-constexpr int longestName = 200;
 
 struct Candidate {
     QString shown;
