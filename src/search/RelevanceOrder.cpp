@@ -7,6 +7,7 @@
 #include "data/DataFiles.h"
 #include "data/PageTextIndex.h"
 #include "data/SharedConnection.h"
+#include "search/NameSearch.h"
 
 #include <QHash>
 #include <QSet>
@@ -61,12 +62,31 @@ resultlist::Rows order(SharedConnection& conn, const QStringList& keywords, resu
             }
         }
     }
+    // Records one of whose index terms holds a keyword rank as title hits do.
+    QSet<QString> named;
+    const namesearch::RunRows run = [&conn](const Statement& st, const std::function<void(const RowView&)>& each) {
+        conn.forEachRow(st, each);
+    };
+    try {
+        if (namesearch::hasNames(run))
+            for (const QString& f : folded) {
+                const sqldialect::LikePattern like = sqldialect::contains(f);
+                run({QStringLiteral("select distinct n.xxbh from orlune_name_keys k join orlune_names n on n.id = k.name "
+                                    "where k.part = 0 and k.key like ?") +
+                         like.escape(),
+                     {like.pattern}},
+                    [&](const RowView& row) { named.insert(row.text(0)); });
+            }
+    } catch (const DatabaseError& e) {
+        errorlog::report(QStringLiteral("按相关度排列"), e.message());
+    }
     std::vector<Ranked> ranked;
     ranked.reserve(size_t(rows.titles.size()));
     for (qsizetype i = 0; i < rows.titles.size(); ++i) {
         const QString fold = foldtext::fold(rows.titles.at(i));
-        const bool inTitle = std::any_of(folded.begin(), folded.end(), [&](const QString& f) { return fold.contains(f); });
         const QString code = rows.codes.value(i);
+        const bool inTitle = named.contains(code) ||
+                             std::any_of(folded.begin(), folded.end(), [&](const QString& f) { return fold.contains(f); });
         ranked.push_back({rows.titles.at(i), code, rows.anchors.value(i), inTitle,
                           scores.value(code.trimmed(), std::numeric_limits<double>::max())});
     }

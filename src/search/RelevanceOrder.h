@@ -7,7 +7,8 @@
 class SharedConnection;
 
 // Results of searches over page texts in the order of their relevance to the keywords:
-// records whose title holds a keyword first, then by how well their page text matches
+// records whose title (or one of whose index terms) holds a keyword first, then by how
+// well their page text matches
 // (FTS5's bm25 over the page-text index of each center), then by code. The reader
 // chooses it in the advanced menu (按相关度排列); code order stays the default.
 namespace relevanceorder {

@@ -159,6 +159,14 @@ TEST(RelevanceOrder, TitleHitsFirstThenTheTextsThatMatchBest)
     const resultlist::Rows ordered = relevanceorder::order(conn, {"VECTOR"}, listed);
     EXPECT_EQ(ordered.titles, (QStringList{"Vector guide", "Vector example", "Often", "Once", "Lists", "Nowhere"}));
     EXPECT_EQ(ordered.codes.at(2), "101210100002");
+    // A record one of whose index terms holds the keyword ranks with the title hits.
+    {
+        nameindex::create(*content);
+        nameindex::Writer names(*content, "10121010");
+        names.addTerm("vector_append", "101210100001", "", 0);
+    }
+    EXPECT_EQ(relevanceorder::order(conn, {"VECTOR"}, listed).titles,
+              (QStringList{"Lists", "Vector guide", "Vector example", "Often", "Once", "Nowhere"}));
     // Keywords too short for the index still put title hits first; the rest keep code order.
     EXPECT_EQ(relevanceorder::order(conn, {"ON"}, listed).titles,
               (QStringList{"Once", "Lists", "Often", "Vector guide", "Nowhere", "Vector example"}));
