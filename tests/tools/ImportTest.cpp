@@ -27,6 +27,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QLockFile>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTextBlock>
@@ -378,6 +379,51 @@ TEST_F(ImportTest, FiftyThousandTermsOfOneSetAreNamesFoundAtOnce)
     EXPECT_EQ(rows->codes.first(), codeOf(r.branch, "Part 2"));
 }
 
+TEST_F(ImportTest, ASetIsRemovedWholeAndTheReadersNotesAndFavoritesAreTold)
+{
+    const QString book = dir.path() + "/book", site = dir.path() + "/site";
+    writeBook(book);
+    testlib::writeReferenceSite(site, "Py Reference");
+    const int before = rows("jszx");
+    const ImportReport a = import(book), b = import(site);
+    const QString lists = codeOf(a.branch, "Lists");
+    content()->query("update jszx set bz = ? where xxbh = ?", {"my note on lists", lists});
+    auto favorites = Database::open(root + datafiles::favorites().path, keys.main);
+    favorites->query("insert into cellection (cellname, xxbh) values (?, ?)", {"lists page", lists});
+    auto links = Database::open(root + datafiles::linksTechnology().path, keys.link);
+    const int linksBefore = links->query("select count(*) from tqv").rows.at(0).at(0).toInt();
+    const QString folder = branch(a.branch).at(1).at(2).toString();
+
+    try {
+        importer::remove(root, "No Such Set");
+        ADD_FAILURE() << "removed";
+    } catch (const LibraryError& e) {
+        EXPECT_TRUE(e.message().contains("Test Manual")) << e.message().toStdString();  // the sets there are named
+    }
+
+    const RemoveReport r = importer::remove(root, "Test Manual");
+    EXPECT_EQ(r.branch, a.branch);
+    EXPECT_GT(r.records, 5);
+    ASSERT_EQ(r.notes.size(), 1u);
+    EXPECT_EQ(r.notes.front().second, "my note on lists");
+    ASSERT_EQ(r.favorites.size(), 1u);
+    EXPECT_EQ(r.favorites.front().second, lists);
+    EXPECT_TRUE(branch(a.branch).empty());
+    EXPECT_FALSE(branch(b.branch).empty());  // the other set stays
+    EXPECT_EQ(rows("jszx"), before + int(branch(b.branch).size()));
+    EXPECT_FALSE(QFileInfo::exists(root + "/orlune/" + folder));
+    EXPECT_EQ(content()->query("select count(*) from orlune_names where branch = ?", {a.branch}).rows.at(0).at(0).toInt(), 0);
+    EXPECT_EQ(content()->query("select count(*) from orlune_imports where branch = ?", {a.branch}).rows.at(0).at(0).toInt(), 0);
+    EXPECT_LT(links->query("select count(*) from tqv").rows.at(0).at(0).toInt(), linksBefore);
+    EXPECT_EQ(links->query("select count(*) from tqv where xxbh like ?", {a.branch + "%"}).rows.at(0).at(0).toInt(), 0);
+    EXPECT_EQ(Database::open(root + datafiles::searchOf("jszx").path, keys.main)
+                  ->query("select count(*) from jszx where substr(xxbh, 1, 8) = ?", {a.branch}).rows.at(0).at(0).toInt(), 0);
+    // By its code too; then it is gone.
+    importer::remove(root, b.branch);
+    EXPECT_TRUE(branch(b.branch).empty());
+    EXPECT_EQ(rows("jszx"), before);
+}
+
 TEST_F(ImportTest, ABookInstalledApartFromItsPagesReadsThemWhereItSays)
 {
     const QString pages = dir.path() + "/pages", books = dir.path() + "/books";
@@ -394,10 +440,28 @@ TEST_F(ImportTest, ABookInstalledApartFromItsPagesReadsThemWhereItSays)
     EXPECT_FALSE(codeOf(r.branch, "Lists").isEmpty());
     EXPECT_FALSE(pageOf(codeOf(r.branch, "Hash Tables")).isEmpty());
 
-    // A base that is not there: told, and the book's own folder is read.
-    book.replace(pages.toUtf8(), (dir.path() + "/gone").toUtf8());
-    testlib::writeFile(books + "/testbook.devhelp2", book);
-    EXPECT_TRUE(skippedText(import(books)).contains("the folder of its pages is missing")) ;
+    // Devhelp's other forms: compressed, and the first format's name.
+    const int records = rows("jszx");
+    QFile::remove(books + "/testbook.devhelp2");
+    testlib::writeFile(books + "/testbook.devhelp", book);
+    ASSERT_EQ(QProcess::execute("gzip", {books + "/testbook.devhelp"}), 0);
+    ASSERT_TRUE(QFileInfo::exists(books + "/testbook.devhelp.gz"));
+    const ImportReport again = import(books);
+    EXPECT_TRUE(again.replaced);
+    EXPECT_FALSE(codeOf(again.branch, "Lists").isEmpty());
+    EXPECT_EQ(rows("jszx"), records);
+    testlib::writeFile(books + "/testbook.devhelp.gz", "not gzip data");
+    EXPECT_TRUE(failure(books).contains("not gzip data")) << failure(books).toStdString();
+
+    // A book whose pages are nowhere (its base gone, none beside it) is refused and
+    // writes nothing: no empty branch.
+    QFile::remove(books + "/testbook.devhelp.gz");
+    QByteArray lost = book;
+    lost.replace("name=\"testbook\"", "name=\"otherbook\"");
+    lost.replace(pages.toUtf8(), (dir.path() + "/gone").toUtf8());
+    testlib::writeFile(books + "/otherbook.devhelp2", lost);
+    EXPECT_TRUE(failure(books).contains("nothing was imported")) << failure(books).toStdString();
+    EXPECT_EQ(rows("jszx"), records);
 }
 
 TEST_F(ImportTest, ImportingAgainReplacesTheBranchAndKeepsTheReadersPlaces)

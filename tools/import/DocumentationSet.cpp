@@ -89,9 +89,17 @@ std::optional<QString> SetReader::readPage(const QString& page)
 
 void SetReader::devhelp(const QString& bookFile)
 {
-    const setfile::Read book = setfile::read(set_.folder, QFileInfo(bookFile).fileName(), largestBook);
+    setfile::Read book = setfile::read(set_.folder, QFileInfo(bookFile).fileName(), largestBook);
     if (!book.ok())
         throw LibraryError(QStringLiteral("cannot read %1: %2").arg(native(bookFile), book.problem(QStringLiteral("book"))));
+    if (bookFile.endsWith(QLatin1String(".gz"))) {
+        std::optional<QByteArray> whole = setfile::gunzip(book.bytes, largestBook);
+        if (!whole)
+            throw LibraryError(QStringLiteral("cannot read %1: not gzip data, or more than %2 MB unpacked")
+                                   .arg(native(bookFile))
+                                   .arg(largestBook >> 20));
+        book.bytes = std::move(*whole);
+    }
     QXmlStreamReader xml(book.bytes);
     std::vector<int> open;  // entries of the <sub> elements open
     bool inChapters = false;
@@ -459,17 +467,23 @@ DocumentationSet DocumentationSet::read(const QString& source, int pageLimit)
     DocumentationSet set;
     SetReader reader(set, pageLimit);
     QString book;
+    // Devhelp's forms of a book, in the order Devhelp prefers them.
+    static const QStringList bookForms = {"*.devhelp2", "*.devhelp2.gz", "*.devhelp", "*.devhelp.gz"};
     if (info.isFile()) {
-        if (!info.fileName().endsWith(QLatin1String(".devhelp2")) && !info.fileName().endsWith(QLatin1String(".devhelp")))
+        if (!QDir::match(bookForms, info.fileName()))
             throw LibraryError(QStringLiteral("%1 is neither a folder of HTML pages nor a Devhelp book (.devhelp2)")
                                    .arg(native(source)));
         book = info.canonicalFilePath();
         set.folder = info.canonicalPath();
     } else if (info.isDir()) {
         set.folder = info.canonicalFilePath();
-        const QStringList books = QDir(set.folder).entryList({"*.devhelp2"}, QDir::Files, QDir::Name);
-        if (!books.isEmpty())
-            book = set.folder + QLatin1Char('/') + books.first();
+        for (const QString& form : bookForms) {
+            const QStringList books = QDir(set.folder).entryList({form}, QDir::Files, QDir::Name);
+            if (!books.isEmpty()) {
+                book = set.folder + QLatin1Char('/') + books.first();
+                break;
+            }
+        }
     } else {
         throw LibraryError(QStringLiteral("%1 is neither a folder of HTML pages nor a Devhelp book").arg(native(source)));
     }

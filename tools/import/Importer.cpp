@@ -173,8 +173,10 @@ class Import {
 public:
     Import(const ImportOptions& options) : options_(options) {}
     ImportReport run();
+    RemoveReport remove(const QString& branch, const QString& title);
 
 private:
+    void forgetBranch();
     void openLibrary();
     void lockImports();
     void prepareTables();
@@ -324,6 +326,68 @@ QString Import::branchFor()
 // The page folders of imports that never committed (killed, or crashed) are swept by
 // the next: no other import writes while this one holds the lock, and only the
 // folders the library names are kept. Links inside them are removed, not followed.
+// The branch's rows and what its import kept beside them (keyword links, names), in
+// the transaction under way.
+void Import::forgetBranch()
+{
+    const QString table = center_->table;
+    db_->query(QStringLiteral("delete from main.%1 where substr(xxbh, 1, 8) = ?").arg(table), {branch_});
+    if (hasSearch_)
+        db_->query(QStringLiteral("delete from s.%1 where substr(xxbh, 1, 8) = ?").arg(table), {branch_});
+    // The rows the last import wrote, one each: rows the reader made stay.
+    for (const QVariantList& r : db_->query(QStringLiteral("select link, xxbh, name from orlune_import_links where branch = ?"), {branch_}).rows)
+        db_->query(QStringLiteral("delete from l.%1 where rowid = (select rowid from l.%1 where link = ? and xxbh = ? and name = ? limit 1)")
+                       .arg(linkstore::tableFor(r.value(0).toString())),
+                   {r.value(0), r.value(1), r.value(2)});
+    db_->query(QStringLiteral("delete from orlune_import_links where branch = ?"), {branch_});
+    nameindex::removeSet(*db_, branch_);
+}
+
+RemoveReport Import::remove(const QString& branch, const QString& title)
+{
+    openLibrary();
+    lockImports();
+    prepareTables();
+    branch_ = branch;
+    RemoveReport report;
+    report.branch = branch;
+    report.title = title;
+    const QString table = center_->table;
+    db_->execute(QStringLiteral("begin immediate"));
+    try {
+        for (const QVariantList& r : db_->query(QStringLiteral("select name, bz from main.%1 where substr(xxbh, 1, 8) = ? and bz is not null "
+                                                               "order by xxbh").arg(table),
+                                                {branch_})
+                                         .rows)
+            report.notes.push_back({r.value(0).toString(), r.value(1).toString()});
+        report.records = db_->query(QStringLiteral("select count(*) from main.%1 where substr(xxbh, 1, 8) = ?").arg(table), {branch_})
+                             .rows.front().value(0).toInt();
+        forgetBranch();
+        db_->query(QStringLiteral("delete from orlune_import_codes where substr(xxbh, 1, 8) = ?"), {branch_});
+        db_->query(QStringLiteral("delete from orlune_imports where branch = ? and center = ?"), {branch_, table});
+        db_->execute(QStringLiteral("commit"));
+    } catch (...) {
+        try {
+            db_->execute(QStringLiteral("rollback"));
+        } catch (const DatabaseError&) {
+        }
+        throw;
+    }
+    // The pages go once the rows that name them are gone.
+    for (const QString& f : QDir(root_ + QStringLiteral("/orlune")).entryList({QStringLiteral("im") + branch_ + QStringLiteral("??")}, QDir::Dirs))
+        QDir(root_ + QStringLiteral("/orlune/") + f).removeRecursively();
+    // Favorites stay (the reader chose them), but the reader is told they lead nowhere now.
+    try {
+        auto favorites = Database::open(root_ + datafiles::favorites().path, keys_.get(datafiles::favorites().key));
+        for (const QVariantList& r :
+             favorites->query(QStringLiteral("select cellname, xxbh from cellection where substr(xxbh, 1, 8) = ?"), {branch_}).rows)
+            report.favorites.push_back({r.value(0).toString(), r.value(1).toString()});
+    } catch (const DatabaseError&) {
+        // no favorites file: nothing to tell
+    }
+    return report;
+}
+
 void Import::sweepFolders()
 {
     static const QRegularExpression importFolder(QStringLiteral("^im\\d{10}$"));
@@ -667,20 +731,14 @@ ImportReport Import::run()
         const QString table = center_->table;
         const QueryResult notes = db_->query(
             QStringLiteral("select xxbh, bz from main.%1 where substr(xxbh, 1, 8) = ? and bz is not null").arg(table), {branch_});
-        db_->query(QStringLiteral("delete from main.%1 where substr(xxbh, 1, 8) = ?").arg(table), {branch_});
-        if (hasSearch_)
-            db_->query(QStringLiteral("delete from s.%1 where substr(xxbh, 1, 8) = ?").arg(table), {branch_});
-        // The rows the last import wrote, one each: rows the reader made stay.
-        for (const QVariantList& r : db_->query(QStringLiteral("select link, xxbh, name from orlune_import_links where branch = ?"), {branch_}).rows)
-            db_->query(QStringLiteral("delete from l.%1 where rowid = (select rowid from l.%1 where link = ? and xxbh = ? and name = ? limit 1)")
-                           .arg(linkstore::tableFor(r.value(0).toString())),
-                       {r.value(0), r.value(1), r.value(2)});
-        db_->query(QStringLiteral("delete from orlune_import_links where branch = ?"), {branch_});
-        nameindex::removeSet(*db_, branch_);
+        forgetBranch();
 
         if (!QDir().mkpath(root_ + QStringLiteral("/orlune/") + folder_))
             throw LibraryError(QStringLiteral("cannot create %1").arg(native(root_ + QStringLiteral("/orlune/") + folder_)));
         writeRecords(plan);
+        // A set none of whose pages could be read would leave an empty branch.
+        if (report_.pages == 0)
+            throw LibraryError(QStringLiteral("no page of %1 could be read; nothing was imported").arg(native(options_.source)));
         writeKeywordLinks(plan);
         writeNames(plan);
         queueTitles();
@@ -719,6 +777,50 @@ ImportReport Import::run()
 }
 
 }  // namespace
+
+RemoveReport remove(const QString& dataRoot, const QString& which)
+{
+    const QString root = QDir::cleanPath(QDir(dataRoot).absolutePath());
+    if (!librarybuilder::isDataRoot(root))
+        throw LibraryError(QStringLiteral("%1 holds no Orlune library").arg(native(root)));
+    try {
+        const Keys keys = keys::load(root);
+        QueryResult sets;
+        {
+            auto db = Database::open(root + datafiles::content().path, keys.main);
+            if (!db->query(QStringLiteral("select 1 from sqlite_master where name = 'orlune_imports'")).rows.empty())
+                sets = db->query(QStringLiteral("select branch, title, center from orlune_imports order by branch"));
+        }
+        std::vector<QVariantList> matches;
+        QStringList known;
+        for (const QVariantList& r : sets.rows) {
+            known << r.value(0).toString() + QLatin1Char(' ') + r.value(1).toString();
+            if (r.value(0).toString() == which || r.value(1).toString() == which)
+                matches.push_back(r);
+        }
+        if (matches.empty())
+            throw LibraryError(known.isEmpty() ? QStringLiteral("the library holds no imported set")
+                                               : QStringLiteral("no imported set is %1; the imported sets are:\n  %2")
+                                                     .arg(which, known.join(QStringLiteral("\n  "))));
+        if (matches.size() > 1)
+            throw LibraryError(QStringLiteral("%1 sets are titled %2; name one by its code: %3")
+                                   .arg(matches.size())
+                                   .arg(which, [&] {
+                                       QStringList codes;
+                                       for (const QVariantList& m : matches)
+                                           codes << m.value(0).toString();
+                                       return codes.join(QStringLiteral(", "));
+                                   }()));
+        ImportOptions options;
+        options.dataRoot = root;
+        options.table = matches.front().value(2).toString();
+        return Import(options).remove(matches.front().value(0).toString(), matches.front().value(1).toString());
+    } catch (const DatabaseError& e) {
+        throw LibraryError(e.message());
+    } catch (const KeysError& e) {
+        throw LibraryError(e.message());
+    }
+}
 
 ImportReport run(const ImportOptions& options)
 {

@@ -37,9 +37,23 @@ struct ImportReport {
     std::vector<SetProblem> skipped;
 };
 
+// What removing an imported set took away, and what the reader had on its pages.
+struct RemoveReport {
+    QString branch;
+    QString title;
+    int records = 0;
+    std::vector<std::pair<QString, QString>> notes;      // the record's title, the note: gone with the record
+    std::vector<std::pair<QString, QString>> favorites;  // the favorite's name, its code: kept, leading nowhere now
+};
+
 namespace importer {
 
 // Throws LibraryError when the import cannot be done; the library is then as it was.
 ImportReport run(const ImportOptions& options);
+
+// Removes the imported set whose branch code or title is `which` from the library in
+// `dataRoot`, in one transaction, its pages after it. Throws LibraryError when there is
+// no such set, more than one has that title, or the library cannot be written.
+RemoveReport remove(const QString& dataRoot, const QString& which);
 
 }  // namespace importer

@@ -1,5 +1,7 @@
 #include "import/SetFile.h"
 
+#include <zlib.h>
+
 #include <QFile>
 
 #include <cerrno>
@@ -96,6 +98,34 @@ Read read(const QString& folder, const QString& relative, qint64 limit)
     }
     r.result = Read::Result::Read;
     return r;
+}
+
+std::optional<QByteArray> gunzip(const QByteArray& bytes, qint64 limit)
+{
+    z_stream z{};
+    // 16 + the largest window: gzip's header and trailer, not zlib's.
+    if (inflateInit2(&z, 16 + MAX_WBITS) != Z_OK)
+        return std::nullopt;
+    QByteArray out;
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.constData()));
+    z.avail_in = uInt(bytes.size());
+    int status = Z_OK;
+    while (status == Z_OK) {
+        const qsizetype done = out.size();
+        out.resize(done + (64 << 10));
+        z.next_out = reinterpret_cast<Bytef*>(out.data() + done);
+        z.avail_out = 64 << 10;
+        status = inflate(&z, Z_NO_FLUSH);
+        out.resize(done + (64 << 10) - qsizetype(z.avail_out));
+        if (out.size() > limit)
+            status = Z_MEM_ERROR;
+        else if (status == Z_OK && z.avail_in == 0 && z.avail_out != 0)
+            status = Z_DATA_ERROR;  // the data ends before its end
+    }
+    inflateEnd(&z);
+    if (status != Z_STREAM_END)
+        return std::nullopt;
+    return out;
 }
 
 }  // namespace setfile

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <optional>
 
 // A file of a documentation set, judged by what was opened, not by what a look at its
 // name found before: another program may have put a link to a file outside the set,
@@ -23,5 +24,9 @@ struct Read {
 // regular file whose real path lies below `folder` and which holds at most `limit`
 // bytes. Links inside the set are followed. Opening never waits (a pipe has no writer).
 Read read(const QString& folder, const QString& relative, qint64 limit);
+
+// The contents of gzip-compressed bytes (a compressed Devhelp book), at most `limit`
+// bytes of them; nothing when they are not gzip data or hold more.
+std::optional<QByteArray> gunzip(const QByteArray& bytes, qint64 limit);
 
 }  // namespace setfile

@@ -16,6 +16,7 @@ namespace {
 const char* usage =
     "Usage: orlune-lib make DIR [options]\n"
     "       orlune-lib import SOURCE --into DIR [--center TABLE] [--title TEXT]\n"
+    "       orlune-lib remove CODE|TITLE --from DIR\n"
     "       orlune-lib find DIR TEXT [ROWS]\n"
     "       orlune-lib icons DIR\n"
     "\n"
@@ -37,6 +38,10 @@ const char* usage =
     "again replaces its branch; the reader's favorites, notes and bookmark stay.\n"
     "  --center TABLE       jszx, slzx, xmzx, fazx, study or works\n"
     "  --title TEXT         the branch's title (default: the set's own)\n"
+    "\n"
+    "remove takes an imported set (by its branch code or title) out of the library in\n"
+    "DIR, its records, pages, keyword links and names; the notes on its pages are printed\n"
+    "(they go with the pages), favorites on them are listed (they stay).\n"
     "\n"
     "find prints the first rows (default 10) the search view lists while TEXT is typed\n"
     "into its box, as code, place in the page and row.\n"
@@ -105,6 +110,34 @@ int icons(const QStringList& args)
     return 0;
 }
 
+int remove(QStringList args)
+{
+    QString which, into;
+    while (!args.isEmpty()) {
+        const QString a = args.takeFirst();
+        if (a == QLatin1String("--from") && !args.isEmpty())
+            into = args.takeFirst();
+        else if (which.isEmpty())
+            which = a;
+        else
+            return fail(QStringLiteral("unexpected argument %1").arg(a));
+    }
+    if (which.isEmpty() || into.isEmpty())
+        return fail(QStringLiteral("expected: remove CODE|TITLE --from DIR"));
+    try {
+        const RemoveReport r = importer::remove(into, which);
+        std::printf("orlune-lib: removed \"%s\" (branch %s): %d records\n", qPrintable(r.title), qPrintable(r.branch), r.records);
+        for (const auto& [title, note] : r.notes)
+            std::printf("orlune-lib: your note on \"%s\" went with its page:\n%s\n", qPrintable(title), qPrintable(note));
+        for (const auto& [name, code] : r.favorites)
+            std::printf("orlune-lib: the favorite \"%s\" (%s) now leads nowhere; delete it in the favorites panel\n", qPrintable(name),
+                        qPrintable(code));
+    } catch (const LibraryError& e) {
+        return fail(e.message());
+    }
+    return 0;
+}
+
 // The search view's first rows for a text, as the window lists them.
 int find(const QStringList& args)
 {
@@ -149,6 +182,8 @@ int main(int argc, char** argv)
         return icons(args);
     if (command == QLatin1String("find"))
         return find(args);
+    if (command == QLatin1String("remove"))
+        return remove(args);
     if (command != QLatin1String("make") || args.isEmpty())
         return fail(QStringLiteral("expected: make DIR, import SOURCE --into DIR or icons DIR (see --help)"));
 
