@@ -7,6 +7,7 @@
 #include "data/SharedConnection.h"
 #include "data/PageTextIndex.h"
 #include "import/Importer.h"
+#include "import/InstalledSets.h"
 #include "library/LibrarySource.h"
 #include "library/LibraryTables.h"
 #include "search/TypeAhead.h"
@@ -422,6 +423,38 @@ TEST_F(ImportTest, ASetIsRemovedWholeAndTheReadersNotesAndFavoritesAreTold)
     importer::remove(root, b.branch);
     EXPECT_TRUE(branch(b.branch).empty());
     EXPECT_EQ(rows("jszx"), before);
+}
+
+TEST_F(ImportTest, InstalledSetsAreFoundOnceAndPassedOverUntilTheyChange)
+{
+    const QString books = dir.path() + "/books", doc = dir.path() + "/doc";
+    writeBook(books + "/testbook");
+    QDir().mkpath(books + "/nothing");
+    auto page = [](const char* title) { return QByteArray("<html><head><title>") + title + "</title></head><body><p>text</p></body></html>"; };
+    testlib::writeFile(doc + "/pkg-html/html/index.html", page("Manual"));
+    testlib::writeFile(doc + "/pkg-deep/doc/html/index.html", page("Deep"));
+    for (int i = 0; i < 20; ++i)
+        testlib::writeFile(doc + QString("/pkg-flat/p%1.html").arg(i), page("Flat"));
+    testlib::writeFile(doc + "/pkg-flat/index.html", page("Flat"));
+    testlib::writeFile(doc + "/pkg-readme/README.html", page("Readme"));  // no manual
+    testlib::writeFile(doc + "/pkg-readme/index.html", page("Readme"));
+    ASSERT_TRUE(QFile::link(books + "/testbook", doc + "/pkg-book"));  // the same book again, through a link
+    const QStringList found = installedsets::find({books, doc});
+    EXPECT_EQ(found, (QStringList{books + "/testbook", doc + "/pkg-deep/doc/html", doc + "/pkg-flat", doc + "/pkg-html/html"}));
+
+    EXPECT_FALSE(importer::unchanged(root, doc + "/pkg-html/html"));
+    import(doc + "/pkg-html/html");
+    EXPECT_TRUE(importer::unchanged(root, doc + "/pkg-html/html"));
+    EXPECT_FALSE(importer::unchanged(root, doc + "/pkg-deep/doc/html"));
+    testlib::writeFile(doc + "/pkg-html/html/index.html", page("Manual, second edition"));
+    EXPECT_FALSE(importer::unchanged(root, doc + "/pkg-html/html"));
+    import(doc + "/pkg-html/html");
+    EXPECT_TRUE(importer::unchanged(root, doc + "/pkg-html/html"));
+    // A book: its own folder and its pages' are watched.
+    import(books + "/testbook");
+    EXPECT_TRUE(importer::unchanged(root, books + "/testbook"));
+    testlib::writeFile(books + "/testbook/trees.html", page("Trees grown"));
+    EXPECT_FALSE(importer::unchanged(root, books + "/testbook"));
 }
 
 TEST_F(ImportTest, ABookInstalledApartFromItsPagesReadsThemWhereItSays)

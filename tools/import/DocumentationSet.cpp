@@ -459,6 +459,12 @@ QStringList DocumentationSet::pages() const
     return out;
 }
 
+const QStringList& DocumentationSet::bookForms()
+{
+    static const QStringList forms = {"*.devhelp2", "*.devhelp2.gz", "*.devhelp", "*.devhelp.gz"};
+    return forms;
+}
+
 DocumentationSet DocumentationSet::read(const QString& source, int pageLimit)
 {
     const QFileInfo info(source);
@@ -467,8 +473,7 @@ DocumentationSet DocumentationSet::read(const QString& source, int pageLimit)
     DocumentationSet set;
     SetReader reader(set, pageLimit);
     QString book;
-    // Devhelp's forms of a book, in the order Devhelp prefers them.
-    static const QStringList bookForms = {"*.devhelp2", "*.devhelp2.gz", "*.devhelp", "*.devhelp.gz"};
+    const QStringList& bookForms = DocumentationSet::bookForms();
     if (info.isFile()) {
         if (!QDir::match(bookForms, info.fileName()))
             throw LibraryError(QStringLiteral("%1 is neither a folder of HTML pages nor a Devhelp book (.devhelp2)")

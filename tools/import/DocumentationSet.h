@@ -40,6 +40,9 @@ struct DocumentationSet {
     // HTML pages. Throws LibraryError for a source that is neither.
     static DocumentationSet read(const QString& source, int pageLimit = 50000);
 
+    // The file names of a Devhelp book, in the order Devhelp prefers its forms.
+    static const QStringList& bookForms();
+
     // The pages of the entries, each once, in contents order.
     QStringList pages() const;
 };

@@ -10,6 +10,7 @@
 #include "data/Keys.h"
 #include "data/NameIndex.h"
 #include "data/PageTextIndex.h"
+#include "import/InstalledSets.h"
 #include "import/SetFile.h"
 #include "import/SetPage.h"
 #include "library/HandOff.h"
@@ -45,6 +46,23 @@ constexpr int linksPerTerm = 20;      // pages that refer to a record, under its
 constexpr int longestKeyword = 200;   // as the keyword panel allows
 
 QString native(const QString& p) { return QDir::toNativeSeparators(p); }
+
+// A source as the library keeps it: its real path.
+QString sourceOf(const QString& source)
+{
+    const QString real = QFileInfo(source).canonicalFilePath();
+    return real.isEmpty() ? QDir::cleanPath(QDir(source).absolutePath()) : real;
+}
+
+// The folders whose files make a set: the source's (a book's folder) and the pages'.
+QStringList watchedFolders(const QString& source, const QString& pages)
+{
+    const QFileInfo info(sourceOf(source));
+    QStringList folders = {info.isDir() ? info.filePath() : info.path()};
+    if (!pages.isEmpty() && !folders.contains(pages))
+        folders << pages;
+    return folders;
+}
 
 // How link names tell the center of the record they lead to.
 QString linkPrefix(const QString& table)
@@ -208,6 +226,8 @@ private:
     QHash<QString, QString> mainTerm_;     // page -> its keyword
     QSet<QString> copied_;
     QStringList titles_;
+    QStringList watched_;  // the folders of the set's files
+    QString fingerprint_;
     QElapsedTimer clock_;
     qint64 lastProgress_ = -1;
     int totalPages_ = 0;
@@ -289,6 +309,14 @@ void Import::prepareTables()
     db_->execute(QStringLiteral("create table if not exists orlune_import_links (branch text, link text, xxbh text, name text)"));
     db_->execute(QStringLiteral("create table if not exists %1 (title text)").arg(QLatin1String(titleindex::queueTable)));
     nameindex::create(*db_);
+    // Where each set was read from and what its files were then, so that an import of
+    // every installed set passes over those unchanged since.
+    QStringList columns;
+    for (const QVariantList& r : db_->query(QStringLiteral("pragma table_info(orlune_imports)")).rows)
+        columns << r.value(1).toString();
+    for (const char* column : {"source", "watched", "fingerprint"})
+        if (!columns.contains(QLatin1String(column)))
+            db_->execute(QStringLiteral("alter table orlune_imports add column %1 text").arg(QLatin1String(column)));
 }
 
 QString Import::branchFor()
@@ -684,6 +712,8 @@ ImportReport Import::run()
     lockImports();
     finishTitleIndex();
     set_ = DocumentationSet::read(options_.source);
+    watched_ = watchedFolders(options_.source, set_.folder);
+    fingerprint_ = installedsets::fingerprint(watched_);
     report_.skipped = set_.problems;
     report_.title = options_.title.isEmpty() ? set_.entries.front().title : options_.title;
     if (options_.setRead)
@@ -752,9 +782,10 @@ ImportReport Import::run()
         for (int e : plan.order())
             if (e != 0)
                 code.run({plan.codes()[size_t(e)], catalogue::parentOf(plan.codes()[size_t(e)]), plan.keyOf(e)});
-        db_->query(QStringLiteral("insert or replace into orlune_imports (identity, center, branch, title, folder, imported) "
-                                  "values (?,?,?,?,?,?)"),
-                   {set_.identity, table, branch_, report_.title, folder_, QDateTime::currentDateTimeUtc().toString(Qt::ISODate)});
+        db_->query(QStringLiteral("insert or replace into orlune_imports (identity, center, branch, title, folder, imported, source, "
+                                  "watched, fingerprint) values (?,?,?,?,?,?,?,?,?)"),
+                   {set_.identity, table, branch_, report_.title, folder_, QDateTime::currentDateTimeUtc().toString(Qt::ISODate),
+                    sourceOf(options_.source), watched_.join(QLatin1Char('\n')), fingerprint_});
         db_->execute(QStringLiteral("commit"));
     } catch (...) {
         try {
@@ -777,6 +808,25 @@ ImportReport Import::run()
 }
 
 }  // namespace
+
+bool unchanged(const QString& dataRoot, const QString& source)
+{
+    const QString root = QDir::cleanPath(QDir(dataRoot).absolutePath());
+    try {
+        auto db = Database::open(root + datafiles::content().path, keys::load(root).main);
+        if (db->query(QStringLiteral("select 1 from pragma_table_info('orlune_imports') where name = 'fingerprint'")).rows.empty())
+            return false;
+        const QueryResult known = db->query(
+            QStringLiteral("select watched, fingerprint from orlune_imports where source = ? and fingerprint is not null"), {sourceOf(source)});
+        return !known.rows.empty() &&
+               installedsets::fingerprint(known.rows.front().value(0).toString().split(QLatin1Char('\n'))) ==
+                   known.rows.front().value(1).toString();
+    } catch (const DatabaseError&) {
+        return false;  // the import says what is wrong
+    } catch (const KeysError&) {
+        return false;
+    }
+}
 
 RemoveReport remove(const QString& dataRoot, const QString& which)
 {

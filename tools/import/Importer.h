@@ -51,6 +51,10 @@ namespace importer {
 // Throws LibraryError when the import cannot be done; the library is then as it was.
 ImportReport run(const ImportOptions& options);
 
+// Whether `source` was imported into the library in `dataRoot` and none of its files has
+// changed since (their paths, sizes and times).
+bool unchanged(const QString& dataRoot, const QString& source);
+
 // Removes the imported set whose branch code or title is `which` from the library in
 // `dataRoot`, in one transaction, its pages after it. Throws LibraryError when there is
 // no such set, more than one has that title, or the library cannot be written.

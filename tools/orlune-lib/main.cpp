@@ -1,5 +1,6 @@
 #include "common/ResourcePictures.h"
 #include "import/Importer.h"
+#include "import/InstalledSets.h"
 #include "data/Keys.h"
 #include "data/SharedConnection.h"
 #include "library/LibraryBuilder.h"
@@ -16,6 +17,7 @@ namespace {
 const char* usage =
     "Usage: orlune-lib make DIR [options]\n"
     "       orlune-lib import SOURCE --into DIR [--center TABLE] [--title TEXT]\n"
+    "       orlune-lib import --installed --into DIR [--center TABLE]\n"
     "       orlune-lib remove CODE|TITLE --from DIR\n"
     "       orlune-lib find DIR TEXT [ROWS]\n"
     "       orlune-lib icons DIR\n"
@@ -38,6 +40,10 @@ const char* usage =
     "again replaces its branch; the reader's favorites, notes and bookmark stay.\n"
     "  --center TABLE       jszx, slzx, xmzx, fazx, study or works\n"
     "  --title TEXT         the branch's title (default: the set's own)\n"
+    "  --installed          every Devhelp book and HTML manual the machine has installed\n"
+    "                       (/usr/share/devhelp/books, /usr/share/gtk-doc/html,\n"
+    "                       /usr/share/doc/*/html): new ones imported, changed ones\n"
+    "                       imported again, the others passed over\n"
     "\n"
     "remove takes an imported set (by its branch code or title) out of the library in\n"
     "DIR, its records, pages, keyword links and names; the notes on its pages are printed\n"
@@ -55,9 +61,62 @@ int fail(const QString& message)
     return 1;
 }
 
+// Imports one set; false when it could not be imported (said on standard error).
+bool importOne(ImportOptions options, bool listProblems)
+{
+    const bool terminal = isatty(fileno(stderr));
+    if (terminal)
+        options.progress = [](const QString& line) { std::fprintf(stderr, "\r%s   ", qPrintable(line)); };
+    try {
+        const ImportReport r = importer::run(options);
+        if (terminal)
+            std::fputc('\n', stderr);
+        if (listProblems)
+            for (const SetProblem& p : r.skipped)
+                std::fprintf(stderr, "orlune-lib: %s: %s\n", qPrintable(p.file), qPrintable(p.reason));
+        std::printf("orlune-lib: %s \"%s\" as branch %s: %d pages, %d records, %d index terms, %d keyword links, "
+                    "%d pictures and style sheets, %d skipped",
+                    r.replaced ? "replaced" : "imported", qPrintable(r.title), qPrintable(r.branch), r.pages, r.records,
+                    r.names, r.keywords, r.files, int(r.skipped.size()));
+        if (r.notesKept || r.notesLost)
+            std::printf(", notes kept %d, lost with their pages %d", r.notesKept, r.notesLost);
+        std::printf("\n");
+        std::fflush(stdout);
+        return true;
+    } catch (const LibraryError& e) {
+        if (terminal)
+            std::fputc('\n', stderr);
+        fail(QDir::toNativeSeparators(options.source) + QStringLiteral(": ") + e.message() +
+             QStringLiteral("; the library is as it was"));
+        return false;
+    }
+}
+
+// Every set the machine has installed: the new ones imported, the changed ones imported
+// again, the others passed over.
+int importInstalled(const ImportOptions& options)
+{
+    const QStringList sets = installedsets::find(installedsets::defaultRoots());
+    int imported = 0, unchanged = 0, failed = 0;
+    for (const QString& source : sets) {
+        if (importer::unchanged(options.dataRoot, source)) {
+            std::printf("orlune-lib: unchanged since its last import: %s\n", qPrintable(QDir::toNativeSeparators(source)));
+            ++unchanged;
+            continue;
+        }
+        ImportOptions one = options;
+        one.source = source;
+        importOne(one, false) ? ++imported : ++failed;
+    }
+    std::printf("orlune-lib: %lld sets found: %d imported, %d unchanged, %d could not be imported\n", qlonglong(sets.size()), imported,
+                unchanged, failed);
+    return failed > 0 ? 1 : 0;
+}
+
 int import(QStringList args)
 {
     ImportOptions options;
+    bool installed = false;
     while (!args.isEmpty()) {
         const QString a = args.takeFirst();
         if (a == QLatin1String("--into") && !args.isEmpty())
@@ -66,35 +125,18 @@ int import(QStringList args)
             options.table = args.takeFirst();
         else if (a == QLatin1String("--title") && !args.isEmpty())
             options.title = args.takeFirst().simplified();
+        else if (a == QLatin1String("--installed"))
+            installed = true;
         else if (!a.startsWith(QLatin1Char('-')) && options.source.isEmpty())
             options.source = a;
         else
             return fail(QStringLiteral("unknown argument %1 (see --help)").arg(a));
     }
-    if (options.source.isEmpty() || options.dataRoot.isEmpty())
-        return fail(QStringLiteral("expected: import SOURCE --into DIR (see --help)"));
-    const bool terminal = isatty(fileno(stderr));
-    if (terminal)
-        options.progress = [](const QString& line) { std::fprintf(stderr, "\r%s   ", qPrintable(line)); };
-    try {
-        const ImportReport r = importer::run(options);
-        if (terminal)
-            std::fputc('\n', stderr);
-        for (const SetProblem& p : r.skipped)
-            std::fprintf(stderr, "orlune-lib: %s: %s\n", qPrintable(p.file), qPrintable(p.reason));
-        std::printf("orlune-lib: %s \"%s\" as branch %s: %d pages, %d records, %d index terms, %d keyword links, "
-                    "%d pictures and style sheets, %d skipped",
-                    r.replaced ? "replaced" : "imported", qPrintable(r.title), qPrintable(r.branch), r.pages, r.records,
-                    r.names, r.keywords, r.files, int(r.skipped.size()));
-        if (r.notesKept || r.notesLost)
-            std::printf(", notes kept %d, lost with their pages %d", r.notesKept, r.notesLost);
-        std::printf("\n");
-    } catch (const LibraryError& e) {
-        if (terminal)
-            std::fputc('\n', stderr);
-        return fail(e.message() + QStringLiteral("; the library is as it was"));
-    }
-    return 0;
+    if (installed && options.source.isEmpty() && options.title.isEmpty() && !options.dataRoot.isEmpty())
+        return importInstalled(options);
+    if (options.source.isEmpty() || options.dataRoot.isEmpty() || installed)
+        return fail(QStringLiteral("expected: import SOURCE --into DIR, or import --installed --into DIR (see --help)"));
+    return importOne(options, true) ? 0 : 1;
 }
 
 int icons(const QStringList& args)

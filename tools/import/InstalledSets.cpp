@@ -1,0 +1,87 @@
+#include "import/InstalledSets.h"
+
+#include "import/DocumentationSet.h"
+
+#include <QCryptographicHash>
+#include <QDateTime>
+#include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
+#include <QSet>
+
+#include <algorithm>
+
+namespace installedsets {
+
+namespace {
+
+bool holdsBook(const QDir& dir)
+{
+    return !dir.entryList(DocumentationSet::bookForms(), QDir::Files).isEmpty();
+}
+
+int pagesIn(const QDir& dir)
+{
+    return int(dir.entryList({"*.html", "*.htm"}, QDir::Files).size());
+}
+
+}  // namespace
+
+QStringList defaultRoots()
+{
+    return {QStringLiteral("/usr/share/devhelp/books"), QStringLiteral("/usr/share/gtk-doc/html"), QStringLiteral("/usr/share/doc")};
+}
+
+QStringList find(const QStringList& roots)
+{
+    QStringList found;
+    QSet<QString> seen;
+    auto add = [&](const QString& path) {
+        const QString real = QFileInfo(path).canonicalFilePath();
+        if (!real.isEmpty() && !seen.contains(real)) {
+            seen.insert(real);
+            found << real;
+        }
+    };
+    for (const QString& root : roots) {
+        const bool packages = QFileInfo(root).fileName() == QLatin1String("doc");
+        const QStringList folders = QDir(root).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+        for (const QString& name : folders) {
+            const QDir folder(root + QLatin1Char('/') + name);
+            if (holdsBook(folder)) {
+                add(folder.path());
+            } else if (packages) {
+                for (const QString& sub : {QStringLiteral("html"), QStringLiteral("doc/html")}) {
+                    const QDir html(folder.path() + QLatin1Char('/') + sub);
+                    if (html.exists() && (holdsBook(html) || html.exists(QStringLiteral("index.html")))) {
+                        add(html.path());
+                        break;
+                    }
+                }
+                if (folder.exists(QStringLiteral("index.html")) && pagesIn(folder) >= 20)
+                    add(folder.path());
+            } else if (folder.exists(QStringLiteral("index.html"))) {
+                add(folder.path());
+            }
+        }
+    }
+    return found;
+}
+
+QString fingerprint(const QStringList& folders)
+{
+    QStringList lines;
+    for (const QString& folder : folders) {
+        QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            it.next();
+            const QFileInfo f = it.fileInfo();
+            lines << folder + QLatin1Char('\t') + QDir(folder).relativeFilePath(f.filePath()) + QLatin1Char('\t') +
+                         QString::number(f.size()) + QLatin1Char('\t') + QString::number(f.lastModified().toMSecsSinceEpoch());
+        }
+    }
+    std::sort(lines.begin(), lines.end());
+    return QString::fromLatin1(QCryptographicHash::hash(lines.join(QLatin1Char('\n')).toUtf8(), QCryptographicHash::Sha256).toHex());
+}
+
+}  // namespace installedsets
