@@ -13,6 +13,12 @@
 #include "state/WindowState.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <limits>
 #include <QFrame>
 #include <QLabel>
 #include <QMouseEvent>
@@ -151,11 +157,31 @@ void RelatedReferences::build(const QString& technologyKeyword, const QString& e
     }
 }
 
+namespace {
+
+// The branch of the imported set whose page `path` is (its pages lie in a folder
+// "im<branch><nn>"), or nothing.
+QString importedSetOf(const QString& path)
+{
+    static const QRegularExpression folder(QStringLiteral("^im(\\d{8})\\d\\d$"));
+    const auto m = folder.match(QFileInfo(path).dir().dirName());
+    return m.hasMatch() ? m.captured(1) : QString();
+}
+
+}  // namespace
+
 void RelatedReferences::golinknear(const QString& gonearstr, const QString& goslstr)
 {
     ControlBoard& b = c_.board;
     if (!gonearstr.isEmpty()) {
-        const std::vector<LinkRow> rows = linkstore::rows(c_.linkconn, LinkFamily::Technology, gonearstr);
+        std::vector<LinkRow> rows = linkstore::rows(c_.linkconn, LinkFamily::Technology, gonearstr);
+        // An imported page offers pages of its own set only (a word two sets share
+        // leads to neither's pages in the other), and no more than two lines of them:
+        // a set's keyword links would otherwise cover half its pages.
+        const QString set = importedSetOf(c_.state.docpath);
+        if (!set.isEmpty())
+            rows.erase(std::remove_if(rows.begin(), rows.end(), [&](const LinkRow& r) { return !r.xxbh.startsWith(set); }), rows.end());
+        const int mostLines = set.isEmpty() ? std::numeric_limits<int>::max() : 2;
         if (rows.empty()) {
             b.hide(title);
             c_.timer7->start();
@@ -187,6 +213,8 @@ void RelatedReferences::golinknear(const QString& gonearstr, const QString& gosl
                         // and also before a link that would be cut off by the strip's edge.
                         const bool cut = m >= 2 && right + 200 + b.width(links[m]) > width - 100;
                         if (right > usable || cut) {
+                            if (k + 1 >= mostLines)
+                                break;
                             ++k;
                             b.setHeight(strip, k * lineHeight + 835);
                             b.setTop(strip, b.top(bar) - k * lineHeight + k * 30 - 900);
@@ -281,8 +309,11 @@ void RelatedReferences::followLink(int m)
     try {
         const std::vector<LinkRow> rows =
             linkstore::rowsNamed(c_.linkconn, LinkFamily::Technology, c_.state.navkeyword, display);
-        if (!rows.empty())
-            c_.open(rows.front().xxbh);
+        // Two sets may name pages alike: an imported page's link leads into its own set.
+        const QString set = importedSetOf(c_.state.docpath);
+        const auto own = std::find_if(rows.begin(), rows.end(), [&](const LinkRow& r) { return r.xxbh.startsWith(set); });
+        if (own != rows.end())
+            c_.open(own->xxbh);
     } catch (const DatabaseError& e) {
         errorlog::report(QStringLiteral("参考导航"), e.message());
     }

@@ -27,9 +27,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QLabel>
 #include <QLockFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <condition_variable>
@@ -577,6 +579,56 @@ TEST_F(ImportTest, SourcesThatAreNoSetAndTargetsThatAreNoLibraryAreRefused)
 }
 
 // In the window: a link between imported pages opens the linked record, into the history.
+TEST_F(ImportTest, AnImportedPagesStripOffersTwoLinesOfItsOwnSet)
+{
+    // Thirty pages link one page that the index names: its keyword gathers them all, in
+    // two sets alike.
+    auto writeSite = [&](const QString& site, const QString& title) {
+        QByteArray contents = "<html><head><title>" + title.toUtf8() + "</title></head><body><ul><li><a href=\"target.html\">Target</a></li>";
+        for (int i = 0; i < 30; ++i) {
+            const QByteArray n = QByteArray::number(i);
+            contents += "<li><a href=\"p" + n + ".html\">Page " + n + "</a></li>";
+            testlib::writeFile(site + "/p" + n + ".html", "<html><head><title>Page " + n + "</title></head><body><p>See "
+                                                         "<a href=\"target.html\">the target</a>.</p></body></html>");
+        }
+        testlib::writeFile(site + "/index.html", contents + "<li><a href=\"genindex.html\">Index</a></li></ul></body></html>");
+        testlib::writeFile(site + "/target.html", "<html><head><title>Target</title></head><body><p>the target</p></body></html>");
+        testlib::writeFile(site + "/genindex.html", "<html><head><title>Index</title></head><body>"
+                                                    "<a href=\"target.html\">target_fn</a></body></html>");
+    };
+    writeSite(dir.path() + "/a", "Set A");
+    writeSite(dir.path() + "/b", "Set B");
+    const ImportReport a = import(dir.path() + "/a"), b = import(dir.path() + "/b");
+    Program program(root, keys);
+    ScriptedDialogs dialogs;
+    RecordingLauncher launcher;
+    auto window = windowdriver::openOnTechnologyCenter(program, dialogs, launcher);
+    ASSERT_TRUE(windowdriver::clickRecord(window->tree(), a.branch));
+    ASSERT_TRUE(windowdriver::clickRecord(window->tree(), codeOf(a.branch, "Target")));
+    windowdriver::settle();
+    auto* strip = window->findChild<QWidget*>(ctl::referenceStrip.name());
+    ASSERT_TRUE(strip->isVisible());
+    QSet<int> lines;
+    QList<QLabel*> shown;
+    for (QLabel* l : strip->findChildren<QLabel*>())
+        if (l->objectName().startsWith(QString(ctl::referenceLinks[0].name()).section('(', 0, 0) + '(') && l->isVisible()) {
+            lines.insert(l->y());
+            shown << l;
+        }
+    EXPECT_GT(shown.size(), 3);
+    EXPECT_LE(lines.size(), 2);
+    // Its links lead into its own set, though the other set names its pages alike.
+    for (QLabel* l : shown) {
+        userinput::click(l);
+        windowdriver::settle();
+        EXPECT_TRUE(window->state().shownrecord.startsWith(a.branch)) << l->text().toStdString();
+        ASSERT_TRUE(windowdriver::clickRecord(window->tree(), codeOf(a.branch, "Target")));
+        windowdriver::settle();
+        break;  // one is enough; the strip is built anew for the page
+    }
+    (void)b;
+}
+
 TEST_F(ImportTest, ALinkBetweenImportedPagesOpensTheLinkedRecord)
 {
     const QString book = dir.path() + "/book";
