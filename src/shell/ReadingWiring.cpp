@@ -26,6 +26,7 @@ ReadingWiring::ReadingWiring(Controls c)
                  [this] {
                      try {
                          c_.opener.back();
+                         showInTree(c_.state.shownrecord);
                      } catch (const DatabaseError& e) {
                          errorlog::report(QStringLiteral("后退"), e.message());
                      }
@@ -33,6 +34,7 @@ ReadingWiring::ReadingWiring(Controls c)
                  [this] {
                      try {
                          c_.opener.forward();
+                         showInTree(c_.state.shownrecord);
                      } catch (const DatabaseError& e) {
                          errorlog::report(QStringLiteral("前进"), e.message());
                      }
@@ -85,10 +87,28 @@ ReadingWiring::ReadingWiring(Controls c)
     connect(c_.web1, &DocumentView::recordLinkFollowed, this, [this](const QString& code, const QString& fragment) {
         c_.opener.openForReader(code);
         c_.web1->showPlace(fragment);
+        showInTree(code);
     });
     // The clipboard guard looks at the clipboard as it is; it is read again only
     // when it has changed.
     connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, [this] { clipboardRead_ = false; });
+}
+
+void ReadingWiring::showInTree(const QString& code)
+{
+    // The record's node, where the directory shown holds it: its folders opened, it
+    // chosen and in sight (choosing it opens nothing).
+    TreeNodes& tree = c_.tree;
+    for (const char* kind : {"l", "m", "n"}) {
+        const TreeNodes::Node node = tree.byKey(QLatin1String(kind) + code);
+        if (node == 0)
+            continue;
+        for (TreeNodes::Node up = tree.parent(node); up != 0; up = tree.parent(up))
+            if (!tree.isExpanded(up))
+                tree.setExpanded(up, true);
+        tree.select(node);
+        return;
+    }
 }
 
 void ReadingWiring::pageLoaded()

@@ -63,6 +63,8 @@ public:
 
 private:
     void pageLoaded();
+    // The directory tree follows the record a link, back or forward opened.
+    void showInTree(const QString& code);
 
     Controls c_;
     MarkPass markPass_;

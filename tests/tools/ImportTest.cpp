@@ -661,10 +661,14 @@ TEST_F(ImportTest, ALinkBetweenImportedPagesOpensTheLinkedRecord)
     userinput::click(view->viewport(), at);
     windowdriver::settle();
     EXPECT_TRUE(view->toPlainText().contains("T_HASH_MAX keeps every key"));
-    // Back returns to the page that held the link.
+    // The tree follows: the linked record's node is chosen, its folders open.
+    auto selectedCode = [&] { return window->tree()->key(window->tree()->selected()).mid(1); };
+    EXPECT_EQ(selectedCode(), hash);
+    // Back returns to the page that held the link, and the tree with it.
     userinput::click(window->findChild<QWidget*>(ctl::toolbarButtons[0].name()));
     windowdriver::settle();
     EXPECT_TRUE(view->toPlainText().contains("hash tables"));
+    EXPECT_EQ(selectedCode(), lists);
 }
 
 // Sets nested far deeper than real ones: the import goes through, keeps the text at the
