@@ -40,7 +40,9 @@ QString mapped(const QString& n)
         {"option", "div"},  {"optgroup", "div"}, {"listing", "pre"}, {"xmp", "pre"},      {"plaintext", "pre"},
         {"textarea", "pre"}, {"mark", "span"},  {"abbr", "span"},   {"acronym", "span"}, {"time", "span"},
         {"label", "span"},  {"button", "span"}, {"ins", "u"},       {"del", "s"},        {"strike", "s"},
-        {"menu", "ul"},     {"dir", "ul"},      {"tbody", ""},      {"thead", ""},       {"tfoot", ""}};
+        {"menu", "ul"},     {"dir", "ul"},      {"tbody", ""},      {"thead", ""},       {"tfoot", ""},
+        // The view draws h5 and h6 smaller than the text; a heading never is.
+        {"h5", "h4"},       {"h6", "h4"}};
     const auto it = names.constFind(n);
     if (it != names.constEnd())
         return *it;

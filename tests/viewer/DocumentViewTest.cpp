@@ -186,6 +186,9 @@ TEST(PagePreparation, WhatThePartsNeedStays)
     EXPECT_FALSE(p.html.contains("<title>"));
     // The element count is that of the page the view builds.
     EXPECT_EQ(p.elements, pagechecks::shapeOf(p.html).elements);
+    // Headings of the lowest levels are as large as the text, not smaller.
+    const QString low = pageprep::prepare("<h5>Parameters</h5><h6>Returns</h6><h4>Notes</h4>").html;
+    EXPECT_EQ(low.count("<h4>"), 3) << low.toStdString();
 
     // Long lists and tables go on as lists and tables of their own; numbered lists go
     // on counting.
