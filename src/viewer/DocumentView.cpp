@@ -139,6 +139,7 @@ void DocumentView::present(const QString& where, const LoadedPage& page)
     pictureBytes_ = 0;
     document()->setBaseUrl(base_);
     setHtml(page.html);
+    headingsFromText();
     if (textScale_ != 1.0)
         scaleFonts(textScale_, textScale_);
     // Like a browser, the view reports completion after the request has returned.
@@ -229,6 +230,45 @@ void DocumentView::setTextScale(double scale)
         return;
     scaleFonts(scale, scale / textScale_);
     textScale_ = scale;
+}
+
+void DocumentView::headingsFromText()
+{
+    // The toolkit sizes a heading from the document's default font, whatever size the
+    // page gives its text: a page of 11 pt text got 9.0 and 10.8 pt headings. As a
+    // browser does, a heading that takes the text's size is sized from it (h1 twice it,
+    // h4 as it); one the page sizes itself keeps that size.
+    static const double factors[] = {0.7, 0.8, 1.0, 1.2, 1.5, 2.0, 2.4};  // adjustments -2 to 4
+    QTextDocument* doc = document();
+    double text = 0;
+    for (QTextBlock block = doc->begin(); block.isValid() && text <= 0; block = block.next())
+        if (block.blockFormat().headingLevel() == 0 && block.begin() != block.end())
+            text = block.begin().fragment().charFormat().fontPointSize();
+    QTextCursor cursor(doc);
+    bool editing = false;
+    for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
+        if (block.blockFormat().headingLevel() == 0)
+            continue;
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            QTextCharFormat format = fragment.charFormat();
+            if (!format.hasProperty(QTextFormat::FontSizeAdjustment) || format.fontPointSize() <= 0)
+                continue;
+            const int adjustment = std::clamp(format.intProperty(QTextFormat::FontSizeAdjustment), -2, 4);
+            const double own = format.fontPointSize();
+            format.clearProperty(QTextFormat::FontSizeAdjustment);
+            format.setFontPointSize(qFuzzyCompare(own, text) ? own * factors[adjustment + 2] : own);
+            if (!editing) {
+                cursor.beginEditBlock();
+                editing = true;
+            }
+            cursor.setPosition(fragment.position());
+            cursor.setPosition(fragment.position() + fragment.length(), QTextCursor::KeepAnchor);
+            cursor.setCharFormat(format);
+        }
+    }
+    if (editing)
+        cursor.endEditBlock();
 }
 
 void DocumentView::scaleFonts(double scale, double factor)

@@ -96,6 +96,7 @@ private:
     // The document's font becomes the view's font times `scale`; sizes the page sets
     // are multiplied by `factor`.
     void scaleFonts(double scale, double factor);
+    void headingsFromText();
 
     QString location_;
     QUrl base_;

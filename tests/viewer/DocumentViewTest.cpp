@@ -15,6 +15,8 @@
 #include <QTemporaryDir>
 
 #include <sys/stat.h>
+#include <QMap>
+#include <QTextBlock>
 #include <gtest/gtest.h>
 
 namespace {
@@ -79,6 +81,27 @@ TEST(DocumentView, LoadsPagesAndPicturesAndReportsCompletionAfterwards)
     view.navigate(dir.path() + "/missing.htm");
     ASSERT_TRUE(complete.wait(1000));
     EXPECT_TRUE(view.bodyText().contains("missing.htm"));
+}
+
+TEST(DocumentView, HeadingsAreSizedFromTheTextAroundThem)
+{
+    QTemporaryDir dir;
+    testlib::writeFile(dir.path() + "/page.htm",
+                       "<html><head><style>body { font-size: 11pt }</style></head><body><h2>Title</h2><p>text</p>"
+                       "<h4>Parameters</h4><h6>Returns</h6><h3 style=\"font-size: 20pt\">Its own size</h3></body></html>");
+    DocumentView view(ctl::pageView.name());
+    QSignalSpy complete(&view, &DocumentView::documentComplete);
+    view.navigate(dir.path() + "/page.htm");
+    ASSERT_TRUE(complete.wait(1000));
+    QMap<QString, double> size;
+    for (QTextBlock b = view.document()->begin(); b.isValid(); b = b.next())
+        if (b.begin() != b.end())
+            size[b.text()] = b.begin().fragment().charFormat().font().pointSizeF();
+    EXPECT_DOUBLE_EQ(size["text"], 11);
+    EXPECT_DOUBLE_EQ(size["Title"], 16.5);  // 1.5 times the text, as a browser's h2
+    EXPECT_DOUBLE_EQ(size["Parameters"], 11);
+    EXPECT_DOUBLE_EQ(size["Returns"], 11);  // never smaller than the text
+    EXPECT_DOUBLE_EQ(size["Its own size"], 20);
 }
 
 TEST(DocumentView, OnlyTheLastOfQuickLoadsCompletes)
