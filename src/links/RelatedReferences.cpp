@@ -6,7 +6,9 @@
 #include "common/Fonts.h"
 #include "common/RowList.h"
 #include "common/Twips.h"
+#include "data/DataFiles.h"
 #include "data/Database.h"
+#include "data/SharedConnection.h"
 #include "links/LinkStore.h"
 #include "links/RelatedLinks.h"
 #include "state/ControlBoard.h"
@@ -16,6 +18,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSet>
 
 #include <algorithm>
 #include <limits>
@@ -170,6 +173,22 @@ QString importedSetOf(const QString& path)
 
 }  // namespace
 
+QSet<QString> RelatedReferences::importedSets() const
+{
+    QSet<QString> branches;
+    try {
+        const QueryResult known = c_.linkconn.query(
+            Statement(QStringLiteral("select name from sqlite_master where name = 'orlune_imports'")).on(datafiles::content()));
+        if (!known.rows.empty())
+            for (const QVariantList& r :
+                 c_.linkconn.query(Statement(QStringLiteral("select branch from orlune_imports")).on(datafiles::content())).rows)
+                branches.insert(r.value(0).toString());
+    } catch (const DatabaseError& e) {
+        errorlog::report(QStringLiteral("参考导航"), e.message());
+    }
+    return branches;
+}
+
 void RelatedReferences::golinknear(const QString& gonearstr, const QString& goslstr)
 {
     ControlBoard& b = c_.board;
@@ -179,8 +198,14 @@ void RelatedReferences::golinknear(const QString& gonearstr, const QString& gosl
         // leads to neither's pages in the other), and no more than two lines of them:
         // a set's keyword links would otherwise cover half its pages.
         const QString set = importedSetOf(c_.state.docpath);
-        if (!set.isEmpty())
+        if (!set.isEmpty()) {
             rows.erase(std::remove_if(rows.begin(), rows.end(), [&](const LinkRow& r) { return !r.xxbh.startsWith(set); }), rows.end());
+        } else {
+            // The library's own pages: none of an imported set's.
+            const QSet<QString> imported = importedSets();
+            rows.erase(std::remove_if(rows.begin(), rows.end(), [&](const LinkRow& r) { return imported.contains(r.xxbh.left(8)); }),
+                       rows.end());
+        }
         const int mostLines = set.isEmpty() ? std::numeric_limits<int>::max() : 2;
         if (rows.empty()) {
             b.hide(title);
@@ -309,9 +334,13 @@ void RelatedReferences::followLink(int m)
     try {
         const std::vector<LinkRow> rows =
             linkstore::rowsNamed(c_.linkconn, LinkFamily::Technology, c_.state.navkeyword, display);
-        // Two sets may name pages alike: an imported page's link leads into its own set.
+        // Two sets may name pages alike: a page's link leads into its own set (the
+        // library's own pages being one).
         const QString set = importedSetOf(c_.state.docpath);
-        const auto own = std::find_if(rows.begin(), rows.end(), [&](const LinkRow& r) { return r.xxbh.startsWith(set); });
+        const QSet<QString> imported = set.isEmpty() ? importedSets() : QSet<QString>();
+        const auto own = std::find_if(rows.begin(), rows.end(), [&](const LinkRow& r) {
+            return set.isEmpty() ? !imported.contains(r.xxbh.left(8)) : r.xxbh.startsWith(set);
+        });
         if (own != rows.end())
             c_.open(own->xxbh);
     } catch (const DatabaseError& e) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <QTimer>
 #include <functional>
@@ -62,6 +63,8 @@ private:
     QLabel* element(int m);  // created on demand
     int restingTop() const;
     void hookLink(QLabel* label, int m);
+    // The branches of the imported sets (kept apart from the library's own pages).
+    QSet<QString> importedSets() const;
 
     Controls c_;
     QTimer pending_;

@@ -594,7 +594,7 @@ TEST_F(ImportTest, AnImportedPagesStripOffersTwoLinesOfItsOwnSet)
         testlib::writeFile(site + "/index.html", contents + "<li><a href=\"genindex.html\">Index</a></li></ul></body></html>");
         testlib::writeFile(site + "/target.html", "<html><head><title>Target</title></head><body><p>the target</p></body></html>");
         testlib::writeFile(site + "/genindex.html", "<html><head><title>Index</title></head><body>"
-                                                    "<a href=\"target.html\">target_fn</a></body></html>");
+                                                    "<a href=\"target.html\">target_fn</a> <a href=\"target.html\">select</a></body></html>");
     };
     writeSite(dir.path() + "/a", "Set A");
     writeSite(dir.path() + "/b", "Set B");
@@ -627,6 +627,15 @@ TEST_F(ImportTest, AnImportedPagesStripOffersTwoLinesOfItsOwnSet)
         break;  // one is enough; the strip is built anew for the page
     }
     (void)b;
+    // A page of the library's own shares its keyword ("select") with pages of both sets:
+    // its strip offers none of theirs.
+    ASSERT_TRUE(windowdriver::clickRecord(window->tree(), "1012102100010001"));
+    windowdriver::settle();
+    for (QLabel* l : strip->findChildren<QLabel*>()) {
+        if (l->isVisible()) {
+            EXPECT_FALSE(l->text().contains("Target")) << l->text().toStdString();
+        }
+    }
 }
 
 TEST_F(ImportTest, ALinkBetweenImportedPagesOpensTheLinkedRecord)
