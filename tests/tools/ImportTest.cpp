@@ -459,6 +459,28 @@ TEST_F(ImportTest, InstalledSetsAreFoundOnceAndPassedOverUntilTheyChange)
     EXPECT_FALSE(importer::unchanged(root, books + "/testbook"));
 }
 
+TEST_F(ImportTest, GeneratedSitesNavigationAndFootersAreLeftOut)
+{
+    const QString site = dir.path() + "/gen";
+    testlib::writeFile(site + "/index.html", "<html><head><title>Gen</title></head><body><ul><li><a href=\"a.html\">A</a></li></ul></body></html>");
+    testlib::writeFile(site + "/a.html",
+                       "<html><head><title>Page A</title></head><body>"
+                       "<table cellpadding=\"2\" width=\"100%\"><tr><td><img alt=\"Logo\" src=\"logo.png\"></td>"
+                       "<td><a href=\"index.html\">Home</a></td><td><a href=\"l.htm\">Libraries</a></td><td><a href=\"p\">People</a></td>"
+                       "<td><a href=\"f\">FAQ</a></td><td><a href=\"m\">More</a></td></tr></table>"
+                       "<div class=\"spirit-nav\"><a href=\"index.html\">Prev</a><a href=\"index.html\">Up</a></div>"
+                       "<h2>Section<a class=\"headerlink\" href=\"#s\">¶</a></h2><p>The real text.</p>"
+                       "<table><tr><td>Home</td><td>the home directory</td></tr><tr><td>Up</td><td>a level up</td></tr></table>"
+                       "<div class=\"printfooter\">Retrieved from \"<a href=\"http://example.com/x\">http://example.com/x</a>\"</div>"
+                       "<span class=\"mw-editsection\">[edit]</span></body></html>");
+    const ImportReport r = import(site);
+    const QString text = QString::fromUtf8(pageOf(codeOf(r.branch, "A")));
+    EXPECT_TRUE(text.contains("The real text."));
+    EXPECT_TRUE(text.contains("the home directory"));  // a table that only mentions such words stays
+    for (const char* junk : {"People", "FAQ", "Prev", "Retrieved from", "[edit]", "¶"})
+        EXPECT_FALSE(text.contains(QString::fromUtf8(junk))) << junk;
+}
+
 TEST_F(ImportTest, ABookInstalledApartFromItsPagesReadsThemWhereItSays)
 {
     const QString pages = dir.path() + "/pages", books = dir.path() + "/books";

@@ -10,6 +10,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
+
+#include <algorithm>
 #include <QSet>
 #include <QStringDecoder>
 #include <QUrl>
@@ -95,6 +97,19 @@ bool hasToken(const QString& value, const QSet<QString>& tokens)
 
 }  // namespace
 
+// A bar of a generated site's navigation ("Home Libraries People FAQ More"): nothing
+// but the words of such bars.
+bool onlyNavigation(const Node* n)
+{
+    static const QSet<QString> words = {"home", "libraries", "people", "faq", "more", "prev", "previous", "up", "next",
+                                        "index", "contents", "top", "search"};
+    const QString text = html::textContent(n).simplified();
+    if (text.isEmpty() || text.size() > 120)
+        return false;
+    const QStringList said = text.toLower().split(QLatin1Char(' '));
+    return said.size() >= 3 && std::all_of(said.begin(), said.end(), [](const QString& w) { return words.contains(w); });
+}
+
 bool isChrome(const Node* n)
 {
     static const QSet<QString> names = {"script", "style", "noscript", "iframe", "object", "embed", "form",
@@ -106,9 +121,13 @@ bool isChrome(const Node* n)
                                          "breadcrumb", "breadcrumbs", "headerlink", "editlink", "edit-link",
                                          "edit-this-page", "skip", "skiplink", "menu", "mainmenu", "submenu",
                                          "topbar", "searchbox", "searchmenu", "nosearch", "listing_lines",
-                                         "linenos", "line-numbers", "lineno", "copyright", "top-nav", "toc-nav"};
+                                         "linenos", "line-numbers", "lineno", "copyright", "top-nav", "toc-nav",
+                                         "spirit-nav", "printfooter", "catlinks", "editsection", "mw-editsection",
+                                         "permalink", "sitesub", "contentsub", "mw-jump"};
     static const QSet<QString> roles = {"navigation", "banner", "contentinfo", "search"};
     if (names.contains(html::name(n)))
+        return true;
+    if (html::is(n, "table") && onlyNavigation(n))
         return true;
     return hasToken(html::attribute(n, "class"), tokens) || hasToken(html::attribute(n, "id"), tokens)
            || roles.contains(html::attribute(n, "role").toLower());
