@@ -103,11 +103,19 @@ bool onlyNavigation(const Node* n)
 {
     static const QSet<QString> words = {"home", "libraries", "people", "faq", "more", "prev", "previous", "up", "next",
                                         "index", "contents", "top", "search"};
-    const QString text = html::textContent(n).simplified();
-    if (text.isEmpty() || text.size() > 120)
-        return false;
-    const QStringList said = text.toLower().split(QLatin1Char(' '));
-    return said.size() >= 3 && std::all_of(said.begin(), said.end(), [](const QString& w) { return words.contains(w); });
+    // Word by word, each text apart: cells need no blank between them.
+    static const QRegularExpression blanks(QStringLiteral("\\s+"));
+    int said = 0;
+    Node* top = const_cast<Node*>(n);
+    for (Node* c = html::next(top, top); c; c = html::next(c, top)) {
+        if (!html::isText(c))
+            continue;
+        for (const QString& w : html::text(c).toLower().split(blanks, Qt::SkipEmptyParts)) {
+            if (!words.contains(w) || ++said > 12)
+                return false;
+        }
+    }
+    return said >= 3;
 }
 
 bool isChrome(const Node* n)
