@@ -6,6 +6,8 @@
 
 #include "data/Database.h"
 
+#include <QRegularExpression>
+
 #include "common/FoldText.h"
 
 #include "common/VectorState.h"
@@ -243,7 +245,25 @@ std::shared_ptr<Database> Database::open(const QString& path, const QString& key
                                 QStringLiteral("数据文件无法读取（密钥不符或文件已损坏）：%1").arg(native(path)));
         throw DatabaseError(DatabaseError::Kind::Unreadable, path, QStringLiteral("数据文件无法读取：%1").arg(native(path)));
     }
+    db->refuseForeignSchema(QStringLiteral("main"), path);
     return db;
+}
+
+void Database::refuseForeignSchema(const QString& schema, const QString& path)
+{
+    // A data file from elsewhere may hold a view or a trigger that reads without end (a
+    // recursive query): the program's own files hold no view, and their triggers read
+    // nothing. Such a file is refused as a damaged one.
+    static const QRegularExpression reads(QStringLiteral("\\b(select|with)\\b"), QRegularExpression::CaseInsensitiveOption);
+    const QueryResult found = query(QStringLiteral("select type, name, sql from ") + schema +
+                                    QStringLiteral(".sqlite_master where type in ('view', 'trigger')"));
+    for (const QVariantList& r : found.rows) {
+        const bool view = r.value(0).toString() == QLatin1String("view");
+        if (view || reads.match(r.value(2).toString()).hasMatch())
+            throw DatabaseError(DatabaseError::Kind::Damaged, path,
+                                QStringLiteral("数据文件含有程序不会建立的%1（%2），不予读取：%3")
+                                    .arg(view ? QStringLiteral("视图") : QStringLiteral("触发器"), r.value(1).toString(), native(path)));
+    }
 }
 
 std::shared_ptr<Database> Database::create(const QString& path, const QString& key)
@@ -509,5 +529,11 @@ void Database::attach(const QString& alias, const QString& path, const QString& 
     if (!attached)
         throw DatabaseError(DatabaseError::Kind::NotADatabase, path,
                             QStringLiteral("数据文件无法读取（密钥不符或文件已损坏）：%1").arg(native(path)));
+    try {
+        refuseForeignSchema(alias, path);
+    } catch (const DatabaseError&) {
+        query(QStringLiteral("detach database ") + alias);
+        throw;
+    }
     attached_.insert(alias, path);
 }

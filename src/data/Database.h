@@ -114,6 +114,10 @@ public:
     };
 
     qint64 lastInsertRowId() const;
+
+    // Throws DatabaseError(Damaged) naming `path` when the file attached as `schema`
+    // holds a view or a trigger that reads: no file of the program's does.
+    void refuseForeignSchema(const QString& schema, const QString& path);
     // How much of the file's decrypted pages stay in memory between statements.
     void setCacheSize(int kibibytes);
     // Gives the decrypted pages kept in memory back; they are read again as needed.

@@ -1,4 +1,5 @@
 #include "data/Database.h"
+#include "data/PageTextIndex.h"
 #include "data/Recordset.h"
 #include "data/SharedConnection.h"
 #include "support/TestLibraries.h"
@@ -203,6 +204,43 @@ TEST_F(OpenErrorTest, MissingWrongKeyAndCorruptFilesRaiseTypedErrorsNamingTheFil
         EXPECT_TRUE(e.kind() == DatabaseError::Kind::Damaged || e.kind() == DatabaseError::Kind::NotADatabase);
         EXPECT_TRUE(e.message().contains(path)) << e.message().toStdString();
     }
+}
+
+TEST_F(OpenErrorTest, AFileWithAViewOrATriggerThatReadsIsRefusedNamingIt)
+{
+    // A file from elsewhere whose table is a view that never ends, or whose trigger reads
+    // without end, would hang the window at its first read: it is refused at once.
+    const QString path = lib.root() + datafiles::content().path;
+    const std::vector<std::vector<const char*>> hostile = {
+        {"create view jszx as with recursive c(x) as (select 1 union all select x + 1 from c) select x as xxbh from c"},
+        {"create table h (name text)", "create trigger h_endless after insert on h begin select count(*) from "
+                                       "(with recursive c(x) as (select 1 union all select x + 1 from c) select x from c); end"}};
+    for (const auto& statements : hostile) {
+        const char* schema = statements.back();
+        {
+            auto db = lib.create(datafiles::content());
+            for (const char* statement : statements)
+                db->execute(statement);
+        }
+        try {
+            Database::open(path, lib.keys().main);
+            ADD_FAILURE() << "opened: " << schema;
+        } catch (const DatabaseError& e) {
+            EXPECT_EQ(e.kind(), DatabaseError::Kind::Damaged);
+            EXPECT_TRUE(e.message().contains(path)) << e.message().toStdString();
+        }
+        // Attached to another file, the same.
+        auto other = lib.create(datafiles::favorites());
+        EXPECT_THROW(other->attach("c", path, lib.keys().main), DatabaseError);
+        EXPECT_FALSE(other->isAttached("c"));
+    }
+    // The program's own triggers (those of the page-text index) read nothing.
+    {
+        auto db = lib.create(datafiles::content());
+        db->execute("create table jszx (xxbh text, name text, fname text, mark text)");
+        pagetextindex::create(*db, "jszx");
+    }
+    EXPECT_NO_THROW(Database::open(path, lib.keys().main));
 }
 
 TEST_F(OpenErrorTest, FailedReopenLeavesTheConnectionClosed)
