@@ -44,6 +44,8 @@
 #include <QLineEdit>
 
 #include <cstdio>
+#include <cstring>
+#include <random>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -276,6 +278,167 @@ void readLibrary(const QString& root)
 }
 
 }  // namespace
+
+// Edits of the rows and the schema, as a file from elsewhere may differ from the
+// program's own: values of another type, empty, long or shared by two rows, codes of
+// other lengths, rows and indexes gone. Byte flips alone mostly make the file
+// unreadable at its first page.
+namespace edits {
+
+using Random = std::minstd_rand;
+
+QString quoted(const QString& name)
+{
+    return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
+}
+
+QStringList names(sqlite3* db, const QByteArray& sql)
+{
+    QStringList out;
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr) == SQLITE_OK)
+        while (sqlite3_step(st) == SQLITE_ROW)
+            out << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+    sqlite3_finalize(st);
+    return out;
+}
+
+qint64 number(sqlite3* db, const QString& sql)
+{
+    sqlite3_stmt* st = nullptr;
+    qint64 n = -1;
+    if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+        n = sqlite3_column_int64(st, 0);
+    sqlite3_finalize(st);
+    return n;
+}
+
+// Runs a statement, with one value of a kind the random source picks when `bind`.
+bool run(sqlite3* db, const QString& sql, Random& random, bool bind)
+{
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &st, nullptr) != SQLITE_OK)
+        return false;
+    if (bind) {
+        static const char* const texts[] = {"", " ", "1012", "10121010", "101210100001", "1012101000010001",
+                                            "10121010000100010002", "2051011100010001", "  10121010  ",
+                                            "1012101", "a%_'\"[@content].x", "\xef\xbc\xa1\xef\xbc\xa2\xc3\x9f",
+                                            "select", "x'00'", "9999999999999999999999"};
+        switch (random() % 7) {
+        case 0: sqlite3_bind_null(st, 1); break;
+        case 1: sqlite3_bind_int64(st, 1, (random() % 2 ? 1 : -1) * (qint64(random()) << (random() % 32))); break;
+        case 2: sqlite3_bind_double(st, 1, double(random()) / 7.0); break;
+        case 3: {
+            const QByteArray blob(int(random() % 64), char(random()));
+            sqlite3_bind_blob(st, 1, blob.constData(), int(blob.size()), SQLITE_TRANSIENT);
+            break;
+        }
+        case 4: {
+            const QByteArray text(int(random() % 6000), "a \xe4\xb8\xad"[random() % 5]);
+            sqlite3_bind_text(st, 1, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+            break;
+        }
+        default: {
+            const char* t = texts[random() % (sizeof texts / sizeof *texts)];
+            sqlite3_bind_text(st, 1, t, -1, SQLITE_STATIC);
+            break;
+        }
+        }
+    }
+    const int rc = sqlite3_step(st);
+    sqlite3_finalize(st);
+    return rc == SQLITE_DONE || rc == SQLITE_ROW;
+}
+
+// One edit of the database image; its new size, or 0 when none could be made.
+size_t apply(uint8_t* data, size_t size, size_t maxSize, Random& random)
+{
+    if (size == 0)
+        return 0;
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+        sqlite3_close(db);
+        return 0;
+    }
+    auto* image = static_cast<unsigned char*>(sqlite3_malloc64(size));
+    memcpy(image, data, size);
+    size_t out = 0;
+    if (sqlite3_deserialize(db, "main", image, sqlite3_int64(size), sqlite3_int64(size),
+                            SQLITE_DESERIALIZE_FREEONCLOSE | SQLITE_DESERIALIZE_RESIZEABLE) == SQLITE_OK) {
+        const QStringList tables =
+            names(db, "select name from sqlite_master where type = 'table' and name not like 'sqlite%' "
+                      "and sql not like 'create virtual%'");
+        const char* schema = "from sqlite_master where type in ('index', 'trigger', 'table') and name not like 'sqlite%' "
+                             "order by rowid";
+        const QStringList others = names(db, QByteArray("select name ") + schema);
+        const QStringList kinds = names(db, QByteArray("select type ") + schema);
+        bool done = false;
+        if (!tables.isEmpty()) {
+            const QString table = tables.at(qsizetype(random() % tables.size()));
+            const QString t = quoted(table);
+            const QStringList columns = names(db, ("select name from pragma_table_info('" +
+                                                   QString(table).replace(QLatin1Char('\''), QStringLiteral("''")) + "')")
+                                                      .toUtf8());
+            const qint64 rows = number(db, QStringLiteral("select count(*) from ") + t);
+            const QString row = QStringLiteral("(select rowid from %1 limit 1 offset %2)").arg(t).arg(rows > 0 ? random() % rows : 0);
+            const QString column = columns.isEmpty() ? QString() : quoted(columns.at(qsizetype(random() % columns.size())));
+            switch (random() % 8) {
+            case 0:
+            case 1:
+            case 2:
+                done = !column.isEmpty() && run(db, QStringLiteral("update %1 set %2 = ? where rowid = %3").arg(t, column, row), random, true);
+                break;
+            case 3:  // a value of one row in another: codes and titles twice
+                done = !column.isEmpty() &&
+                       run(db, QStringLiteral("update %1 set %2 = (select %2 from %1 where rowid = %3) where rowid = %4")
+                                   .arg(t, column, row, QStringLiteral("(select rowid from %1 limit 1 offset %2)").arg(t).arg(rows > 0 ? random() % rows : 0)),
+                           random, false);
+                break;
+            case 4:
+                done = run(db, QStringLiteral("insert into %1 select * from %1 where rowid = %2").arg(t, row), random, false);
+                break;
+            case 5:
+                done = run(db, QStringLiteral("delete from %1 where rowid = %2").arg(t, row), random, false);
+                break;
+            case 6:
+                done = !column.isEmpty() &&
+                       run(db, QStringLiteral("alter table %1 drop column %2").arg(t, column), random, false);
+                break;
+            default:  // an index, trigger or table gone
+                if (!others.isEmpty()) {
+                    const qsizetype i = qsizetype(random() % others.size());
+                    done = run(db, QStringLiteral("drop %1 %2").arg(kinds.at(i), quoted(others.at(i))), random, false);
+                }
+                break;
+            }
+        }
+        if (done) {
+            sqlite3_int64 n = 0;
+            unsigned char* bytes = sqlite3_serialize(db, "main", &n, 0);
+            if (bytes && n > 0 && size_t(n) <= maxSize) {
+                memcpy(data, bytes, size_t(n));
+                out = size_t(n);
+            }
+            sqlite3_free(bytes);
+        }
+    }
+    sqlite3_close(db);
+    return out;
+}
+
+}  // namespace edits
+
+extern "C" size_t LLVMFuzzerMutate(uint8_t* data, size_t size, size_t maxSize);
+
+extern "C" size_t LLVMFuzzerCustomMutator(uint8_t* data, size_t size, size_t maxSize, unsigned int seed)
+{
+    edits::Random random(seed);
+    if (random() % 2 == 0) {
+        if (const size_t edited = edits::apply(data, size, maxSize, random))
+            return edited;
+    }
+    return LLVMFuzzerMutate(data, size, maxSize);
+}
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
