@@ -14,6 +14,9 @@
 #include <sqlcipher/sqlite3.h>
 
 #include "common/Dialogs.h"
+#include "companion/AuxiliaryBar.h"
+#include "companion/CompanionItems.h"
+#include "companion/Thumbnails.h"
 #include "common/ProgramLauncher.h"
 #include "common/RowList.h"
 #include "data/DataFiles.h"
@@ -30,6 +33,7 @@
 #include "shell/MainWindow.h"
 #include "shell/ReportWiring.h"
 #include "shell/TabActions.h"
+#include "shell/WidgetControlBoard.h"
 #include "startup/Application.h"
 #include "startup/ProgramStart.h"
 #include "state/Controls.h"
@@ -227,6 +231,40 @@ void readLibrary(const QString& root)
         });
     }
 
+    // The search view's type-ahead over six centers (the whole list read aside), and the
+    // narrowing of a result: within it, and all of it again.
+    handler("search view", [&] {
+        w->tabs().selectGroup(QStringLiteral("2"));
+        w->tabs().label1Click(2);
+        auto* box = child<QComboBox>(w, ctl::searchBox);
+        for (const QString& text : {found.left(1), found, QStringLiteral("in")}) {
+            box->setEditText(text);
+            titlesearch::finishTypeAhead(w->search().context());
+        }
+        w->tabs().selectGroup(QStringLiteral("0"));
+        box->setEditText(found);
+        click(w, ctl::searchCommand);
+        click(w, ctl::advancedCommand);
+        click(w, ctl::searchWithinCommand);
+        click(w, ctl::allDataCommand);
+        click(w, ctl::advancedMenuClose);
+    });
+
+    // Pictures of the interface center's records as thumbnails.
+    handler("thumbnails", [&] {
+        w->tabs().label1Click(6);
+        for (int n = 1; n <= tree->count() && n <= 4; ++n) {
+            tree->select(n);
+            w->thumbnails().start();
+        }
+    });
+
+    // The companion items of the auxiliary bar (programs are not started).
+    handler("companion", [&] {
+        for (int i = 0; i < AuxiliaryBar::entries; ++i)
+            w->companionItems().callexecode(AuxiliaryBar::itemCode(i), AuxiliaryBar::itemKey(i));
+    });
+
     // The query center: the report (titles and page texts of the search databases,
     // through their page-text indexes), then its walk, and the batch search.
     handler("report", [&] {
@@ -239,6 +277,13 @@ void readLibrary(const QString& root)
             report.step();
         report.command(QStringLiteral("in"));  // shorter than a trigram: every row tested
         w->reportWiring().cancelRun();
+    });
+    handler("several keywords", [&] {
+        w->tabs().label1Click(1);
+        w->board().setCaption(ctl::multiKeyword1, found);
+        w->board().setCaption(ctl::multiKeyword2, QStringLiteral("in"));
+        click(w, ctl::multiKeywordSearch);
+        click(w, ctl::multiKeywordResults);
     });
     handler("batch", [&] {
         w->tabs().label1Click(1);
