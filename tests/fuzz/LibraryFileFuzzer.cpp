@@ -14,11 +14,11 @@
 #include <sqlcipher/sqlite3.h>
 
 #include "common/Dialogs.h"
+#include "common/ProgramLauncher.h"
+#include "common/RowList.h"
 #include "companion/AuxiliaryBar.h"
 #include "companion/CompanionItems.h"
 #include "companion/Thumbnails.h"
-#include "common/ProgramLauncher.h"
-#include "common/RowList.h"
 #include "data/DataFiles.h"
 #include "data/Database.h"
 #include "data/KeyDerivation.h"
@@ -48,11 +48,11 @@
 #include <QLineEdit>
 
 #include <cstdio>
-#include <cstring>
-#include <random>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <memory>
+#include <random>
 #include <sys/stat.h>
 #include <unistd.h>
 
