@@ -31,6 +31,10 @@ DocumentView::DocumentView(const QString& name, QWidget* parent) : QTextBrowser(
     setOpenLinks(false);
     setOpenExternalLinks(false);
     setFrameShape(QFrame::NoFrame);
+    // Lines break between words only, as in a browser: the toolkit's default also breaks
+    // inside them, and a wide table's narrow columns then read letter by letter. A table
+    // too wide for the view makes the page scroll sideways instead.
+    setWordWrapMode(QTextOption::WordWrap);
     connect(this, &QTextBrowser::anchorClicked, this, &DocumentView::followLink);
     asidePoll_.setInterval(15);
     connect(&asidePoll_, &QTimer::timeout, this, &DocumentView::pollAside);

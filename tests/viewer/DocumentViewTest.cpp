@@ -17,6 +17,8 @@
 #include <sys/stat.h>
 #include <QMap>
 #include <QTextBlock>
+#include <QScrollBar>
+#include <QTextLayout>
 #include <gtest/gtest.h>
 
 namespace {
@@ -102,6 +104,30 @@ TEST(DocumentView, HeadingsAreSizedFromTheTextAroundThem)
     EXPECT_DOUBLE_EQ(size["Parameters"], 11);
     EXPECT_DOUBLE_EQ(size["Returns"], 11);  // never smaller than the text
     EXPECT_DOUBLE_EQ(size["Its own size"], 20);
+}
+
+TEST(DocumentView, AWideTableKeepsItsWordsWholeAndThePageScrollsSideways)
+{
+    QTemporaryDir dir;
+    QByteArray row = "<tr>";
+    for (int c = 0; c < 16; ++c)
+        row += "<td>Comparison " + QByteArray::number(c) + "</td>";
+    testlib::writeFile(dir.path() + "/page.htm", "<html><body><table border=1>" + row + "</tr>" + row + "</tr></table></body></html>");
+    DocumentView view(ctl::pageView.name());
+    view.resize(400, 300);
+    view.show();
+    QSignalSpy complete(&view, &DocumentView::documentComplete);
+    view.navigate(dir.path() + "/page.htm");
+    ASSERT_TRUE(complete.wait(1000));
+    QCoreApplication::processEvents();
+    for (QTextBlock b = view.document()->begin(); b.isValid(); b = b.next()) {
+        const QTextLayout* layout = b.layout();
+        for (int i = 1; i < layout->lineCount(); ++i) {
+            const int start = layout->lineAt(i).textStart();
+            EXPECT_TRUE(b.text().at(start - 1).isSpace()) << "a word broken: " << b.text().toStdString();
+        }
+    }
+    EXPECT_GT(view.horizontalScrollBar()->maximum(), 0);
 }
 
 TEST(DocumentView, OnlyTheLastOfQuickLoadsCompletes)
