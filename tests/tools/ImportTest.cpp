@@ -470,6 +470,8 @@ TEST_F(ImportTest, GeneratedSitesNavigationAndFootersAreLeftOut)
                        "<td><a href=\"f\">FAQ</a></td><td><a href=\"m\">More</a></td></tr></table>"
                        "<div class=\"spirit-nav\"><a href=\"index.html\">Prev</a><a href=\"index.html\">Up</a></div>"
                        "<h2>Section<a class=\"headerlink\" href=\"#s\">¶</a></h2><p>The real text.</p>"
+                       "<dl><dt class=\"sig sig-object py\" id=\"str.format\"><span class=\"sig-prename descclassname\">str.</span>"
+                       "<span class=\"sig-name descname\">format</span>(*args)</dt><dd><p>Formats.</p></dd></dl>"
                        "<table><tr><td>Home</td><td>the home directory</td></tr><tr><td>Up</td><td>a level up</td></tr></table>"
                        "<div class=\"printfooter\">Retrieved from \"<a href=\"http://example.com/x\">http://example.com/x</a>\"</div>"
                        "<span class=\"mw-editsection\">[edit]</span></body></html>");
@@ -477,6 +479,7 @@ TEST_F(ImportTest, GeneratedSitesNavigationAndFootersAreLeftOut)
     const QString text = QString::fromUtf8(pageOf(codeOf(r.branch, "A")));
     EXPECT_TRUE(text.contains("The real text."));
     EXPECT_TRUE(text.contains("the home directory"));  // a table that only mentions such words stays
+    EXPECT_TRUE(text.contains(QRegularExpression("<dt>(<a name=\"str.format\"></a>)?<code>.*str\\..*format.*\\(\\*args\\)</code></dt>"))) << text.toStdString();  // a declaration reads as code
     for (const char* junk : {"People", "FAQ", "Prev", "Retrieved from", "[edit]", "¶"})
         EXPECT_FALSE(text.contains(QString::fromUtf8(junk))) << junk;
 }

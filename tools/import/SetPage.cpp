@@ -435,6 +435,16 @@ private:
         } else {
             anchor(n);  // span, font, abbr and the like: their text
         }
+        // Declarations the sets mark by class (a Sphinx signature, a DocBook synopsis, a
+        // wiki's declaration table) read as code, as their own style sheets show them.
+        static const QSet<QString> declarations = {
+            "sig", "sig-object", "sig-name", "sig-prename", "descname", "descclassname", "t-dcl", "t-dcl-begin",
+            "funcsynopsis", "funcprototype", "funcdef", "paramdef", "synopsis", "classsynopsis", "fieldsynopsis",
+            "methodsynopsis", "constructorsynopsis", "destructorsynopsis", "declaration"};
+        if (name != QLatin1String("code") && hasToken(html::attribute(n, "class"), declarations)) {
+            out.body += QStringLiteral("<code>");
+            l.close = QStringLiteral("</code>") + l.close;
+        }
         return true;
     }
 
