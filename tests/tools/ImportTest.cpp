@@ -484,6 +484,24 @@ TEST_F(ImportTest, GeneratedSitesNavigationAndFootersAreLeftOut)
         EXPECT_FALSE(text.contains(QString::fromUtf8(junk))) << junk;
 }
 
+TEST_F(ImportTest, ATexinfoManualIsNamedAsItsPagesSayIt)
+{
+    const QString site = dir.path() + "/texinfo";
+    const QByteArray suffix = " (mylib: the portable thing)";
+    QByteArray contents = "<html><head><title>Top" + suffix + "</title></head><body><ul>";
+    for (const char* page : {"Intro", "Types", "Calls"}) {
+        contents += QByteArray("<li><a href=\"") + page + ".html\"><img src=\"n.png\"></a></li>";  // titled by the page
+        testlib::writeFile(site + "/" + page + ".html", QByteArray("<html><head><title>") + page + suffix + "</title></head><body><p>x</p></body></html>");
+    }
+    testlib::writeFile(site + "/index.html", contents + "</ul></body></html>");
+    const ImportReport r = import(site);
+    EXPECT_EQ(r.title, "mylib");
+    QStringList titles;
+    for (const QVariantList& row : branch(r.branch))
+        titles << row.at(1).toString();
+    EXPECT_EQ(titles, (QStringList{"mylib", "Intro", "Types", "Calls"}));
+}
+
 TEST_F(ImportTest, ABookInstalledApartFromItsPagesReadsThemWhereItSays)
 {
     const QString pages = dir.path() + "/pages", books = dir.path() + "/books";

@@ -13,6 +13,7 @@
 #include <QDirIterator>
 #include <QFileInfo>
 #include <QMap>
+#include <QRegularExpression>
 #include <QSet>
 #include <QXmlStreamReader>
 
@@ -437,8 +438,20 @@ void SetReader::finishTitles()
         if (!e.title.isEmpty())
             continue;
         QString t = pageTitles_.value(e.page);
-        if (!siteSuffix.isEmpty() && t.endsWith(siteSuffix) && t.size() > siteSuffix.size())
+        // A Texinfo manual's first page is "Top (manual: what it is)": the set is the manual.
+        static const QRegularExpression texinfoTop(QStringLiteral("^Top \\(([^:()]+)(:[^()]*)?\\)$"));
+        if (const auto m = texinfoTop.match(t); m.hasMatch() && &e == &set_.entries.front()) {
+            e.title = m.captured(1).trimmed();
+            continue;
+        }
+        if (!siteSuffix.isEmpty() && t.endsWith(siteSuffix) && t.size() > siteSuffix.size()) {
             t.chop(siteSuffix.size());
+            // "Node (Manual: what it is)", as Texinfo titles its pages: the bracket the
+            // suffix opened goes with it.
+            const qsizetype open = t.lastIndexOf(QLatin1Char('('));
+            if (open > 0 && t.indexOf(QLatin1Char(')'), open) < 0)
+                t.truncate(open);
+        }
         e.title = t.trimmed();
         if (e.title.isEmpty())
             e.title = e.page.isEmpty() ? QStringLiteral("(untitled)") : QFileInfo(e.page).completeBaseName();
