@@ -502,6 +502,25 @@ TEST_F(ImportTest, ATexinfoManualIsNamedAsItsPagesSayIt)
     EXPECT_EQ(titles, (QStringList{"mylib", "Intro", "Types", "Calls"}));
 }
 
+TEST_F(ImportTest, SiblingsOfOneTitleAreToldApartByTheirPages)
+{
+    const QString site = dir.path() + "/alike";
+    QByteArray contents = "<html><head><title>Alike</title></head><body><ul>";
+    for (const char* page : {"genindex-A.html", "genindex-B.html", "lib/make_expr/impl.html", "lib/pass_through/impl.html", "other.html"}) {
+        const bool index = QByteArray(page).startsWith("genindex");
+        const QByteArray title = index ? "Index" : QByteArray(page) == "other.html" ? "Other" : "Struct template impl";
+        contents += QByteArray("<li><a href=\"") + page + "\">" + title + "</a></li>";
+        testlib::writeFile(site + "/" + page, "<html><head><title>" + title + "</title></head><body><p>x</p></body></html>");
+    }
+    testlib::writeFile(site + "/index.html", contents + "</ul></body></html>");
+    const ImportReport r = import(site);
+    QStringList titles;
+    for (const QVariantList& row : branch(r.branch))
+        titles << row.at(1).toString();
+    EXPECT_EQ(titles, (QStringList{"Alike", "Index — genindex-A", "Index — genindex-B", "Struct template impl — make_expr/impl",
+                                   "Struct template impl — pass_through/impl", "Other"}));
+}
+
 TEST_F(ImportTest, ABookInstalledApartFromItsPagesReadsThemWhereItSays)
 {
     const QString pages = dir.path() + "/pages", books = dir.path() + "/books";

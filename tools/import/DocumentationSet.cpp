@@ -66,6 +66,7 @@ private:
     void crawl();
     void prune();
     void finishTitles();
+    void tellSiblingsApart();
     void structureOfFolder();
 
     DocumentationSet& set_;
@@ -455,6 +456,49 @@ void SetReader::finishTitles()
         e.title = t.trimmed();
         if (e.title.isEmpty())
             e.title = e.page.isEmpty() ? QStringLiteral("(untitled)") : QFileInfo(e.page).completeBaseName();
+    }
+    tellSiblingsApart();
+}
+
+// Siblings of one title ("Index" 29 times, a library's "Struct template impl" 76 times)
+// are told apart by as much of their page's path as makes each one's unique
+// ("Index — genindex-A", "Struct template impl — make_expr/impl").
+void SetReader::tellSiblingsApart()
+{
+    for (SetEntry& parent : set_.entries) {
+        QHash<QString, std::vector<int>> byTitle;
+        for (int child : parent.children)
+            byTitle[set_.entries[size_t(child)].title].push_back(child);
+        for (auto it = byTitle.begin(); it != byTitle.end(); ++it) {
+            const std::vector<int>& alike = it.value();
+            if (alike.size() < 2)
+                continue;
+            auto tail = [&](int entry, int parts) {
+                const SetEntry& e = set_.entries[size_t(entry)];
+                QStringList path = QString(e.page).remove(QRegularExpression(QStringLiteral("\\.x?html?$"))).split(QLatin1Char('/'));
+                QString t = path.mid(std::max<qsizetype>(0, path.size() - parts)).join(QLatin1Char('/'));
+                if (!e.fragment.isEmpty())
+                    t += QLatin1Char('#') + e.fragment;
+                return t;
+            };
+            for (int parts = 1; parts <= 4; ++parts) {
+                QSet<QString> tails;
+                bool unique = true;
+                for (int entry : alike) {
+                    const QString t = tail(entry, parts);
+                    if (set_.entries[size_t(entry)].page.isEmpty() || tails.contains(t)) {
+                        unique = false;
+                        break;
+                    }
+                    tails.insert(t);
+                }
+                if (unique) {
+                    for (int entry : alike)
+                        set_.entries[size_t(entry)].title += QStringLiteral(" — ") + tail(entry, parts);
+                    break;
+                }
+            }
+        }
     }
 }
 
