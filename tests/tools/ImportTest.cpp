@@ -474,12 +474,21 @@ TEST_F(ImportTest, GeneratedSitesNavigationAndFootersAreLeftOut)
                        "<span class=\"sig-name descname\">format</span>(*args)</dt><dd><p>Formats.</p></dd></dl>"
                        "<table><tr><td>Home</td><td>the home directory</td></tr><tr><td>Up</td><td>a level up</td></tr></table>"
                        "<div class=\"printfooter\">Retrieved from \"<a href=\"http://example.com/x\">http://example.com/x</a>\"</div>"
-                       "<span class=\"mw-editsection\">[edit]</span></body></html>");
+                       "<span class=\"mw-editsection\">[edit]</span>"
+                       "<object data=\"fig.svg\" type=\"image/svg+xml\">fallback</object><embed src=\"d2.svg\">"
+                       "<object data=\"plugin.swf\"><p>the plugin fallback text</p></object></body></html>");
+    for (const char* svg : {"/fig.svg", "/d2.svg"})
+        testlib::writeFile(site + svg, "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"20\" height=\"20\"><rect width=\"20\" height=\"20\"/></svg>");
     const ImportReport r = import(site);
     const QString text = QString::fromUtf8(pageOf(codeOf(r.branch, "A")));
     EXPECT_TRUE(text.contains("The real text."));
     EXPECT_TRUE(text.contains("the home directory"));  // a table that only mentions such words stays
     EXPECT_TRUE(text.contains(QRegularExpression("<dt>(<a name=\"str.format\"></a>)?<code>.*str\\..*format.*\\(\\*args\\)</code></dt>"))) << text.toStdString();  // a declaration reads as code
+    // Figures embedded as picture files show as those pictures; another object's fallback is read.
+    EXPECT_TRUE(text.contains("<img src=\"a/fig.svg\"")) << text.toStdString();
+    EXPECT_TRUE(text.contains("<img src=\"a/d2.svg\""));
+    EXPECT_TRUE(text.contains("the plugin fallback text"));
+    EXPECT_FALSE(text.contains(">fallback"));
     for (const char* junk : {"People", "FAQ", "Prev", "Retrieved from", "[edit]", "¶"})
         EXPECT_FALSE(text.contains(QString::fromUtf8(junk))) << junk;
 }

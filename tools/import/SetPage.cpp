@@ -330,9 +330,11 @@ private:
         l.close = QStringLiteral("</a>");
     }
 
-    void picture(Node* n)
+    // A picture: an <img>, or an <object>/<embed> figure (a diagram in SVG, as manuals
+    // embed them), whose file is named by `source`.
+    void picture(Node* n, const char* source = "src")
     {
-        const Target t = resolve(pagePath_, html::attribute(n, "src"));
+        const Target t = resolve(pagePath_, html::attribute(n, source));
         const QString alt = folded(html::attribute(n, "alt"));
         if (t.kind != Target::Kind::File) {
             if (!alt.isEmpty())
@@ -370,6 +372,19 @@ private:
         if (html::isText(n)) {
             text(html::text(n));
             return false;
+        }
+        if (html::is(n, "object") || html::is(n, "embed")) {
+            // A figure embedded as a picture file shows as that picture; anything else
+            // (a plug-in, a page) is left out, an object's fallback content read instead.
+            const char* source = html::is(n, "object") ? "data" : "src";
+            static const QRegularExpression pictureFile(QStringLiteral("\\.(svg|png|gif|jpe?g|webp)$"), QRegularExpression::CaseInsensitiveOption);
+            const bool embed = html::is(n, "embed");
+            if (pictureFile.match(QUrl(html::attribute(n, source)).path()).hasMatch()) {
+                picture(n, source);
+                // The parser does not know <embed> as empty: what follows it lands inside.
+                return embed;
+            }
+            return true;
         }
         if (!html::isElement(n) || isChrome(n))
             return false;
