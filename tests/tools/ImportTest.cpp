@@ -476,7 +476,9 @@ TEST_F(ImportTest, GeneratedSitesNavigationAndFootersAreLeftOut)
                        "<div class=\"printfooter\">Retrieved from \"<a href=\"http://example.com/x\">http://example.com/x</a>\"</div>"
                        "<span class=\"mw-editsection\">[edit]</span>"
                        "<object data=\"fig.svg\" type=\"image/svg+xml\">fallback</object><embed src=\"d2.svg\">"
-                       "<object data=\"plugin.swf\"><p>the plugin fallback text</p></object></body></html>");
+                       "<object data=\"plugin.swf\"><p>the plugin fallback text</p></object>"
+                       "<svg viewBox=\"0 0 40 20\" width=\"40\" height=\"20\" onload=\"alert(1)\"><linearGradient id=\"g\"/>"
+                       "<rect width=\"40\" height=\"20\" fill=\"blue\"/><text x=\"2\" y=\"15\">SELECT</text></svg></body></html>");
     for (const char* svg : {"/fig.svg", "/d2.svg"})
         testlib::writeFile(site + svg, "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"20\" height=\"20\"><rect width=\"20\" height=\"20\"/></svg>");
     const ImportReport r = import(site);
@@ -488,6 +490,15 @@ TEST_F(ImportTest, GeneratedSitesNavigationAndFootersAreLeftOut)
     EXPECT_TRUE(text.contains("<img src=\"a/fig.svg\"")) << text.toStdString();
     EXPECT_TRUE(text.contains("<img src=\"a/d2.svg\""));
     EXPECT_TRUE(text.contains("the plugin fallback text"));
+    // An inline drawing is a picture file of its own, in SVG's own spelling, without script.
+    EXPECT_TRUE(text.contains("<img src=\"a/inline/a.html-1.svg\" width=\"40\" height=\"20\">")) << text.toStdString();
+    const QString drawing = root + "/orlune/" + branch(r.branch).at(1).at(2).toString() + "/a/inline/a.html-1.svg";
+    QFile svg(drawing);
+    ASSERT_TRUE(svg.open(QIODevice::ReadOnly)) << drawing.toStdString();
+    const QByteArray markup = svg.readAll();
+    EXPECT_TRUE(markup.contains("viewBox=\"0 0 40 20\"") && markup.contains("<linearGradient")) << markup.toStdString();
+    EXPECT_FALSE(markup.contains("alert"));
+    EXPECT_EQ(QImage(drawing).size(), QSize(40, 20));
     EXPECT_FALSE(text.contains(">fallback"));
     for (const char* junk : {"People", "FAQ", "Prev", "Retrieved from", "[edit]", "¶"})
         EXPECT_FALSE(text.contains(QString::fromUtf8(junk))) << junk;

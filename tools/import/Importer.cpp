@@ -78,6 +78,7 @@ struct ReadyPage {
     QByteArray bytes;     // the whole page, UTF-8; empty when the page could not be read
     QString text;         // for the search
     QStringList assets;
+    std::vector<std::pair<QString, QByteArray>> drawings;  // files its markup makes
     QStringList linked;   // pages of the set it links
     QString problem;
 };
@@ -207,6 +208,7 @@ private:
     void queueTitles();
     void finishTitleIndex();
     void copyAsset(const QString& path);
+    void writeAsset(const QString& path, const QByteArray& bytes);
     void progress(bool last = false);
 
     const ImportOptions& options_;
@@ -457,10 +459,15 @@ void Import::copyAsset(const QString& path)
         report_.skipped.push_back({path, from.problem(QStringLiteral("picture or style sheet"))});
         return;
     }
+    writeAsset(path, from.bytes);
+}
+
+void Import::writeAsset(const QString& path, const QByteArray& bytes)
+{
     const QString to = root_ + QStringLiteral("/orlune/") + folder_ + QStringLiteral("/a/") + path;
     QDir().mkpath(QFileInfo(to).absolutePath());
     QFile out(to);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(from.bytes) != from.bytes.size())
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(bytes) != bytes.size())
         throw LibraryError(QStringLiteral("cannot write %1").arg(native(to)));
     ++report_.files;
 }
@@ -544,6 +551,7 @@ void Import::writeRecords(const CodePlan& plan)
                     ready.bytes = pagewriter::wholePage(first.title, c.body, QStringLiteral("utf-8"), sheets).toUtf8();
                     ready.text = c.text;
                     ready.assets = c.assets;
+                    ready.drawings = c.drawings;
                     ready.linked = c.pages;
                 }
                 if (!handOff.put(std::move(ready)))
@@ -592,6 +600,8 @@ void Import::writeRecords(const CodePlan& plan)
         }
         for (const QString& asset : ready->assets)
             copyAsset(asset);
+        for (const auto& [name, bytes] : ready->drawings)
+            writeAsset(name, bytes);
         const QString from = codeOfPage_.value(ready->page);
         for (const QString& linked : ready->linked)
             if (linked != ready->page)

@@ -192,6 +192,49 @@ QString percentEncoded(const QString& path)
     return QString::fromLatin1(QUrl::toPercentEncoding(path, "/"));
 }
 
+// An inline SVG drawing as a file of its own. The HTML parser gives every name in lower
+// case; SVG's are case-sensitive, so those that are not are written as SVG spells them.
+void svgMarkup(const Node* n, QString& out, int depth)
+{
+    static const QHash<QString, QString> names = {
+        {"lineargradient", "linearGradient"}, {"radialgradient", "radialGradient"}, {"clippath", "clipPath"},
+        {"foreignobject", "foreignObject"},   {"textpath", "textPath"},             {"fegaussianblur", "feGaussianBlur"},
+        {"feoffset", "feOffset"},             {"femerge", "feMerge"},               {"femergenode", "feMergeNode"},
+        {"feblend", "feBlend"},               {"fecolormatrix", "feColorMatrix"},   {"viewbox", "viewBox"},
+        {"preserveaspectratio", "preserveAspectRatio"}, {"gradientunits", "gradientUnits"},
+        {"gradienttransform", "gradientTransform"},     {"patternunits", "patternUnits"},
+        {"patterncontentunits", "patternContentUnits"}, {"patterntransform", "patternTransform"},
+        {"clippathunits", "clipPathUnits"},             {"markerwidth", "markerWidth"},
+        {"markerheight", "markerHeight"},               {"markerunits", "markerUnits"},
+        {"refx", "refX"},                               {"refy", "refY"},
+        {"textlength", "textLength"},                   {"lengthadjust", "lengthAdjust"},
+        {"startoffset", "startOffset"},                 {"stddeviation", "stdDeviation"},
+        {"spreadmethod", "spreadMethod"}};
+    if (html::isText(n)) {
+        out += escape(html::text(n));
+        return;
+    }
+    if (!html::isElement(n) || depth > 64 || html::is(n, "script") || html::is(n, "foreignobject"))
+        return;
+    const QString name = names.value(html::name(n), html::name(n));
+    out += QLatin1Char('<') + name;
+    bool namespaced = false;
+    for (const xmlAttr* a = n->properties; a; a = a->next) {
+        const QString attribute = QString::fromUtf8(reinterpret_cast<const char*>(a->name));
+        if (attribute.startsWith(QLatin1String("on")))
+            continue;  // no script
+        namespaced = namespaced || attribute == QLatin1String("xmlns");
+        out += QLatin1Char(' ') + names.value(attribute, attribute) + QStringLiteral("=\"") +
+               escape(html::attribute(n, reinterpret_cast<const char*>(a->name))) + QLatin1Char('"');
+    }
+    if (depth == 0 && !namespaced)
+        out += QStringLiteral(" xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\"");
+    out += QLatin1Char('>');
+    for (const Node* c = n->children; c; c = c->next)
+        svgMarkup(c, out, depth + 1);
+    out += QStringLiteral("</") + name + QLatin1Char('>');
+}
+
 // Writes the reduced page while walking the parsed tree.
 class Reducer {
 public:
@@ -330,6 +373,25 @@ private:
         l.close = QStringLiteral("</a>");
     }
 
+    // An inline SVG drawing (a manual's syntax diagram): a file of its own beside the
+    // page's pictures, shown as a picture at the size it asks for.
+    void drawing(Node* n)
+    {
+        QString markup = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n");
+        svgMarkup(n, markup, 0);
+        const QString name = QStringLiteral("inline/") + QString(pagePath_).replace(QLatin1Char('/'), QLatin1Char('_')) +
+                             QStringLiteral("-%1.svg").arg(out.drawings.size() + 1);
+        out.drawings.push_back({name, markup.toUtf8()});
+        static const QRegularExpression length(QStringLiteral("^\\d+(\\.\\d+)?(px)?$"));
+        QString size;
+        for (const char* side : {"width", "height"}) {
+            const QString v = html::attribute(n, side).trimmed();
+            if (length.match(v).hasMatch())
+                size += QStringLiteral(" %1=\"%2\"").arg(QLatin1String(side), QString::number(qRound(v.chopped(v.endsWith(QLatin1String("px")) ? 2 : 0).toDouble())));
+        }
+        out.body += QStringLiteral("<img src=\"") + escape(assetFolder_ + QLatin1Char('/') + percentEncoded(name)) + QLatin1Char('"') + size + QLatin1Char('>');
+    }
+
     // A picture: an <img>, or an <object>/<embed> figure (a diagram in SVG, as manuals
     // embed them), whose file is named by `source`.
     void picture(Node* n, const char* source = "src")
@@ -371,6 +433,10 @@ private:
     {
         if (html::isText(n)) {
             text(html::text(n));
+            return false;
+        }
+        if (html::is(n, "svg")) {
+            drawing(n);
             return false;
         }
         if (html::is(n, "object") || html::is(n, "embed")) {

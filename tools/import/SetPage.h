@@ -46,6 +46,9 @@ struct Converted {
     QStringList assets;  // pictures and style sheets it uses, relative to the set's folder
     QStringList styles;  // those of them that are style sheets
     QStringList pages;   // the pages of the set it links as records
+    // Files the page's own markup makes (its inline drawings): names relative to the
+    // asset folder, and their bytes.
+    std::vector<std::pair<QString, QByteArray>> drawings;
 };
 // `codeOf` gives the record code of a page of the set (empty: not a record).
 // `assetFolder` is the folder, relative to the written page, that holds the copied
