@@ -557,6 +557,21 @@ TEST_F(ImportTest, ABookInstalledApartFromItsPagesReadsThemWhereItSays)
     EXPECT_FALSE(codeOf(r.branch, "Lists").isEmpty());
     EXPECT_FALSE(pageOf(codeOf(r.branch, "Hash Tables")).isEmpty());
 
+    // A book sharing its pages' folder with another book (as cppreference's C and C++
+    // books do) reaches beyond its contents only in the folders its contents use.
+    {
+        const QString shared = dir.path() + "/shared", c = dir.path() + "/cbook";
+        testlib::writeFile(shared + "/en/c/a.html", "<html><head><title>A</title></head><body><a href=\"io/b.html\">b</a> "
+                                                  "<a href=\"../cpp/x.html\">x</a></body></html>");
+        testlib::writeFile(shared + "/en/c/io/b.html", "<html><head><title>B</title></head><body><p>b</p></body></html>");
+        testlib::writeFile(shared + "/en/cpp/x.html", "<html><head><title>X</title></head><body><p>x</p></body></html>");
+        testlib::writeFile(c + "/c.devhelp2", "<?xml version=\"1.0\"?><book xmlns=\"http://www.devhelp.net/book\" title=\"C\" name=\"cbook\" base=\"" +
+                                                 shared.toUtf8() + "\" link=\"en/c/a.html\"><chapters><sub name=\"A\" link=\"en/c/a.html\"/></chapters></book>");
+        const ImportReport cr = import(c);
+        EXPECT_FALSE(codeOf(cr.branch, "B").isEmpty());  // linked, in the contents' folder
+        EXPECT_TRUE(codeOf(cr.branch, "X").isEmpty());   // the other book's
+    }
+
     // Devhelp's other forms: compressed, and the first format's name.
     const int records = rows("jszx");
     QFile::remove(books + "/testbook.devhelp2");

@@ -67,11 +67,13 @@ private:
     void prune();
     void finishTitles();
     void tellSiblingsApart();
+    bool withinReach(const QString& page) const;
     void structureOfFolder();
 
     DocumentationSet& set_;
     int pageLimit_;
     QHash<QString, QString> pageTitles_;
+    QStringList reach_;  // folders (two levels deep) a book's crawl stays in; empty: anywhere
     int listed_ = 0;
 };
 
@@ -154,8 +156,31 @@ void SetReader::devhelp(const QString& bookFile)
     if (xml.hasError())
         problem(native(bookFile), QStringLiteral("the book's XML is broken after line %1: %2 (read up to there)")
                                       .arg(xml.lineNumber()).arg(xml.errorString()));
+    // A book whose pages share a folder with other books' (cppreference's C and C++
+    // books) reaches pages beyond its contents only in the folders its contents use.
+    QHash<QString, int> folders;
+    int pages = 0;
+    for (const SetEntry& e : set_.entries)
+        if (!e.page.isEmpty()) {
+            const QStringList parts = e.page.split(QLatin1Char('/'));
+            ++folders[parts.mid(0, std::min<qsizetype>(2, parts.size() - 1)).join(QLatin1Char('/'))];
+            ++pages;
+        }
+    for (auto it = folders.begin(); it != folders.end(); ++it)
+        if (it.value() * 20 >= pages)
+            reach_ << it.key();
     crawl();
     finishTitles();
+}
+
+bool SetReader::withinReach(const QString& page) const
+{
+    if (reach_.isEmpty() || reach_.contains(QString()))
+        return true;
+    for (const QString& folder : reach_)
+        if (page.startsWith(folder + QLatin1Char('/')))
+            return true;
+    return false;
 }
 
 // A list of links (ul, ol, dl): each item's first link to a page of the set is an
@@ -371,7 +396,7 @@ void SetReader::crawl()
                               .arg(o.outside.size())
                               .arg(QStringList(o.outside.mid(0, 3)).join(QStringLiteral(", "))));
         for (const QString& linked : o.pages) {
-            if (entryOf.contains(linked))
+            if (entryOf.contains(linked) || !withinReach(linked))
                 continue;
             const QFileInfo info(set_.folder + QLatin1Char('/') + linked);
             if (!info.isFile())
