@@ -19,14 +19,14 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSet>
-
-#include <algorithm>
-#include <limits>
 #include <QFrame>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPalette>
 #include <QTimer>
+
+#include <algorithm>
+#include <limits>
 
 namespace {
 
