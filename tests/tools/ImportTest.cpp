@@ -992,6 +992,20 @@ TEST_F(ImportTest, ANoteSavedWhileAnImportWritesIsToldWhyAtOnce)
 }
 
 // An import that cannot write the library says why, and leaves it as it was.
+TEST_F(ImportTest, AnImportThatFailsBeforeItsPageFolderIsNamedLeavesTheLibraryWhole)
+{
+    // A table of the library in a shape the import does not expect makes it fail while
+    // preparing its tables, before it names the folder for its pages.
+    content()->execute("create table orlune_name_keys (x text)");
+    const QString book = dir.path() + "/book";
+    writeBook(book);
+    const int records = rows("jszx");
+    EXPECT_FALSE(failure(book).isEmpty());
+    EXPECT_TRUE(QFileInfo::exists(root + datafiles::content().path));
+    EXPECT_TRUE(QFileInfo::exists(root + "/orlune/keys.ini"));
+    EXPECT_EQ(rows("jszx"), records);
+}
+
 TEST_F(ImportTest, AnImportThatCannotWriteSaysWhy)
 {
     const QString book = dir.path() + "/book";

@@ -196,6 +196,8 @@ public:
 
 private:
     void forgetBranch();
+    void rollback();
+    void removePageFolders(const QString& keep);
     void openLibrary();
     void lockImports();
     void prepareTables();
@@ -397,15 +399,11 @@ RemoveReport Import::remove(const QString& branch, const QString& title)
         db_->query(QStringLiteral("delete from orlune_imports where branch = ? and center = ?"), {branch_, table});
         db_->execute(QStringLiteral("commit"));
     } catch (...) {
-        try {
-            db_->execute(QStringLiteral("rollback"));
-        } catch (const DatabaseError&) {
-        }
+        rollback();
         throw;
     }
     // The pages go once the rows that name them are gone.
-    for (const QString& f : QDir(root_ + QStringLiteral("/orlune")).entryList({QStringLiteral("im") + branch_ + QStringLiteral("??")}, QDir::Dirs))
-        QDir(root_ + QStringLiteral("/orlune/") + f).removeRecursively();
+    removePageFolders(QString());
     // Favorites stay (the reader chose them), but the reader is told they lead nowhere now.
     try {
         auto favorites = Database::open(root_ + datafiles::favorites().path, keys_.get(datafiles::favorites().key));
@@ -416,6 +414,24 @@ RemoveReport Import::remove(const QString& branch, const QString& title)
         // no favorites file: nothing to tell
     }
     return report;
+}
+
+void Import::rollback()
+{
+    try {
+        db_->execute(QStringLiteral("rollback"));
+    } catch (const DatabaseError&) {
+        // the failure that ended the work is the one to tell
+    }
+}
+
+// The page folders of the branch ("im<branch><nn>"), but `keep`.
+void Import::removePageFolders(const QString& keep)
+{
+    const QString orlune = root_ + QStringLiteral("/orlune/");
+    for (const QString& f : QDir(orlune).entryList({QStringLiteral("im") + branch_ + QStringLiteral("??")}, QDir::Dirs | QDir::NoSymLinks))
+        if (f != keep)
+            QDir(orlune + f).removeRecursively();
 }
 
 void Import::sweepFolders()
@@ -798,21 +814,18 @@ ImportReport Import::run()
                     sourceOf(options_.source), watched_.join(QLatin1Char('\n')), fingerprint_});
         db_->execute(QStringLiteral("commit"));
     } catch (...) {
-        try {
-            db_->execute(QStringLiteral("rollback"));
-        } catch (const DatabaseError&) {
-        }
-        QDir(root_ + QStringLiteral("/orlune/") + folder_).removeRecursively();
+        rollback();
+        // Only the folder this import made: before it is named, the path would be the
+        // library's own folder.
+        if (!folder_.isEmpty())
+            QDir(root_ + QStringLiteral("/orlune/") + folder_).removeRecursively();
         throw;
     }
     report_.branch = branch_;
     if (options_.failAfterCommit)
         throw LibraryError(QStringLiteral("stopped after the commit, as asked"));
     // The pages of earlier imports of the branch, and of imports that never committed.
-    const QStringList folders = QDir(root_ + QStringLiteral("/orlune")).entryList({QStringLiteral("im") + branch_ + QStringLiteral("??")}, QDir::Dirs);
-    for (const QString& f : folders)
-        if (f != folder_)
-            QDir(root_ + QStringLiteral("/orlune/") + f).removeRecursively();
+    removePageFolders(folder_);
     finishTitleIndex();
     return report_;
 }
