@@ -123,6 +123,7 @@ public:
     DocumentView web3{"WebBrowser3"};
     SourceOnlySurface() { web3.setLoadWhenShown(true); }
     void loadDocument(const QString&) override {}
+    void showPlace(const QString&) override {}
     void loadSourceView(const QString& path) override { web3.navigate(path); }
     void setCompanionTag(int, const QString&) override {}
     void setShowSourceEnabled(bool) override {}

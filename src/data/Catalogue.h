@@ -46,6 +46,10 @@ QString tableOf(const QString& code);
 const Center* centerOfLabel(const QString& label);
 const Center* centerOfTable(const QString& table);
 
+// The longest record code: the library's own nest four levels deep, an imported
+// documentation set as deep as its contents (up to twelve levels).
+constexpr int longestCode = 52;
+
 // Level of a code by its trimmed length: 8 -> 1, 12 -> 2, ... 32 -> 7; none for
 // other lengths.
 std::optional<int> levelOf(const QString& code);

@@ -1,7 +1,9 @@
 #include "data/NameIndex.h"
 
 #include "common/FoldText.h"
+#include "data/DataFiles.h"
 #include "data/Database.h"
+#include "data/SharedConnection.h"
 
 #include <algorithm>
 
@@ -64,6 +66,23 @@ QStringList qualifiedParts(const QString& name)
     return parts;
 }
 
+QString placeOf(SharedConnection& conn, const QString& code)
+{
+    const DataFile& content = datafiles::content();
+    bool present = false;
+    conn.forEachRow({QStringLiteral("select 1 from %1 where type = 'table' and name = 'orlune_names'")
+                         .arg(datafiles::ref(content, QStringLiteral("sqlite_master")))},
+                    [&](const RowView&) { present = true; });
+    if (!present)
+        return {};
+    QString place;
+    conn.forEachRow({QStringLiteral("select anchor from %1 where xxbh = ? and title = 1 and anchor <> '' limit 1")
+                         .arg(datafiles::ref(content, QStringLiteral("orlune_names"))),
+                     {code}},
+                    [&](const RowView& row) { place = row.text(0); });
+    return place;
+}
+
 void removeSet(Database& db, const QString& branch, const QString& schema)
 {
     db.query(QStringLiteral("delete from %1.orlune_name_keys where name in (select id from %1.orlune_names where branch = ?)").arg(schema),
@@ -97,9 +116,9 @@ void Writer::addTerm(const QString& name, const QString& code, const QString& an
     ++terms_;
 }
 
-void Writer::addTitle(const QString& title, const QString& code, int weight)
+void Writer::addTitle(const QString& title, const QString& code, const QString& anchor, int weight)
 {
-    add(title, code, QString(), true, weight);
+    add(title, code, anchor, true, weight);
 }
 
 void Writer::add(const QString& name, const QString& code, const QString& anchor, bool title, int weight)

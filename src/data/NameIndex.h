@@ -5,6 +5,7 @@
 #include <memory>
 
 class Database;
+class SharedConnection;
 
 // The names an imported documentation set gives its pages: the terms of its own index
 // (a Devhelp book's keywords, the entries of index pages), each with the record and
@@ -38,6 +39,10 @@ bool present(Database& db);
 // "vector::push_back" and "push_back").
 QStringList qualifiedParts(const QString& name);
 
+// The place in its page a record opens at: the section its set's contents name (a
+// record for "page.html#section"); empty for a page's top and the library's own records.
+QString placeOf(SharedConnection& conn, const QString& code);
+
 // Forgets every name of the set whose branch is `branch`.
 void removeSet(Database& db, const QString& branch, const QString& schema = QStringLiteral("main"));
 
@@ -48,8 +53,9 @@ public:
     ~Writer();
     // A term of the set's index naming `code` at `anchor` (empty: the page's top).
     void addTerm(const QString& name, const QString& code, const QString& anchor, int weight);
-    // A record's own title: only its qualified parts become keys.
-    void addTitle(const QString& title, const QString& code, int weight);
+    // A record's own title, and the place in its page it opens at (a section of the
+    // page; empty: the page's top). Only the title's qualified parts become keys.
+    void addTitle(const QString& title, const QString& code, const QString& anchor, int weight);
     int terms() const { return terms_; }
 
 private:

@@ -12,6 +12,7 @@
 #include <QTimer>
 
 void WindowSurface::loadDocument(const QString& path) { c_.web1->navigate(path); }
+void WindowSurface::showPlace(const QString& anchor) { c_.web1->showPlace(anchor); }
 void WindowSurface::loadSourceView(const QString& path) { c_.web3->navigate(path); }
 void WindowSurface::setCompanionTag(int index, const QString& tag) { c_.companion->setTag(index, tag); }
 void WindowSurface::setShowSourceEnabled(bool enabled) { c_.companion->button(1)->setEnabled(enabled); }

@@ -28,6 +28,7 @@ public:
     explicit WindowSurface(Controls c) : c_(c) {}
 
     void loadDocument(const QString& path) override;
+    void showPlace(const QString& anchor) override;
     void loadSourceView(const QString& path) override;
     void setCompanionTag(int index, const QString& tag) override;
     void setShowSourceEnabled(bool enabled) override;

@@ -1,5 +1,7 @@
 #include "startup/SingleInstance.h"
 
+#include "data/Catalogue.h"
+
 #include <QDir>
 #include <QFile>
 #include <QLocalServer>
@@ -93,7 +95,7 @@ bool SingleInstance::handOver(const QString& code, int timeoutMs) const
 
 bool SingleInstance::validCode(const QString& code)
 {
-    return !code.isEmpty() && code.size() <= 32 && std::all_of(code.begin(), code.end(), [](QChar c) {
+    return !code.isEmpty() && code.size() <= catalogue::longestCode && std::all_of(code.begin(), code.end(), [](QChar c) {
         return c >= QLatin1Char('0') && c <= QLatin1Char('9');
     });
 }

@@ -7,7 +7,9 @@
 
 #include <QHeaderView>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QTimer>
+#include <algorithm>
 #include <limits>
 
 DirectoryModel::DirectoryModel(QObject* parent) : QAbstractItemModel(parent), nodes_(1) {}
@@ -279,6 +281,18 @@ QList<TreeNodes::Node> DirectoryTree::nodesInSight() const
         out << Node(i.internalId());
     }
     return out;
+}
+
+void DirectoryTree::scrollTo(const QModelIndex& index, ScrollHint hint)
+{
+    QTreeView::scrollTo(index, hint);
+    const QRect r = visualRect(index);
+    if (!r.isValid())
+        return;
+    // Half the pane of its title in sight, two levels of its way kept to its left.
+    const int sight = viewport()->width();
+    if (r.left() < 0 || r.left() + std::min(r.width(), sight / 2) > sight)
+        horizontalScrollBar()->setValue(horizontalScrollBar()->value() + r.left() - 2 * indentation());
 }
 
 QRect DirectoryTree::nodeRect(Node n) const

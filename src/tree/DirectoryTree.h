@@ -100,6 +100,9 @@ public:
     QList<Node> nodesInSight() const;
     QRect nodeRect(Node n) const;
 
+    // Also sideways: a node many levels deep begins near the pane's right edge.
+    void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
+
 signals:
     // One click on a node: mouse-down, node-click, click, in this order.
     void treeMouseDown();

@@ -4,7 +4,8 @@
 #include "data/Recordset.h"
 #include "data/SharedConnection.h"
 
-#include <array>
+#include <algorithm>
+#include <vector>
 
 namespace treebuilders {
 
@@ -21,28 +22,26 @@ public:
     void place(const QString& rawCode, const QString& rawText, bool linkIsNull, qsizetype linkLength)
     {
         const QString code = searchtext::trimBlanks(rawCode);
-        int level = 0;
-        switch (code.size()) {
-        case 8: level = 1; break;
-        case 12: level = 2; break;
-        case 16: level = 3; break;
-        case 20: level = 4; break;
-        default: return;  // not placed in a directory
-        }
-        const QString key = letter_(level, linkIsNull, linkLength) + code;
-        const int image = picture_(level, !linkIsNull && linkLength > 0);
+        // 8 characters make level 1, each further 4 a level; imported sets nest deeper
+        // than the library's own four levels, and take the fourth level's pictures.
+        if (code.size() < 8 || code.size() % 4 != 0)
+            return;  // not placed in a directory
+        const int level = int(code.size() - 4) / 4;
+        const QString key = letter_(std::min(level, 4), linkIsNull, linkLength) + code;
+        const int image = picture_(std::min(level, 4), !linkIsNull && linkLength > 0);
         const QString text = searchtext::trimBlanks(rawText);
         const TreeNodes::Node n = level == 1 ? tree_.addRoot(key, text, image)
-                                             : tree_.addChild(last_[size_t(level - 1)], key, text, image);
-        if (level < 4)
-            last_[size_t(level)] = n;
+                                             : tree_.addChild(size_t(level - 1) < last_.size() ? last_[size_t(level - 1)] : 0,
+                                                              key, text, image);
+        last_.resize(std::max(last_.size(), size_t(level) + 1));
+        last_[size_t(level)] = n;
     }
 
 private:
     TreeNodes& tree_;
     Picture picture_;
     Letter letter_;
-    std::array<TreeNodes::Node, 4> last_{};  // node added last on levels 1 to 3
+    std::vector<TreeNodes::Node> last_;  // node added last on each level
 };
 
 // The directory's rows (name, xxbh, link) as the statement gives them.
@@ -111,7 +110,7 @@ void tree_change(TreeNodes& tree, Recordset& rs, const QString& bargroup, Search
     tree.clear();
     if (rs.isOpen() && rs.recordCount() >= 1) {
         int base = bargroup == QLatin1String("2") ? 10 : 1;
-        std::array<TreeNodes::Node, 7> last{};  // node added last on levels 1 to 6
+        std::vector<TreeNodes::Node> last(8);  // node added last on each level
         int n = 0;
         for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
             ++n;
@@ -136,17 +135,13 @@ void tree_change(TreeNodes& tree, Recordset& rs, const QString& bargroup, Search
             }
             const QString& key = rows.keys[size_t(n)];
             const QString& text = rows.texts[size_t(n)];
-            int level = 0;
-            switch (key.size()) {
-            case 9: level = 1; break;
-            case 13: level = 2; break;
-            case 17: level = 3; break;
-            case 21: level = 4; break;
-            case 25: level = 5; break;
-            case 29: level = 6; break;
-            case 33: level = 7; break;
-            default: continue;
-            }
+            // "a" and 8 characters make level 1, each further 4 a level (imported sets
+            // nest deeper than seven).
+            if (key.size() < 9 || (key.size() - 1) % 4 != 0)
+                continue;
+            const int level = int(key.size() - 5) / 4;
+            if (size_t(level) >= last.size())
+                last.resize(size_t(level) + 1);
             const int image = base + std::min(level - 1, 5);
             // A row whose parent is not among the rows hangs under its nearest
             // ancestor that is, else at the top: the search's rows stay visible.
@@ -157,8 +152,7 @@ void tree_change(TreeNodes& tree, Recordset& rs, const QString& bargroup, Search
                     parent = p;
             }
             const TreeNodes::Node node = parent ? tree.addChild(parent, key, text, image) : tree.addRoot(key, text, image);
-            if (level < 7)
-                last[size_t(level)] = node;
+            last[size_t(level)] = node;
         }
     }
     rs.close();

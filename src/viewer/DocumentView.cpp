@@ -1,5 +1,7 @@
 #include "viewer/DocumentView.h"
 
+#include "data/Catalogue.h"
+
 #include "viewer/LayoutBudget.h"
 #include "viewer/PageLoader.h"
 #include "viewer/PagePreparation.h"
@@ -382,7 +384,7 @@ void DocumentView::followLink(const QUrl& url)
     if (url.scheme() == QLatin1String("orlune")) {
         const QString code = url.path();
         // Record codes are digits; anything else names no record.
-        if (!code.isEmpty() && code.size() <= 32 && std::all_of(code.begin(), code.end(), [](QChar c) { return c.isDigit(); }))
+        if (!code.isEmpty() && code.size() <= catalogue::longestCode && std::all_of(code.begin(), code.end(), [](QChar c) { return c.isDigit(); }))
             emit recordLinkFollowed(code, url.fragment());
         return;
     }

@@ -9,6 +9,8 @@ public:
     virtual ~ReaderSurface() = default;
 
     virtual void loadDocument(const QString& path) = 0;    // WebBrowser1
+    // Scrolls the page loaded to a place in it (an anchor), also while it is still read.
+    virtual void showPlace(const QString& anchor) = 0;
     virtual void loadSourceView(const QString& path) = 0;  // WebBrowser3
 
     // Companion button Command6(index): its tag, enabled when the tag is not empty.

@@ -4,6 +4,7 @@
 #include "common/ProgramLauncher.h"
 #include "data/Catalogue.h"
 #include "data/Database.h"
+#include "data/NameIndex.h"
 #include "data/SharedConnection.h"
 #include "state/WindowState.h"
 #include "viewer/ReaderSurface.h"
@@ -54,8 +55,12 @@ void RecordOpener::gototree(const QString& code, Opening opening)
             if (center->kind == DocumentKind::Program) {
                 if (opening == Opening::ForReader)
                     launcher_.start(path);  // a program that cannot start starts nothing
-            } else
+            } else {
                 surface_.loadDocument(path);
+                // A record for a section of a page opens at its section.
+                if (const QString place = nameindex::placeOf(mainconn_, code); !place.isEmpty())
+                    surface_.showPlace(place);
+            }
             state_.docpath = path;
         }
         const QString technology = rs.text(QStringLiteral("jbmc"));

@@ -61,7 +61,7 @@ TEST_F(NameSearch, TheNameItselfThenBeginningsThenQualifiedPartsMostLinkedAndSho
         a.addTerm("std::list::push_back", "1012103100010002", "push_back", 2);
         a.addTerm("std::deque::push_back", "1012103100010002", "deque", 2);
         a.addTerm("push_back_n", "1012103100020001", "n", 0);
-        a.addTitle("push_back adaptors", "1012103100020001", 0);
+        a.addTitle("push_back adaptors", "1012103100020001", QString(), 0);
         nameindex::Writer b(*db, "10121032");
         b.addTerm("push_back", "101210320001", "", 0);  // the page's own title: one row
         b.addTerm("CREATE INDEX", "101210320002", "", 0);

@@ -31,6 +31,7 @@
 #include <QLockFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTextBlock>
@@ -53,7 +54,7 @@ QByteArray page(const char* title, const char* body)
 }
 
 // A Devhelp book of the awkward shapes real books have: a page found only through
-// another page's link, a chain deeper than the codes go, a listing with indentation and
+// another page's link, a chain deeper than the library's own levels, a listing with indentation and
 // markup characters, a picture and an SVG diagram, a page beyond GBK, links out of the
 // book by path and by address, a binary file named like a page, a page that is missing.
 void writeBook(const QString& dir, bool secondEdition = false)
@@ -210,12 +211,10 @@ TEST_F(ImportTest, DevhelpBookBecomesABranchWithPagesSearchAndKeywords)
     const QString appending = codeOf(r.branch, "Appending");
     ASSERT_EQ(lists.size(), 12);
     EXPECT_EQ(catalogue::parentOf(appending), lists);
-    // Deeper than four levels: at the deepest level under the nearest ancestor.
+    // Deeper than the library's own four levels: as deep as the book nests.
     const QString d4 = codeOf(r.branch, "D4"), d5 = codeOf(r.branch, "D5");
-    EXPECT_EQ(d4.size(), 20);
-    EXPECT_EQ(d5.size(), 20);
-    EXPECT_EQ(catalogue::parentOf(d5), catalogue::parentOf(d4));
-    EXPECT_GT(d5, d4);
+    EXPECT_EQ(d4.size(), 24);
+    EXPECT_EQ(catalogue::parentOf(d5), d4);
     // A page only a page links hangs under that page's entry; its title loses the site's suffix.
     const QString hash = codeOf(r.branch, "Hash Tables");
     EXPECT_EQ(catalogue::parentOf(hash), lists);
@@ -539,6 +538,143 @@ TEST_F(ImportTest, SiblingsOfOneTitleAreToldApartByTheirPages)
         titles << row.at(1).toString();
     EXPECT_EQ(titles, (QStringList{"Alike", "Index — genindex-A", "Index — genindex-B", "Struct template impl — make_expr/impl",
                                    "Struct template impl — pass_through/impl", "Other"}));
+}
+
+// A set of 4 000 pages whose contents nest nine levels below the set: the directory
+// shows every level, down to the leaves.
+TEST_F(ImportTest, ContentsNestedNineLevelsKeepTheirLevelsInTheDirectory)
+{
+    const QString site = dir.path() + "/nine";
+    QByteArray contents = "<html><head><title>Nine</title></head><body>";
+    int pages = 0;
+    QString deepest;
+    // Eight levels of two items each, fourteen leaves under each item of the eighth.
+    std::function<void(int, const QByteArray&)> list = [&](int level, const QByteArray& path) {
+        contents += "<ul>";
+        for (int i = 0; i < (level < 9 ? 2 : 14); ++i) {
+            const QByteArray name = path + "-" + QByteArray::number(i);
+            const QByteArray file = "p" + name + ".html";
+            testlib::writeFile(site + "/" + file, "<html><head><title>Page" + name + "</title></head><body><p>x</p></body></html>");
+            ++pages;
+            contents += "<li><a href=\"" + file + "\">Page" + name + "</a>";
+            if (level < 9)
+                list(level + 1, name);
+            else
+                deepest = "Page" + name;
+            contents += "</li>";
+        }
+        contents += "</ul>";
+    };
+    list(1, "");
+    testlib::writeFile(site + "/index.html", contents + "</body></html>");
+    ASSERT_EQ(pages, 4094);
+    const ImportReport r = import(site);
+    EXPECT_EQ(r.pages, 4095);
+    const QString leaf = codeOf(r.branch, deepest);
+    ASSERT_EQ(leaf.size(), 8 + 9 * 4);
+    EXPECT_EQ(catalogue::parentOf(leaf), codeOf(r.branch, deepest.left(deepest.lastIndexOf('-'))));
+
+    Program program(root, keys);
+    ScriptedDialogs dialogs;
+    RecordingLauncher launcher;
+    auto window = windowdriver::openOnTechnologyCenter(program, dialogs, launcher);
+    DirectoryTree* tree = window->tree();
+    const TreeNodes::Node node = windowdriver::recordNode(tree, leaf);
+    ASSERT_NE(node, 0);
+    QStringList path;
+    for (TreeNodes::Node n = node; n; n = tree->parent(n))
+        path.prepend(tree->text(n));
+    EXPECT_EQ(path.size(), 10);
+    EXPECT_EQ(path.last(), deepest);
+    EXPECT_EQ(path.at(1), "Page-1");
+}
+
+// Pages the contents do not name hang where the set itself places them: under the
+// page of the folder they lie in, under the item of the contents list that holds
+// them, in the section of a long reference page that links them.
+TEST_F(ImportTest, PagesFoundByLinksNestAsTheSetPlacesThem)
+{
+    const QString site = dir.path() + "/placed";
+    const auto write = [&](const QString& file, const QByteArray& title, const QByteArray& body) {
+        testlib::writeFile(site + "/" + file, "<html><head><title>" + title + "</title></head><body><h1>" + title + "</h1>" + body
+                                                  + "</body></html>");
+    };
+    write("index.html", "Placed", "<ul><li><a href=\"container.html\">Containers library</a><ul>"
+                                  "<li><a href=\"container/array.html\">std::array</a></li>"
+                                  "<li><a href=\"container/deque.html\">std::deque</a></li></ul></li>"
+                                  "<li><a href=\"commands.html\">Commands part</a></li>"
+                                  "<li><a href=\"reference.html\">Reference</a></li></ul>");
+    // The library page links every member page of every container, in a table.
+    QByteArray table = "<h2 id=\"members\">Members</h2><table>";
+    for (const char* c : {"array", "deque"})
+        for (const char* m : {"at", "front", "size"}) {
+            table += QByteArray("<tr><td><a href=\"container/") + c + "/" + m + ".html\">" + m + "</a></td></tr>";
+            write(QString("container/%1/%2.html").arg(c, m), QByteArray("std::") + c + "::" + m, "<p>x</p>");
+        }
+    write("container.html", "Containers library", table + "</table>");
+    for (const char* c : {"array", "deque"})
+        write(QString("container/%1.html").arg(c), QByteArray("std::") + c, "<p>a container</p>");
+    // A part page whose contents list nests the commands in their chapter.
+    write("commands.html", "Commands part",
+          "<div class=\"toc\"><dl class=\"toc\"><dt><a href=\"sql-commands.html\">SQL Commands</a></dt>"
+          "<dd><dl><dt><a href=\"sql-abort.html\">ABORT</a></dt><dt><a href=\"sql-alter.html\">ALTER</a></dt></dl></dd></dl></div>");
+    for (const auto& [file, title] : {std::pair{"sql-commands.html", "SQL Commands"}, {"sql-abort.html", "ABORT"}, {"sql-alter.html", "ALTER"}})
+        write(file, title, "<p>x</p>");
+    // A reference page naming fifty classes under the headers that declare them, far
+    // down the page.
+    QByteArray reference = "<p>" + QByteArray("Words of the introduction. ").repeated(40) + "</p>";
+    for (int h = 0; h < 2; ++h) {
+        reference += "<p>" + QByteArray("Filler before the header. ").repeated(400) + "</p>";
+        reference += "<h4><a name=\"header.h" + QByteArray::number(h) + "\"></a>Header &lt;h" + QByteArray::number(h) + ".hpp&gt;</h4><pre>";
+        for (int k = 0; k < 25; ++k) {
+            const QByteArray name = "class_" + QByteArray::number(h) + "_" + QByteArray::number(k);
+            reference += "struct <a href=\"boost/" + name + ".html\">" + name + "</a>;\n";
+            write("boost/" + name + ".html", "Struct " + name, "<p>x</p>");
+        }
+        reference += "</pre>";
+    }
+    write("reference.html", "Reference", reference);
+    // Functions of the first header, the first named in its synopsis, the others
+    // reached only by each one's "Next" link; each bar says which place is "Up".
+    reference.replace("</pre>", "struct <a href=\"boost/f1.html\">f1</a>;</pre>");
+    write("reference.html", "Reference", reference);
+    for (int f = 1; f <= 4; ++f)
+        write(QString("boost/f%1.html").arg(f), "Function f" + QByteArray::number(f),
+              "<div class=\"spirit-nav\"><a accesskey=\"u\" href=\"../reference.html#header.h0\">Up</a>"
+              "<a accesskey=\"n\" href=\"f" + QByteArray::number(f + 1) + ".html\">Next</a></div><p>x</p>");
+
+    const ImportReport r = import(site);
+    const auto parentTitle = [&](const QString& title) {
+        const QString parent = catalogue::parentOf(codeOf(r.branch, title));
+        for (const QVariantList& row : branch(r.branch))
+            if (row.at(0).toString() == parent)
+                return row.at(1).toString();
+        return QString("(none)");
+    };
+    EXPECT_EQ(parentTitle("std::array::at"), "std::array");
+    EXPECT_EQ(parentTitle("std::deque::size"), "std::deque");
+    EXPECT_TRUE(codeOf(r.branch, "Members").isEmpty());  // the section left holding nothing
+    EXPECT_EQ(parentTitle("SQL Commands"), "Commands part");
+    EXPECT_EQ(parentTitle("ABORT"), "SQL Commands");
+    EXPECT_EQ(parentTitle("Struct class_0_3"), "Header <h0.hpp>");
+    EXPECT_EQ(parentTitle("Struct class_1_24"), "Header <h1.hpp>");
+    EXPECT_EQ(parentTitle("Header <h1.hpp>"), "Reference");
+    EXPECT_EQ(parentTitle("Function f1"), "Header <h0.hpp>");
+    EXPECT_EQ(parentTitle("Function f4"), "Header <h0.hpp>");
+
+    // A section's node opens its page at the section.
+    Program program(root, keys);
+    ScriptedDialogs dialogs;
+    RecordingLauncher launcher;
+    auto window = windowdriver::openOnTechnologyCenter(program, dialogs, launcher);
+    auto* view = window->findChild<DocumentView*>(ctl::pageView.name());
+    ASSERT_TRUE(windowdriver::clickRecord(window->tree(), codeOf(r.branch, "Reference")));
+    EXPECT_EQ(view->verticalScrollBar()->value(), 0);
+    ASSERT_TRUE(windowdriver::clickRecord(window->tree(), codeOf(r.branch, "Header <h1.hpp>")));
+    const QTextCursor header = view->document()->find("Header <h1.hpp>");
+    ASSERT_FALSE(header.isNull());
+    EXPECT_GT(view->verticalScrollBar()->value(), 0);
+    EXPECT_TRUE(view->viewport()->rect().contains(view->cursorRect(header).center()));
 }
 
 TEST_F(ImportTest, ABookInstalledApartFromItsPagesReadsThemWhereItSays)

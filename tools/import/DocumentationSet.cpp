@@ -27,6 +27,18 @@ using setpage::Target;
 
 constexpr qint64 largestPage = 32 << 20;
 constexpr qint64 largestBook = 64 << 20;
+// A page that links this many pages the contents do not name has them grouped by
+// the sections they stand in.
+constexpr int manyFound = 40;
+
+Target pageAt(const QString& path, const QString& fragment = {})
+{
+    Target t;
+    t.kind = Target::Kind::Page;
+    t.path = path;
+    t.fragment = fragment;
+    return t;
+}
 
 QString native(const QString& p) { return QDir::toNativeSeparators(p); }
 
@@ -64,6 +76,8 @@ private:
     void contentsOfList(Node* list, int parent, const QString& pagePath);
     int contentsOfPage(const QString& page, int root);
     void crawl();
+    void hangUnderFolderPages(const QHash<QString, int>& entryOf, const std::vector<int>& crawled);
+    void moveUnder(int entry, int owner);
     void prune();
     void finishTitles();
     void tellSiblingsApart();
@@ -300,14 +314,10 @@ void SetReader::folder(const QString& folder)
     }
     set_.identity = QStringLiteral("folder:") + set_.folder;
     if (best.isEmpty()) {
-        Target root;
-        add(-1, QFileInfo(set_.folder).fileName(), root);
+        add(-1, QFileInfo(set_.folder).fileName(), Target());
         structureOfFolder();
     } else {
-        Target root;
-        root.kind = Target::Kind::Page;
-        root.path = best;
-        add(-1, {}, root);
+        add(-1, {}, pageAt(best));
         if (contentsOfPage(best, 0) == 0)
             structureOfFolder();
     }
@@ -348,11 +358,8 @@ void SetReader::structureOfFolder()
     for (const QString& p : pages) {
         if (p == set_.entries.front().page)
             continue;
-        Target t;
-        t.kind = Target::Kind::Page;
-        t.path = p;
         const QString dir = QFileInfo(p).path();
-        add(folderEntry(dir == QLatin1String(".") ? QString() : dir), {}, t);
+        add(folderEntry(dir == QLatin1String(".") ? QString() : dir), {}, pageAt(p));
     }
 }
 
@@ -371,12 +378,34 @@ void SetReader::crawl()
     }
     QSet<QString> unreadable;
     QSet<QString> deferred;
+    std::vector<int> crawled;  // entries the contents did not name
+    std::vector<int> sections; // entries made for the sections that hold them
+    QHash<QString, int> sectionOf;  // page#anchor -> its section's entry
+    std::vector<int> navigatedEntries;  // entries only a site's bars reached
+    QHash<QString, Target> upOf;    // page -> the page its bar names as the one above
     // Index pages link nearly every page: a page hangs under a page of prose that
     // links it when there is one, so index pages are read last.
     std::deque<QString> indexes;
-    while (!queue.empty() || !indexes.empty()) {
-        if (queue.empty())
+    // Pages only a site's navigation bars reach ("Next"), with the page whose bar links
+    // them: placed last, so that a chain of "Next" links makes no chain of entries.
+    std::deque<std::pair<QString, QString>> navigated;
+    while (!queue.empty() || !indexes.empty() || !navigated.empty()) {
+        if (queue.empty() && !indexes.empty()) {
             queue.push_back(indexes.front()), indexes.pop_front();
+        } else if (queue.empty()) {
+            const auto [linked, from] = navigated.front();
+            navigated.pop_front();
+            if (entryOf.contains(linked))
+                continue;
+            if (int(entryOf.size()) >= pageLimit_) {
+                problem(linked, QStringLiteral("left out: the set has more than %1 pages").arg(pageLimit_));
+                continue;
+            }
+            entryOf.insert(linked, add(entryOf.value(from), {}, pageAt(linked)));
+            crawled.push_back(entryOf.value(linked));
+            navigatedEntries.push_back(entryOf.value(linked));
+            queue.push_back(linked);
+        }
         const QString page = queue.front();
         queue.pop_front();
         if (setpage::isIndexPage(page) && !deferred.contains(page)) {
@@ -391,25 +420,66 @@ void SetReader::crawl()
         }
         const setpage::Outline o = setpage::outline(*text, page);
         pageTitles_.insert(page, o.title);
+        if (!o.up.path.isEmpty())
+            upOf.insert(page, o.up);
         if (!o.outside.isEmpty())
             problem(page, QStringLiteral("%1 link(s) leave the set, kept as text: %2")
                               .arg(o.outside.size())
                               .arg(QStringList(o.outside.mid(0, 3)).join(QStringLiteral(", "))));
+        for (const QString& linked : o.navigation)
+            if (!entryOf.contains(linked) && withinReach(linked) && QFileInfo(set_.folder + QLatin1Char('/') + linked).isFile())
+                navigated.emplace_back(linked, page);
+        QStringList found;
         for (const QString& linked : o.pages) {
             if (entryOf.contains(linked) || !withinReach(linked))
                 continue;
             const QFileInfo info(set_.folder + QLatin1Char('/') + linked);
             if (!info.isFile())
                 continue;  // a broken link: its text stays
-            if (int(entryOf.size()) >= pageLimit_) {
+            if (int(entryOf.size() + found.size()) >= pageLimit_) {
                 problem(linked, QStringLiteral("left out: the set has more than %1 pages").arg(pageLimit_));
                 break;
             }
-            Target t;
-            t.kind = Target::Kind::Page;
-            t.path = linked;
-            entryOf.insert(linked, add(entryOf.value(page), {}, t));
+            found << linked;
+        }
+        // A page the set's contents do not name hangs where the page that links it
+        // places it: under its list item's page, in the section of the page it stands
+        // in (when the page links many), else under the page itself.
+        QHash<QString, int> sectionEntries;
+        for (const QString& linked : found) {
+            const setpage::Outline::Place place = o.places.value(linked);
+            int parent = entryOf.value(page);
+            if (!place.listParent.isEmpty() && place.listParent != linked && entryOf.contains(place.listParent)) {
+                parent = entryOf.value(place.listParent);
+            } else if (found.size() >= manyFound && !place.section.isEmpty()) {
+                int& section = sectionEntries[place.section];
+                if (section == 0) {
+                    section = add(parent, place.sectionTitle, pageAt(page, place.section));
+                    sections.push_back(section);
+                    sectionOf.insert(page + QLatin1Char('#') + place.section, section);
+                }
+                parent = section;
+            }
+            entryOf.insert(linked, add(parent, {}, pageAt(linked)));
+            crawled.push_back(entryOf.value(linked));
             queue.push_back(linked);
+        }
+    }
+    // A page only the bars reach hangs under the page (or section) its bar calls "Up",
+    // not at the end of a chain of "Next" links.
+    for (int e : navigatedEntries) {
+        const Target up = upOf.value(set_.entries[size_t(e)].page);
+        const int owner = sectionOf.value(up.path + QLatin1Char('#') + up.fragment, entryOf.value(up.path, -1));
+        if (!up.path.isEmpty() && owner >= 0)
+            moveUnder(e, owner);
+    }
+    hangUnderFolderPages(entryOf, crawled);
+    // Sections whose pages all went to their folders' pages hold nothing.
+    for (int s : sections) {
+        SetEntry& e = set_.entries[size_t(s)];
+        if (e.children.empty()) {
+            auto& siblings = set_.entries[size_t(e.parent)].children;
+            siblings.erase(std::remove(siblings.begin(), siblings.end(), s), siblings.end());
         }
     }
     // Entries whose page could not be read: headings when they hold others, else gone.
@@ -419,6 +489,55 @@ void SetReader::crawl()
             e.fragment.clear();
         }
     prune();
+}
+
+// Pages a set keeps in a folder named as a page of it ("array/at.html" beside
+// "array.html", or below "array/index.html") belong under that page, whichever page
+// linked them first (cppreference's "Containers library" links every member page of
+// every container).
+void SetReader::hangUnderFolderPages(const QHash<QString, int>& entryOf, const std::vector<int>& crawled)
+{
+    auto folderOf = [](const QString& page) {
+        const qsizetype slash = page.lastIndexOf(QLatin1Char('/'));
+        return slash < 0 ? QString() : page.left(slash);
+    };
+    auto pageAbove = [&](int entry) {
+        for (int p = set_.entries[size_t(entry)].parent; p >= 0; p = set_.entries[size_t(p)].parent)
+            if (!set_.entries[size_t(p)].page.isEmpty())
+                return set_.entries[size_t(p)].page;
+        return QString();
+    };
+    for (int e : crawled) {
+        const QString page = set_.entries[size_t(e)].page;
+        QString folder = folderOf(page);
+        if (QFileInfo(page).completeBaseName() == QLatin1String("index"))
+            folder = folderOf(folder);
+        if (folder.isEmpty() || folderOf(pageAbove(e)) == folderOf(page))
+            continue;
+        int owner = -1;
+        for (const QString& candidate : {folder + QStringLiteral(".html"), folder + QStringLiteral(".htm"),
+                                         folder + QStringLiteral("/index.html"), folder + QStringLiteral("/index.htm")})
+            if (candidate != page && entryOf.contains(candidate)) {
+                owner = entryOf.value(candidate);
+                break;
+            }
+        if (owner >= 0)
+            moveUnder(e, owner);
+    }
+}
+
+// Moves an entry (with its own) under another, unless that one hangs under it.
+void SetReader::moveUnder(int entry, int owner)
+{
+    if (owner == set_.entries[size_t(entry)].parent)
+        return;
+    for (int p = owner; p >= 0; p = set_.entries[size_t(p)].parent)
+        if (p == entry)
+            return;
+    auto& siblings = set_.entries[size_t(set_.entries[size_t(entry)].parent)].children;
+    siblings.erase(std::remove(siblings.begin(), siblings.end(), entry), siblings.end());
+    set_.entries[size_t(owner)].children.push_back(entry);
+    set_.entries[size_t(entry)].parent = owner;
 }
 
 // Headings that lead to no page at all (their pages missing) leave the contents.

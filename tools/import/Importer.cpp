@@ -40,7 +40,10 @@ namespace {
 
 constexpr qint64 largestAsset = 32 << 20;
 constexpr qint64 largestPage = 32 << 20;
-constexpr int deepestCode = 20;       // four levels below the center prefix
+// A set's contents nest as deep as the set nests them, up to the longest code; the
+// directory builds any depth from the code lengths.
+constexpr int deepestCode = catalogue::longestCode;
+constexpr int deepestLevel = (deepestCode - 8) / 4;  // levels below the branch
 constexpr int mostChildren = 9999;
 constexpr int linksPerTerm = 20;      // pages that refer to a record, under its keyword
 constexpr int longestKeyword = 200;   // as the keyword panel allows
@@ -112,6 +115,7 @@ public:
             todo.pop_back();
             place(todo, t);
         }
+        dropEmptyHeadings();
     }
 
     const std::vector<QString>& codes() const { return codes_; }
@@ -140,7 +144,7 @@ private:
         const QString& under = t.under;
         // Below the deepest level only pages of their own become records: headings and
         // sections of a page already there would crowd their ancestor with thousands.
-        if (t.depth > 4 && (e.page.isEmpty() || pagesPlaced_.contains(e.page))) {
+        if (t.depth > deepestLevel + 1 && (e.page.isEmpty() || pagesPlaced_.contains(e.page))) {
             queueChildren(todo, t.entry, under, t.depth + 1);
             return;
         }
@@ -174,6 +178,23 @@ private:
         order_.push_back(t.entry);
         // Entries deeper than the codes go at the deepest level, under their nearest ancestor.
         queueChildren(todo, t.entry, code.size() < deepestCode ? code : under, t.depth + 1);
+    }
+
+    // A heading none of whose entries became a record would open nothing.
+    void dropEmptyHeadings()
+    {
+        QSet<QString> holding;  // codes with a record under them
+        std::vector<int> kept;
+        for (auto it = order_.rbegin(); it != order_.rend(); ++it) {
+            const QString& code = codes_[size_t(*it)];
+            if (*it != 0 && set_.entries[size_t(*it)].page.isEmpty() && !holding.contains(code)) {
+                codes_[size_t(*it)].clear();
+                continue;
+            }
+            holding.insert(catalogue::parentOf(code));
+            kept.push_back(*it);
+        }
+        order_.assign(kept.rbegin(), kept.rend());
     }
 
     const DocumentationSet& set_;
@@ -699,7 +720,8 @@ void Import::writeNames(const CodePlan& plan)
     }
     for (int e : plan.order()) {
         const QString& code = plan.codes()[size_t(e)];
-        names.addTitle(set_.entries[size_t(e)].title, code, weightOfCode.value(code));
+        const SetEntry& entry = set_.entries[size_t(e)];
+        names.addTitle(entry.title, code, entry.page.isEmpty() ? QString() : entry.fragment, weightOfCode.value(code));
     }
     report_.names = names.terms();
 }

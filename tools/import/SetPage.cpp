@@ -538,6 +538,74 @@ private:
 
 }  // namespace
 
+namespace {
+
+bool isList(const Node* n) { return html::is(n, "ul") || html::is(n, "ol") || html::is(n, "dl"); }
+
+// The page the item of a contents list leads to: its first link to a page of the
+// set, outside the lists it holds.
+QString itemPage(Node* item, const QString& pagePath)
+{
+    for (Node* n = html::next(item, item); n; n = html::next(n, item, !isList(n)))
+        if (html::is(n, "a")) {
+            const Target t = resolve(pagePath, html::attribute(n, "href"));
+            if (t.kind == Target::Kind::Page)
+                return t.path;
+        }
+    return {};
+}
+
+// The page of the list item the list holding `a` hangs under: "ABORT" listed inside
+// the item of "SQL Commands" hangs under that page.
+QString listParentOf(Node* a, const QString& pagePath)
+{
+    Node* list = a->parent;
+    while (list && !isList(list))
+        list = list->parent;
+    Node* item = list ? list->parent : nullptr;
+    while (item && !html::is(item, "li") && !html::is(item, "dd") && !isList(item))
+        item = item->parent;
+    if (!item || isList(item))
+        return {};
+    if (html::is(item, "dd")) {
+        Node* term = item->prev;
+        while (term && !html::is(term, "dt"))
+            term = html::isElement(term) ? nullptr : term->prev;
+        if (!term)
+            return {};
+        item = term;
+    }
+    return itemPage(item, pagePath);
+}
+
+// The link of a site's bar to the page above ("Up"), as DocBook and Sphinx mark it.
+bool isUpLink(const Node* n)
+{
+    return html::attribute(n, "accesskey").compare(QLatin1String("u"), Qt::CaseInsensitive) == 0
+           || html::attribute(n, "rel").split(QLatin1Char(' ')).contains(QLatin1String("up"), Qt::CaseInsensitive);
+}
+
+// A heading's anchor: its id, an anchor inside it, or the id of the section it opens.
+QString headingAnchor(Node* h)
+{
+    if (QString id = html::attribute(h, "id"); !id.isEmpty())
+        return id;
+    for (Node* n = html::next(h, h); n; n = html::next(n, h))
+        if (html::isElement(n)) {
+            QString id = html::attribute(n, "id");
+            if (id.isEmpty() && html::is(n, "a"))
+                id = html::attribute(n, "name");
+            if (!id.isEmpty())
+                return id;
+        }
+    Node* first = h->parent ? h->parent->children : nullptr;
+    while (first && !html::isElement(first))
+        first = first->next;
+    return first == h ? html::attribute(h->parent, "id") : QString();
+}
+
+}  // namespace
+
 Outline outline(const QString& text, const QString& pagePath)
 {
     Outline o;
@@ -547,7 +615,38 @@ Outline outline(const QString& text, const QString& pagePath)
         o.title.chop(1);  // a heading's anchor mark
     QSet<QString> seen;
     Node* top = html::body(doc) ? html::body(doc) : html::root(doc);
-    for (Node* n = html::next(top, top); n; n = html::next(n, top, !html::is(n, "script") && !html::is(n, "style"))) {
+    QString section, sectionTitle;
+    bool titleSeen = false;
+    bool descend = true;
+    for (Node* n = html::next(top, top); n; n = html::next(n, top, descend)) {
+        descend = true;
+        if (html::isElement(n) && isChrome(n)) {
+            // A site's bars link the next page and the top: the pages they reach, kept
+            // apart, are placed only where no page's text links them.
+            for (Node* a = html::next(n, n); a; a = html::next(a, n))
+                if (html::is(a, "a")) {
+                    const Target t = resolve(pagePath, html::attribute(a, "href"));
+                    if (t.kind == Target::Kind::Page && !seen.contains(t.path) && !o.navigation.contains(t.path))
+                        o.navigation << t.path;
+                    if (t.kind == Target::Kind::Page && o.up.path.isEmpty() && isUpLink(a))
+                        o.up = t;
+                }
+            descend = false;
+            continue;
+        }
+        if (html::is(n, "h1") || html::is(n, "h2") || html::is(n, "h3") || html::is(n, "h4")) {
+            // The page's own title heads no section of it.
+            if (titleSeen) {
+                section = headingAnchor(n);
+                sectionTitle = folded(html::textContent(n));
+                while (sectionTitle.endsWith(QChar(0xb6)) || sectionTitle.endsWith(QLatin1Char(' ')))
+                    sectionTitle.chop(1);
+                if (sectionTitle.isEmpty())
+                    section.clear();
+            }
+            titleSeen = true;
+            continue;
+        }
         const QString href = html::is(n, "a") ? html::attribute(n, "href")
                              : html::is(n, "img") ? html::attribute(n, "src")
                                                   : QString();
@@ -557,6 +656,7 @@ Outline outline(const QString& text, const QString& pagePath)
         if (t.kind == Target::Kind::Page && html::is(n, "a") && !seen.contains(t.path)) {
             seen.insert(t.path);
             o.pages << t.path;
+            o.places.insert(t.path, {listParentOf(n, pagePath), section, sectionTitle});
         } else if (t.kind == Target::Kind::Outside) {
             const QUrl url(href.trimmed());
             // Paths that leave the set, not web addresses.
@@ -564,6 +664,14 @@ Outline outline(const QString& text, const QString& pagePath)
                 o.outside << href;
         }
     }
+    o.navigation.removeIf([&](const QString& page) { return seen.contains(page); });
+    if (Node* head = html::head(doc); head && o.up.path.isEmpty())
+        for (Node* n = html::next(head, head); n; n = html::next(n, head))
+            if (html::is(n, "link") && isUpLink(n)) {
+                if (const Target t = resolve(pagePath, html::attribute(n, "href")); t.kind == Target::Kind::Page)
+                    o.up = t;
+                break;
+            }
     return o;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -37,6 +38,17 @@ struct Outline {
     QString title;       // the <title>, else the first heading, trimmed, blanks folded
     QStringList pages;   // the set's pages it links, in order, each once
     QStringList outside; // links and pictures whose path leaves the set
+    QStringList navigation;  // the set's pages only its navigation bars link, in order
+    Target up;               // the page (and place) its bar names as the one above it
+    // Where the page places each page it links (by its first link), as its own
+    // contents would nest it: under the page an enclosing list item links (a
+    // contents list), and in the section of this page the link stands in.
+    struct Place {
+        QString listParent;     // a page of the set; empty outside nested lists
+        QString section;        // the anchor of the heading above the link; empty at the top
+        QString sectionTitle;
+    };
+    QHash<QString, Place> places;
 };
 Outline outline(const QString& text, const QString& pagePath);
 
