@@ -289,9 +289,9 @@ void DirectoryTree::scrollTo(const QModelIndex& index, ScrollHint hint)
     const QRect r = visualRect(index);
     if (!r.isValid())
         return;
-    // Half the pane of its title in sight, two levels of its way kept to its left.
+    // A third of the pane of its title in sight, two levels of its way kept to its left.
     const int sight = viewport()->width();
-    if (r.left() < 0 || r.left() + std::min(r.width(), sight / 2) > sight)
+    if (r.left() < 0 || r.left() + std::min(r.width(), sight / 3) > sight)
         horizontalScrollBar()->setValue(horizontalScrollBar()->value() + r.left() - 2 * indentation());
 }
 

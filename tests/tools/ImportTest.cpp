@@ -677,6 +677,42 @@ TEST_F(ImportTest, PagesFoundByLinksNestAsTheSetPlacesThem)
     EXPECT_TRUE(view->viewport()->rect().contains(view->cursorRect(header).center()));
 }
 
+// A long list in title order is grouped by initial letter, as an index is; a long list
+// in its own order (releases, newest first) keeps it.
+TEST_F(ImportTest, LongListsInTitleOrderAreGroupedByLetter)
+{
+    const QString site = dir.path() + "/long";
+    QByteArray releases;
+    for (int i = 0; i < 120; ++i) {
+        const QByteArray command = QByteArray(1, char('A' + i % 4)) + "CMD" + QByteArray::number(100 + i / 4);
+        const QByteArray release = "Release 3." + QByteArray::number(200 - i);
+        releases += "<li><a href=\"r" + QByteArray::number(i) + ".html\">" + release + "</a></li>";
+        testlib::writeFile(site + "/c" + QString::number(i) + ".html", "<html><head><title>" + command + "</title></head><body><p>x</p></body></html>");
+        testlib::writeFile(site + "/r" + QString::number(i) + ".html", "<html><head><title>" + release + "</title></head><body><p>x</p></body></html>");
+    }
+    // Sorted by title: the commands' own list, A... then B...
+    QStringList sorted;
+    for (int i = 0; i < 120; ++i)
+        sorted << QString("<li><a href=\"c%1.html\">%2CMD%3</a></li>").arg(i).arg(QChar('A' + i % 4)).arg(100 + i / 4);
+    std::sort(sorted.begin(), sorted.end(), [](const QString& a, const QString& b) { return a.section('>', 2) < b.section('>', 2); });
+    const QByteArray commands = sorted.join("").toUtf8();
+    testlib::writeFile(site + "/index.html", "<html><head><title>Long</title></head><body><ul><li>Commands<ul>" + commands
+                                                 + "</ul></li><li>Releases<ul>" + releases + "</ul></li></ul></body></html>");
+    const ImportReport r = import(site);
+    const QString commandsCode = codeOf(r.branch, "Commands"), releasesCode = codeOf(r.branch, "Releases");
+    QStringList groups;
+    int releasesListed = 0;
+    for (const QVariantList& row : branch(r.branch)) {
+        const QString code = row.at(0).toString();
+        if (catalogue::parentOf(code) == commandsCode)
+            groups << row.at(1).toString();
+        releasesListed += catalogue::parentOf(code) == releasesCode;
+    }
+    EXPECT_EQ(groups, (QStringList{"A", "B", "C", "D"}));
+    EXPECT_EQ(catalogue::parentOf(catalogue::parentOf(codeOf(r.branch, "CCMD107"))), commandsCode);
+    EXPECT_EQ(releasesListed, 120);
+}
+
 TEST_F(ImportTest, ABookInstalledApartFromItsPagesReadsThemWhereItSays)
 {
     const QString pages = dir.path() + "/pages", books = dir.path() + "/books";

@@ -81,6 +81,7 @@ private:
     void prune();
     void finishTitles();
     void tellSiblingsApart();
+    void groupLongLists();
     bool withinReach(const QString& page) const;
     void structureOfFolder();
 
@@ -602,6 +603,67 @@ void SetReader::finishTitles()
             e.title = e.page.isEmpty() ? QStringLiteral("(untitled)") : QFileInfo(e.page).completeBaseName();
     }
     tellSiblingsApart();
+    groupLongLists();
+}
+
+// A list of more than a hundred entries in the order of their names (a set's 180 SQL
+// commands; 180 classes titled "Struct template name"; headers all titled "Header
+// <boost/units/...>") is grouped by the names' initials, as an index groups them; a
+// list in another order (releases by date) keeps its order.
+void SetReader::groupLongLists()
+{
+    constexpr size_t longList = 100;
+    // Groups still too long are grouped again ("H" holding 115 "Header <boost/units/...>").
+    for (size_t parent = 0; parent < set_.entries.size(); ++parent) {
+        const std::vector<int> children = set_.entries[parent].children;
+        if (children.size() <= longList)
+            continue;
+        // The name in a title: what follows the words all titles begin with (the whole
+        // title when they share none), or its last word.
+        QString shared = set_.entries[size_t(children.front())].title;
+        for (int child : children) {
+            const QString& t = set_.entries[size_t(child)].title;
+            qsizetype n = 0;
+            while (n < shared.size() && n < t.size() && shared.at(n) == t.at(n))
+                ++n;
+            shared.truncate(n);
+        }
+        const std::function<QString(const QString&)> names[] = {
+            [&](const QString& t) { return t.mid(shared.size()); },
+            [](const QString& t) { return t.section(QLatin1Char(' '), -1); },
+        };
+        std::function<QString(const QString&)> nameOf;
+        QString label;  // what the groups' titles begin with
+        for (const auto& name : names) {
+            int inOrder = 0;
+            for (size_t i = 1; i < children.size(); ++i)
+                inOrder += QString::compare(name(set_.entries[size_t(children[i - 1])].title),
+                                            name(set_.entries[size_t(children[i])].title), Qt::CaseInsensitive) <= 0;
+            if (inOrder * 10 >= int(children.size() - 1) * 9) {
+                nameOf = name;
+                label = &name == &names[0] ? shared : QString();
+                break;
+            }
+        }
+        if (!nameOf)
+            continue;
+        std::map<QString, std::vector<int>> byInitial;
+        for (int child : children) {
+            const QString name = nameOf(set_.entries[size_t(child)].title);
+            const QChar c = name.isEmpty() ? QChar() : label.isEmpty() ? name.at(0).toUpper() : name.at(0);
+            byInitial[c.isLetter() ? QString(c) : QStringLiteral("#")].push_back(child);
+        }
+        if (byInitial.size() < 2)
+            continue;
+        set_.entries[parent].children.clear();
+        for (const auto& [letter, members] : byInitial) {
+            const int group = add(int(parent), label + letter, Target());
+            for (int m : members) {
+                set_.entries[size_t(m)].parent = group;
+                set_.entries[size_t(group)].children.push_back(m);
+            }
+        }
+    }
 }
 
 // Siblings of one title ("Index" 29 times, a library's "Struct template impl" 76 times)
