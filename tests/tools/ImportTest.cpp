@@ -503,6 +503,45 @@ TEST_F(ImportTest, GeneratedSitesNavigationAndFootersAreLeftOut)
         EXPECT_FALSE(text.contains(QString::fromUtf8(junk))) << junk;
 }
 
+// Formulas a wiki writes as stacks for its own style sheet (scripts as "x<br>y",
+// fractions as two-row tables, brackets in three pieces, radicals) read as one line
+// with raised and lowered parts, not as lines and tables a screen tall.
+TEST_F(ImportTest, FormulasWrittenAsStacksReadAsOneLine)
+{
+    const QString site = dir.path() + "/formulas";
+    testlib::writeFile(site + "/index.html", "<html><head><title>F</title></head><body><ul><li><a href=\"d.html\">D</a></li></ul></body></html>");
+    testlib::writeFile(site + "/d.html", QString::fromUtf8(
+        "<html><head><title>Distributions</title></head><body>"
+        "<p><span class=\"texhtml\">P(i|t,p) =<span class=\"t-mparen\"><span style=\"font-size: 1em\">⎛<br>⎜<br>⎝</span>"
+        "<span>t<br>i</span><span style=\"font-size: 1em\">⎞<br>⎟<br>⎠</span></span> · p<span class=\"t-su\">i<br></span>"
+        " · (1 − p)<span class=\"t-su\">t−i<br></span></span></p>"
+        "<p><span class=\"texhtml\">f(x; μ,σ) = <span class=\"t-mfrac\"><table><tr><td>1</td></tr><tr><td>σ"
+        "<span class=\"t-mrad\"><span>√</span><span>2π</span></span></td></tr></table></span> exp"
+        "<span class=\"t-mparen\"><span>⎛<br>⎜<br>⎝</span><span><span class=\"t-mfrac\"><table><tr><td>-1</td></tr>"
+        "<tr><td>2</td></tr></table></span></span><span>⎞<br>⎟<br>⎠</span></span> log<span class=\"t-su t-su-b\"><br>2</span>x"
+        "</span></p><p>After the formulas.</p></body></html>").toUtf8());
+    const ImportReport r = import(site);
+    const QString code = codeOf(r.branch, "D");
+    const QString page = QString::fromUtf8(pageOf(code));
+    EXPECT_TRUE(page.contains(QString::fromUtf8("P(i|t,p) =(t i) · p<sup>i</sup><sub></sub> · (1 − p)<sup>t−i</sup>"))) << page.toStdString();
+    EXPECT_TRUE(page.contains(QString::fromUtf8("<sup>1</sup>⁄<sub>σ√<span style=\"text-decoration: overline\">2π</span></sub> exp(<sup>-1</sup>⁄<sub>2</sub>)")))
+        << page.toStdString();
+    EXPECT_TRUE(page.contains("log<sup></sup><sub>2</sub>x"));
+    EXPECT_FALSE(page.contains("<table"));
+
+    // In the window both formulas take a line each.
+    Program program(root, keys);
+    ScriptedDialogs dialogs;
+    RecordingLauncher launcher;
+    auto window = windowdriver::openOnTechnologyCenter(program, dialogs, launcher);
+    ASSERT_TRUE(windowdriver::clickRecord(window->tree(), code));
+    auto* view = window->findChild<DocumentView*>(ctl::pageView.name());
+    const QTextCursor first = view->document()->find("P(i|t,p)"), after = view->document()->find("After the formulas.");
+    ASSERT_FALSE(first.isNull());
+    ASSERT_FALSE(after.isNull());
+    EXPECT_LT(view->cursorRect(after).top() - view->cursorRect(first).top(), 6 * view->fontMetrics().height());
+}
+
 TEST_F(ImportTest, ATexinfoManualIsNamedAsItsPagesSayIt)
 {
     const QString site = dir.path() + "/texinfo";

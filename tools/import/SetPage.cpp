@@ -273,10 +273,17 @@ private:
         QString close;
         bool isBlock = false;
         bool cell = false;
+        bool formulaPart = false;  // closes a part of a formula (see `formula`)
     };
 
     void leave(const Leave& l)
     {
+        if (l.formulaPart) {
+            out.body += formulaParts_.back() == FormulaPart::Lower ? QStringLiteral("</sub>")
+                        : formulaParts_.back() == FormulaPart::Upper ? QStringLiteral("</sup>")
+                                                                     : QString();
+            formulaParts_.pop_back();
+        }
         out.body += l.close;
         if (l.isBlock)
             block();
@@ -428,12 +435,93 @@ private:
         block();
     }
 
+    // Formulas a wiki writes as stacks its style sheet sets inline (cppreference):
+    // "x<br>y" scripts, fractions as two-row tables, stretched brackets drawn as
+    // three pieces, radicals. Without that sheet the stacks fall apart into lines and
+    // tables as tall as a screen; they are written as a line of text with raised and
+    // lowered parts instead.
+    enum class FormulaPart { Upper, Lower, Line };
+    enum class Formula { None, Opened, Written };  // Opened: its children are to be walked
+    Formula formula(Node* n, Leave& l)
+    {
+        static const QSet<QString> scripts = {"t-su"}, fraction = {"t-mfrac"}, bracket = {"t-mparen"}, radical = {"t-mrad"};
+        Node* parent = n->parent;
+        const QString parentClass = parent ? html::attribute(parent, "class") : QString();
+        auto elementSiblings = [&](bool first) {
+            Node* m = first ? parent->children : parent->last;
+            while (m && !html::isElement(m))
+                m = first ? m->next : m->prev;
+            return m;
+        };
+        if (html::is(n, "br") && !formulaParts_.empty() && formulaParts_.back() != FormulaPart::Lower) {
+            // The break between a stack's lines: from the raised part to the lowered.
+            if (formulaParts_.back() == FormulaPart::Upper) {
+                out.body += QStringLiteral("</sup><sub>");
+                formulaParts_.back() = FormulaPart::Lower;
+            } else {
+                text(QStringLiteral(" "));
+            }
+            return Formula::Written;
+        }
+        if (!html::isElement(n))
+            return Formula::None;
+        const QString cls = html::attribute(n, "class");
+        if (hasToken(cls, scripts)) {
+            out.body += QStringLiteral("<sup>");
+            formulaParts_.push_back(FormulaPart::Upper);
+            l.formulaPart = true;
+            return Formula::Opened;
+        }
+        if (hasToken(cls, fraction)) {
+            std::vector<Node*> cells;
+            for (Node* c = html::next(n, n); c; c = html::next(c, n, !html::is(c, "td")))
+                if (html::is(c, "td"))
+                    cells.push_back(c);
+            if (cells.size() == 2) {
+                out.body += QStringLiteral("<sup>");
+                walk(cells[0]);
+                out.body += QStringLiteral("</sup>\u2044<sub>");
+                out.text += QLatin1Char('/');
+                walk(cells[1]);
+                out.body += QStringLiteral("</sub>");
+                return Formula::Written;
+            }
+            return Formula::None;
+        }
+        if (parent && hasToken(parentClass, bracket)) {
+            // The bracket pieces ("⎛<br>⎜<br>⎝") are one bracket; what they hold (a
+            // binomial's two lines) is one line.
+            if (n == elementSiblings(true) || n == elementSiblings(false)) {
+                const QString piece = html::textContent(n);
+                text(piece.contains(QChar(0x239b)) ? QStringLiteral("(") : piece.contains(QChar(0x239e)) ? QStringLiteral(")")
+                     : piece.contains(QChar(0x23a1)) ? QStringLiteral("[") : piece.contains(QChar(0x23a4)) ? QStringLiteral("]")
+                     : piece.contains(QChar(0x23a7)) ? QStringLiteral("{") : piece.contains(QChar(0x23ab)) ? QStringLiteral("}")
+                                                     : piece.left(1));
+                return Formula::Written;
+            }
+            formulaParts_.push_back(FormulaPart::Line);
+            l.formulaPart = true;
+            return Formula::Opened;
+        }
+        if (parent && hasToken(parentClass, radical) && n == elementSiblings(false) && n != elementSiblings(true)) {
+            out.body += QStringLiteral("<span style=\"text-decoration: overline\">");
+            l.close = QStringLiteral("</span>");
+            return Formula::Opened;
+        }
+        return Formula::None;
+    }
+
     // Writes what comes before the node's children; false when they are not to be walked.
     bool enter(Node* n, Leave& l)
     {
         if (html::isText(n)) {
             text(html::text(n));
             return false;
+        }
+        switch (formula(n, l)) {
+        case Formula::Written: return false;
+        case Formula::Opened: return true;
+        case Formula::None: break;
         }
         if (html::is(n, "svg")) {
             drawing(n);
@@ -534,6 +622,7 @@ private:
     const std::function<QString(const QString&)>& codeOf_;
     QString assetFolder_;
     bool droppedTitle_ = false;
+    std::vector<FormulaPart> formulaParts_;  // of the formula parts open, innermost last
 };
 
 }  // namespace
