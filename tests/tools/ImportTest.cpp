@@ -511,7 +511,7 @@ TEST_F(ImportTest, FormulasWrittenAsStacksReadAsOneLine)
     const QString site = dir.path() + "/formulas";
     testlib::writeFile(site + "/index.html", "<html><head><title>F</title></head><body><ul><li><a href=\"d.html\">D</a></li></ul></body></html>");
     testlib::writeFile(site + "/d.html", QString::fromUtf8(
-        "<html><head><title>Distributions</title></head><body>"
+        "<html><head><title>Distributions</title></head><body class=\"mediawiki ltr cpp-navbar\"><div id=\"content\">"
         "<p><span class=\"texhtml\">P(i|t,p) =<span class=\"t-mparen\"><span style=\"font-size: 1em\">⎛<br>⎜<br>⎝</span>"
         "<span>t<br>i</span><span style=\"font-size: 1em\">⎞<br>⎟<br>⎠</span></span> · p<span class=\"t-su\">i<br></span>"
         " · (1 − p)<span class=\"t-su\">t−i<br></span></span></p>"
@@ -519,7 +519,7 @@ TEST_F(ImportTest, FormulasWrittenAsStacksReadAsOneLine)
         "<span class=\"t-mrad\"><span>√</span><span>2π</span></span></td></tr></table></span> exp"
         "<span class=\"t-mparen\"><span>⎛<br>⎜<br>⎝</span><span><span class=\"t-mfrac\"><table><tr><td>-1</td></tr>"
         "<tr><td>2</td></tr></table></span></span><span>⎞<br>⎟<br>⎠</span></span> log<span class=\"t-su t-su-b\"><br>2</span>x"
-        "</span></p><p>After the formulas.</p></body></html>").toUtf8());
+        "</span></p><p>After the formulas.</p></div></body></html>").toUtf8());
     const ImportReport r = import(site);
     const QString code = codeOf(r.branch, "D");
     const QString page = QString::fromUtf8(pageOf(code));

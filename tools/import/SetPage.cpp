@@ -444,9 +444,10 @@ private:
     enum class Formula { None, Opened, Written };  // Opened: its children are to be walked
     Formula formula(Node* n, Leave& l)
     {
-        static const QSet<QString> scripts = {"t-su"}, fraction = {"t-mfrac"}, bracket = {"t-mparen"}, radical = {"t-mrad"};
+        auto hasClass = [](Node* e, const char* name) {
+            return e && html::attribute(e, "class").split(QLatin1Char(' '), Qt::SkipEmptyParts).contains(QLatin1String(name));
+        };
         Node* parent = n->parent;
-        const QString parentClass = parent ? html::attribute(parent, "class") : QString();
         auto elementSiblings = [&](bool first) {
             Node* m = first ? parent->children : parent->last;
             while (m && !html::isElement(m))
@@ -465,14 +466,13 @@ private:
         }
         if (!html::isElement(n))
             return Formula::None;
-        const QString cls = html::attribute(n, "class");
-        if (hasToken(cls, scripts)) {
+        if (hasClass(n, "t-su")) {
             out.body += QStringLiteral("<sup>");
             formulaParts_.push_back(FormulaPart::Upper);
             l.formulaPart = true;
             return Formula::Opened;
         }
-        if (hasToken(cls, fraction)) {
+        if (hasClass(n, "t-mfrac")) {
             std::vector<Node*> cells;
             for (Node* c = html::next(n, n); c; c = html::next(c, n, !html::is(c, "td")))
                 if (html::is(c, "td"))
@@ -488,7 +488,7 @@ private:
             }
             return Formula::None;
         }
-        if (parent && hasToken(parentClass, bracket)) {
+        if (hasClass(parent, "t-mparen")) {
             // The bracket pieces ("⎛<br>⎜<br>⎝") are one bracket; what they hold (a
             // binomial's two lines) is one line.
             if (n == elementSiblings(true) || n == elementSiblings(false)) {
@@ -503,7 +503,7 @@ private:
             l.formulaPart = true;
             return Formula::Opened;
         }
-        if (parent && hasToken(parentClass, radical) && n == elementSiblings(false) && n != elementSiblings(true)) {
+        if (hasClass(parent, "t-mrad") && n == elementSiblings(false) && n != elementSiblings(true)) {
             out.body += QStringLiteral("<span style=\"text-decoration: overline\">");
             l.close = QStringLiteral("</span>");
             return Formula::Opened;
