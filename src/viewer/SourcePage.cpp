@@ -21,6 +21,9 @@ Collected collect(const QByteArray& page)
 {
     Collected out;
     bool inParagraph = false;
+    // Listings with the page's text between them are apart in the source page too: a
+    // rule between them, or two programs would read as one.
+    bool textBetween = false;
     const char* data = page.constData();
     const qsizetype size = page.size();
     qsizetype pos = 0;
@@ -35,8 +38,13 @@ Collected collect(const QByteArray& page)
             out.text += line;
             if (line.endsWith("/p>"))
                 inParagraph = false;
+        } else if (!startsParagraph(line) && !line.trimmed().isEmpty()) {
+            textBetween = out.hasSource;
         }
         if (startsParagraph(line)) {
+            if (textBetween)
+                out.text += "\r\n<hr>";
+            textBetween = false;
             out.text += "\r\n";
             out.text += line;
             out.hasSource = true;

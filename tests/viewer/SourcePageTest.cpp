@@ -27,6 +27,8 @@ TEST(SourcePage, CollectsParagraphsByteForByte)
         {"never closed", "<p class=a2>a<br>\r\nb\r\nc", "\r\n<p class=a2>a<br>\r\nb\r\nc", true},
         {"upper-case P", "<P class=a2>a</p>\r\n< p class=a2>b</p>\r\n", "", false},
         {"line ends of every kind", "<p class=a2>a<br>\nb<br>\rc</p>\n", "\r\n<p class=a2>a<br>\r\nb<br>\r\nc</p>", true},
+        {"listings apart in the page are apart here", "<p class=a2>a</p>\r\n<p class=a2>b</p>\r\n<p>prose</p>\r\n\r\n<p class=a3>c<br>\r\nd</p>\r\n",
+         "\r\n<p class=a2>a</p>\r\n<p class=a2>b</p>\r\n<hr>\r\n<p class=a3>c<br>\r\nd</p>", true},
         {"invalid GBK and NUL bytes", bytes("<p class=a2>\x81\x00\xff</p>\r\n"),
          bytes("\r\n<p class=a2>\x81\x00\xff</p>"), true},
     };
