@@ -20,16 +20,22 @@
 #include "viewer/SourcePage.h"
 
 #include <QApplication>
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QFileInfo>
 #include <QEventLoop>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QAbstractTextDocumentLayout>
 #include <QTextBrowser>
+#include <QTimer>
 #include <QTextDocument>
 #include "BenchMain.h"
 
 #include <benchmark/benchmark.h>
+#include <algorithm>
 #include <cstdio>
+#include <functional>
 
 namespace {
 
@@ -115,6 +121,74 @@ void BM_GototreeLargePage(benchmark::State& state)
     state.counters["page_bytes"] = double(page.size());
 }
 BENCHMARK(BM_GototreeLargePage)->Unit(benchmark::kMillisecond);
+
+// The imported pages of the library, largest first (their record codes): the pages of
+// real documentation sets when the library has them imported.
+QStringList largestImportedPages()
+{
+    std::vector<std::pair<qint64, QString>> pages;
+    QDirIterator folders(benchRoot() + QStringLiteral("/orlune"), {QStringLiteral("im*")}, QDir::Dirs | QDir::NoDotAndDotDot);
+    while (folders.hasNext()) {
+        QDirIterator it(folders.next(), {QStringLiteral("*.htm")}, QDir::Files);
+        while (it.hasNext()) {
+            const QFileInfo page(it.next());
+            if (!page.isSymLink())
+                pages.emplace_back(page.size(), page.completeBaseName());
+        }
+    }
+    std::sort(pages.begin(), pages.end(), std::greater<>());
+    QStringList codes;
+    for (const auto& [size, code] : pages)
+        codes << code;
+    return codes;
+}
+
+// `gototree` of the n-th largest imported page, as a click on its node: the time until
+// the page shows, the time `gototree` holds the window and the longest the window is
+// held at once until the page shows (a 5 ms timer's longest gap).
+void BM_GototreeImportedPage(benchmark::State& state)
+{
+    static const QStringList largest = largestImportedPages();
+    if (largest.size() <= state.range(0)) {
+        state.SkipWithError("the library has no imported page that large: import a documentation set first");
+        return;
+    }
+    ScriptedDialogs dialogs;
+    SystemProgramLauncher launcher;
+    MainWindow window(program(), dialogs, launcher);
+    window.resize(1280, 800);
+    window.show();
+    QCoreApplication::processEvents();
+    const QString code = largest.at(int(state.range(0))), other = largest.last();
+    double held = 0, longest = 0;
+    QElapsedTimer sinceTick;
+    QTimer ticks;
+    ticks.setInterval(5);
+    QObject::connect(&ticks, &QTimer::timeout, [&] {
+        longest = std::max(longest, double(sinceTick.nsecsElapsed()) / 1e6);
+        sinceTick.restart();
+    });
+    for (auto _ : state) {
+        state.PauseTiming();
+        window.opener().gototree(other);
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+        QEventLoop loop;
+        QObject::connect(window.documentView(), &DocumentView::documentComplete, &loop, &QEventLoop::quit);
+        QElapsedTimer clock;
+        clock.start();
+        sinceTick.start();
+        ticks.start();
+        window.opener().gototree(code);
+        held += double(clock.nsecsElapsed()) / 1e6;
+        loop.exec();
+        ticks.stop();
+    }
+    state.counters["held_ms"] = benchmark::Counter(held, benchmark::Counter::kAvgIterations);
+    state.counters["longest_held_ms"] = longest;
+    state.counters["page_bytes"] = double(QFileInfo(window.state().docpath).size());
+}
+BENCHMARK(BM_GototreeImportedPage)->Arg(0)->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMillisecond);
 
 // Writes go nowhere, except the source page, which loads into a hidden view as in
 // the window.

@@ -18,6 +18,8 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QTextCursor>
+#include <QPointer>
+#include <QThread>
 #include <QThreadPool>
 #include <QTimer>
 #include <QTextDocument>
@@ -91,9 +93,37 @@ struct DocumentView::Aside {
     LoadedPage prepared;  // by the view, for a page small enough to prepare at once
     std::shared_future<LayoutBudget::Result> measured;
     std::shared_future<LoadedPage> simpler;
+    // Or, for a page ready to show, its document being read on the pool.
+    struct Built {
+        QTextDocument* doc = nullptr;  // until the view takes it
+        ~Built()
+        {
+            if (doc)
+                doc->deleteLater();  // in its own thread, wherever the last holder lets go
+        }
+    };
+    std::shared_future<std::shared_ptr<Built>> built;
     QElapsedTimer since;
     bool noteShown = false;
 };
+
+namespace {
+
+// A page's document, whose linked style sheets (and, once shown, pictures) come through
+// the view's checks: the toolkit would read any file itself.
+class PageDocument : public QTextDocument {
+public:
+    using Loader = std::function<QVariant(int type, const QUrl& name)>;
+    void setLoader(Loader loader) { loader_ = std::move(loader); }
+
+protected:
+    QVariant loadResource(int type, const QUrl& name) override { return loader_ ? loader_(type, name) : QVariant(QByteArray()); }
+
+private:
+    Loader loader_;
+};
+
+}  // namespace
 
 void DocumentView::setLayoutBudget(LayoutBudget* budget)
 {
@@ -116,7 +146,6 @@ void DocumentView::load(const QString& where)
         pageloader::access(where, servedRoot_, pageloader::pageLimit) == pageloader::Access::Served) {
         if (budget->known(where) == LayoutBudget::Verdict::TooCostly) {
             present(where, pageloader::loadSimplified(where, servedRoot_));
-            simplified_ = true;
             return;
         }
         measureAside(where, LoadedPage());  // too large to prepare here: the helper does
@@ -130,7 +159,6 @@ void DocumentView::load(const QString& where)
     }
     if (known == LayoutBudget::Verdict::TooCostly) {
         present(where, pageloader::loadSimplified(where, servedRoot_));
-        simplified_ = true;
         return;
     }
     measureAside(where, std::move(page));
@@ -138,16 +166,94 @@ void DocumentView::load(const QString& where)
 
 void DocumentView::present(const QString& where, const LoadedPage& page)
 {
+    if (readsAside_ && page.html.size() >= buildAsideFrom) {
+        buildAside(where, page);
+        return;
+    }
     base_ = QUrl::fromLocalFile(page.baseFile);
     elementCount_ = page.elementCount;
     loaded_ = false;
-    simplified_ = false;
+    simplified_ = page.simplified;
     pictureBytes_ = 0;
     document()->setBaseUrl(base_);
     setHtml(page.html);
-    headingsFromText();
+    headingsFromText(document());
     if (textScale_ != 1.0)
         scaleFonts(textScale_, textScale_);
+    completeLoad(where);
+}
+
+void DocumentView::buildAside(const QString& where, const LoadedPage& page)
+{
+    ++loadSerial_;  // what is shown meanwhile completes nothing
+    auto aside = std::make_shared<Aside>();
+    aside->where = where;
+    aside->prepared = page;
+    aside->prepared.html.clear();  // read into the document, not kept twice
+    auto promise = std::make_shared<std::promise<std::shared_ptr<Aside::Built>>>();
+    aside->built = promise->get_future().share();
+    const QUrl base = QUrl::fromLocalFile(page.baseFile);
+    const QString root = servedRoot_;
+    const QTextDocument* shown = document();
+    const QFont font = shown->defaultFont(), viewFont = this->font();
+    const QTextOption option = shown->defaultTextOption();
+    const qreal margin = shown->documentMargin();
+    const QString sheet = shown->defaultStyleSheet();
+    const double scale = textScale_;
+    QThread* home = thread();
+    QThreadPool::globalInstance()->start([promise, html = page.html, base, root, font, viewFont, option, margin, sheet, scale, home] {
+        auto built = std::make_shared<Aside::Built>();
+        auto* doc = new PageDocument;
+        built->doc = doc;
+        // Only style sheets are read while the markup is: the same bounds as the view's.
+        doc->setLoader([base, root](int type, const QUrl& name) -> QVariant {
+            if (type != QTextDocument::StyleSheetResource)
+                return QVariant(QByteArray());
+            const QUrl resolved = base.resolved(name);
+            if (!resolved.isLocalFile() && !resolved.scheme().isEmpty())
+                return QVariant(QByteArray());
+            const QByteArray bytes = pageloader::read(resolved.isLocalFile() ? resolved.toLocalFile() : resolved.path(), root,
+                                                      pageloader::resourceLimit);
+            return QVariant(pageprep::boundedLengths(QString::fromUtf8(bytes).left(pageprep::Bounds{}.styleLength)));
+        });
+        doc->setDefaultFont(font);
+        doc->setDefaultTextOption(option);
+        doc->setDocumentMargin(margin);
+        doc->setDefaultStyleSheet(sheet);
+        doc->setBaseUrl(base);
+        doc->setHtml(html);
+        headingsFromText(doc);
+        if (scale != 1.0)
+            scaleFonts(doc, viewFont, scale, scale);
+        doc->setLoader({});
+        doc->moveToThread(home);
+        promise->set_value(built);
+    });
+    aside->since.start();
+    aside_ = aside;
+    asidePoll_.start();
+}
+
+void DocumentView::install(const QString& where, const LoadedPage& page, QTextDocument* doc)
+{
+    base_ = QUrl::fromLocalFile(page.baseFile);
+    elementCount_ = page.elementCount;
+    loaded_ = false;
+    simplified_ = page.simplified;
+    pictureBytes_ = 0;
+    static_cast<PageDocument*>(doc)->setLoader([this](int type, const QUrl& name) { return loadResource(type, name); });
+    // The view's own first document belongs to the editor, which deletes it here; later
+    // ones belong to the view.
+    const QPointer<QTextDocument> before = document();
+    doc->setParent(this);
+    setDocument(doc);
+    if (before && before->parent() == this)
+        before->deleteLater();
+    completeLoad(where);
+}
+
+void DocumentView::completeLoad(const QString& where)
+{
     // Like a browser, the view reports completion after the request has returned.
     const quint64 serial = ++loadSerial_;
     QTimer::singleShot(0, this, [this, serial, where] {
@@ -173,12 +279,40 @@ void DocumentView::measureAside(const QString& where, LoadedPage prepared)
     asidePoll_.start();
 }
 
+void DocumentView::showNoteAfterAWhile(Aside& aside)
+{
+    // The page shown so far stays a moment; a longer wait is told.
+    if (aside.noteShown || aside.since.elapsed() < 250)
+        return;
+    aside.noteShown = true;
+    LoadedPage note;
+    note.baseFile = aside.where;
+    note.found = true;
+    note.html = QStringLiteral("<html><body><p>正在打开此页……</p></body></html>");
+    note.elementCount = 3;
+    const std::shared_ptr<Aside> keep = aside_;  // showing the note must not end the wait
+    present(aside.where, note);
+    aside_ = keep;
+    ++loadSerial_;  // the note completes nothing
+}
+
 void DocumentView::pollAside()
 {
     const std::shared_ptr<Aside> aside = aside_;
     if (!aside)
         return;
     const auto ready = [](const auto& future) { return future.wait_for(std::chrono::seconds(0)) == std::future_status::ready; };
+    if (aside->built.valid()) {
+        if (!ready(aside->built)) {
+            showNoteAfterAWhile(*aside);
+            return;
+        }
+        asidePoll_.stop();
+        aside_.reset();
+        const std::shared_ptr<Aside::Built> built = aside->built.get();
+        install(aside->where, aside->prepared, std::exchange(built->doc, nullptr));
+        return;
+    }
     if (ready(aside->measured) && aside->measured.get().verdict == LayoutBudget::Verdict::TooCostly &&
         !aside->simpler.valid()) {
         // Its simpler form, made on the application's pool, which the program waits for
@@ -192,17 +326,7 @@ void DocumentView::pollAside()
     }
     if (!ready(aside->measured) ||
         (aside->measured.get().verdict == LayoutBudget::Verdict::TooCostly && !ready(aside->simpler))) {
-        // The page shown so far stays a moment; a longer wait is told.
-        if (!aside->noteShown && aside->since.elapsed() >= 250) {
-            aside->noteShown = true;
-            LoadedPage note;
-            note.baseFile = aside->where;
-            note.found = true;
-            note.html = QStringLiteral("<html><body><p>正在打开此页……</p></body></html>");
-            note.elementCount = 3;
-            present(aside->where, note);
-            ++loadSerial_;  // the note completes nothing
-        }
+        showNoteAfterAWhile(*aside);
         return;
     }
     asidePoll_.stop();
@@ -212,7 +336,6 @@ void DocumentView::pollAside()
         budget_->remember(aside->where, result.verdict);
     if (result.verdict == LayoutBudget::Verdict::TooCostly) {
         present(aside->where, aside->simpler.get());
-        simplified_ = true;
         return;
     }
     LoadedPage page = std::move(aside->prepared);
@@ -238,14 +361,13 @@ void DocumentView::setTextScale(double scale)
     textScale_ = scale;
 }
 
-void DocumentView::headingsFromText()
+void DocumentView::headingsFromText(QTextDocument* doc)
 {
     // The toolkit sizes a heading from the document's default font, whatever size the
     // page gives its text: a page of 11 pt text got 9.0 and 10.8 pt headings. As a
     // browser does, a heading that takes the text's size is sized from it (h1 twice it,
     // h4 as it); one the page sizes itself keeps that size.
     static const double factors[] = {0.7, 0.8, 1.0, 1.2, 1.5, 2.0, 2.4};  // adjustments -2 to 4
-    QTextDocument* doc = document();
     double text = 0;
     for (QTextBlock block = doc->begin(); block.isValid() && text <= 0; block = block.next())
         if (block.blockFormat().headingLevel() == 0 && block.begin() != block.end())
@@ -279,12 +401,15 @@ void DocumentView::headingsFromText()
 
 void DocumentView::scaleFonts(double scale, double factor)
 {
+    scaleFonts(document(), font(), scale, factor);
+}
+
+void DocumentView::scaleFonts(QTextDocument* doc, QFont base, double scale, double factor)
+{
     // Text without a size of its own (headings included: theirs is relative) follows
     // the document's font, which a new page keeps: it is set from the view's own font.
     // Sizes a page sets are scaled where they stand. Only sizes change, so the marks
     // of a find keep their colours.
-    QTextDocument* doc = document();
-    QFont base = font();
     if (base.pointSizeF() > 0)
         base.setPointSizeF(base.pointSizeF() * scale);
     else if (base.pixelSize() > 0)

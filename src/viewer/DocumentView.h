@@ -37,10 +37,16 @@ public:
     // A page is being measured aside (and read there, when large): the view shows the
     // page before it, then a note, until it comes.
     bool loadingAside() const { return aside_ != nullptr; }
+    // Whether long markup is read into its document on the pool (the window's views);
+    // the layout helper, which times the reading, reads it at once.
+    void setReadsAside(bool aside) { readsAside_ = aside; }
     // Shows a page already read and prepared (the layout helper's own view shows so).
     void present(const QString& where, const LoadedPage& page);
     // Pages of at least this many bytes are also prepared aside, by the helper.
     static constexpr qint64 asideFrom = 512 * 1024;
+    // Markup this long (in characters) is read into its document aside: 1.7 MB held
+    // the window a second.
+    static constexpr qsizetype buildAsideFrom = 192 * 1024;
     QString location() const { return location_; }
     bool loaded() const { return loaded_; }
 
@@ -96,7 +102,12 @@ private:
     // The document's font becomes the view's font times `scale`; sizes the page sets
     // are multiplied by `factor`.
     void scaleFonts(double scale, double factor);
-    void headingsFromText();
+    static void scaleFonts(QTextDocument* doc, QFont base, double scale, double factor);
+    static void headingsFromText(QTextDocument* doc);
+    // A page whose markup takes long to read into a document is read on the pool.
+    void buildAside(const QString& where, const LoadedPage& page);
+    void install(const QString& where, const LoadedPage& page, QTextDocument* doc);
+    void completeLoad(const QString& where);
 
     QString location_;
     QUrl base_;
@@ -114,7 +125,9 @@ private:
     double textScale_ = 1.0;
     LayoutBudget* budget_ = nullptr;
     bool simplified_ = false;
+    bool readsAside_ = true;
     struct Aside;
+    void showNoteAfterAWhile(Aside& aside);
     std::shared_ptr<Aside> aside_;  // the large page being read aside
     QTimer asidePoll_;              // looks whether it has come
     QString pendingPlace_;          // scrolled to once that page is shown

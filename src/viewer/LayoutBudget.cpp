@@ -300,6 +300,7 @@ int serve(int argc, char** argv)
     // Shown (on no screen), as the window's view is: its scroll bars come and go with the
     // layout, which then runs as it runs there.
     DocumentView view(QStringLiteral("measure"));
+    view.setReadsAside(false);
     view.show();
     QImage screen;
     std::cout << "ready" << std::endl;

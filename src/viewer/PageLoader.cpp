@@ -145,6 +145,7 @@ LoadedPage loadSimplified(const QString& path, const QString& root)
     LoadedPage page;
     page.baseFile = path;
     page.found = true;
+    page.simplified = true;
     if (isPicture(path)) {
         page.html = QStringLiteral("<html><body><p>%1</p></body></html>")
                         .arg(QStringLiteral("这张图片太大，无法及时显示：%1").arg(path.toHtmlEscaped()));

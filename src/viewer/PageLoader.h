@@ -14,6 +14,8 @@ struct LoadedPage {
     // Small and plain (no tables, pictures or style): it lays out at once in any view,
     // and needs no measuring first.
     bool cheap = false;
+    // The simpler form of a page too costly to lay out.
+    bool simplified = false;
 };
 
 namespace pageloader {

@@ -36,12 +36,14 @@ QByteArray ReaderFixture::pageWithSource()
 QByteArray ReaderFixture::expectedSourcePage()
 {
     // A leading empty line, every line after CR LF, the line that closes one paragraph
-    // and opens the next twice, the unclosed paragraph to the end of the file.
+    // and opens the next twice, a rule where the page's text stood between two
+    // paragraphs, the unclosed paragraph to the end of the file.
     return gbk("\r\n<p class=a2>int x = 1;</p>"
                "\r\n<p class=a2>int* p = &amp;x;<br>"
                "\r\n*p = 2; // 修改 x<br>"
                "\r\n<p class=a3>x = 2</p>"
                "\r\n<p class=a3>x = 2</p>"
+               "\r\n<hr>"
                "\r\n<p class=a3>end<br>"
                "\r\nstill output"
                "\r\n</body>"

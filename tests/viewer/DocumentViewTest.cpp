@@ -106,6 +106,45 @@ TEST(DocumentView, HeadingsAreSizedFromTheTextAroundThem)
     EXPECT_DOUBLE_EQ(size["Its own size"], 20);
 }
 
+// A page whose markup takes long to read is read into its document on the pool, its
+// pictures read through the view's checks, and shows as a short one does.
+TEST(DocumentView, LongMarkupIsReadAsideAndShowsAsAShortPageDoes)
+{
+    QTemporaryDir dir;
+    QImage picture(8, 8, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    picture.save(dir.path() + "/pic.png");
+    const QByteArray filler = "<p>" + QByteArray("filler words ").repeated(50) + "</p>";
+    testlib::writeFile(dir.path() + "/long.htm",
+                       "<html><head><style>body { font-size: 11pt }</style></head>"
+                       "<body><h2>Title</h2><p>text</p><p><img src=\"pic.png\"></p>"
+                           + filler.repeated(int(DocumentView::buildAsideFrom / filler.size()) + 1) + "<p>last words</p></body></html>");
+    testlib::writeFile(dir.path() + "/short.htm", "<p>short</p>");
+    DocumentView view(ctl::pageView.name());
+    view.setServedRoot(dir.path());
+    view.resize(500, 400);
+    view.show();
+    QSignalSpy complete(&view, &DocumentView::documentComplete);
+    view.navigate(dir.path() + "/long.htm");
+    EXPECT_TRUE(view.loadingAside());
+    ASSERT_TRUE(complete.wait(10000));
+    EXPECT_FALSE(view.loadingAside());
+    QMap<QString, double> size;
+    for (QTextBlock b = view.document()->begin(); b.isValid(); b = b.next())
+        if (b.begin() != b.end())
+            size[b.text()] = b.begin().fragment().charFormat().font().pointSizeF();
+    EXPECT_DOUBLE_EQ(size["text"], 11);
+    EXPECT_DOUBLE_EQ(size["Title"], 16.5);
+    EXPECT_TRUE(view.document()->toPlainText().endsWith("last words"));
+    view.viewport()->repaint();
+    EXPECT_EQ(view.document()->resource(QTextDocument::ImageResource, QUrl("pic.png")).value<QImage>().size(), QSize(8, 8));
+    // The short page after it is read at once, as before.
+    view.navigate(dir.path() + "/short.htm");
+    EXPECT_FALSE(view.loadingAside());
+    ASSERT_TRUE(complete.wait(1000));
+    EXPECT_EQ(view.document()->toPlainText(), "short");
+}
+
 TEST(DocumentView, AWideTableKeepsItsWordsWholeAndThePageScrollsSideways)
 {
     QTemporaryDir dir;

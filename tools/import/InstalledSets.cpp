@@ -8,6 +8,7 @@
 #include <QDirIterator>
 #include <QFileInfo>
 #include <QSet>
+#include <QStandardPaths>
 
 #include <algorithm>
 
@@ -29,7 +30,14 @@ int pagesIn(const QDir& dir)
 
 QStringList defaultRoots()
 {
-    return {QStringLiteral("/usr/share/devhelp/books"), QStringLiteral("/usr/share/gtk-doc/html"), QStringLiteral("/usr/share/doc")};
+    // Where Devhelp looks: the reader's own data folder, then the system's
+    // ($XDG_DATA_HOME, $XDG_DATA_DIRS; /usr/local/share and /usr/share by default).
+    QStringList roots;
+    for (const QString& data : QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation))
+        for (const char* below : {"/devhelp/books", "/gtk-doc/html", "/doc"})
+            if (QFileInfo(data + QLatin1String(below)).isDir())
+                roots << data + QLatin1String(below);
+    return roots;
 }
 
 QStringList find(const QStringList& roots)

@@ -6,7 +6,8 @@
 // The documentation sets a Debian machine has installed: Devhelp books and HTML manuals.
 namespace installedsets {
 
-// Where Debian's documentation packages put them.
+// Where documentation packages put them, as Devhelp finds them: devhelp/books,
+// gtk-doc/html and doc below the reader's data folder and the system's.
 QStringList defaultRoots();
 
 // The sets below `roots`, each once (by its real path), in name order: every folder
