@@ -1,3 +1,4 @@
+#include "data/Catalogue.h"
 #include "common/Dialogs.h"
 #include "data/DataFiles.h"
 #include "data/Database.h"
@@ -132,7 +133,8 @@ TEST(SingleInstance, ALaterStartHandsItsRecordToTheRunningOne)
     EXPECT_EQ(asked, QStringList({"101210100001", ""}));
 
     EXPECT_TRUE(SingleInstance::validCode("101210100001"));
-    for (const QString& bad : {QString(), QString("12 34"), QString("../x"), QString("１２"), QString(33, '1')})
+    EXPECT_TRUE(SingleInstance::validCode(QString(catalogue::longestCode, '1')));  // an imported set's deepest
+    for (const QString& bad : {QString(), QString("12 34"), QString("../x"), QString("１２"), QString(catalogue::longestCode + 1, '1')})
         EXPECT_FALSE(SingleInstance::validCode(bad)) << bad.toStdString();
 }
 

@@ -542,6 +542,32 @@ TEST_F(ImportTest, FormulasWrittenAsStacksReadAsOneLine)
     EXPECT_LT(view->cursorRect(after).top() - view->cursorRect(first).top(), 6 * view->fontMetrics().height());
 }
 
+// A package keeps its manual's pictures beside the manual's folder: they come along;
+// a picture above the package, and a page there, stay out.
+TEST_F(ImportTest, PicturesBesideTheManualsFolderComeAlong)
+{
+    const QString package = dir.path() + "/share/doc/libthing-doc";
+    QImage sign(6, 6, QImage::Format_RGB32);
+    sign.fill(Qt::green);
+    QDir().mkpath(package + "/doc/src/images");
+    sign.save(package + "/doc/src/images/note.png");
+    sign.save(dir.path() + "/share/outside.png");
+    testlib::writeFile(package + "/doc/other.html", "<html><head><title>Other</title></head><body><p>x</p></body></html>");
+    testlib::writeFile(package + "/doc/html/index.html",
+                       "<html><head><title>Thing</title></head><body><ul><li><a href=\"lib/a.html\">A</a></li></ul></body></html>");
+    testlib::writeFile(package + "/doc/html/lib/a.html",
+                       "<html><head><title>A</title></head><body><p><img src=\"../../src/images/note.png\" alt=\"[Note]\">"
+                       "<img src=\"../../../../../outside.png\" alt=\"[Outside]\"> <a href=\"../../other.html\">other</a></p></body></html>");
+    const ImportReport r = import(package + "/doc/html");
+    const QString code = codeOf(r.branch, "A");
+    const QString page = QString::fromUtf8(pageOf(code));
+    EXPECT_TRUE(page.contains("<img src=\"a/_parent_/src/images/note.png\" alt=\"[Note]\">")) << page.toStdString();
+    EXPECT_TRUE(page.contains("[Outside]") && !page.contains("outside.png"));
+    EXPECT_FALSE(page.contains("orlune:"));  // the page above is no record
+    const QString folder = root + "/orlune/" + branch(r.branch).at(1).at(2).toString();
+    EXPECT_EQ(QImage(folder + "/a/_parent_/src/images/note.png").size(), QSize(6, 6));
+}
+
 TEST_F(ImportTest, ATexinfoManualIsNamedAsItsPagesSayIt)
 {
     const QString site = dir.path() + "/texinfo";

@@ -368,6 +368,11 @@ void SetReader::structureOfFolder()
 // name but a read page links becomes an entry under that page's entry.
 void SetReader::crawl()
 {
+    // A documentation package keeps its manual's pictures anywhere in its own folder
+    // (Boost's note and warning signs beside the manual's folder).
+    static const QString packages = QStringLiteral("/share/doc/");
+    if (const qsizetype at = set_.folder.lastIndexOf(packages); at >= 0)
+        set_.assetClimb = std::min<int>(3, int(set_.folder.mid(at + packages.size()).count(QLatin1Char('/'))));
     QHash<QString, int> entryOf;
     std::deque<QString> queue;
     for (size_t i = 0; i < set_.entries.size(); ++i) {
@@ -419,7 +424,7 @@ void SetReader::crawl()
             unreadable.insert(page);
             continue;
         }
-        const setpage::Outline o = setpage::outline(*text, page);
+        const setpage::Outline o = setpage::outline(*text, page, set_.assetClimb);
         pageTitles_.insert(page, o.title);
         if (!o.up.path.isEmpty())
             upOf.insert(page, o.up);

@@ -31,6 +31,9 @@ struct DocumentationSet {
     QString kind;        // "Devhelp book" or "HTML folder"
     QString identity;    // what names the same set at its next import
     QString folder;      // absolute, canonical
+    // How many folders above `folder` its pictures and style sheets may lie: up to a
+    // documentation package's own folder (.../share/doc/PACKAGE), else none.
+    int assetClimb = 0;
     std::vector<SetEntry> entries;   // entries[0]: the set itself
     std::vector<SetKeyword> keywords;
     std::vector<SetProblem> problems;

@@ -491,12 +491,19 @@ void Import::copyAsset(const QString& path)
     if (copied_.contains(path))
         return;
     copied_.insert(path);
-    const setfile::Read from = setfile::read(set_.folder, path, largestAsset);
+    // A file above the set's folder (its package's pictures) is read as a file of the
+    // folder it climbs to, and must lie inside it.
+    QString folder = set_.folder, relative = path;
+    while (relative.startsWith(QLatin1String("../"))) {
+        relative = relative.mid(3);
+        folder = QFileInfo(folder).path();
+    }
+    const setfile::Read from = setfile::read(folder, relative, largestAsset);
     if (!from.ok()) {
         report_.skipped.push_back({path, from.problem(QStringLiteral("picture or style sheet"))});
         return;
     }
-    writeAsset(path, from.bytes);
+    writeAsset(setpage::assetName(path), from.bytes);
 }
 
 void Import::writeAsset(const QString& path, const QByteArray& bytes)
@@ -581,10 +588,11 @@ void Import::writeRecords(const CodePlan& plan)
                     ready.problem = QStringLiteral("not a text page (binary content)");
                 } else {
                     const SetEntry& first = set_.entries[size_t(entriesOf.value(page).front())];
-                    const setpage::Converted c = setpage::convert(*text, page, first.title, codeOf, QStringLiteral("a"));
+                    const setpage::Converted c =
+                        setpage::convert(*text, page, first.title, codeOf, QStringLiteral("a"), set_.assetClimb);
                     QStringList sheets;
                     for (const QString& s : c.styles)
-                        sheets << QStringLiteral("a/") + QString::fromLatin1(QUrl::toPercentEncoding(s, "/"));
+                        sheets << QStringLiteral("a/") + QString::fromLatin1(QUrl::toPercentEncoding(setpage::assetName(s), "/"));
                     ready.bytes = pagewriter::wholePage(first.title, c.body, QStringLiteral("utf-8"), sheets).toUtf8();
                     ready.text = c.text;
                     ready.assets = c.assets;

@@ -52,7 +52,7 @@ bool isPagePath(const QString& path)
     return s == QLatin1String("html") || s == QLatin1String("htm") || s == QLatin1String("xhtml");
 }
 
-Target resolve(const QString& pagePath, const QString& href)
+Target resolve(const QString& pagePath, const QString& href, int climb)
 {
     Target t;
     const QString h = href.trimmed();
@@ -71,11 +71,29 @@ Target resolve(const QString& pagePath, const QString& href)
         return t;
     const QString dir = QFileInfo(pagePath).path();
     const QString joined = QDir::cleanPath(dir == QLatin1String(".") ? path : dir + QLatin1Char('/') + path);
-    if (joined == QLatin1String("..") || joined.startsWith(QLatin1String("../")) || joined.startsWith(QLatin1Char('/')))
+    if (joined.startsWith(QLatin1Char('/')))
         return t;
+    if (joined == QLatin1String("..") || joined.startsWith(QLatin1String("../"))) {
+        int up = 0;
+        while (QStringView(joined).mid(3 * up).startsWith(QLatin1String("../")))
+            ++up;
+        if (up > climb || isPagePath(joined) || joined.endsWith(QLatin1String("..")))
+            return t;
+        t.path = joined;
+        t.kind = Target::Kind::File;
+        return t;
+    }
     t.path = joined;
     t.kind = isPagePath(joined) ? Target::Kind::Page : Target::Kind::File;
     return t;
+}
+
+QString assetName(const QString& path)
+{
+    QString name = path;
+    for (qsizetype at = 0; QStringView(name).mid(at).startsWith(QLatin1String("../")); at += 9)
+        name.replace(at, 2, QStringLiteral("_parent_"));
+    return name;
 }
 
 namespace {
@@ -238,8 +256,8 @@ void svgMarkup(const Node* n, QString& out, int depth)
 // Writes the reduced page while walking the parsed tree.
 class Reducer {
 public:
-    Reducer(QString pagePath, QString title, const std::function<QString(const QString&)>& codeOf, QString assetFolder)
-        : pagePath_(std::move(pagePath)), title_(std::move(title)), codeOf_(codeOf), assetFolder_(std::move(assetFolder))
+    Reducer(QString pagePath, QString title, const std::function<QString(const QString&)>& codeOf, QString assetFolder, int climb)
+        : pagePath_(std::move(pagePath)), title_(std::move(title)), codeOf_(codeOf), assetFolder_(std::move(assetFolder)), climb_(climb)
     {
     }
 
@@ -259,7 +277,7 @@ public:
 private:
     void style(const QString& href)
     {
-        const Target t = resolve(pagePath_, href);
+        const Target t = resolve(pagePath_, href, climb_);
         if (t.kind == Target::Kind::File && QFileInfo(t.path).suffix().toLower() == QLatin1String("css")
             && !out.styles.contains(t.path)) {
             out.styles << t.path;
@@ -403,7 +421,7 @@ private:
     // embed them), whose file is named by `source`.
     void picture(Node* n, const char* source = "src")
     {
-        const Target t = resolve(pagePath_, html::attribute(n, source));
+        const Target t = resolve(pagePath_, html::attribute(n, source), climb_);
         const QString alt = folded(html::attribute(n, "alt"));
         if (t.kind != Target::Kind::File) {
             if (!alt.isEmpty())
@@ -412,7 +430,7 @@ private:
         }
         if (!out.assets.contains(t.path))
             out.assets << t.path;
-        out.body += QStringLiteral("<img src=\"") + escape(assetFolder_ + QLatin1Char('/') + percentEncoded(t.path))
+        out.body += QStringLiteral("<img src=\"") + escape(assetFolder_ + QLatin1Char('/') + percentEncoded(assetName(t.path)))
                     + QLatin1Char('"') + keep(n, {"alt", "width", "height"}) + QLatin1Char('>');
     }
 
@@ -621,6 +639,7 @@ private:
     QString title_;
     const std::function<QString(const QString&)>& codeOf_;
     QString assetFolder_;
+    int climb_;
     bool droppedTitle_ = false;
     std::vector<FormulaPart> formulaParts_;  // of the formula parts open, innermost last
 };
@@ -695,7 +714,7 @@ QString headingAnchor(Node* h)
 
 }  // namespace
 
-Outline outline(const QString& text, const QString& pagePath)
+Outline outline(const QString& text, const QString& pagePath, int climb)
 {
     Outline o;
     const html::Document doc = html::parse(text);
@@ -741,7 +760,7 @@ Outline outline(const QString& text, const QString& pagePath)
                                                   : QString();
         if (href.isEmpty())
             continue;
-        const Target t = resolve(pagePath, href);
+        const Target t = resolve(pagePath, href, climb);
         if (t.kind == Target::Kind::Page && html::is(n, "a") && !seen.contains(t.path)) {
             seen.insert(t.path);
             o.pages << t.path;
@@ -765,10 +784,10 @@ Outline outline(const QString& text, const QString& pagePath)
 }
 
 Converted convert(const QString& text, const QString& pagePath, const QString& title,
-                  const std::function<QString(const QString&)>& codeOf, const QString& assetFolder)
+                  const std::function<QString(const QString&)>& codeOf, const QString& assetFolder, int climb)
 {
     const html::Document doc = html::parse(text);
-    Reducer r(pagePath, folded(title), codeOf, assetFolder);
+    Reducer r(pagePath, folded(title), codeOf, assetFolder, climb);
     r.run(doc);
     return std::move(r.out);
 }

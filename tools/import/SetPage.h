@@ -27,8 +27,13 @@ struct Target {
 };
 bool isPagePath(const QString& path);
 // `href` as written in the page at `pagePath`. Absolute paths, other schemes and
-// paths that climb out of the set's folder lead outside.
-Target resolve(const QString& pagePath, const QString& href);
+// paths that climb out of the set's folder lead outside, except files (pictures, style
+// sheets) at most `climb` folders above it: a package keeps its manual's pictures
+// beside the manual's folder ("../../doc/src/images/note.png").
+Target resolve(const QString& pagePath, const QString& href, int climb = 0);
+// Where a file of the set is kept below the record pages' asset folder: a file above
+// the set's folder in "_parent_" folders, one for each level it climbs.
+QString assetName(const QString& path);
 
 // The site's own furniture: navigation bars, side bars, headers and footers, edit
 // links, search boxes, line-number columns of listings; scripts and styles.
@@ -50,7 +55,7 @@ struct Outline {
     };
     QHash<QString, Place> places;
 };
-Outline outline(const QString& text, const QString& pagePath);
+Outline outline(const QString& text, const QString& pagePath, int climb = 0);
 
 struct Converted {
     QString body;        // HTML fragment for the record's page
@@ -64,9 +69,9 @@ struct Converted {
 };
 // `codeOf` gives the record code of a page of the set (empty: not a record).
 // `assetFolder` is the folder, relative to the written page, that holds the copied
-// assets under their set-relative paths.
+// assets under their `assetName`s; `climb` as for `resolve`.
 Converted convert(const QString& text, const QString& pagePath, const QString& title,
-                  const std::function<QString(const QString&)>& codeOf, const QString& assetFolder);
+                  const std::function<QString(const QString&)>& codeOf, const QString& assetFolder, int climb = 0);
 
 // The lines of a code listing as a source-code paragraph: one line per source line,
 // leading and repeated blanks kept as non-breaking spaces.
