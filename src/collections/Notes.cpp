@@ -10,7 +10,7 @@
 #include "data/Statement.h"
 #include "state/ControlBoard.h"
 #include "state/WindowState.h"
-#include "tree/TreeNodes.h"
+#include "state/TreeNodes.h"
 
 #include <QAbstractButton>
 #include <QComboBox>

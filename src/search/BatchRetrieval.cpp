@@ -13,7 +13,7 @@
 #include "search/ResultList.h"
 #include "state/ControlBoard.h"
 #include "state/WindowState.h"
-#include "tree/TreeNodes.h"
+#include "state/TreeNodes.h"
 
 #include <QAbstractButton>
 #include <QLineEdit>

@@ -12,7 +12,7 @@
 #include "search/ReportPage.h"
 #include "state/ControlBoard.h"
 #include "state/WindowState.h"
-#include "tree/TreeNodes.h"
+#include "state/TreeNodes.h"
 
 #include <QFileInfo>
 

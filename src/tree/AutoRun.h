@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tree/TreeNodes.h"
+#include "state/TreeNodes.h"
 
 #include <functional>
 

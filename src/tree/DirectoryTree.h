@@ -1,7 +1,7 @@
 #pragma once
 
 #include "tree/NodeKeyIndex.h"
-#include "tree/TreeNodes.h"
+#include "state/TreeNodes.h"
 
 #include <QAbstractItemModel>
 #include <QHash>

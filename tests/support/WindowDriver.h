@@ -1,7 +1,7 @@
 #pragma once
 
 #include "state/Controls.h"
-#include "tree/TreeNodes.h"
+#include "state/TreeNodes.h"
 
 #include <QObject>
 #include <QString>
