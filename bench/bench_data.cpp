@@ -25,8 +25,8 @@ void BM_OpenMainconnAndTechnologyDirectory(benchmark::State& state)
 {
     const QString root = benchRoot();
     const Keys k = keys::load(root);
-    const Statement directory{"select  name  ,xxbh,link  from " + datafiles::ref(datafiles::content(), "jszx") +
-                              "  order by xxbh "};
+    const Statement directory{"select  name  ,xxbh,link  from " + datafiles::ref(datafiles::content(), "jszx")
+                              + "  order by xxbh "};
     for (auto _ : state) {
         SharedConnection conn(root, k);
         conn.reopen(datafiles::content());

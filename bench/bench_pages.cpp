@@ -71,61 +71,78 @@ const std::vector<Case>& cases()
 {
     static const std::vector<Case> all = {
         // Shapes a probe of the reader found earlier.
-        {"tables nested 3000 deep", [](const QString&) { return bodyPage(nested("<table border=1><tr><td>", "</td></tr></table>", 3000)); }},
+        {"tables nested 3000 deep",
+         [](const QString&) { return bodyPage(nested("<table border=1><tr><td>", "</td></tr></table>", 3000)); }},
         {"lists nested 30000 deep", [](const QString&) { return bodyPage(nested("<ul><li>", "</li></ul>", 30000)); }},
-        {"divisions nested 20000 deep", [](const QString&) { return bodyPage(nested("<div style='margin-left:2px'>", "</div>", 20000)); }},
-        {"2000 tables nested 4 deep", [](const QString&) {
+        {"divisions nested 20000 deep",
+         [](const QString&) { return bodyPage(nested("<div style='margin-left:2px'>", "</div>", 20000)); }},
+        {"2000 tables nested 4 deep",
+         [](const QString&) {
              QString body;
              for (int i = 0; i < 2000; ++i)
                  body += nested("<table border=1><tr><td>cell", "</td></tr></table>", 4);
              return bodyPage(body);
          }},
-        {"30000 list items", [](const QString&) { return bodyPage("<ul>" + QString("<li>x</li>").repeated(30000) + "</ul>"); }},
-        {"8000 tables side by side", [](const QString&) { return bodyPage(QString("<table border=1><tr><td>cell</td></tr></table>").repeated(8000)); }},
-        {"a word of a million letters", [](const QString&) { return bodyPage("<p>" + QString(1000000, 'w') + "</p>"); }},
-        {"a list of 300000 items", [](const QString&) {
+        {"30000 list items",
+         [](const QString&) { return bodyPage("<ul>" + QString("<li>x</li>").repeated(30000) + "</ul>"); }},
+        {"8000 tables side by side",
+         [](const QString&) {
+             return bodyPage(QString("<table border=1><tr><td>cell</td></tr></table>").repeated(8000));
+         }},
+        {"a word of a million letters",
+         [](const QString&) { return bodyPage("<p>" + QString(1000000, 'w') + "</p>"); }},
+        {"a list of 300000 items",
+         [](const QString&) {
              QString body = "<ul>";
              for (int i = 0; i < 300000; ++i)
                  body += QString("<li>item %1").arg(i);
              return bodyPage(body);
          }},
-        {"100000 links", [](const QString&) {
+        {"100000 links",
+         [](const QString&) {
              QString body;
              for (int i = 0; i < 100000; ++i)
                  body += QString("<a href=\"p%1.htm\">link %1</a> ").arg(i);
              return bodyPage(body);
          }},
         // Shapes whose cost no count of elements bounds.
-        {"100x100 cells spanning 100 columns and rows", [](const QString&) { return bodyPage(grid(100, 100, " colspan=100 rowspan=100")); }},
-        {"20x20 cells spanning 100 columns and rows", [](const QString&) { return bodyPage(grid(20, 20, " colspan=100 rowspan=100")); }},
+        {"100x100 cells spanning 100 columns and rows",
+         [](const QString&) { return bodyPage(grid(100, 100, " colspan=100 rowspan=100")); }},
+        {"20x20 cells spanning 100 columns and rows",
+         [](const QString&) { return bodyPage(grid(20, 20, " colspan=100 rowspan=100")); }},
         {"100x100 cells spanning 100 rows", [](const QString&) { return bodyPage(grid(100, 100, " rowspan=100")); }},
-        {"5000 paragraphs 999em apart", [](const QString&) {
-             return bodyPage(QString("<p style=\"margin-bottom:999em\">p</p>").repeated(5000));
-         }},
-        {"a 15 MB linked style sheet and 5000 spans", [](const QString& dir) {
+        {"5000 paragraphs 999em apart",
+         [](const QString&) { return bodyPage(QString("<p style=\"margin-bottom:999em\">p</p>").repeated(5000)); }},
+        {"a 15 MB linked style sheet and 5000 spans",
+         [](const QString& dir) {
              QByteArray sheet;
              for (int i = 0; sheet.size() < 15 * 1024 * 1024; ++i)
                  sheet += ".c" + QByteArray::number(i) + " { color: #123456; margin-left: 1px }\n";
              writeFile(dir + "/big.css", sheet);
-             return ("<html><head><meta charset=\"utf-8\"><link rel=\"stylesheet\" href=\"big.css\"></head><body>" +
-                     QString("<span class=\"c7\">s</span> ").repeated(5000) + "</body></html>")
+             return ("<html><head><meta charset=\"utf-8\"><link rel=\"stylesheet\" href=\"big.css\"></head><body>"
+                     + QString("<span class=\"c7\">s</span> ").repeated(5000) + "</body></html>")
                  .toUtf8();
          }},
-        {"1000 descendant rules and 9990 spans", [](const QString&) {
+        {"1000 descendant rules and 9990 spans",
+         [](const QString&) {
              QString style = "<style>";
              for (int i = 0; i < 1000; ++i)
                  style += QString("div span.a%1 span span { color: red }\n").arg(i);
              QString body = "<div>";
              for (int i = 0; i < 3330; ++i)
                  body += "<span><span><span>x</span></span></span>";
-             return ("<html><head><meta charset=\"utf-8\">" + style + "</style></head><body>" + body + "</div></body></html>").toUtf8();
+             return ("<html><head><meta charset=\"utf-8\">" + style + "</style></head><body>" + body
+                     + "</div></body></html>")
+                 .toUtf8();
          }},
-        {"a pre of 2000000 short lines", [](const QString&) {
+        {"a pre of 2000000 short lines",
+         [](const QString&) {
              QByteArray page = "<html><head><meta charset=\"utf-8\"></head><body><pre>";
              page += QByteArray("ab\n").repeated(2000000);
              return page + "</pre></body></html>";
          }},
-        {"60 pictures of 4000x4000 at 40x40", [](const QString& dir) {
+        {"60 pictures of 4000x4000 at 40x40",
+         [](const QString& dir) {
              QString body;
              for (int i = 0; i < 60; ++i) {
                  QImage big(4000, 4000, QImage::Format_RGB32);
@@ -135,7 +152,8 @@ const std::vector<Case>& cases()
              }
              return bodyPage(body);
          }},
-        {"a 1990x1990 table of empty cells", [](const QString&) {
+        {"a 1990x1990 table of empty cells",
+         [](const QString&) {
              QString body = "<table>";
              const QString row = "<tr>" + QString("<td>").repeated(1990);
              for (int r = 0; r < 1990; ++r)
@@ -143,25 +161,32 @@ const std::vector<Case>& cases()
              return bodyPage(body + "</table>");
          }},
         {"a 15 MB word", [](const QString&) { return bodyPage("<p>" + QString(15 * 1000 * 1000, 'w') + "</p>"); }},
-        {"200000 anchors", [](const QString&) {
+        {"200000 anchors",
+         [](const QString&) {
              QString body;
              for (int i = 0; i < 200000; ++i)
                  body += QString("<a name=\"a%1\"></a>").arg(i);
              return bodyPage(body + "<p>end</p>");
          }},
         {"1000000 short paragraphs", [](const QString&) { return bodyPage(QString("<p>p</p>").repeated(1000000)); }},
-        {"1000000 line breaks", [](const QString&) { return bodyPage("<p>" + QString("b<br>").repeated(1000000) + "</p>"); }},
-        {"a letter with 300000 combining accents", [](const QString&) { return bodyPage("<p>a" + QString(300000, QChar(0x0301)) + "</p>"); }},
-        {"a letter with 1000000 combining accents", [](const QString&) { return bodyPage("<p>a" + QString(1000000, QChar(0x0301)) + "</p>"); }},
+        {"1000000 line breaks",
+         [](const QString&) { return bodyPage("<p>" + QString("b<br>").repeated(1000000) + "</p>"); }},
+        {"a letter with 300000 combining accents",
+         [](const QString&) { return bodyPage("<p>a" + QString(300000, QChar(0x0301)) + "</p>"); }},
+        {"a letter with 1000000 combining accents",
+         [](const QString&) { return bodyPage("<p>a" + QString(1000000, QChar(0x0301)) + "</p>"); }},
         // An ordinary page, to see what the budget costs a page that needs none.
-        {"an ordinary 100 KB page", [](const QString&) {
+        {"an ordinary 100 KB page",
+         [](const QString&) {
              QString body;
              for (int i = 0; body.size() < 100 * 1024; ++i)
-                 body += QString("<h2>Section %1</h2><p>Some prose about <code>vector</code> and <b>maps</b>, "
-                                 "a sentence long enough to wrap once or twice in the view.</p>"
-                                 "<pre>for (int i = 0; i &lt; n; ++i)\n    total += v[i];</pre>"
-                                 "<table border=1><tr><th>name</th><th>meaning</th></tr><tr><td>n</td><td>count</td></tr></table>")
-                             .arg(i);
+                 body +=
+                     QString("<h2>Section %1</h2><p>Some prose about <code>vector</code> and <b>maps</b>, "
+                             "a sentence long enough to wrap once or twice in the view.</p>"
+                             "<pre>for (int i = 0; i &lt; n; ++i)\n    total += v[i];</pre>"
+                             "<table "
+                             "border=1><tr><th>name</th><th>meaning</th></tr><tr><td>n</td><td>count</td></tr></table>")
+                         .arg(i);
              return bodyPage(body);
          }},
     };
@@ -210,10 +235,7 @@ public:
     }
 
 private:
-    void tick()
-    {
-        longest_ = std::max(longest_, since_.restart());
-    }
+    void tick() { longest_ = std::max(longest_, since_.restart()); }
 
     QTimer timer_;
     QElapsedTimer since_;

@@ -39,7 +39,10 @@
 
 namespace {
 
-QString benchRoot() { return benchmain::root(); }
+QString benchRoot()
+{
+    return benchmain::root();
+}
 
 Program& program()
 {
@@ -53,8 +56,8 @@ Program& program()
 void BM_TreeChangeresTechnologyDirectory(benchmark::State& state)
 {
     DirectoryTree tree;
-    const Statement directory{"select  name  ,xxbh,link  from " + datafiles::ref(datafiles::content(), "jszx") +
-                              "  order by xxbh "};
+    const Statement directory{"select  name  ,xxbh,link  from " + datafiles::ref(datafiles::content(), "jszx")
+                              + "  order by xxbh "};
     for (auto _ : state) {
         treebuilders::tree_changeres(tree, program().mainconn(), directory);
         tree.select(1);  // the view has taken the new nodes
@@ -68,8 +71,8 @@ BENCHMARK(BM_TreeChangeresTechnologyDirectory)->Unit(benchmark::kMillisecond);
 void BM_TreeChangeresTechnologyDirectoryCold(benchmark::State& state)
 {
     DirectoryTree tree;
-    const Statement directory{"select  name  ,xxbh,link  from " + datafiles::ref(datafiles::content(), "jszx") +
-                              "  order by xxbh "};
+    const Statement directory{"select  name  ,xxbh,link  from " + datafiles::ref(datafiles::content(), "jszx")
+                              + "  order by xxbh "};
     for (auto _ : state) {
         state.PauseTiming();
         program().mainconn().database()->releaseCache();
@@ -86,8 +89,8 @@ BENCHMARK(BM_TreeChangeresTechnologyDirectoryCold)->Unit(benchmark::kMillisecond
 void BM_TechnologyDirectoryStatement(benchmark::State& state)
 {
     Recordset rs;
-    const Statement directory{"select  name  ,xxbh,link  from " + datafiles::ref(datafiles::content(), "jszx") +
-                              "  order by xxbh "};
+    const Statement directory{"select  name  ,xxbh,link  from " + datafiles::ref(datafiles::content(), "jszx")
+                              + "  order by xxbh "};
     for (auto _ : state) {
         rs.open(program().mainconn(), directory);
         benchmark::DoNotOptimize(rs.recordCount());
@@ -127,7 +130,8 @@ BENCHMARK(BM_GototreeLargePage)->Unit(benchmark::kMillisecond);
 QStringList largestImportedPages()
 {
     std::vector<std::pair<qint64, QString>> pages;
-    QDirIterator folders(benchRoot() + QStringLiteral("/orlune"), {QStringLiteral("im*")}, QDir::Dirs | QDir::NoDotAndDotDot);
+    QDirIterator folders(benchRoot() + QStringLiteral("/orlune"), {QStringLiteral("im*")},
+                         QDir::Dirs | QDir::NoDotAndDotDot);
     while (folders.hasNext()) {
         QDirIterator it(folders.next(), {QStringLiteral("*.htm")}, QDir::Files);
         while (it.hasNext()) {
@@ -196,19 +200,19 @@ class SourceOnlySurface : public ReaderSurface {
 public:
     DocumentView web3{"WebBrowser3"};
     SourceOnlySurface() { web3.setLoadWhenShown(true); }
-    void loadDocument(const QString&) override {}
-    void showPlace(const QString&) override {}
+    void loadDocument(const QString&) override { }
+    void showPlace(const QString&) override { }
     void loadSourceView(const QString& path) override { web3.navigate(path); }
-    void setCompanionTag(int, const QString&) override {}
-    void setShowSourceEnabled(bool) override {}
-    void hideSourceText() override {}
-    void setRecordCode(const QString&) override {}
-    void setExampleKeyword(const QString&) override {}
+    void setCompanionTag(int, const QString&) override { }
+    void setShowSourceEnabled(bool) override { }
+    void hideSourceText() override { }
+    void setRecordCode(const QString&) override { }
+    void setExampleKeyword(const QString&) override { }
     bool notesPanelVisible() const override { return false; }
-    void setNote(const QString&, const QString&) override {}
-    void showRelated(const QString&, const QString&) override {}
-    void startStepTimer() override {}
-    void startMarkTimer() override {}
+    void setNote(const QString&, const QString&) override { }
+    void showRelated(const QString&, const QString&) override { }
+    void startStepTimer() override { }
+    void startMarkTimer() override { }
 };
 
 // The source page of a 2 MB page with many code paragraphs.
@@ -219,7 +223,8 @@ void BM_VisiblewebTwoMegabytePage(benchmark::State& state)
     for (int i = 0; page.size() < 2 * 1024 * 1024; ++i) {
         page += "<p>" + QByteArray(120, 'a') + "</p>\r\n";
         if (i % 4 == 0)
-            page += "<p class=a2>int x" + QByteArray::number(i) + " = 0;<br>\r\nx" + QByteArray::number(i) + "++;</p>\r\n";
+            page +=
+                "<p class=a2>int x" + QByteArray::number(i) + " = 0;<br>\r\nx" + QByteArray::number(i) + "++;</p>\r\n";
     }
     const QString file = dir.path() + "/big.htm";
     QFile f(file);
@@ -266,7 +271,8 @@ void BM_MarkPassQuickFiveHundredHits(benchmark::State& state)
     QTextBrowser view;
     view.resize(900, 700);
     view.show();
-    MarkPass pass(window, [] { return MarkMode::Quick; }, [&view](bool visible) { view.setVisible(visible); });
+    MarkPass pass(
+        window, [] { return MarkMode::Quick; }, [&view](bool visible) { view.setVisible(visible); });
     for (auto _ : state) {
         state.PauseTiming();
         view.setHtml(html);
@@ -284,7 +290,8 @@ BENCHMARK(BM_MarkPassQuickFiveHundredHits)->Unit(benchmark::kMillisecond);
 // tick searches the page, the next ones see the same text and page again).
 void BM_GuardTicksOneMegabytePage(benchmark::State& state)
 {
-    const QString paragraph = "<p>" + QString(60, QChar(0x6587)) + " some text of the page " + QString(20, 'z') + "</p>";
+    const QString paragraph =
+        "<p>" + QString(60, QChar(0x6587)) + " some text of the page " + QString(20, 'z') + "</p>";
     const qsizetype bytes = textcodec::toGbk(paragraph).size();
     QString html;
     for (qsizetype size = 0; size < 1024 * 1024; size += bytes)
@@ -306,13 +313,13 @@ void BM_GuardTicksOneMegabytePage(benchmark::State& state)
             guard = copyguards::ClipboardGuard();
             state.ResumeTiming();
         }
-        copyguards::selectionTick(view.selectionText(), dialogs, [] {}, [] {});
+        copyguards::selectionTick(
+            view.selectionText(), dialogs, [] {}, [] {});
         guard.tick("not in the page\nat all", view.plainText(), view.textSerial(), QString(), [] {});
     }
     state.counters["gbk_bytes"] = double(textcodec::toGbk(html).size());
 }
 BENCHMARK(BM_GuardTicksOneMegabytePage)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
-
 
 }  // namespace
 

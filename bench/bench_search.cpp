@@ -37,7 +37,10 @@
 
 namespace {
 
-QString root() { return benchmain::root(); }
+QString root()
+{
+    return benchmain::root();
+}
 
 void prepareLibrary()
 {
@@ -59,7 +62,10 @@ void prepareLibrary()
         history->execute("begin");
         std::vector<QVariantList> rows;
         for (int i = 0; i < 10000; ++i)
-            rows.push_back({QString("搜索词 %1").arg(i), QString("2026-%1-%2").arg(1 + i % 12, 2, 10, QLatin1Char('0')).arg(1 + i % 28, 2, 10, QLatin1Char('0')),
+            rows.push_back({QString("搜索词 %1").arg(i),
+                            QString("2026-%1-%2")
+                                .arg(1 + i % 12, 2, 10, QLatin1Char('0'))
+                                .arg(1 + i % 28, 2, 10, QLatin1Char('0')),
                             i % 50, "12:00:00"});
         history->executeMany("insert into howsearch (name, datehow, readhow, timehow) values (?,?,?,?)", rows);
         history->execute("commit");
@@ -80,11 +86,13 @@ void prepareLinks()
         db->execute("begin");
         std::vector<std::vector<QVariantList>> byTable(linkstore::tables().size());
         for (int kw = 0; kw < 2500; ++kw) {
-            const QString keyword = kw % 27 == 26 ? QString("词%1").arg(kw) : QString(QChar('a' + kw % 27)) + QString("kw%1").arg(kw);
+            const QString keyword =
+                kw % 27 == 26 ? QString("词%1").arg(kw) : QString(QChar('a' + kw % 27)) + QString("kw%1").arg(kw);
             const int table = int(linkstore::tables().indexOf(linkstore::tableFor(keyword)));
             for (int r = 0; r < 20; ++r) {
                 const QString code = QString("1012101000%1").arg((kw * 20 + r) % 9000 + 1000, 6, 10, QLatin1Char('0'));
-                byTable[size_t(table)].push_back({keyword, QString("技术：合成文档 %1-%2").arg(kw).arg(r), QString("合成文档 %1-%2").arg(kw).arg(r), code});
+                byTable[size_t(table)].push_back({keyword, QString("技术：合成文档 %1-%2").arg(kw).arg(r),
+                                                  QString("合成文档 %1-%2").arg(kw).arg(r), code});
             }
         }
         for (size_t t = 0; t < byTable.size(); ++t)
@@ -174,7 +182,12 @@ void BM_NameTypeAhead(benchmark::State& state)
     state.SetLabel(text.toStdString());
     state.counters["rows"] = rows;
 }
-BENCHMARK(BM_NameTypeAhead)->DenseRange(0, 5)->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(3)->ReportAggregatesOnly(true);
+BENCHMARK(BM_NameTypeAhead)
+    ->DenseRange(0, 5)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
 
 // From the keystroke until the whole list is in the result list.
 void BM_TypeAheadWholeList(benchmark::State& state)
@@ -215,7 +228,11 @@ void BM_TypeAheadFirstLetter(benchmark::State& state)
     state.counters["rows_before"] = before;
     state.counters["rows"] = rows;
 }
-BENCHMARK(BM_TypeAheadFirstLetter)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_TypeAheadFirstLetter)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 // BackSpace to the empty box: from the titles beginning with "v" back to every title.
 // Arg 0: the keystroke's own work (up to the first screenful); arg 1: until the
@@ -243,7 +260,13 @@ void BM_TypeAheadEmptiedBox(benchmark::State& state)
     }
     state.counters["rows"] = rows;
 }
-BENCHMARK(BM_TypeAheadEmptiedBox)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_TypeAheadEmptiedBox)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 // "搜索" in the technology center (20 037 records): titles containing "vector".
 void BM_TitleSearchTechnologyCenter(benchmark::State& state)
@@ -289,12 +312,18 @@ void BM_ReportCenterQueries(benchmark::State& state)
 {
     Fixture& f = fixture();
     IntelligentReport& report = f.window.reportWiring().report();
-    const QString keyword = state.range(0) == 0 ? QStringLiteral("合成文档 3-12-5") : QStringLiteral("示例 101210710001");
+    const QString keyword =
+        state.range(0) == 0 ? QStringLiteral("合成文档 3-12-5") : QStringLiteral("示例 101210710001");
     for (auto _ : state)
         report.queryCenters(keyword, {});
     state.counters["nodes"] = f.window.tree()->count();
 }
-BENCHMARK(BM_ReportCenterQueries)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true);
+BENCHMARK(BM_ReportCenterQueries)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
 
 // The report page of 3 000 lines written into the template and marked.
 void BM_ReportPageThreeThousandLines(benchmark::State& state)
@@ -303,8 +332,9 @@ void BM_ReportPageThreeThousandLines(benchmark::State& state)
     report.keyword = "vector";
     report.hits = 1000;
     for (int i = 1; i <= 3000; ++i)
-        report.lines[size_t(i)] = i % 3 == 1 ? reportpage::recordLine(QString("vector 合成文档 %1").arg(i))
-                                             : reportpage::passageLine(QString(80, QChar(0x6587)) + " vector " + QString(60, 'x'));
+        report.lines[size_t(i)] = i % 3 == 1
+            ? reportpage::recordLine(QString("vector 合成文档 %1").arg(i))
+            : reportpage::passageLine(QString(80, QChar(0x6587)) + " vector " + QString(60, 'x'));
     const QString page = pageloader::load(root() + "/orlune/5617890123/453673655535.htm").html;
     if (!page.contains(QStringLiteral("Orlune科技"))) {
         state.SkipWithError("the template page has no marker");

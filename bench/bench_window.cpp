@@ -38,7 +38,10 @@ QString sampleRoot()
     return dir.path();
 }
 
-QString syntheticRoot() { return benchmain::root(); }
+QString syntheticRoot()
+{
+    return benchmain::root();
+}
 
 // What start-up does besides waiting for the two 200 ms ticks: open the keys and
 // `mainconn`, create the main window with its first view (the study directory),
@@ -65,7 +68,10 @@ void startup(benchmark::State& state, const QString& root)
     }
 }
 
-void BM_StartupSampleLibrary(benchmark::State& state) { startup(state, sampleRoot()); }
+void BM_StartupSampleLibrary(benchmark::State& state)
+{
+    startup(state, sampleRoot());
+}
 BENCHMARK(BM_StartupSampleLibrary)->Unit(benchmark::kMillisecond);
 
 // The whole start as the program runs it: the splash, its two 200 ms ticks, the main

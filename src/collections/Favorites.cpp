@@ -62,13 +62,13 @@ void Favorites::add()
     if (code.isEmpty() || !center)
         return;  // no record to keep
     try {
-        const QueryResult record = c_.mainconn.query(Statement(QStringLiteral("select name, xxbh from ") + center->table +
-                                                                   QStringLiteral(" where xxbh = ?"),
-                                                               {code}));
+        const QueryResult record = c_.mainconn.query(Statement(
+            QStringLiteral("select name, xxbh from ") + center->table + QStringLiteral(" where xxbh = ?"), {code}));
         if (record.rows.empty())
             return;
         const QString title = record.rows.front().value(0).toString();
-        const auto answer = c_.dialogs.inputText(QStringLiteral("请输入要收藏的内容名称"), QStringLiteral("OrluneKodrith"), title);
+        const auto answer =
+            c_.dialogs.inputText(QStringLiteral("请输入要收藏的内容名称"), QStringLiteral("OrluneKodrith"), title);
         const QString name = answer.value_or(QString());
         if (!name.isEmpty() && list3_->texts().contains(name)) {
             c_.dialogs.inform(QStringLiteral("收藏名称已存在,请重新输入要收藏内容的名称!!"));
@@ -82,8 +82,9 @@ void Favorites::add()
             c_.dialogs.inform(QStringLiteral("数据不能为空!!"));
             return;
         }
-        c_.mainconn.execute(onFavorites(QStringLiteral("insert into cellection (cellname, name, xxbh) values (?, ?, ?)"),
-                                        {name, title.isEmpty() ? QVariant() : QVariant(title), code}));
+        c_.mainconn.execute(
+            onFavorites(QStringLiteral("insert into cellection (cellname, name, xxbh) values (?, ?, ?)"),
+                        {name, title.isEmpty() ? QVariant() : QVariant(title), code}));
         list3_->addRow(name);
         favcodes_ << code;
     } catch (const DatabaseError& e) {
@@ -97,10 +98,10 @@ void Favorites::remove()
     if (list3_->count() == 0 || row < 0)
         return;
     try {
-        const int removed = c_.mainconn.execute(
-            onFavorites(QStringLiteral("delete from cellection where rowid = "
-                                       "(select rowid from cellection where cellname = ? limit 1)"),
-                        {list3_->text(row)}));
+        const int removed =
+            c_.mainconn.execute(onFavorites(QStringLiteral("delete from cellection where rowid = "
+                                                           "(select rowid from cellection where cellname = ? limit 1)"),
+                                            {list3_->text(row)}));
         if (removed == 0)
             return;
     } catch (const DatabaseError& e) {

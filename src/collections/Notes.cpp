@@ -25,7 +25,6 @@ namespace {
 // The notes list reads the centers in this order.
 constexpr const char* noteTables[] = {"jmzx", "jszx", "slzx", "xmzx", "fazx", "spzx", "study", "works"};
 
-
 }  // namespace
 
 Notes::Notes(Controls c) : c_(std::move(c)), combo7_(c_.panel->findChild<QComboBox*>(ctl::notesBox.name()))
@@ -81,8 +80,8 @@ void Notes::fillIfEmpty()
     notecodes_.clear();
     for (const char* table : noteTables) {
         try {
-            const QueryResult r = c_.mainconn.query(
-                Statement(QStringLiteral("select name, bz from %1 where length(bz) > 7").arg(QString::fromLatin1(table))));
+            const QueryResult r = c_.mainconn.query(Statement(
+                QStringLiteral("select name, bz from %1 where length(bz) > 7").arg(QString::fromLatin1(table))));
             for (const QVariantList& row : r.rows) {
                 titles << row.value(0).toString();
                 notecodes_ << decode(row.value(1).toString()).code;
@@ -105,8 +104,9 @@ void Notes::view(int entry)
     QueryResult r;
     if (center) {
         try {
-            r = c_.mainconn.query(
-                Statement(QStringLiteral("select name, xxbh, bz from ") + center->table + QStringLiteral(" where xxbh = ?"), {code}));
+            r = c_.mainconn.query(Statement(QStringLiteral("select name, xxbh, bz from ") + center->table
+                                                + QStringLiteral(" where xxbh = ?"),
+                                            {code}));
         } catch (const DatabaseError& e) {
             errorlog::report(QStringLiteral("查看心得"), e.message());
         }
@@ -156,8 +156,9 @@ void Notes::add()
         const QString firstLine = page.left(page.indexOf(QLatin1Char('\n'))).trimmed();
         if (title.isEmpty() || firstLine != title)
             return;
-        c_.mainconn.execute(Statement(QStringLiteral("update ") + center->table + QStringLiteral(" set bz = ? where xxbh = ?"),
-                                      {encode(note, code), code}));
+        c_.mainconn.execute(
+            Statement(QStringLiteral("update ") + center->table + QStringLiteral(" set bz = ? where xxbh = ?"),
+                      {encode(note, code), code}));
         c_.board.setCaption(ctl::noteTitle, title);
         notecodes_ << code;
         combo7_->addItem(title);
@@ -184,9 +185,9 @@ void Notes::remove()
     if (!center)
         return;
     try {
-        if (c_.mainconn.execute(Statement(QStringLiteral("update ") + center->table +
-                                              QStringLiteral(" set bz = 'e' where xxbh = ?"),
-                                          {code})) == 0)
+        if (c_.mainconn.execute(Statement(
+                QStringLiteral("update ") + center->table + QStringLiteral(" set bz = 'e' where xxbh = ?"), {code}))
+            == 0)
             return;
     } catch (const DatabaseError& e) {
         // The note is still stored: its entry stays.
@@ -208,6 +209,7 @@ void Notes::close()
 void Notes::optionClicked(bool set)
 {
     WriteProblem problem;
-    if (!atomicfile::write(c_.optionFile, set ? QByteArrayLiteral("1\r\n") : QByteArrayLiteral("0\r\n"), 0644, &problem))
+    if (!atomicfile::write(c_.optionFile, set ? QByteArrayLiteral("1\r\n") : QByteArrayLiteral("0\r\n"), 0644,
+                           &problem))
         c_.writeFailures.tell(QStringLiteral("心得选项未能保存"), problem);
 }

@@ -28,8 +28,8 @@ public:
         WriteFailures& writeFailures;
         SharedConnection& mainconn;
         TreeNodes& tree;
-        QWidget* panel;                                 // Frame24
-        std::function<QString()> pageText;              // the body text of the page shown
+        QWidget* panel;                     // Frame24
+        std::function<QString()> pageText;  // the body text of the page shown
         std::function<void()> clearPageSelection;
         std::function<void(const QString& code)> open;  // gototree
         QString optionFile;                             // the option7 file

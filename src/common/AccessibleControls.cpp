@@ -76,7 +76,7 @@ QList<Area> areasOf(const QWidget* control)
 // One area of a picture: no object of its own, so its parent keeps it registered.
 class PictureArea : public QAccessibleInterface, public QAccessibleActionInterface {
 public:
-    PictureArea(QWidget* control, int index) : control_(control), index_(index) {}
+    PictureArea(QWidget* control, int index) : control_(control), index_(index) { }
 
     bool isValid() const override { return control_ && index_ < areasOf(control_).size(); }
     QObject* object() const override { return nullptr; }
@@ -96,7 +96,7 @@ public:
             return control_->toolTip();
         return {};
     }
-    void setText(QAccessible::Text, const QString&) override {}
+    void setText(QAccessible::Text, const QString&) override { }
     QRect rect() const override
     {
         if (!isValid())
@@ -140,17 +140,14 @@ private:
 // A marked control: its role, name and press action come from what marked it.
 class MarkedControl : public QAccessibleWidget, public QAccessibleValueInterface {
 public:
-    explicit MarkedControl(QWidget* w) : QAccessibleWidget(w) {}
+    explicit MarkedControl(QWidget* w) : QAccessibleWidget(w) { }
     ~MarkedControl() override
     {
         for (QAccessible::Id id : std::as_const(areaIds_))
             QAccessible::deleteAccessibleInterface(id);
     }
 
-    QAccessible::Role role() const override
-    {
-        return markOf(widget()).role;
-    }
+    QAccessible::Role role() const override { return markOf(widget()).role; }
 
     QString text(QAccessible::Text t) const override
     {
@@ -215,7 +212,7 @@ public:
     }
 
     QVariant currentValue() const override { return markOf(widget()).value; }
-    void setCurrentValue(const QVariant&) override {}
+    void setCurrentValue(const QVariant&) override { }
     QVariant maximumValue() const override { return markOf(widget()).maximum; }
     QVariant minimumValue() const override { return 0; }
     QVariant minimumStepSize() const override { return 1; }
@@ -297,9 +294,9 @@ private:
         if (key->modifiers() & ~Qt::KeypadModifier)
             return false;
         Mark& m = marks()[control];
-        const int step = key->key() == Qt::Key_Left || key->key() == Qt::Key_Up      ? -1
-                         : key->key() == Qt::Key_Right || key->key() == Qt::Key_Down ? 1
-                                                                                     : 0;
+        const int step = key->key() == Qt::Key_Left || key->key() == Qt::Key_Up ? -1
+            : key->key() == Qt::Key_Right || key->key() == Qt::Key_Down         ? 1
+                                                                                : 0;
         if (step && !m.areas.isEmpty()) {
             m.currentArea = (m.currentArea + step + int(m.areas.size())) % int(m.areas.size());
             control->update();

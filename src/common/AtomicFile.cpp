@@ -69,9 +69,9 @@ int sweepFolder(int dir, int depth, time_t before, const std::atomic<bool>* stop
         }
         if (!temporary)
             continue;
-        struct stat st {};
-        if (::fstatat(dirfd(listing), name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) &&
-            st.st_mtime < before && ::unlinkat(dirfd(listing), name, 0) == 0)
+        struct stat st { };
+        if (::fstatat(dirfd(listing), name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode)
+            && st.st_mtime < before && ::unlinkat(dirfd(listing), name, 0) == 0)
             ++removed;
     }
     ::closedir(listing);
@@ -98,7 +98,8 @@ bool write(const QString& path, const QByteArray& bytes, int mode, WriteProblem*
     const QFileInfo info(path);
     removeStaleTemporaries(info);
     const QByteArray target = QFile::encodeName(info.absoluteFilePath());
-    QByteArray templ = QFile::encodeName(info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".XXXXXX"));
+    QByteArray templ =
+        QFile::encodeName(info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".XXXXXX"));
 
     int failure = 0;  // the error number of the first step that failed
     const auto step = [&failure](bool ok) {
@@ -111,7 +112,8 @@ bool write(const QString& path, const QByteArray& bytes, int mode, WriteProblem*
     const auto why = [&] {
         if (problem) {
             *problem = WriteProblem::fromErrno(failure);
-            problem->detail = QDir::toNativeSeparators(info.absoluteFilePath()) + QStringLiteral(": ") + problem->detail;
+            problem->detail =
+                QDir::toNativeSeparators(info.absoluteFilePath()) + QStringLiteral(": ") + problem->detail;
         }
     };
     if (!step(fd >= 0)) {

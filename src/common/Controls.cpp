@@ -16,8 +16,7 @@
 namespace controls {
 
 namespace {
-template <typename W>
-W* place(W* w, const QString& name, Place at)
+template <typename W> W* place(W* w, const QString& name, Place at)
 {
     w->setObjectName(name);
     w->setGeometry(twips::rect(at.left, at.top, at.width, at.height));

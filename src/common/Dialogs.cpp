@@ -5,8 +5,11 @@
 #include <cstdio>
 
 namespace {
-QString titleOr(const QString& title) { return title.isEmpty() ? QStringLiteral("Orlune") : title; }
+QString titleOr(const QString& title)
+{
+    return title.isEmpty() ? QStringLiteral("Orlune") : title;
 }
+}  // namespace
 
 void QtDialogs::inform(const QString& text, const QString& title)
 {
@@ -15,18 +18,17 @@ void QtDialogs::inform(const QString& text, const QString& title)
 
 bool QtDialogs::askOkCancel(const QString& text, const QString& title)
 {
-    return QMessageBox::question(parent_, titleOr(title), text, QMessageBox::Ok | QMessageBox::Cancel,
-                                 QMessageBox::Ok) == QMessageBox::Ok;
+    return QMessageBox::question(parent_, titleOr(title), text, QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok)
+        == QMessageBox::Ok;
 }
 
 bool QtDialogs::askYesNo(const QString& text, const QString& title)
 {
-    return QMessageBox::question(parent_, titleOr(title), text, QMessageBox::Yes | QMessageBox::No,
-                                 QMessageBox::Yes) == QMessageBox::Yes;
+    return QMessageBox::question(parent_, titleOr(title), text, QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes)
+        == QMessageBox::Yes;
 }
 
-std::optional<QString> QtDialogs::inputText(const QString& prompt, const QString& title,
-                                            const QString& defaultText)
+std::optional<QString> QtDialogs::inputText(const QString& prompt, const QString& title, const QString& defaultText)
 {
     bool ok = false;
     QString text = QInputDialog::getText(parent_, titleOr(title), prompt, QLineEdit::Normal, defaultText, &ok);
@@ -74,8 +76,7 @@ bool ScriptedDialogs::askYesNo(const QString& text, const QString&)
     return a ? a->accept : true;
 }
 
-std::optional<QString> ScriptedDialogs::inputText(const QString& prompt, const QString&,
-                                                  const QString& defaultText)
+std::optional<QString> ScriptedDialogs::inputText(const QString& prompt, const QString&, const QString& defaultText)
 {
     record(prompt);
     auto a = next();

@@ -24,7 +24,7 @@ public:
 // Real boxes on screen.
 class QtDialogs : public Dialogs {
 public:
-    explicit QtDialogs(QWidget* parent = nullptr) : parent_(parent) {}
+    explicit QtDialogs(QWidget* parent = nullptr) : parent_(parent) { }
     void setParent(QWidget* parent) { parent_ = parent; }
 
     void inform(const QString& text, const QString& title = {}) override;
@@ -47,7 +47,7 @@ public:
         QString text;  // for input boxes
     };
 
-    explicit ScriptedDialogs(bool echoToStderr = false) : echo_(echoToStderr) {}
+    explicit ScriptedDialogs(bool echoToStderr = false) : echo_(echoToStderr) { }
 
     void queue(Answer answer) { answers_.push_back(std::move(answer)); }
     void queueAccept() { queue({true, {}}); }

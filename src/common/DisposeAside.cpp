@@ -11,7 +11,7 @@ namespace {
 
 class Worker {
 public:
-    Worker() : thread_([this] { run(); }) {}
+    Worker() : thread_([this] { run(); }) { }
     ~Worker()
     {
         {

@@ -12,8 +12,7 @@ namespace disposeaside {
 
 void post(std::function<void()> release);
 
-template <typename T>
-void dispose(T&& value)
+template <typename T> void dispose(T&& value)
 {
     // The one owner goes into the job: no copy left here may end up the last.
     post([held = std::make_shared<std::decay_t<T>>(std::forward<T>(value))]() mutable { held.reset(); });

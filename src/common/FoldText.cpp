@@ -37,7 +37,8 @@ FoldedText::FoldedText(const QString& text) : folded_(fold(text)), size_(text.si
     folded_.clear();
     origin_.reserve(size_t(size_) + 16);
     for (qsizetype i = 0; i < size_;) {
-        const qsizetype width = text.at(i).isHighSurrogate() && i + 1 < size_ && text.at(i + 1).isLowSurrogate() ? 2 : 1;
+        const qsizetype width =
+            text.at(i).isHighSurrogate() && i + 1 < size_ && text.at(i + 1).isLowSurrogate() ? 2 : 1;
         const QString part = fold(text.mid(i, width));
         folded_ += part;
         origin_.insert(origin_.end(), size_t(part.size()), i);

@@ -8,8 +8,8 @@ QFont song(double pointSize)
 {
     QFont f;
     static const QStringList families = {QString::fromUtf8("SimSun"), QString::fromUtf8("宋体"),
-                                         QString::fromUtf8("WenQuanYi Micro Hei"), QString::fromUtf8("Noto Sans CJK SC"),
-                                         QString::fromUtf8("Sans Serif")};
+                                         QString::fromUtf8("WenQuanYi Micro Hei"),
+                                         QString::fromUtf8("Noto Sans CJK SC"), QString::fromUtf8("Sans Serif")};
     f.setFamilies(families);
     f.setPointSizeF(pointSize);
     return f;

@@ -23,12 +23,12 @@ using Document = std::unique_ptr<_xmlDoc, DocumentDeleter>;
 // that would cut a long page short. Never null.
 Document parse(const QString& text);
 
-Node* root(const Document& doc);     // the <html> element (or whatever the parser made first)
-Node* body(const Document& doc);     // the <body> element, or null
-Node* head(const Document& doc);     // the <head> element, or null
+Node* root(const Document& doc);  // the <html> element (or whatever the parser made first)
+Node* body(const Document& doc);  // the <body> element, or null
+Node* head(const Document& doc);  // the <head> element, or null
 
 bool isElement(const Node* n);
-bool isText(const Node* n);          // text and CDATA nodes
+bool isText(const Node* n);  // text and CDATA nodes
 // The lower-case name of an element; empty for other nodes.
 QString name(const Node* n);
 bool is(const Node* n, const char* lowerName);

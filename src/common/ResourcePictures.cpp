@@ -84,9 +84,9 @@ QPixmap banner(int group)
     }
     p.setFont(fonts::song(9));
     p.setPen(QColor(180, 200, 235));
-    const QString line = group == 0   ? QStringLiteral("资料中心 · 技术、视频、实例、项目、方案与界面")
-                         : group == 1 ? QStringLiteral("学习路线 · 从编程课堂到项目实战，循序渐进")
-                                      : QStringLiteral("工具与检索 · 目录、查询、检索与源码管理");
+    const QString line = group == 0 ? QStringLiteral("资料中心 · 技术、视频、实例、项目、方案与界面")
+        : group == 1                ? QStringLiteral("学习路线 · 从编程课堂到项目实战，循序渐进")
+                                    : QStringLiteral("工具与检索 · 目录、查询、检索与源码管理");
     const int textTop = group == 0 ? 4 : twips::toPx(tabTop(group) + tabHeight) + 3;
     p.drawText(QRect(twips::toPx(tabLefts[0] - bannerLeft), textTop, size.width() - 120, 22),
                Qt::AlignLeft | Qt::AlignVCenter, line);
@@ -187,19 +187,32 @@ QPixmap fold(bool up, bool hover)
 QPixmap make(int number)
 {
     switch (number) {
-    case 801: return banner(0);
-    case 802: return banner(1);
-    case 803: return banner(2);
-    case 811: return logo(1);
-    case 812: return logo(2);
-    case 813: return logo(3);
-    case 101: return commandButton(true);
-    case 102: return commandButton(false);
-    case 1011: return fold(true, false);
-    case 1012: return fold(false, false);
-    case 1016: return fold(true, true);
-    case 1017: return fold(false, true);
-    default: break;
+    case 801:
+        return banner(0);
+    case 802:
+        return banner(1);
+    case 803:
+        return banner(2);
+    case 811:
+        return logo(1);
+    case 812:
+        return logo(2);
+    case 813:
+        return logo(3);
+    case 101:
+        return commandButton(true);
+    case 102:
+        return commandButton(false);
+    case 1011:
+        return fold(true, false);
+    case 1012:
+        return fold(false, false);
+    case 1016:
+        return fold(true, true);
+    case 1017:
+        return fold(false, true);
+    default:
+        break;
     }
     if (number >= 920 && number <= 927)
         return highlight(0, number - 920);
@@ -357,8 +370,8 @@ QImage appIcon(int size)
         p.drawPath(bookPage(spine, side, width + cover, top + cover, bottom + cover, dip, curved));
         if (!small) {
             p.setBrush(QColor(200, 212, 232));
-            p.drawPath(bookPage(spine, side, width + cover * 0.45, top + cover * 0.45, bottom + cover * 0.45, dip,
-                                curved));
+            p.drawPath(
+                bookPage(spine, side, width + cover * 0.45, top + cover * 0.45, bottom + cover * 0.45, dip, curved));
         }
         // The left page a shade darker, so that even the smallest icon shows the fold.
         p.setBrush(side < 0 ? QColor(226, 233, 245) : Qt::white);

@@ -9,8 +9,14 @@
 namespace twips {
 constexpr int perPixel = 15;
 
-constexpr int toPx(int twips) { return twips / perPixel; }
-constexpr int fromPx(int px) { return px * perPixel; }
+constexpr int toPx(int twips)
+{
+    return twips / perPixel;
+}
+constexpr int fromPx(int px)
+{
+    return px * perPixel;
+}
 inline QRect rect(int left, int top, int width, int height)
 {
     return QRect(toPx(left), toPx(top), toPx(width), toPx(height));

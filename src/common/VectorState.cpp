@@ -27,6 +27,8 @@ void vectorstate::clearUpperHalves()
 
 #else
 
-void vectorstate::clearUpperHalves() {}
+void vectorstate::clearUpperHalves()
+{
+}
 
 #endif

@@ -9,11 +9,16 @@
 WriteProblem WriteProblem::of(Kind kind, const QString& detail)
 {
     switch (kind) {
-    case Kind::DiskFull: return {kind, QStringLiteral("磁盘已满"), detail};
-    case Kind::ReadOnly: return {kind, QStringLiteral("资料库是只读的"), detail};
-    case Kind::NoPermission: return {kind, QStringLiteral("没有写入权限"), detail};
-    case Kind::Damaged: return {kind, QStringLiteral("数据文件已损坏"), detail};
-    case Kind::Other: break;
+    case Kind::DiskFull:
+        return {kind, QStringLiteral("磁盘已满"), detail};
+    case Kind::ReadOnly:
+        return {kind, QStringLiteral("资料库是只读的"), detail};
+    case Kind::NoPermission:
+        return {kind, QStringLiteral("没有写入权限"), detail};
+    case Kind::Damaged:
+        return {kind, QStringLiteral("数据文件已损坏"), detail};
+    case Kind::Other:
+        break;
     }
     return {kind, QStringLiteral("写入出错"), detail};
 }

@@ -29,7 +29,7 @@ struct WriteProblem {
 // data file itself is unusable, which is told by its name.
 class WriteFailures {
 public:
-    explicit WriteFailures(Dialogs& dialogs) : dialogs_(dialogs) {}
+    explicit WriteFailures(Dialogs& dialogs) : dialogs_(dialogs) { }
 
     // `notDone` says what was not done: "收藏未能保存", "心得未能删除".
     void tell(const QString& notDone, const WriteProblem& problem);

@@ -24,12 +24,13 @@ CompanionBar::CompanionBar(QWidget* parent) : QFrame(parent)
     setObjectName(ctl::companionBar.name());
     setFixedHeight(twips::toPx(435));
     setAutoFillBackground(true);
-    setStyleSheet(QStringLiteral(
-        "#%1 { background: #f3f5f9; border-top: 1px solid #c9d2e0; }"
-        "#%1 QPushButton { background: #E0E0E0; border: 1px solid #a8b0bc; border-radius: 3px; padding: 0 4px; }"
-        "#%1 QPushButton:hover { background: #eef3fb; }"
-        "#%1 QPushButton:disabled { color: #9aa0a8; background: #ececec; border-color: #cfd3d9; }")
-                      .arg(ctl::companionBar.name()));
+    setStyleSheet(
+        QStringLiteral(
+            "#%1 { background: #f3f5f9; border-top: 1px solid #c9d2e0; }"
+            "#%1 QPushButton { background: #E0E0E0; border: 1px solid #a8b0bc; border-radius: 3px; padding: 0 4px; }"
+            "#%1 QPushButton:hover { background: #eef3fb; }"
+            "#%1 QPushButton:disabled { color: #9aa0a8; background: #ececec; border-color: #cfd3d9; }")
+            .arg(ctl::companionBar.name()));
     for (int i = 0; i < buttons; ++i) {
         const Design& d = designs[i];
         auto* b = new QPushButton(QString::fromUtf8(d.caption), this);

@@ -68,9 +68,9 @@ void CompanionItems::callexecode(const QString& codestr, const QString& codekey)
         return;
     QString path;
     try {
-        const QueryResult r = c_.mainconn.query(Statement(QStringLiteral("select bz from ") +
-                                                              datafiles::ref(datafiles::companion(), table) +
-                                                              QStringLiteral(" where xxbh = ?"),
+        const QueryResult r = c_.mainconn.query(Statement(QStringLiteral("select bz from ")
+                                                              + datafiles::ref(datafiles::companion(), table)
+                                                              + QStringLiteral(" where xxbh = ?"),
                                                           {codestr}));
         if (r.rows.empty())
             return;

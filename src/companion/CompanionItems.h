@@ -26,7 +26,7 @@ public:
 
     static const QString& productSite();
 
-    explicit CompanionItems(Controls c) : c_(std::move(c)) {}
+    explicit CompanionItems(Controls c) : c_(std::move(c)) { }
 
     void openSourceFolder(const QString& tag);   // Command6(2)
     void startStudyProgram(const QString& tag);  // Command6(3)

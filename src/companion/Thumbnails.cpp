@@ -39,7 +39,8 @@ QLabel* Thumbnails::element(int c)
         l->setProperty("hooked", true);
         l->setScaledContents(true);
         l->setMouseTracking(true);
-        new EventHook(l, QEvent::MouseButtonDblClick, [this, c](QEvent*) { openThumbnail(c); }, EventHook::Consume);
+        new EventHook(
+            l, QEvent::MouseButtonDblClick, [this, c](QEvent*) { openThumbnail(c); }, EventHook::Consume);
         new EventHook(l, QEvent::MouseMove, [this, c](QEvent*) { hover(c); });
         accessible::asButton(l, {}, QAccessible::Button, accessible::Press::DoubleClick);
     }
@@ -92,13 +93,14 @@ void Thumbnails::treesmall(const QString& smallimage)
     if (smallimage.isEmpty())
         return;
     try {
-        const QueryResult r = c_.mainconn.query(Statement(QStringLiteral("select link, xxbh from ") + c_.state.thumbtable +
-                                                              QStringLiteral(" where link is not null and xxbh = ?"),
-                                                          {smallimage}));
+        const QueryResult r =
+            c_.mainconn.query(Statement(QStringLiteral("select link, xxbh from ") + c_.state.thumbtable
+                                            + QStringLiteral(" where link is not null and xxbh = ?"),
+                                        {smallimage}));
         if (!r.rows.empty()) {
             const QVariantList& row = r.rows.front();
-            c_.state.thumbpath = c_.state.contentdir + QLatin1Char('/') + row.value(0).toString() + QLatin1Char('/') +
-                                 row.value(1).toString() + QStringLiteral(".jpg");
+            c_.state.thumbpath = c_.state.contentdir + QLatin1Char('/') + row.value(0).toString() + QLatin1Char('/')
+                + row.value(1).toString() + QStringLiteral(".jpg");
             c_.board.hide(view);
         }
     } catch (const DatabaseError& e) {

@@ -10,18 +10,18 @@ enum class DocumentKind { Page, Picture, Program };
 // One center of the library: a table of the main content database whose record
 // codes begin with its prefix.
 struct Center {
-    QString label;        // "技术中心"
-    QString prefix;       // "101210"
-    QString table;        // "jszx"
-    int group;            // tab group that shows it (0, 1 or 2)
-    int tab;              // tab index within the group
-    QString tableExpr;    // the table expression of its view (`curtable`)
+    QString label;      // "技术中心"
+    QString prefix;     // "101210"
+    QString table;      // "jszx"
+    int group;          // tab group that shows it (0, 1 or 2)
+    int tab;            // tab index within the group
+    QString tableExpr;  // the table expression of its view (`curtable`)
     DocumentKind kind;
-    QString searchFile;   // file name of its search database, or empty
-    QString titleKey;     // report group keys, or empty
+    QString searchFile;  // file name of its search database, or empty
+    QString titleKey;    // report group keys, or empty
     QString contentKey;
-    int scopeBox;         // index of its scope box Check4(i), or -1
-    QString scopeCaption; // caption of that box
+    int scopeBox;          // index of its scope box Check4(i), or -1
+    QString scopeCaption;  // caption of that box
 };
 
 // A listing table shown by a tab but not reachable by code.

@@ -11,10 +11,10 @@
 // which key protects it. Statements name a table of another file with the external
 // reference "[@<id>].<table>" (see SharedConnection).
 struct DataFile {
-    QString id;         // e.g. "content", "search-jszx", "index-a"
-    QString path;       // below the data root, beginning with "/"
-    QString role;       // what the file is, in words
-    QString title;      // what the file is, as the reader is told
+    QString id;     // e.g. "content", "search-jszx", "index-a"
+    QString path;   // below the data root, beginning with "/"
+    QString role;   // what the file is, in words
+    QString title;  // what the file is, as the reader is told
     KeyRole key;
     QStringList tables;
 };
@@ -27,13 +27,13 @@ const std::vector<DataFile>& all();
 // A fixed file by id, or one of the title-index files ("index-<letter>").
 std::optional<DataFile> byId(const QString& id);
 
-const DataFile& content();      // main content database
+const DataFile& content();  // main content database
 const DataFile& favorites();
-const DataFile& history();      // search history
+const DataFile& history();  // search history
 const DataFile& companion();
 const DataFile& linksTechnology();
 const DataFile& linksExample();
-const DataFile& indexOther();   // title index for texts not beginning with a letter
+const DataFile& indexOther();                    // title index for texts not beginning with a letter
 const DataFile& searchOf(const QString& table);  // search database of a center table
 
 // Title index of one initial letter a-z (any case; files are named in lower case).

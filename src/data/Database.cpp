@@ -35,26 +35,35 @@ WriteProblem DatabaseError::writeProblem() const
         return p;
     };
     switch (kind_) {
-    case Kind::Missing: return unusable(told(W::Other, QStringLiteral("找不到数据文件")));
-    case Kind::Unreadable: return unusable(told(W::Other, QStringLiteral("数据文件无法读取")));
+    case Kind::Missing:
+        return unusable(told(W::Other, QStringLiteral("找不到数据文件")));
+    case Kind::Unreadable:
+        return unusable(told(W::Other, QStringLiteral("数据文件无法读取")));
     case Kind::NotADatabase:
-    case Kind::Damaged: return unusable(told(W::Damaged));
-    case Kind::Closed: return told(W::Other, QStringLiteral("数据库连接未打开"));
-    case Kind::Statement: break;
+    case Kind::Damaged:
+        return unusable(told(W::Damaged));
+    case Kind::Closed:
+        return told(W::Other, QStringLiteral("数据库连接未打开"));
+    case Kind::Statement:
+        break;
     }
     switch (code_ & 0xff) {
-    case SQLITE_FULL: return told(W::DiskFull);
+    case SQLITE_FULL:
+        return told(W::DiskFull);
     case SQLITE_READONLY:
         // A file the user may write in a folder he may not (no journal can be made there).
         return told(code_ == SQLITE_READONLY_DIRECTORY ? W::NoPermission : W::ReadOnly);
     case SQLITE_PERM:
-    case SQLITE_AUTH: return told(W::NoPermission);
+    case SQLITE_AUTH:
+        return told(W::NoPermission);
     case SQLITE_CORRUPT:
-    case SQLITE_NOTADB: return told(W::Damaged);
+    case SQLITE_NOTADB:
+        return told(W::Damaged);
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
-        return told(W::Other, metImport_ ? QStringLiteral("资料库正在导入文档，请导入完成后再试")
-                                         : QStringLiteral("数据文件正被另一个程序使用"));
+        return told(W::Other,
+                    metImport_ ? QStringLiteral("资料库正在导入文档，请导入完成后再试")
+                               : QStringLiteral("数据文件正被另一个程序使用"));
     case SQLITE_CANTOPEN:
     case SQLITE_IOERR: {
         // The engine keeps the error number of the file operation for these two.
@@ -68,13 +77,17 @@ WriteProblem DatabaseError::writeProblem() const
         // A journal that cannot be made beside the file: mostly a folder the user may not write.
         return told((code_ & 0xff) == SQLITE_CANTOPEN ? W::NoPermission : W::Other);
     }
-    default: return told(W::Other);
+    default:
+        return told(W::Other);
     }
 }
 
 namespace {
 
-QString native(const QString& path) { return QDir::toNativeSeparators(path); }
+QString native(const QString& path)
+{
+    return QDir::toNativeSeparators(path);
+}
 
 // len(x): number of characters of the text; NULL stays NULL.
 void sqlLen(sqlite3_context* ctx, int, sqlite3_value** argv)
@@ -163,7 +176,8 @@ QVariant columnValue(sqlite3_stmt* stmt, int i)
     case SQLITE_FLOAT:
         return QVariant(sqlite3_column_double(stmt, i));
     case SQLITE_BLOB:
-        return QVariant(QByteArray(static_cast<const char*>(sqlite3_column_blob(stmt, i)), sqlite3_column_bytes(stmt, i)));
+        return QVariant(
+            QByteArray(static_cast<const char*>(sqlite3_column_blob(stmt, i)), sqlite3_column_bytes(stmt, i)));
     default:
         return QVariant(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, i)),
                                           sqlite3_column_bytes(stmt, i)));
@@ -191,15 +205,20 @@ sqlite3* openHandle(const QString& path, const QString& key, int flags, bool old
     // Decrypted pages stay in memory between statements: directories are read again
     // and again as the reader switches views.
     sqlite3_exec(db, "pragma cache_size = -8000", nullptr, nullptr, nullptr);
-    sqlite3_create_function_v2(db, "len", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, sqlLen, nullptr, nullptr, nullptr);
-    sqlite3_create_function_v2(db, "orlune_right", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, sqlRight, nullptr, nullptr, nullptr);
-    sqlite3_create_function_v2(db, "orlune_fold", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, sqlFold, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(db, "len", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, sqlLen, nullptr, nullptr,
+                               nullptr);
+    sqlite3_create_function_v2(db, "orlune_right", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, sqlRight, nullptr,
+                               nullptr, nullptr);
+    sqlite3_create_function_v2(db, "orlune_fold", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, sqlFold, nullptr,
+                               nullptr, nullptr);
     return db;
 }
 
 }  // namespace
 
-Database::Database(sqlite3* db, QString path) : db_(db), path_(std::move(path)) {}
+Database::Database(sqlite3* db, QString path) : db_(db), path_(std::move(path))
+{
+}
 
 Database::~Database()
 {
@@ -227,7 +246,8 @@ std::shared_ptr<Database> Database::open(const QString& path, const QString& key
     if (!info.exists())
         throw DatabaseError(DatabaseError::Kind::Missing, path, QStringLiteral("数据文件不存在：%1").arg(native(path)));
     if (!info.isFile() || !info.isReadable())
-        throw DatabaseError(DatabaseError::Kind::Unreadable, path, QStringLiteral("数据文件无法读取：%1").arg(native(path)));
+        throw DatabaseError(DatabaseError::Kind::Unreadable, path,
+                            QStringLiteral("数据文件无法读取：%1").arg(native(path)));
 
     // A file an earlier release wrote is upgraded once (or else read as it is). Such a
     // file does not begin with the library's salt: it is tried first in the old form,
@@ -243,7 +263,8 @@ std::shared_ptr<Database> Database::open(const QString& path, const QString& key
         if (rc == SQLITE_NOTADB || rc == SQLITE_CORRUPT)
             throw DatabaseError(DatabaseError::Kind::NotADatabase, path,
                                 QStringLiteral("数据文件无法读取（密钥不符或文件已损坏）：%1").arg(native(path)));
-        throw DatabaseError(DatabaseError::Kind::Unreadable, path, QStringLiteral("数据文件无法读取：%1").arg(native(path)));
+        throw DatabaseError(DatabaseError::Kind::Unreadable, path,
+                            QStringLiteral("数据文件无法读取：%1").arg(native(path)));
     }
     db->refuseForeignSchema(QStringLiteral("main"), path);
     return db;
@@ -254,15 +275,17 @@ void Database::refuseForeignSchema(const QString& schema, const QString& path)
     // A data file from elsewhere may hold a view or a trigger that reads without end (a
     // recursive query): the program's own files hold no view, and their triggers read
     // nothing. Such a file is refused as a damaged one.
-    static const QRegularExpression reads(QStringLiteral("\\b(select|with)\\b"), QRegularExpression::CaseInsensitiveOption);
-    const QueryResult found = query(QStringLiteral("select type, name, sql from ") + schema +
-                                    QStringLiteral(".sqlite_master where type in ('view', 'trigger')"));
+    static const QRegularExpression reads(QStringLiteral("\\b(select|with)\\b"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    const QueryResult found = query(QStringLiteral("select type, name, sql from ") + schema
+                                    + QStringLiteral(".sqlite_master where type in ('view', 'trigger')"));
     for (const QVariantList& r : found.rows) {
         const bool view = r.value(0).toString() == QLatin1String("view");
         if (view || reads.match(r.value(2).toString()).hasMatch())
             throw DatabaseError(DatabaseError::Kind::Damaged, path,
                                 QStringLiteral("数据文件含有程序不会建立的%1（%2），不予读取：%3")
-                                    .arg(view ? QStringLiteral("视图") : QStringLiteral("触发器"), r.value(1).toString(), native(path)));
+                                    .arg(view ? QStringLiteral("视图") : QStringLiteral("触发器"),
+                                         r.value(1).toString(), native(path)));
     }
 }
 
@@ -373,7 +396,8 @@ QueryResult Database::query(const QString& sql, const QVariantList& params)
     return result;
 }
 
-int Database::forEachRow(const QString& sql, const QVariantList& params, const std::function<void(const RowView&)>& each)
+int Database::forEachRow(const QString& sql, const QVariantList& params,
+                         const std::function<void(const RowView&)>& each)
 {
     sqlite3_stmt* stmt = prepare(sql);
     bindAll(stmt, params);
@@ -445,7 +469,9 @@ void Database::executeMany(const QString& sql, const std::vector<QVariantList>& 
         statement.run(row);
 }
 
-Database::Repeated::Repeated(Database& db, const QString& sql) : db_(db), stmt_(db.prepare(sql)) {}
+Database::Repeated::Repeated(Database& db, const QString& sql) : db_(db), stmt_(db.prepare(sql))
+{
+}
 
 Database::Repeated::~Repeated()
 {
@@ -458,8 +484,7 @@ void Database::Repeated::run(const QVariantList& values)
     sqlite3_clear_bindings(stmt_);
     bindAll(stmt_, values);
     int rc = SQLITE_OK;
-    while ((rc = sqlite3_step(stmt_)) == SQLITE_ROW) {
-    }
+    while ((rc = sqlite3_step(stmt_)) == SQLITE_ROW) { }
     if (rc != SQLITE_DONE)
         db_.fail(QStringLiteral("语句"), rc);
 }
@@ -499,7 +524,8 @@ void Database::attach(const QString& alias, const QString& path, const QString& 
     if (!info.exists())
         throw DatabaseError(DatabaseError::Kind::Missing, path, QStringLiteral("数据文件不存在：%1").arg(native(path)));
     if (!info.isFile() || !info.isReadable())
-        throw DatabaseError(DatabaseError::Kind::Unreadable, path, QStringLiteral("数据文件无法读取：%1").arg(native(path)));
+        throw DatabaseError(DatabaseError::Kind::Unreadable, path,
+                            QStringLiteral("数据文件无法读取：%1").arg(native(path)));
     if (attached_.contains(alias)) {
         query(QStringLiteral("detach database ") + alias);
         attached_.remove(alias);

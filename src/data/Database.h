@@ -18,12 +18,12 @@ struct sqlite3_stmt;
 class DatabaseError : public std::runtime_error {
 public:
     enum class Kind {
-        Missing,        // the file does not exist
-        Unreadable,     // it exists but cannot be opened or read
-        NotADatabase,   // wrong key, or not a data file at all (corrupt)
-        Damaged,        // opened, but a page further in is damaged
-        Closed,         // the connection is not open
-        Statement,      // the statement failed (bad SQL, missing table, a full disk, ...)
+        Missing,       // the file does not exist
+        Unreadable,    // it exists but cannot be opened or read
+        NotADatabase,  // wrong key, or not a data file at all (corrupt)
+        Damaged,       // opened, but a page further in is damaged
+        Closed,        // the connection is not open
+        Statement,     // the statement failed (bad SQL, missing table, a full disk, ...)
     };
 
     // `code` is the engine's (extended) result code, `systemError` the error number of
@@ -59,7 +59,7 @@ struct QueryResult {
 // is kept unless asked for.
 class RowView {
 public:
-    explicit RowView(sqlite3_stmt* stmt) : stmt_(stmt) {}
+    explicit RowView(sqlite3_stmt* stmt) : stmt_(stmt) { }
     // The first column of that name (in any case); -1 when there is none.
     int column(const QString& name) const;
     bool isNull(int column) const;

@@ -8,7 +8,8 @@
 
 QString FileProblems::message(const DataFile& file, const DatabaseError& error)
 {
-    return file.title + QStringLiteral("无法使用：") + error.message() + QStringLiteral("\n用到这个文件的功能暂时无法使用。");
+    return file.title + QStringLiteral("无法使用：") + error.message()
+        + QStringLiteral("\n用到这个文件的功能暂时无法使用。");
 }
 
 void FileProblems::report(const DataFile& file, const DatabaseError& error)

@@ -19,7 +19,7 @@ class Dialogs;
 class FileProblems : public QObject {
     Q_OBJECT
 public:
-    explicit FileProblems(Dialogs& dialogs) : dialogs_(dialogs) {}
+    explicit FileProblems(Dialogs& dialogs) : dialogs_(dialogs) { }
 
     void report(const DataFile& file, const DatabaseError& error);
 

@@ -19,8 +19,9 @@ QStringList columnsOf(Database& db, const QString& schema, const QString& table)
 
 bool has(Database& db, const QString& schema, const char* type, const QString& name)
 {
-    const QueryResult r = db.query(
-        QStringLiteral("select count(*) from %1.sqlite_master where type = ? and name = ?").arg(schema), {QString::fromLatin1(type), name});
+    const QueryResult r =
+        db.query(QStringLiteral("select count(*) from %1.sqlite_master where type = ? and name = ?").arg(schema),
+                 {QString::fromLatin1(type), name});
     return !r.rows.empty() && r.rows.front().value(0).toInt() > 0;
 }
 
@@ -56,15 +57,19 @@ void createCenterIndexes(Database& db, const QString& schema, const QString& tab
 {
     // Title searches test every title: this index answers them (and gives code order)
     // without reading the rows, whose page text would otherwise be read along.
-    db.execute(QStringLiteral("create index if not exists %1.%2_fscan on %2 (xxbh, name, link, fname)").arg(schema, table));
-    db.execute(QStringLiteral("create index if not exists %1.%2_fname on %2 (fname collate nocase, xxbh)").arg(schema, table));
+    db.execute(
+        QStringLiteral("create index if not exists %1.%2_fscan on %2 (xxbh, name, link, fname)").arg(schema, table));
+    db.execute(
+        QStringLiteral("create index if not exists %1.%2_fname on %2 (fname collate nocase, xxbh)").arg(schema, table));
     // The type-ahead finds a title by its beginning as like compares it, unless folding
     // changes more than the case of an ASCII letter within the beginning typed: those
     // few titles come from these two, for beginnings of up to four characters and longer.
-    db.execute(QStringLiteral("create index if not exists %1.%2_fhead on %2 (fname, name, xxbh) where ").arg(schema, table) +
-               headFolds());
-    db.execute(QStringLiteral("create index if not exists %1.%2_ftitle on %2 (fname, name, xxbh) where ").arg(schema, table) +
-               titleFolds());
+    db.execute(
+        QStringLiteral("create index if not exists %1.%2_fhead on %2 (fname, name, xxbh) where ").arg(schema, table)
+        + headFolds());
+    db.execute(
+        QStringLiteral("create index if not exists %1.%2_ftitle on %2 (fname, name, xxbh) where ").arg(schema, table)
+        + titleFolds());
 }
 
 void createTitleIndexIndexes(Database& db, const QString& schema)
@@ -83,9 +88,10 @@ void ensure(Database& db, const QString& schema, const DataFile& file)
         // A file that kept the piece index of an earlier release gets the page-text
         // index in its place (over the folded text), and one with a page-text index alone
         // the titles' index beside it.
-        const bool pieces = center && (has(db, schema, "table", table + QStringLiteral("_grams")) ||
-                                       (has(db, schema, "table", table + QStringLiteral("_text")) &&
-                                        !has(db, schema, "table", table + QStringLiteral("_titles"))));
+        const bool pieces = center
+            && (has(db, schema, "table", table + QStringLiteral("_grams"))
+                || (has(db, schema, "table", table + QStringLiteral("_text"))
+                    && !has(db, schema, "table", table + QStringLiteral("_titles"))));
         if (columns.contains(QLatin1String(center ? "fname" : "fsy")) && !pieces) {
             // Folded already; a library written before its title-search index gets it.
             if (center && !has(db, schema, "index", table + QStringLiteral("_fscan")))

@@ -35,7 +35,8 @@ QByteArray pbkdf2(const QString& passphrase, const QByteArray& salt)
     const QByteArray pass = passphrase.toUtf8();
     QByteArray out(32, '\0');
     PKCS5_PBKDF2_HMAC(pass.constData(), int(pass.size()), reinterpret_cast<const unsigned char*>(salt.constData()),
-                      int(salt.size()), rounds, EVP_sha512(), int(out.size()), reinterpret_cast<unsigned char*>(out.data()));
+                      int(salt.size()), rounds, EVP_sha512(), int(out.size()),
+                      reinterpret_cast<unsigned char*>(out.data()));
     return out;
 }
 
@@ -77,8 +78,8 @@ void prepare(const QString& passphrase, const QByteArray& salt)
 
 QString rawKey(const QString& passphrase, const QByteArray& salt)
 {
-    return QStringLiteral("x'") + QString::fromLatin1(derive(passphrase, salt).toHex()) +
-           QString::fromLatin1(salt.toHex()) + QLatin1Char('\'');
+    return QStringLiteral("x'") + QString::fromLatin1(derive(passphrase, salt).toHex())
+        + QString::fromLatin1(salt.toHex()) + QLatin1Char('\'');
 }
 
 void setLibrarySalt(const QString& passphrase, const QByteArray& salt)

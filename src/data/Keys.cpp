@@ -12,18 +12,21 @@
 #include <cstring>
 #include <sys/stat.h>
 
-KeysError::KeysError(const QString& message)
-    : std::runtime_error(message.toStdString()), message_(message)
+KeysError::KeysError(const QString& message) : std::runtime_error(message.toStdString()), message_(message)
 {
 }
 
 const QString& Keys::get(KeyRole role) const
 {
     switch (role) {
-    case KeyRole::Main: return main;
-    case KeyRole::Link: return link;
-    case KeyRole::Index: return index;
-    case KeyRole::Personal: return personal;
+    case KeyRole::Main:
+        return main;
+    case KeyRole::Link:
+        return link;
+    case KeyRole::Index:
+        return index;
+    case KeyRole::Personal:
+        return personal;
     }
     return main;
 }
@@ -41,10 +44,14 @@ const KeyRole allRoles[] = {KeyRole::Main, KeyRole::Link, KeyRole::Index, KeyRol
 const char* envName(KeyRole role)
 {
     switch (role) {
-    case KeyRole::Main: return "ORLUNE_KEY_MAIN";
-    case KeyRole::Link: return "ORLUNE_KEY_LINK";
-    case KeyRole::Index: return "ORLUNE_KEY_INDEX";
-    case KeyRole::Personal: return "ORLUNE_KEY_PERSONAL";
+    case KeyRole::Main:
+        return "ORLUNE_KEY_MAIN";
+    case KeyRole::Link:
+        return "ORLUNE_KEY_LINK";
+    case KeyRole::Index:
+        return "ORLUNE_KEY_INDEX";
+    case KeyRole::Personal:
+        return "ORLUNE_KEY_PERSONAL";
     }
     return "";
 }
@@ -74,10 +81,14 @@ QString digits(QRandomGenerator* rng, int n)
 QString roleName(KeyRole role)
 {
     switch (role) {
-    case KeyRole::Main: return QStringLiteral("main");
-    case KeyRole::Link: return QStringLiteral("link");
-    case KeyRole::Index: return QStringLiteral("index");
-    case KeyRole::Personal: return QStringLiteral("personal");
+    case KeyRole::Main:
+        return QStringLiteral("main");
+    case KeyRole::Link:
+        return QStringLiteral("link");
+    case KeyRole::Index:
+        return QStringLiteral("index");
+    case KeyRole::Personal:
+        return QStringLiteral("personal");
     }
     return {};
 }
@@ -93,14 +104,15 @@ namespace {
 // to another user) is not used: the keys would stay open to everyone.
 void guardPermissions(const QString& path)
 {
-    struct stat st {};
+    struct stat st { };
     const QByteArray native = QFile::encodeName(path);
     if (::stat(native.constData(), &st) != 0 || (st.st_mode & 077) == 0)
         return;
     if (::chmod(native.constData(), 0600) != 0) {
         const QString why = QString::fromLocal8Bit(std::strerror(errno));
-        throw KeysError(QStringLiteral("密钥文件 %1 其他用户也能读取，且无法改为只有所有者可读（%2）；请让它的所有者把权限改为 600")
-                            .arg(QDir::toNativeSeparators(path), why));
+        throw KeysError(
+            QStringLiteral("密钥文件 %1 其他用户也能读取，且无法改为只有所有者可读（%2）；请让它的所有者把权限改为 600")
+                .arg(QDir::toNativeSeparators(path), why));
     }
     errorlog::report(QDir::toNativeSeparators(path),
                      QStringLiteral("other users could read the keys; the file is now readable by its owner only"));
@@ -145,10 +157,12 @@ Keys load(const QString& dataRoot)
     for (KeyRole role : allRoles) {
         if (k.get(role).isEmpty()) {
             if (!unreadable.isEmpty())
-                throw KeysError(QStringLiteral("密钥文件 %1 无法读取（%2）").arg(QDir::toNativeSeparators(path), unreadable));
+                throw KeysError(
+                    QStringLiteral("密钥文件 %1 无法读取（%2）").arg(QDir::toNativeSeparators(path), unreadable));
             if (!haveFile)
                 throw KeysError(QStringLiteral("找不到密钥文件 %1").arg(QDir::toNativeSeparators(path)));
-            throw KeysError(QStringLiteral("密钥文件 %1 缺少 %2 密钥").arg(QDir::toNativeSeparators(path), roleName(role)));
+            throw KeysError(
+                QStringLiteral("密钥文件 %1 缺少 %2 密钥").arg(QDir::toNativeSeparators(path), roleName(role)));
         }
     }
     if (k.salt.isEmpty()) {

@@ -75,8 +75,8 @@ sqlite3* openOld(const QString& path, const QString& passphrase)
 {
     sqlite3* db = nullptr;
     // (Create: the upgraded copy is attached to it, and made so.)
-    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
-        SQLITE_OK) {
+    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr)
+        != SQLITE_OK) {
         sqlite3_close(db);
         return nullptr;
     }
@@ -101,8 +101,8 @@ QString contentsOf(sqlite3* db, const char* schema)
 {
     QString out;
     sqlite3_stmt* st = nullptr;
-    const QByteArray names = QByteArray("select name from ") + schema +
-                             ".sqlite_master where type = 'table' and name not like 'sqlite_%' order by name";
+    const QByteArray names = QByteArray("select name from ") + schema
+        + ".sqlite_master where type = 'table' and name not like 'sqlite_%' order by name";
     if (sqlite3_prepare_v2(db, names.constData(), -1, &st, nullptr) != SQLITE_OK)
         return QStringLiteral("?");
     QStringList tables;
@@ -111,10 +111,12 @@ QString contentsOf(sqlite3* db, const char* schema)
     sqlite3_finalize(st);
     // The page-text index is made anew after the copy: its own tables hold its pieces as
     // it happened to merge them.
-    tables.removeIf([](const QString& t) { return t.contains(QLatin1String("_text")) || t.contains(QLatin1String("_titles")); });
+    tables.removeIf(
+        [](const QString& t) { return t.contains(QLatin1String("_text")) || t.contains(QLatin1String("_titles")); });
     for (const QString& t : tables) {
         sqlite3_stmt* count = nullptr;
-        const QByteArray sql = QByteArray("select count(*) from ") + schema + ".\"" + t.toUtf8().replace('"', "\"\"") + '"';
+        const QByteArray sql =
+            QByteArray("select count(*) from ") + schema + ".\"" + t.toUtf8().replace('"', "\"\"") + '"';
         if (sqlite3_prepare_v2(db, sql.constData(), -1, &count, nullptr) != SQLITE_OK)
             return QStringLiteral("?");
         const qint64 rows = sqlite3_step(count) == SQLITE_ROW ? sqlite3_column_int64(count, 0) : -1;
@@ -173,7 +175,8 @@ Upgrade upgrade(const QString& path, const QString& passphrase, QString* why)
     sqlite3_finalize(attach);
     if (attached != SQLITE_DONE)
         return fail(lastError(old), next);
-    const bool exported = sqlite3_exec(old, "select sqlcipher_export('upgraded')", nullptr, nullptr, nullptr) == SQLITE_OK;
+    const bool exported =
+        sqlite3_exec(old, "select sqlcipher_export('upgraded')", nullptr, nullptr, nullptr) == SQLITE_OK;
     const QString before = contentsOf(old, "main"), after = contentsOf(old, "upgraded");
     const QString exportError = exported ? QString() : lastError(old);
     sqlite3_exec(old, "detach database upgraded", nullptr, nullptr, nullptr);
@@ -192,7 +195,8 @@ Upgrade upgrade(const QString& path, const QString& passphrase, QString* why)
         sqlite3_stmt* indexes = nullptr;
         QStringList texts;
         if (sqlite3_prepare_v2(check, "select name from sqlite_master where sql like 'create virtual table%fts5%'", -1,
-                               &indexes, nullptr) == SQLITE_OK)
+                               &indexes, nullptr)
+            == SQLITE_OK)
             while (sqlite3_step(indexes) == SQLITE_ROW)
                 texts << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(indexes, 0)));
         sqlite3_finalize(indexes);
@@ -202,9 +206,9 @@ Upgrade upgrade(const QString& path, const QString& passphrase, QString* why)
             sound = sound && sqlite3_exec(check, rebuild.constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
         }
         sqlite3_stmt* quick = nullptr;
-        sound = sqlite3_prepare_v2(check, "pragma quick_check", -1, &quick, nullptr) == SQLITE_OK &&
-                sqlite3_step(quick) == SQLITE_ROW &&
-                qstrcmp(reinterpret_cast<const char*>(sqlite3_column_text(quick, 0)), "ok") == 0;
+        sound = sqlite3_prepare_v2(check, "pragma quick_check", -1, &quick, nullptr) == SQLITE_OK
+            && sqlite3_step(quick) == SQLITE_ROW
+            && qstrcmp(reinterpret_cast<const char*>(sqlite3_column_text(quick, 0)), "ok") == 0;
         sqlite3_finalize(quick);
     }
     sqlite3_close(check);

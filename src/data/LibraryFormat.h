@@ -27,7 +27,7 @@ QString keyFor(const QString& path, const QString& passphrase);
 enum class Upgrade {
     NotNeeded,  // not a file of an earlier release (or not one this passphrase opens)
     Done,
-    Failed,     // an earlier release's file, kept as it is; `why` says why
+    Failed,  // an earlier release's file, kept as it is; `why` says why
 };
 // Upgrades the file when an earlier release wrote it. Never throws.
 Upgrade upgrade(const QString& path, const QString& passphrase, QString* why = nullptr);

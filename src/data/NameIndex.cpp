@@ -15,20 +15,29 @@ constexpr int mostParts = 8;
 
 void create(Database& db, const QString& schema)
 {
-    db.execute(QStringLiteral("create table if not exists %1.orlune_names (id integer primary key, branch text not null, "
-                              "xxbh text not null, name text not null, anchor text not null, title integer not null, weight integer not null)")
-                   .arg(schema));
-    db.execute(QStringLiteral("create index if not exists %1.orlune_names_branch on orlune_names (branch)").arg(schema));
-    db.execute(QStringLiteral("create index if not exists %1.orlune_names_record on orlune_names (xxbh, title)").arg(schema));
-    db.execute(QStringLiteral("create table if not exists %1.orlune_name_keys (key text not null, part integer not null, "
-                              "popularity integer not null, length integer not null, name integer not null)")
-                   .arg(schema));
+    db.execute(
+        QStringLiteral("create table if not exists %1.orlune_names (id integer primary key, branch text not null, "
+                       "xxbh text not null, name text not null, anchor text not null, title integer not null, weight "
+                       "integer not null)")
+            .arg(schema));
+    db.execute(
+        QStringLiteral("create index if not exists %1.orlune_names_branch on orlune_names (branch)").arg(schema));
+    db.execute(
+        QStringLiteral("create index if not exists %1.orlune_names_record on orlune_names (xxbh, title)").arg(schema));
+    db.execute(
+        QStringLiteral("create table if not exists %1.orlune_name_keys (key text not null, part integer not null, "
+                       "popularity integer not null, length integer not null, name integer not null)")
+            .arg(schema));
     // By beginning, and in rank order: the first names of a beginning that thousands
     // share are read first.
-    db.execute(QStringLiteral("create index if not exists %1.orlune_name_keys_key on orlune_name_keys (part, key)").arg(schema));
-    db.execute(QStringLiteral("create index if not exists %1.orlune_name_keys_rank on orlune_name_keys (part, popularity, length, key)")
+    db.execute(QStringLiteral("create index if not exists %1.orlune_name_keys_key on orlune_name_keys (part, key)")
                    .arg(schema));
-    db.execute(QStringLiteral("create index if not exists %1.orlune_name_keys_name on orlune_name_keys (name)").arg(schema));
+    db.execute(
+        QStringLiteral(
+            "create index if not exists %1.orlune_name_keys_rank on orlune_name_keys (part, popularity, length, key)")
+            .arg(schema));
+    db.execute(
+        QStringLiteral("create index if not exists %1.orlune_name_keys_name on orlune_name_keys (name)").arg(schema));
 }
 
 int popularity(int weight)
@@ -41,7 +50,8 @@ int popularity(int weight)
 
 bool present(Database& db)
 {
-    const QueryResult r = db.query(QStringLiteral("select 1 from sqlite_master where type = 'table' and name = 'orlune_name_keys'"));
+    const QueryResult r =
+        db.query(QStringLiteral("select 1 from sqlite_master where type = 'table' and name = 'orlune_name_keys'"));
     return !r.rows.empty() && !db.query(QStringLiteral("select 1 from orlune_name_keys limit 1")).rows.empty();
 }
 
@@ -53,8 +63,8 @@ QStringList qualifiedParts(const QString& name)
         const QChar c = name.at(i);
         if (c == QLatin1Char('.') || c == QLatin1Char(' '))
             after = i + 1;
-        else if ((c == QLatin1Char(':') || c == QLatin1Char('-')) && i + 1 < name.size() &&
-                 name.at(i + 1) == (c == QLatin1Char(':') ? QLatin1Char(':') : QLatin1Char('>')))
+        else if ((c == QLatin1Char(':') || c == QLatin1Char('-')) && i + 1 < name.size()
+                 && name.at(i + 1) == (c == QLatin1Char(':') ? QLatin1Char(':') : QLatin1Char('>')))
             after = i + 2;
         if (after < 0)
             continue;
@@ -85,7 +95,9 @@ QString placeOf(SharedConnection& conn, const QString& code)
 
 void removeSet(Database& db, const QString& branch, const QString& schema)
 {
-    db.query(QStringLiteral("delete from %1.orlune_name_keys where name in (select id from %1.orlune_names where branch = ?)").arg(schema),
+    db.query(QStringLiteral(
+                 "delete from %1.orlune_name_keys where name in (select id from %1.orlune_names where branch = ?)")
+                 .arg(schema),
              {branch});
     db.query(QStringLiteral("delete from %1.orlune_names where branch = ?").arg(schema), {branch});
 }
@@ -93,9 +105,13 @@ void removeSet(Database& db, const QString& branch, const QString& schema)
 struct Writer::Statements {
     Statements(Database& db, const QString& schema)
         : db(db),
-          name(db, QStringLiteral("insert into %1.orlune_names (branch, xxbh, name, anchor, title, weight) values (?,?,?,?,?,?)")
-                           .arg(schema)),
-          key(db, QStringLiteral("insert into %1.orlune_name_keys (key, part, popularity, length, name) values (?,?,?,?,?)").arg(schema))
+          name(db,
+               QStringLiteral(
+                   "insert into %1.orlune_names (branch, xxbh, name, anchor, title, weight) values (?,?,?,?,?,?)")
+                   .arg(schema)),
+          key(db,
+              QStringLiteral("insert into %1.orlune_name_keys (key, part, popularity, length, name) values (?,?,?,?,?)")
+                  .arg(schema))
     {
     }
     Database& db;

@@ -19,7 +19,8 @@ QString columnOf(Column column)
 
 bool has(Database& db, const QString& schema, const QString& name)
 {
-    const QueryResult r = db.query(QStringLiteral("select count(*) from %1.sqlite_master where name = ?").arg(schema), {name});
+    const QueryResult r =
+        db.query(QStringLiteral("select count(*) from %1.sqlite_master where name = ?").arg(schema), {name});
     return !r.rows.empty() && r.rows.front().value(0).toInt() > 0;
 }
 
@@ -91,17 +92,17 @@ std::optional<std::vector<qint64>> candidates(SharedConnection& conn, const Data
     if (query.isEmpty())
         return std::nullopt;
     const QString index = tableOf(table, column);
-    const QueryResult has = conn.query(
-        Statement(QStringLiteral("select count(*) from ") + datafiles::ref(file, QStringLiteral("sqlite_master")) +
-                      QStringLiteral(" where name = ?"),
-                  {index})
-            .on(via));
+    const QueryResult has = conn.query(Statement(QStringLiteral("select count(*) from ")
+                                                     + datafiles::ref(file, QStringLiteral("sqlite_master"))
+                                                     + QStringLiteral(" where name = ?"),
+                                                 {index})
+                                           .on(via));
     if (has.rows.empty() || has.rows.front().value(0).toInt() == 0)
         return std::nullopt;
     QueryResult rows;
     try {
-        rows = conn.query(Statement(QStringLiteral("select rowid from ") + datafiles::ref(file, index) +
-                                        QStringLiteral(" where ") + index + QStringLiteral(" match ? order by rowid"),
+        rows = conn.query(Statement(QStringLiteral("select rowid from ") + datafiles::ref(file, index)
+                                        + QStringLiteral(" where ") + index + QStringLiteral(" match ? order by rowid"),
                                     {query})
                               .on(via));
     } catch (const DatabaseError& e) {
@@ -119,7 +120,8 @@ std::optional<std::vector<qint64>> candidates(SharedConnection& conn, const Data
 
 void keepCandidates(SharedConnection& conn, const DataFile& via, const std::vector<qint64>& rowids)
 {
-    conn.execute(Statement(QStringLiteral("create temp table if not exists orlune_candidates (r integer primary key)")).on(via));
+    conn.execute(
+        Statement(QStringLiteral("create temp table if not exists orlune_candidates (r integer primary key)")).on(via));
     conn.transaction(via, {}, [&] {
         auto db = conn.databaseFor(Statement().on(via));
         db->execute(QStringLiteral("delete from temp.orlune_candidates"));

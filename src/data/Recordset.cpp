@@ -157,7 +157,8 @@ void Recordset::update()
             marks << QStringLiteral("?");
         const QString sql = names.isEmpty()
             ? QStringLiteral("insert into %1 default values").arg(table)
-            : QStringLiteral("insert into %1 (%2) values (%3)").arg(table, names.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
+            : QStringLiteral("insert into %1 (%2) values (%3)")
+                  .arg(table, names.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
         db_->execute(sql, values);
         QVariantList row(columns_.size());
         for (int c = 0; c < columns_.size(); ++c)

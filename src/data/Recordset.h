@@ -63,6 +63,6 @@ private:
     int pos_ = 0;
 
     bool adding_ = false;
-    QVariantList pending_;       // values of the row being added or changed
+    QVariantList pending_;  // values of the row being added or changed
     QList<bool> pendingSet_;
 };

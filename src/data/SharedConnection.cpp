@@ -12,8 +12,7 @@ namespace {
 constexpr int contentCacheKiB = 32 * 1024;
 }  // namespace
 
-SharedConnection::SharedConnection(QString dataRoot, Keys keys)
-    : dataRoot_(std::move(dataRoot)), keys_(std::move(keys))
+SharedConnection::SharedConnection(QString dataRoot, Keys keys) : dataRoot_(std::move(dataRoot)), keys_(std::move(keys))
 {
 }
 
@@ -130,8 +129,7 @@ QString SharedConnection::prepare(Database& db, const QString& sql)
     return sqldialect::translate(out);
 }
 
-template <typename Run>
-auto SharedConnection::reporting(const Statement& st, Run&& run)
+template <typename Run> auto SharedConnection::reporting(const Statement& st, Run&& run)
 {
     try {
         return run();

@@ -60,8 +60,7 @@ public:
 private:
     std::shared_ptr<Database> handleFor(const DataFile& file);
     // Runs a statement; a damaged page it meets is told as the statement's file.
-    template <typename Run>
-    auto reporting(const Statement& st, Run&& run);
+    template <typename Run> auto reporting(const Statement& st, Run&& run);
     // The schema name of `file` on `db` ("main" for its own file), attached on first use.
     QString schemaOf(Database& db, const DataFile& file);
     // A file written before searches folded their texts is folded when first met.

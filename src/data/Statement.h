@@ -20,7 +20,7 @@
 //  - len(x), right(x, n).
 struct Statement {
     Statement() = default;
-    Statement(QString text, QVariantList values = {}) : sql(std::move(text)), params(std::move(values)) {}
+    Statement(QString text, QVariantList values = {}) : sql(std::move(text)), params(std::move(values)) { }
 
     QString sql;
     QVariantList params;

@@ -14,7 +14,8 @@ namespace titleindex {
 DataFile fileFor(const QString& entry)
 {
     const QChar first = entry.isEmpty() ? QChar() : entry.at(0).toLower();
-    return first >= QLatin1Char('a') && first <= QLatin1Char('z') ? datafiles::titleIndex(first) : datafiles::indexOther();
+    return first >= QLatin1Char('a') && first <= QLatin1Char('z') ? datafiles::titleIndex(first)
+                                                                  : datafiles::indexOther();
 }
 
 void create(Database& db)
@@ -36,7 +37,8 @@ void add(Database& db, const QStringList& entries, bool skipPresent)
     // The entries there are read once: asking for each would scan the table (its index
     // ignores case), for every entry added.
     QSet<QString> present;
-    db.forEachRow(QStringLiteral("select sy from suoyin"), {}, [&](const RowView& row) { present.insert(row.text(0)); });
+    db.forEachRow(QStringLiteral("select sy from suoyin"), {},
+                  [&](const RowView& row) { present.insert(row.text(0)); });
     for (const QString& e : entries)
         if (!present.contains(e)) {
             present.insert(e);
@@ -47,21 +49,31 @@ void add(Database& db, const QStringList& entries, bool skipPresent)
 void addQueued(Database& content, const QString& dataRoot, const Keys& keys)
 {
     const QString queue = QString::fromLatin1(queueTable);
-    if (content.query(QStringLiteral("select count(*) from sqlite_master where name = ?"), {queue}).rows.front().value(0).toInt() == 0)
+    if (content.query(QStringLiteral("select count(*) from sqlite_master where name = ?"), {queue})
+            .rows.front()
+            .value(0)
+            .toInt()
+        == 0)
         return;
     QMap<QString, QStringList> byFile;  // file id -> entries
     qint64 last = 0;
-    content.forEachRow(QStringLiteral("select rowid, title from %1 order by rowid").arg(queue), {}, [&](const RowView& row) {
-        last = row.text(0).toLongLong();
-        const QString e = row.text(1);
-        byFile[fileFor(e).id] << e;
-    });
+    content.forEachRow(QStringLiteral("select rowid, title from %1 order by rowid").arg(queue), {},
+                       [&](const RowView& row) {
+                           last = row.text(0).toLongLong();
+                           const QString e = row.text(1);
+                           byFile[fileFor(e).id] << e;
+                       });
     for (auto it = byFile.begin(); it != byFile.end(); ++it) {
         const DataFile file = *datafiles::byId(it.key());
         const QString path = dataRoot + file.path;
-        auto index = QFileInfo::exists(path) ? Database::open(path, keys.get(file.key)) : Database::create(path, keys.get(file.key));
+        auto index = QFileInfo::exists(path) ? Database::open(path, keys.get(file.key))
+                                             : Database::create(path, keys.get(file.key));
         index->execute(QStringLiteral("begin immediate"));
-        if (index->query(QStringLiteral("select count(*) from sqlite_master where name = 'suoyin'")).rows.front().value(0).toInt() == 0)
+        if (index->query(QStringLiteral("select count(*) from sqlite_master where name = 'suoyin'"))
+                .rows.front()
+                .value(0)
+                .toInt()
+            == 0)
             create(*index);
         else
             foldedcolumns::ensure(*index, QStringLiteral("main"), file);

@@ -25,14 +25,14 @@ constexpr ctl::Control importButton = ctl::keywordImport;
 
 // What mode 3 disables: everything but the display name, save and hide.
 constexpr ctl::Control titleRenameLocks[] = {
-    ctl::keywordFilter, ctl::keywordLocked, ctl::keywordTechnology, ctl::keywordExample, ctl::keywordMainCheck,
-    ctl::keywordList, ctl::keywordImportBox, ctl::keywordImport, ctl::keywordDeleteLinks, ctl::keywordRename,
-    ctl::keywordFold, ctl::keywordDelete, ctl::technologyKeywordsOpen, ctl::exampleKeywordsOpen, ctl::keywordFolderOpen};
+    ctl::keywordFilter,          ctl::keywordLocked,       ctl::keywordTechnology, ctl::keywordExample,
+    ctl::keywordMainCheck,       ctl::keywordList,         ctl::keywordImportBox,  ctl::keywordImport,
+    ctl::keywordDeleteLinks,     ctl::keywordRename,       ctl::keywordFold,       ctl::keywordDelete,
+    ctl::technologyKeywordsOpen, ctl::exampleKeywordsOpen, ctl::keywordFolderOpen};
 
 // Runs a command; a data file that cannot be read ends it with a line in the log (the
 // file itself is told to the reader once by the connection's failure handler).
-template <typename F>
-void guarded(const QString& what, F&& f)
+template <typename F> void guarded(const QString& what, F&& f)
 {
     try {
         f();
@@ -44,8 +44,7 @@ void guarded(const QString& what, F&& f)
 }  // namespace
 
 KeywordMaintenance::KeywordMaintenance(Controls c)
-    : c_(std::move(c)),
-      combo8_(c_.panel->findChild<QComboBox*>(ctl::keywordList.name())),
+    : c_(std::move(c)), combo8_(c_.panel->findChild<QComboBox*>(ctl::keywordList.name())),
       combo10_(c_.panel->findChild<QComboBox*>(ctl::keywordImportBox.name())),
       list7_(c_.panel->findChild<RowList*>(ctl::keywordTitles.name()))
 {
@@ -85,8 +84,7 @@ KeywordMaintenance::KeywordMaintenance(Controls c)
     });
 }
 
-template <typename F>
-bool KeywordMaintenance::written(const QString& notDone, F&& write)
+template <typename F> bool KeywordMaintenance::written(const QString& notDone, F&& write)
 {
     try {
         write();
@@ -153,8 +151,10 @@ void KeywordMaintenance::openMode(int mode)
     ControlBoard& b = c_.board;
     c_.state.linkmode = mode;
     guarded(QStringLiteral("关键字列表"), [this] { viewmaindec(); });
-    b.setCaption(ctl::keywordDisplayNameCaption, mode == 1 ? QStringLiteral("关联技术名称") : QStringLiteral("关联实例名称"));
-    b.setCaption(frame, mode == 1 ? QStringLiteral("技术关键字参数设置说明") : QStringLiteral("实例关键字参数设置说明"));
+    b.setCaption(ctl::keywordDisplayNameCaption,
+                 mode == 1 ? QStringLiteral("关联技术名称") : QStringLiteral("关联实例名称"));
+    b.setCaption(frame,
+                 mode == 1 ? QStringLiteral("技术关键字参数设置说明") : QStringLiteral("实例关键字参数设置说明"));
     placePanel();
     b.show(frame);
     b.setEnabled({ctl::technologyKeywordsOpen, ctl::exampleKeywordsOpen}, false);
@@ -302,7 +302,8 @@ void KeywordMaintenance::importKeyword()
         const QString code = text(ctl::keywordNumber);
         if (linkstore::findRecord(c_.mainconn, center, code, nullptr)) {
             linkstore::setRecordField(c_.mainconn, center, code, linkstore::recordColumn(family()), keyword);
-            b.setCaption(c_.state.linkmode == 1 ? ctl::keywordTechnology : ctl::keywordExample, combo10_->currentText());
+            b.setCaption(c_.state.linkmode == 1 ? ctl::keywordTechnology : ctl::keywordExample,
+                         combo10_->currentText());
         } else {
             c_.dialogs.inform(QStringLiteral("没有检索到数据,不能导入关键字!!"));
         }
@@ -321,8 +322,8 @@ void KeywordMaintenance::removeLink()
     const QString keyword = c_.state.curkeyword.toLower();
     const int row = list7_->currentRow();
     const QString name = row >= 0 ? list7_->text(row) : QString();
-    if (!name.isEmpty() &&
-        !written(QStringLiteral("关联未能删除"), [&] { linkstore::unlink(c_.linkconn, family(), keyword, name); }))
+    if (!name.isEmpty()
+        && !written(QStringLiteral("关联未能删除"), [&] { linkstore::unlink(c_.linkconn, family(), keyword, name); }))
         return;
     guarded(QStringLiteral("关键字关联"), [&] {
         findlinkdec();
@@ -362,7 +363,8 @@ void KeywordMaintenance::deleteKeyword()
         c_.dialogs.inform(QStringLiteral("关键字选择为空,请重新输入关键字!!"));
         return;
     }
-    if (written(QStringLiteral("关键字未能删除"), [&] { linkstore::remove(c_.linkconn, family(), keyword, viewCenter()); }))
+    if (written(QStringLiteral("关键字未能删除"),
+                [&] { linkstore::remove(c_.linkconn, family(), keyword, viewCenter()); }))
         guarded(QStringLiteral("关键字列表"), [this] { viewmaindec(); });
 }
 
@@ -409,8 +411,8 @@ bool KeywordMaintenance::addmainlinkdec(const QString& howdec)
             return false;
         }
     }
-    if (tooLong(text(ctl::keywordLocked).trimmed(), QStringLiteral("关键字")) ||
-        tooLong(text(ctl::keywordDisplayName).trimmed(), QStringLiteral("名称"))) {
+    if (tooLong(text(ctl::keywordLocked).trimmed(), QStringLiteral("关键字"))
+        || tooLong(text(ctl::keywordDisplayName).trimmed(), QStringLiteral("名称"))) {
         b.enable(saveButton);
         return false;
     }

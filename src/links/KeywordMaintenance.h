@@ -68,8 +68,7 @@ private:
     void leaveTitleRename();
     // Runs a command that writes; a failure is told as `notDone` with its reason.
     // Gives whether it ran through.
-    template <typename F>
-    bool written(const QString& notDone, F&& write);
+    template <typename F> bool written(const QString& notDone, F&& write);
     // Tells the reader when a keyword or name is longer than the store takes.
     bool tooLong(const QString& text, const QString& what);
 

@@ -58,14 +58,15 @@ KeywordPanel::KeywordPanel(QWidget* parent) : QGroupBox(QStringLiteral("目录�
     text21_ = field(this, ctl::keywordExample, "实例关键字：", {5295, 720, 2340, 330}, true);
     controls::checkBox(this, ctl::keywordMainCheck.name(), QStringLiteral("主关键字"), {4635, 1350, 1500, 255});
 
-    auto* heading = controls::label(this, ctl::keywordAddHeading.name(), QStringLiteral("新关键字添加"),
-                                    {165, 1450, 1600, 255});
+    auto* heading =
+        controls::label(this, ctl::keywordAddHeading.name(), QStringLiteral("新关键字添加"), {165, 1450, 1600, 255});
     heading->setStyleSheet(QStringLiteral("color: red;"));
     auto* rule = new QFrame(this);
     rule->setFrameShape(QFrame::HLine);
     rule->setGeometry(twips::rect(60, 1680, 7695, 30));
     field(this, ctl::keywordLocked, "锁定关键词：", {1305, 1815, 2790, 300}, false)->setMaxLength(linkstore::longest);
-    auto* saved = controls::label(this, ctl::keywordSaved.name(), QStringLiteral("保存成功！！！！"), {4485, 1815, 3000, 330});
+    auto* saved =
+        controls::label(this, ctl::keywordSaved.name(), QStringLiteral("保存成功！！！！"), {4485, 1815, 3000, 330});
     QFont bold = fonts::song(12);
     bold.setBold(true);
     saved->setFont(bold);
@@ -84,19 +85,21 @@ KeywordPanel::KeywordPanel(QWidget* parent) : QGroupBox(QStringLiteral("目录�
     keywords->setInsertPolicy(QComboBox::NoInsert);
     controls::button(this, ctl::keywordRename.name(), QStringLiteral("修改关键字"), {4755, 2760, 1395, 330});
     controls::button(this, ctl::keywordDelete.name(), QStringLiteral("删除关键字"), {6195, 2760, 1395, 330});
-    controls::textBox(this, ctl::keywordFilter.name(),
-                      {195, 3210, 1635, 300})->setPlaceholderText(QStringLiteral("筛选"));
+    controls::textBox(this, ctl::keywordFilter.name(), {195, 3210, 1635, 300})
+        ->setPlaceholderText(QStringLiteral("筛选"));
     auto* import = controls::comboBox(this, ctl::keywordImportBox.name(), {1950, 3225, 3840, 300});
     import->setEditable(true);
     import->setInsertPolicy(QComboBox::NoInsert);
-    controls::button(this, ctl::keywordImport.name(), QStringLiteral("导入关键字"),
-                     {5865, 3225, 1725, 315})->setEnabled(false);
+    controls::button(this, ctl::keywordImport.name(), QStringLiteral("导入关键字"), {5865, 3225, 1725, 315})
+        ->setEnabled(false);
     controls::label(this, ctl::keywordTitlesCaption.name(), QStringLiteral("关联标题列表"), {195, 3620, 3000, 255});
     controls::listBox(this, ctl::keywordTitles.name(), {195, 3900, 6030, 2400});
-    controls::button(this, ctl::keywordDeleteLinks.name(), QStringLiteral("删除关键字的\n关联内容"), {6300, 3885, 1290, 660});
+    controls::button(this, ctl::keywordDeleteLinks.name(), QStringLiteral("删除关键字的\n关联内容"),
+                     {6300, 3885, 1290, 660});
     // The opening commands of the two keyword families also sit in the panel, so that
     // a reader switches family without closing it.
-    controls::button(this, ctl::keywordPanelTechnology.name(), QStringLiteral("导航技术关键字"), {6300, 4800, 1400, 330});
+    controls::button(this, ctl::keywordPanelTechnology.name(), QStringLiteral("导航技术关键字"),
+                     {6300, 4800, 1400, 330});
     controls::button(this, ctl::keywordPanelExamples.name(), QStringLiteral("导航实例关键字"), {6300, 5200, 1400, 330});
     hide();
 }

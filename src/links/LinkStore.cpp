@@ -23,8 +23,8 @@ std::vector<LinkRow> linkRows(const QueryResult& r)
     std::vector<LinkRow> out;
     out.reserve(r.rows.size());
     for (const QVariantList& row : r.rows)
-        out.push_back({row.value(0).toString(), row.value(1).toString(), row.value(2).toString(),
-                       row.value(3).toString()});
+        out.push_back(
+            {row.value(0).toString(), row.value(1).toString(), row.value(2).toString(), row.value(3).toString()});
     return out;
 }
 
@@ -73,8 +73,9 @@ QStringList keywords(SharedConnection& linkconn, LinkFamily family)
     const DataFile& file = fileOf(family);
     QStringList out;
     for (const QString& table : tables()) {
-        const QueryResult r =
-            linkconn.query(Statement(QStringLiteral("select min(link) from ") + table + QStringLiteral(" group by link collate nocase")).on(file));
+        const QueryResult r = linkconn.query(Statement(QStringLiteral("select min(link) from ") + table
+                                                       + QStringLiteral(" group by link collate nocase"))
+                                                 .on(file));
         for (const QVariantList& row : r.rows) {
             const QString k = row.value(0).toString();
             if (!k.isEmpty())
@@ -86,8 +87,8 @@ QStringList keywords(SharedConnection& linkconn, LinkFamily family)
 
 std::vector<LinkRow> rows(SharedConnection& linkconn, LinkFamily family, const QString& keyword)
 {
-    return linkRows(linkconn.query(Statement(QStringLiteral("select ") + linkColumns + QStringLiteral(" from ") +
-                                                 tableFor(keyword) + QStringLiteral(" where ") + whole("link"),
+    return linkRows(linkconn.query(Statement(QStringLiteral("select ") + linkColumns + QStringLiteral(" from ")
+                                                 + tableFor(keyword) + QStringLiteral(" where ") + whole("link"),
                                              {keyword})
                                        .on(fileOf(family))));
 }
@@ -95,8 +96,8 @@ std::vector<LinkRow> rows(SharedConnection& linkconn, LinkFamily family, const Q
 std::vector<LinkRow> rowsNamed(SharedConnection& linkconn, LinkFamily family, const QString& keyword,
                                const QString& name)
 {
-    return linkRows(linkconn.query(Statement(QStringLiteral("select ") + linkColumns + QStringLiteral(" from ") +
-                                                 tableFor(keyword) + QStringLiteral(" where ") + whole("name"),
+    return linkRows(linkconn.query(Statement(QStringLiteral("select ") + linkColumns + QStringLiteral(" from ")
+                                                 + tableFor(keyword) + QStringLiteral(" where ") + whole("name"),
                                              {name})
                                        .on(fileOf(family))));
 }
@@ -110,13 +111,13 @@ void add(SharedConnection& linkconn, LinkFamily family, const LinkRow& row, cons
     linkconn.transaction(file, reaching, [&] {
         if (center) {
             const QString column = recordColumn(family);
-            linkconn.execute(Statement(QStringLiteral("update ") + recordTable(center) + QStringLiteral(" set ") + column +
-                                           QStringLiteral(" = ? where ") + whole("xxbh"),
+            linkconn.execute(Statement(QStringLiteral("update ") + recordTable(center) + QStringLiteral(" set ")
+                                           + column + QStringLiteral(" = ? where ") + whole("xxbh"),
                                        {row.link, row.xxbh})
                                  .on(file));
         }
-        linkconn.execute(Statement(QStringLiteral("insert into ") + tableFor(row.link) + QStringLiteral(" (") + linkColumns +
-                                       QStringLiteral(") values (?, ?, ?, ?)"),
+        linkconn.execute(Statement(QStringLiteral("insert into ") + tableFor(row.link) + QStringLiteral(" (")
+                                       + linkColumns + QStringLiteral(") values (?, ?, ?, ?)"),
                                    {row.link, row.name, row.setx, row.xxbh})
                              .on(file));
     });
@@ -125,12 +126,13 @@ void add(SharedConnection& linkconn, LinkFamily family, const LinkRow& row, cons
 bool unlink(SharedConnection& linkconn, LinkFamily family, const QString& keyword, const QString& name)
 {
     const QString table = tableFor(keyword);
-    return linkconn.execute(Statement(QStringLiteral("delete from ") + table +
-                                          QStringLiteral(" where rowid = (select rowid from ") + table +
-                                          QStringLiteral(" where ") + whole("link") + QStringLiteral(" and ") +
-                                          whole("name") + QStringLiteral(" limit 1)"),
+    return linkconn.execute(Statement(QStringLiteral("delete from ") + table
+                                          + QStringLiteral(" where rowid = (select rowid from ") + table
+                                          + QStringLiteral(" where ") + whole("link") + QStringLiteral(" and ")
+                                          + whole("name") + QStringLiteral(" limit 1)"),
                                       {keyword, name})
-                                .on(fileOf(family))) > 0;
+                                .on(fileOf(family)))
+        > 0;
 }
 
 RenameResult rename(SharedConnection& linkconn, LinkFamily family, const QString& from, const QString& to,
@@ -143,7 +145,8 @@ RenameResult rename(SharedConnection& linkconn, LinkFamily family, const QString
     linkconn.transaction(file, {&datafiles::content()}, [&] {
         const auto count = [&](const QString& table, const QString& keyword) {
             return linkconn
-                .query(Statement(QStringLiteral("select count(*) from ") + table + QStringLiteral(" where ") + whole("link"),
+                .query(Statement(QStringLiteral("select count(*) from ") + table + QStringLiteral(" where ")
+                                     + whole("link"),
                                  {keyword})
                            .on(file))
                 .rows.front()
@@ -161,24 +164,25 @@ RenameResult rename(SharedConnection& linkconn, LinkFamily family, const QString
         }
         const QVariantList params = {to, from};
         if (newTable == oldTable) {
-            linkconn.execute(Statement(QStringLiteral("update ") + oldTable + QStringLiteral(" set link = ? where ") +
-                                           whole("link") + QStringLiteral(" and link <> ''"),
+            linkconn.execute(Statement(QStringLiteral("update ") + oldTable + QStringLiteral(" set link = ? where ")
+                                           + whole("link") + QStringLiteral(" and link <> ''"),
                                        params)
                                  .on(file));
         } else {
-            linkconn.execute(Statement(QStringLiteral("insert into ") + newTable + QStringLiteral(" (") + linkColumns +
-                                           QStringLiteral(") select ?, name, setx, xxbh from ") + oldTable +
-                                           QStringLiteral(" where ") + whole("link") + QStringLiteral(" and link <> ''"),
+            linkconn.execute(Statement(QStringLiteral("insert into ") + newTable + QStringLiteral(" (") + linkColumns
+                                           + QStringLiteral(") select ?, name, setx, xxbh from ") + oldTable
+                                           + QStringLiteral(" where ") + whole("link")
+                                           + QStringLiteral(" and link <> ''"),
                                        params)
                                  .on(file));
-            linkconn.execute(Statement(QStringLiteral("delete from ") + oldTable + QStringLiteral(" where ") + whole("link"),
-                                       {from})
-                                 .on(file));
+            linkconn.execute(
+                Statement(QStringLiteral("delete from ") + oldTable + QStringLiteral(" where ") + whole("link"), {from})
+                    .on(file));
         }
         if (center && !from.isEmpty()) {
             const QString column = recordColumn(family);
-            linkconn.execute(Statement(QStringLiteral("update ") + recordTable(center) + QStringLiteral(" set ") + column +
-                                           QStringLiteral(" = ? where ") + whole(column),
+            linkconn.execute(Statement(QStringLiteral("update ") + recordTable(center) + QStringLiteral(" set ")
+                                           + column + QStringLiteral(" = ? where ") + whole(column),
                                        params)
                                  .on(file));
         }
@@ -193,13 +197,14 @@ void remove(SharedConnection& linkconn, LinkFamily family, const QString& typed,
     const QString keyword = typed.trimmed();
     const DataFile& file = fileOf(family);
     linkconn.transaction(file, {&datafiles::content()}, [&] {
-        linkconn.execute(Statement(QStringLiteral("delete from ") + tableFor(keyword) + QStringLiteral(" where ") + whole("link"),
-                                   {keyword})
-                             .on(file));
+        linkconn.execute(
+            Statement(QStringLiteral("delete from ") + tableFor(keyword) + QStringLiteral(" where ") + whole("link"),
+                      {keyword})
+                .on(file));
         if (center) {
             const QString column = recordColumn(family);
-            linkconn.execute(Statement(QStringLiteral("update ") + recordTable(center) + QStringLiteral(" set ") + column +
-                                           QStringLiteral(" = ' ' where ") + whole(column),
+            linkconn.execute(Statement(QStringLiteral("update ") + recordTable(center) + QStringLiteral(" set ")
+                                           + column + QStringLiteral(" = ' ' where ") + whole(column),
                                        {keyword})
                                  .on(file));
         }
@@ -210,8 +215,8 @@ bool findRecord(SharedConnection& conn, const Center* center, const QString& cod
 {
     if (!center)
         return false;
-    const QueryResult r = conn.query(Statement(QStringLiteral("select name, xxbh, jbmc, jbnr from ") + center->table +
-                                                   QStringLiteral(" where ") + whole("xxbh"),
+    const QueryResult r = conn.query(Statement(QStringLiteral("select name, xxbh, jbmc, jbnr from ") + center->table
+                                                   + QStringLiteral(" where ") + whole("xxbh"),
                                                {code}));
     if (r.rows.size() != 1)
         return false;
@@ -227,9 +232,9 @@ void setRecordField(SharedConnection& conn, const Center* center, const QString&
 {
     // A new title is searched by its folded form, kept beside it.
     const bool title = column == QLatin1String("name");
-    conn.execute(Statement(QStringLiteral("update ") + center->table + QStringLiteral(" set ") + column +
-                               (title ? QStringLiteral(" = ?, fname = ? where ") : QStringLiteral(" = ? where ")) +
-                               whole("xxbh"),
+    conn.execute(Statement(QStringLiteral("update ") + center->table + QStringLiteral(" set ") + column
+                               + (title ? QStringLiteral(" = ?, fname = ? where ") : QStringLiteral(" = ? where "))
+                               + whole("xxbh"),
                            title ? QVariantList{value, foldtext::fold(value), code} : QVariantList{value, code}));
 }
 

@@ -63,8 +63,8 @@ RelatedReferences::RelatedReferences(Controls c) : c_(std::move(c))
     // The orange frame drawn just inside the strip.
     auto* shape = new QFrame(c_.strip);
     shape->setObjectName(ctl::referenceBorder.name());
-    shape->setStyleSheet(QStringLiteral("#%1 { border: 1px solid #FF8000; background: transparent; }")
-                             .arg(ctl::referenceBorder.name()));
+    shape->setStyleSheet(
+        QStringLiteral("#%1 { border: 1px solid #FF8000; background: transparent; }").arg(ctl::referenceBorder.name()));
     shape->setAttribute(Qt::WA_TransparentForMouseEvents);
     shape->setGeometry(twips::rect(10, 10, 8000 - 20, lineHeight - 20));
     shape->lower();
@@ -74,10 +74,12 @@ RelatedReferences::RelatedReferences(Controls c) : c_(std::move(c))
         hookLink(zero, 0);
     }
     if (QWidget* t = c_.strip->findChild<QWidget*>(title.name()))
-        new EventHook(t, QEvent::MouseButtonRelease, [this](QEvent*) { nudge(); }, EventHook::Consume);
+        new EventHook(
+            t, QEvent::MouseButtonRelease, [this](QEvent*) { nudge(); }, EventHook::Consume);
     if (QWidget* f = c_.strip->findChild<QWidget*>(foldButton.name())) {
         f->setMouseTracking(true);
-        new EventHook(f, QEvent::MouseButtonRelease, [this](QEvent*) { fold(); }, EventHook::Consume);
+        new EventHook(
+            f, QEvent::MouseButtonRelease, [this](QEvent*) { fold(); }, EventHook::Consume);
         new EventHook(f, QEvent::MouseMove, [this, f](QEvent* e) {
             hoverFoldButton(f->rect().contains(static_cast<QMouseEvent*>(e)->position().toPoint()));
         });
@@ -129,7 +131,8 @@ void RelatedReferences::hookLink(QLabel* label, int m)
 {
     label->setMouseTracking(true);
     label->setCursor(Qt::PointingHandCursor);
-    new EventHook(label, QEvent::MouseButtonRelease, [this, m](QEvent*) { followLink(m); }, EventHook::Consume);
+    new EventHook(
+        label, QEvent::MouseButtonRelease, [this, m](QEvent*) { followLink(m); }, EventHook::Consume);
     new EventHook(label, QEvent::MouseMove, [this, m](QEvent*) { hoverLink(m); });
     accessible::asButton(label, {}, QAccessible::Link);
 }
@@ -177,11 +180,14 @@ QSet<QString> RelatedReferences::importedSets() const
 {
     QSet<QString> branches;
     try {
-        const QueryResult known = c_.linkconn.query(
-            Statement(QStringLiteral("select name from sqlite_master where name = 'orlune_imports'")).on(datafiles::content()));
+        const QueryResult known =
+            c_.linkconn.query(Statement(QStringLiteral("select name from sqlite_master where name = 'orlune_imports'"))
+                                  .on(datafiles::content()));
         if (!known.rows.empty())
             for (const QVariantList& r :
-                 c_.linkconn.query(Statement(QStringLiteral("select branch from orlune_imports")).on(datafiles::content())).rows)
+                 c_.linkconn
+                     .query(Statement(QStringLiteral("select branch from orlune_imports")).on(datafiles::content()))
+                     .rows)
                 branches.insert(r.value(0).toString());
     } catch (const DatabaseError& e) {
         errorlog::report(QStringLiteral("参考导航"), e.message());
@@ -199,11 +205,14 @@ void RelatedReferences::golinknear(const QString& gonearstr, const QString& gosl
         // a set's keyword links would otherwise cover half its pages.
         const QString set = importedSetOf(c_.state.docpath);
         if (!set.isEmpty()) {
-            rows.erase(std::remove_if(rows.begin(), rows.end(), [&](const LinkRow& r) { return !r.xxbh.startsWith(set); }), rows.end());
+            rows.erase(
+                std::remove_if(rows.begin(), rows.end(), [&](const LinkRow& r) { return !r.xxbh.startsWith(set); }),
+                rows.end());
         } else {
             // The library's own pages: none of an imported set's.
             const QSet<QString> imported = importedSets();
-            rows.erase(std::remove_if(rows.begin(), rows.end(), [&](const LinkRow& r) { return imported.contains(r.xxbh.left(8)); }),
+            rows.erase(std::remove_if(rows.begin(), rows.end(),
+                                      [&](const LinkRow& r) { return imported.contains(r.xxbh.left(8)); }),
                        rows.end());
         }
         const int mostLines = set.isEmpty() ? std::numeric_limits<int>::max() : 2;
@@ -405,7 +414,8 @@ void RelatedReferences::toggleExamples()
 int RelatedReferences::unfoldedExamples() const
 {
     // The panel holds its heading and the whole list below it.
-    return std::max(c_.list6->count() * 250 + 280, c_.board.top(ctl::examplesList) + c_.board.height(ctl::examplesList));
+    return std::max(c_.list6->count() * 250 + 280,
+                    c_.board.top(ctl::examplesList) + c_.board.height(ctl::examplesList));
 }
 
 int RelatedReferences::exampleRow() const

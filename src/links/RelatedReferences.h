@@ -24,8 +24,8 @@ public:
         WindowState& state;
         ControlBoard& board;
         SharedConnection& linkconn;
-        QWidget* strip;      // Picture14
-        QWidget* examples;   // Picture12
+        QWidget* strip;     // Picture14
+        QWidget* examples;  // Picture12
         RowList* list6;
         QTimer* timer7;
         std::function<void(const QString& code)> open;  // gototree
@@ -43,14 +43,14 @@ public:
 
     void followLink(int element);
     void followExample(int row);
-    void fold();           // Image4
-    void nudge();          // Label9 or the strip's background
-    void toggleExamples(); // Picture12
+    void fold();            // Image4
+    void nudge();           // Label9 or the strip's background
+    void toggleExamples();  // Picture12
     void stripResized();
     void hoverLink(int element);
     void hoverFoldButton(bool inside);
     void hoverStrip();
-    void removeLinks();    // Timer7, the tree's mouse-down
+    void removeLinks();  // Timer7, the tree's mouse-down
     // The page is gone (a view switch): its strip and example panel go with it.
     void leavePage();
 
@@ -60,7 +60,7 @@ private:
     void build(const QString& technologyKeyword, const QString& exampleKeyword);
     int exampleRow() const;        // twips
     int unfoldedExamples() const;  // twips
-    QLabel* element(int m);  // created on demand
+    QLabel* element(int m);        // created on demand
     int restingTop() const;
     void hookLink(QLabel* label, int m);
     // The branches of the imported sets (kept apart from the library's own pages).

@@ -43,7 +43,8 @@ void close(SearchContext& c)
 {
     ControlBoard& b = c.board;
     b.setVisible({ctl::advancedMenuFrames[0], ctl::searchWithinCommand, ctl::allDataCommand, ctl::advancedMenuClose,
-                  ctl::keywordPanel}, false);
+                  ctl::keywordPanel},
+                 false);
     b.setVisible({ctl::advancedCommand, ctl::searchCommand, ctl::searchBox}, true);
     constexpr ctl::Control list = ctl::resultList, tree = ctl::tree;
     b.setTop(list, b.top(ctl::searchBox) + b.height(ctl::searchBox) + 20);
@@ -52,7 +53,8 @@ void close(SearchContext& c)
     b.setHeight(ctl::historyList, b.height(tree) - 300);
     const int checks = b.top(tree) + b.height(tree) + 30;
     b.setTop({ctl::leftSearchChecks[0], ctl::rightSearchChecks[0], ctl::leftSearchChecks[1], ctl::rightSearchChecks[1],
-              ctl::autoRunCommand}, checks);
+              ctl::autoRunCommand},
+             checks);
     b.setTop(ctl::resultScroller, b.top(list) + b.height(list) - 10);
     c.state.advmenuopen = QStringLiteral("000");
 }
@@ -83,11 +85,11 @@ Statement matchesWithAncestors(const Statement& source, const QString& match, co
     QStringList prefixes;
     for (int length = 8; length <= 28; length += 4)
         prefixes << QStringLiteral("select substr(trim(xxbh), 1, %1) from orlune_hits").arg(length);
-    return Statement(QStringLiteral("with orlune_rows as (") + source.sql +
-                         QStringLiteral("), orlune_hits as (select xxbh from orlune_rows where ") + match +
-                         QStringLiteral(") select * from orlune_rows where eee is null or xxbh in (select xxbh from "
-                                        "orlune_hits) or trim(xxbh) in (") +
-                         prefixes.join(QStringLiteral(" union ")) + QStringLiteral(") order by xxbh"),
+    return Statement(QStringLiteral("with orlune_rows as (") + source.sql
+                         + QStringLiteral("), orlune_hits as (select xxbh from orlune_rows where ") + match
+                         + QStringLiteral(") select * from orlune_rows where eee is null or xxbh in (select xxbh from "
+                                          "orlune_hits) or trim(xxbh) in (")
+                         + prefixes.join(QStringLiteral(" union ")) + QStringLiteral(") order by xxbh"),
                      source.params + matchParams);
 }
 
@@ -110,16 +112,16 @@ void narrow(SearchContext& c, const QString& typed)
     // the title and the content.
     const bool titles = b.isChecked(ctl::searchFieldOptions[0]);
     const QString match = titles ? QStringLiteral("fname like ?") + like.escape()
-                                 : QStringLiteral("(fname like ?") + like.escape() + QStringLiteral(" or mark like ?") +
-                                       like.escape() + QLatin1Char(')');
+                                 : QStringLiteral("(fname like ?") + like.escape() + QStringLiteral(" or mark like ?")
+            + like.escape() + QLatin1Char(')');
     QVariantList matchParams{like.pattern};
     if (!titles)
         matchParams << like.pattern;
     auto params = [&](const Statement& inner) { return inner.params + matchParams; };
 
     const Statement tree = matchesWithAncestors(s.innersql, match, matchParams);
-    const QString listHead = QStringLiteral("select name,link,BZ,xxbh,eee,jbnr,jbmc from (") + s.innerlistsql.sql +
-                             QStringLiteral(") where  eee  and ") + match;
+    const QString listHead = QStringLiteral("select name,link,BZ,xxbh,eee,jbnr,jbmc from (") + s.innerlistsql.sql
+        + QStringLiteral(") where  eee  and ") + match;
     const Statement list(listHead, params(s.innerlistsql));
     const Statement sorted(listHead + QStringLiteral(" order by link"), params(s.innerlistsql));
     s.cursql = tree;
@@ -169,8 +171,9 @@ void narrow(SearchContext& c, const QString& typed)
     s.lastkeyword = x;
     int found = 0;
     step([&] {
-        found = int(c.mainconn.query(Statement(QStringLiteral("select count(*) from (") + s.listsql.sql + QLatin1Char(')'),
-                                               s.listsql.params))
+        found = int(c.mainconn
+                        .query(Statement(QStringLiteral("select count(*) from (") + s.listsql.sql + QLatin1Char(')'),
+                                         s.listsql.params))
                         .rows.at(0)
                         .at(0)
                         .toInt());

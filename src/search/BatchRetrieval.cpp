@@ -120,8 +120,9 @@ std::vector<QVariantList> BatchRetrieval::hits(const Center& center, const QStri
     const QString table = QString::fromLatin1(center.table);
     try {
         return c_.mainconn
-            .query(Statement(QStringLiteral("select name,xxbh from ") + table + QStringLiteral(" where ") + where, params)
-                       .on(datafiles::searchOf(table)))
+            .query(
+                Statement(QStringLiteral("select name,xxbh from ") + table + QStringLiteral(" where ") + where, params)
+                    .on(datafiles::searchOf(table)))
             .rows;
     } catch (const DatabaseError& e) {
         // A center whose search database cannot be read adds nothing; the others go on.
@@ -189,8 +190,8 @@ void BatchRetrieval::showKeyword(int index)
             continue;
         const TreeNodes::Node group =
             c_.tree.addRoot(QStringLiteral("a") + QString::fromLatin1(center->table),
-                            QString::fromUtf8(center->label) + QStringLiteral("包含 ") + keyword +
-                                QStringLiteral(" 条数：") + QString::number(rows.size()),
+                            QString::fromUtf8(center->label) + QStringLiteral("包含 ") + keyword
+                                + QStringLiteral(" 条数：") + QString::number(rows.size()),
                             1);
         for (const QVariantList& row : rows) {
             const QString name = row.value(0).toString();

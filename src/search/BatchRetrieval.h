@@ -32,7 +32,7 @@ public:
         Dialogs& dialogs;
         ResultRows& results;  // datalist2
         TreeNodes& tree;
-        QWidget* panel;       // Frame18
+        QWidget* panel;  // Frame18
     };
 
     static constexpr int maxKeywords = 10;

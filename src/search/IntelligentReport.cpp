@@ -45,14 +45,9 @@ QString templatePage(const QString& dataRoot)
 
 }  // namespace
 
-IntelligentReport::IntelligentReport(WindowState& state, ControlBoard& board, SharedConnection& mainconn, TreeNodes& tree,
-                                     Dialogs& dialogs, QString dataRoot, Hooks hooks)
-    : state_(state),
-      board_(board),
-      mainconn_(mainconn),
-      tree_(tree),
-      dialogs_(dialogs),
-      dataRoot_(std::move(dataRoot)),
+IntelligentReport::IntelligentReport(WindowState& state, ControlBoard& board, SharedConnection& mainconn,
+                                     TreeNodes& tree, Dialogs& dialogs, QString dataRoot, Hooks hooks)
+    : state_(state), board_(board), mainconn_(mainconn), tree_(tree), dialogs_(dialogs), dataRoot_(std::move(dataRoot)),
       hooks_(std::move(hooks))
 {
 }
@@ -125,7 +120,8 @@ void IntelligentReport::command(const QString& typed)
             errorlog::report(QStringLiteral("智能检索"), e.error.message());
             // A file that cannot be opened is named by the data layer's message.
             if (e.error.kind() == DatabaseError::Kind::Statement || e.error.kind() == DatabaseError::Kind::Damaged)
-                dialogs_.inform(QStringLiteral("%1的检索数据库无法读取，本次查询已停止。\n%2").arg(e.label, e.error.message()));
+                dialogs_.inform(
+                    QStringLiteral("%1的检索数据库无法读取，本次查询已停止。\n%2").arg(e.label, e.error.message()));
             progress::hide(b);
             progress::formenable(b, QStringLiteral("no"));
             return;
@@ -213,22 +209,23 @@ void IntelligentReport::setzncx(const Center& c)
     const DataFile& via = datafiles::searchOf(QStringLiteral("jszx"));
     for (const Query& q : queries) {
         const QString test = QString::fromLatin1(q.field) + QStringLiteral(" like ?") + like.escape();
-        state_.cursql = Statement(QStringLiteral("select distinct * from ") + from + QStringLiteral("  where  ") + test +
-                                      QStringLiteral(" order by xxbh"),
+        state_.cursql = Statement(QStringLiteral("select distinct * from ") + from + QStringLiteral("  where  ") + test
+                                      + QStringLiteral(" order by xxbh"),
                                   {like.pattern})
                             .on(via);
         rs.close();
         // The indexes of page texts and titles give the rows to test (the same rows).
-        const auto rows = pagetextindex::candidates(
-            mainconn_, via, datafiles::searchOf(table), table, like.literal,
-            q.letter == QLatin1Char('m') ? pagetextindex::Column::PageText : pagetextindex::Column::Title);
+        const auto rows = pagetextindex::candidates(mainconn_, via, datafiles::searchOf(table), table, like.literal,
+                                                    q.letter == QLatin1Char('m') ? pagetextindex::Column::PageText
+                                                                                 : pagetextindex::Column::Title);
         if (rows) {
             pagetextindex::keepCandidates(mainconn_, via, *rows);
-            rs.open(mainconn_, Statement(QStringLiteral("select distinct * from ") + from +
-                                             QStringLiteral(" where rowid in (select r from temp.orlune_candidates) and ") +
-                                             test + QStringLiteral(" order by xxbh"),
-                                         {like.pattern})
-                                   .on(via));
+            rs.open(mainconn_,
+                    Statement(QStringLiteral("select distinct * from ") + from
+                                  + QStringLiteral(" where rowid in (select r from temp.orlune_candidates) and ") + test
+                                  + QStringLiteral(" order by xxbh"),
+                              {like.pattern})
+                        .on(via));
         } else {
             rs.open(mainconn_, state_.cursql);
         }
@@ -236,11 +233,10 @@ void IntelligentReport::setzncx(const Center& c)
             rs.close();
             continue;
         }
-        const TreeNodes::Node group =
-            tree_.addRoot(QString::fromLatin1(q.key),
-                          label + QString::fromUtf8(q.kind) + report_.keyword + QStringLiteral(" 条数：") +
-                              QString::number(rs.recordCount()),
-                          1);
+        const TreeNodes::Node group = tree_.addRoot(QString::fromLatin1(q.key),
+                                                    label + QString::fromUtf8(q.kind) + report_.keyword
+                                                        + QStringLiteral(" 条数：") + QString::number(rs.recordCount()),
+                                                    1);
         const int cCode = rs.column(QStringLiteral("xxbh"));
         const int cName = rs.column(QStringLiteral("name"));
         for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
@@ -290,8 +286,8 @@ void IntelligentReport::step()
             addLine(reportpage::recordLine(tree_.text(node)));
             // The passages come from this record's own page, as the view shows it.
             const QString page = QFileInfo(state_.docpath).fileName() == code + QStringLiteral(".htm")
-                                     ? hooks_.pageText(state_.docpath)
-                                     : QString();
+                ? hooks_.pageText(state_.docpath)
+                : QString();
             if (!page.isEmpty()) {
                 for (const QString& passage : reportpage::passages(page, report_.keyword)) {
                     addLine(reportpage::passageLine(passage));

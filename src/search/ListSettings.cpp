@@ -114,7 +114,8 @@ std::optional<WriteProblem> ListSettings::store(int index, int value, const Cont
         lines.resize(4);
     QDir().mkpath(QFileInfo(path_).absolutePath());
     WriteProblem problem;
-    if (!atomicfile::write(path_, (lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toLatin1(), 0644, &problem))
+    if (!atomicfile::write(path_, (lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toLatin1(), 0644,
+                           &problem))
         return problem;
     return std::nullopt;
 }

@@ -14,7 +14,7 @@ struct WindowState;
 // line each, "0" or "1", CR LF.
 class ListSettings {
 public:
-    explicit ListSettings(QString path) : path_(std::move(path)) {}
+    explicit ListSettings(QString path) : path_(std::move(path)) { }
 
     // $XDG_CONFIG_HOME/orlune/rcontrolmt.ini (~/.config/orlune/...).
     static QString defaultPath();

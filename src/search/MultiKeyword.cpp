@@ -52,14 +52,15 @@ Condition combine(const QStringList& keywords, const std::vector<bool>& andBefor
         if (searchtext::trimBlanks(k).isEmpty())
             continue;
         const sqldialect::LikePattern like = sqldialect::contains(k);
-        const QString one = allFields ? QStringLiteral("(fname like ?") + like.escape() + QStringLiteral(" or mark like ?") +
-                                            like.escape() + QLatin1Char(')')
+        const QString one = allFields ? QStringLiteral("(fname like ?") + like.escape()
+                + QStringLiteral(" or mark like ?") + like.escape() + QLatin1Char(')')
                                       : QStringLiteral("fname like ?") + like.escape();
         if (c.sql.isEmpty()) {
             c.sql = one;
         } else {
             const bool both = i - 1 < int(andBefore.size()) && andBefore[size_t(i - 1)];
-            c.sql = QLatin1Char('(') + c.sql + (both ? QStringLiteral(" and ") : QStringLiteral(" or ")) + one + QLatin1Char(')');
+            c.sql = QLatin1Char('(') + c.sql + (both ? QStringLiteral(" and ") : QStringLiteral(" or ")) + one
+                + QLatin1Char(')');
         }
         c.params << like.pattern;
         if (allFields)
@@ -92,8 +93,9 @@ void query(SearchContext& c)
         s.innersql = advancedmenu::matchesWithAncestors(centers, cond.sql, cond.params);
     else
         s.innersql = {};
-    s.innerlistsql = overCenters(b, QStringLiteral("select name,link,bz,xxbh,eee,jbnr,jbmc from "),
-                                 QStringLiteral(" where eee is not null and ") + cond.sql, cond, QStringLiteral(" order by xxbh"));
+    s.innerlistsql =
+        overCenters(b, QStringLiteral("select name,link,bz,xxbh,eee,jbnr,jbmc from "),
+                    QStringLiteral(" where eee is not null and ") + cond.sql, cond, QStringLiteral(" order by xxbh"));
     s.cursql = s.innersql;
     s.listsql = s.innerlistsql;
     s.listsqlsorted = s.innerlistsql;
@@ -117,11 +119,13 @@ void query(SearchContext& c)
             resultlist::fill(s, std::move(rows), c.results);
         }
         rs.close();
-        found = int(c.mainconn.query(Statement(QStringLiteral("select count(*) from (") + s.innerlistsql.sql + QLatin1Char(')'),
-                                               s.innerlistsql.params))
-                        .rows.at(0)
-                        .at(0)
-                        .toInt());
+        found =
+            int(c.mainconn
+                    .query(Statement(QStringLiteral("select count(*) from (") + s.innerlistsql.sql + QLatin1Char(')'),
+                                     s.innerlistsql.params))
+                    .rows.at(0)
+                    .at(0)
+                    .toInt());
     } catch (const DatabaseError& e) {
         rs.close();
         errorlog::report(QStringLiteral("多关键字查询"), e.message());
@@ -147,8 +151,8 @@ void showResults(SearchContext& c)
     b.hide(ctl::multiKeywordPanel);
     b.show(ctl::backToSearchCommand);
     const int checks = b.top(tree) + b.height(tree) + 30;
-    b.setTop({ctl::leftSearchChecks[0], ctl::rightSearchChecks[0], ctl::leftSearchChecks[1],
-              ctl::rightSearchChecks[1]}, checks);
+    b.setTop({ctl::leftSearchChecks[0], ctl::rightSearchChecks[0], ctl::leftSearchChecks[1], ctl::rightSearchChecks[1]},
+             checks);
 }
 
 void backToForm(SearchContext& c)

@@ -26,7 +26,7 @@ struct Candidate {
     QString anchor;
     int tier;
     qsizetype length;
-    QString set;  // the title of its set, filled in for ordering
+    QString set;     // the title of its set, filled in for ordering
     int weight = 0;  // pages of its set that link it
 };
 
@@ -38,14 +38,15 @@ QString upperBound(const QString& key)
 
 void readNames(const RunRows& run, const QString& key, int part, qint64 limit, std::vector<Candidate>& out)
 {
-    const QString select = QStringLiteral(
-        "select n.name, n.xxbh, n.anchor, k.key, k.length, n.weight from orlune_name_keys k indexed by %1 join orlune_names n on n.id = k.name "
-        "where k.part = ? and ");
+    const QString select = QStringLiteral("select n.name, n.xxbh, n.anchor, k.key, k.length, n.weight from "
+                                          "orlune_name_keys k indexed by %1 join orlune_names n on n.id = k.name "
+                                          "where k.part = ? and ");
     qint64 read = 0;
     auto add = [&](const RowView& row) {
         const QString k = row.text(3);
-        out.push_back({row.text(0), row.text(1), row.text(2), part == 1 ? qualifiedPart : (k == key ? exact : beginning),
-                       row.text(4).toLongLong(), QString(), row.text(5).toInt()});
+        out.push_back({row.text(0), row.text(1), row.text(2),
+                       part == 1 ? qualifiedPart : (k == key ? exact : beginning), row.text(4).toLongLong(), QString(),
+                       row.text(5).toInt()});
         ++read;
     };
     const QString end = upperBound(key);
@@ -75,7 +76,8 @@ void readNames(const RunRows& run, const QString& key, int part, qint64 limit, s
     for (int popularity = mostPopular; popularity >= 0 && limit > 0; --popularity) {
         read = 0;
         const size_t begin = out.size();
-        run({byRank + QStringLiteral("k.popularity = ? and ") + from + QStringLiteral(" and k.key < ? order by k.length, k.key limit ?"),
+        run({byRank + QStringLiteral("k.popularity = ? and ") + from
+                 + QStringLiteral(" and k.key < ? order by k.length, k.key limit ?"),
              {part, popularity, key, end, limit}},
             add);
         if (read < limit) {
@@ -86,7 +88,8 @@ void readNames(const RunRows& run, const QString& key, int part, qint64 limit, s
         const qsizetype last = out.back().length;
         while (out.size() > begin && out.back().length == last)
             out.pop_back();
-        run({byRank + QStringLiteral("k.popularity = ? and k.length = ? and ") + from + QStringLiteral(" and k.key < ?"),
+        run({byRank + QStringLiteral("k.popularity = ? and k.length = ? and ") + from
+                 + QStringLiteral(" and k.key < ?"),
              {part, popularity, last, key, end}},
             add);
         break;
@@ -105,7 +108,9 @@ void weighTitles(const RunRows& run, std::vector<Candidate>& rows)
             codes << rows[i].code;
         const QString marks = QStringLiteral("?,").repeated(qsizetype(to - from)).chopped(1);
         QHash<QString, int> weights;
-        run({QStringLiteral("select xxbh, weight from orlune_names where title = 1 and weight > 0 and xxbh in (%1)").arg(marks), codes},
+        run({QStringLiteral("select xxbh, weight from orlune_names where title = 1 and weight > 0 and xxbh in (%1)")
+                 .arg(marks),
+             codes},
             [&](const RowView& row) { weights.insert(row.text(0), row.text(1).toInt()); });
         for (size_t i = from; i < to; ++i)
             rows[i].weight = weights.value(rows[i].code);
@@ -115,7 +120,7 @@ void weighTitles(const RunRows& run, std::vector<Candidate>& rows)
 // Titles of records by code, each read once.
 class RecordTitles {
 public:
-    explicit RecordTitles(const RunRows& run) : run_(run) {}
+    explicit RecordTitles(const RunRows& run) : run_(run) { }
     QString of(const QString& code)
     {
         auto it = titles_.find(code);
@@ -210,7 +215,8 @@ resultlist::Rows ranked(const RunRows& run, const QString& text, std::vector<Tit
     return toRows(recordTitles, rows);
 }
 
-resultlist::Rows withNamesHolding(const RunRows& run, const QString& text, const QString& centerPrefix, resultlist::Rows titles)
+resultlist::Rows withNamesHolding(const RunRows& run, const QString& text, const QString& centerPrefix,
+                                  resultlist::Rows titles)
 {
     const sqldialect::LikePattern like = sqldialect::contains(text);
     std::vector<Candidate> all;
@@ -219,10 +225,12 @@ resultlist::Rows withNamesHolding(const RunRows& run, const QString& text, const
         all.push_back({titles.titles[i], titles.codes.value(i), titles.anchors.value(i), 0, 0, QString(), 0});
     titles = {};
     run({QStringLiteral("select n.name, n.xxbh, n.anchor from orlune_name_keys k join orlune_names n on n.id = k.name "
-                        "where k.part = 0 and substr(n.xxbh, 1, ?) = ? and k.key like ?") +
-             like.escape(),
+                        "where k.part = 0 and substr(n.xxbh, 1, ?) = ? and k.key like ?")
+             + like.escape(),
          {centerPrefix.size(), centerPrefix, like.pattern}},
-        [&](const RowView& row) { all.push_back({row.text(0), row.text(1), row.text(2), 1, 0, QString(), 0}); });
+        [&](const RowView& row) {
+            all.push_back({row.text(0), row.text(1), row.text(2), 1, 0, QString(), 0});
+        });
     // Code order; a record's title (tier 0 here) before its names.
     std::stable_sort(all.begin(), all.end(), [](const Candidate& a, const Candidate& b) {
         if (a.code != b.code)

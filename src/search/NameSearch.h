@@ -39,6 +39,7 @@ bool hasNames(const RunRows& run);
 // "搜索" over a center: `titles` (the records whose title holds the text, in code order)
 // and the names of the center's sets that hold the text, in code order, each record's
 // title before its names; rows that would read the same say their set.
-resultlist::Rows withNamesHolding(const RunRows& run, const QString& text, const QString& centerPrefix, resultlist::Rows titles);
+resultlist::Rows withNamesHolding(const RunRows& run, const QString& text, const QString& centerPrefix,
+                                  resultlist::Rows titles);
 
 }  // namespace namesearch

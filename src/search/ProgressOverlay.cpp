@@ -35,7 +35,8 @@ ProgressOverlay::ProgressOverlay(QWidget* form) : QFrame(form)
     beside->setReadOnly(true);
     beside->setEnabled(false);
     beside->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    beside->setStyleSheet(QStringLiteral("QLineEdit { background: %1; color: black; }").arg(controls::cssColour(0xE0E0E0)));
+    beside->setStyleSheet(
+        QStringLiteral("QLineEdit { background: %1; color: black; }").arg(controls::cssColour(0xE0E0E0)));
 
     auto* bar = controls::frame(this, ctl::progressBar.name(), {30, 30, 6870, 615});
     bar->setStyleSheet(QStringLiteral("#%1 { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #ff5a4a, "
@@ -67,8 +68,8 @@ bool ProgressOverlay::eventFilter(QObject* watched, QEvent* event)
     }
     const bool onBar =
         watched->objectName() == ctl::progressBar.name() || watched->objectName() == ctl::progressCaption.name();
-    if (event->type() == QEvent::MouseButtonRelease && onBar &&
-        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+    if (event->type() == QEvent::MouseButtonRelease && onBar
+        && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
         emit cancelRequested();
         return true;
     }

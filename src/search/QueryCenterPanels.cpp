@@ -33,8 +33,8 @@ void fill(QWidget* w, unsigned bgr)
 
 void scopeBoxes(QWidget* frame9)
 {
-    auto* range = controls::groupFrame(frame9, ctl::scopeGroups[0].name(), QStringLiteral("选择查询范围"),
-                                       {30, 0, 3400, 1250});
+    auto* range =
+        controls::groupFrame(frame9, ctl::scopeGroups[0].name(), QStringLiteral("选择查询范围"), {30, 0, 3400, 1250});
     struct Box {
         int index;
         const char* caption;
@@ -51,9 +51,10 @@ void scopeBoxes(QWidget* frame9)
     }
     auto* kinds = controls::groupFrame(frame9, ctl::scopeGroups[1].name(), QStringLiteral("选择内容所属类型"),
                                        {30, 1300, 3400, 1850});
-    const Box others[] = {{8, "本词典", true, true},     {6, "个人资源", false, false}, {7, "辅助词典", false, false},
-                          {91, "英语词典", false, false}, {101, "白宝箱", false, false},  {111, "工具集", false, false},
-                          {121, "源码", false, false},    {131, "入门训练", false, false}, {141, "入门学习", false, false}};
+    const Box others[] = {
+        {8, "本词典", true, true},      {6, "个人资源", false, false},   {7, "辅助词典", false, false},
+        {91, "英语词典", false, false}, {101, "白宝箱", false, false},   {111, "工具集", false, false},
+        {121, "源码", false, false},    {131, "入门训练", false, false}, {141, "入门学习", false, false}};
     for (int i = 0; i < 9; ++i) {
         const Box& b = others[i];
         auto* box = controls::checkBox(kinds, ctl::scopeChecks[b.index].name(), QString::fromUtf8(b.caption),
@@ -72,13 +73,13 @@ void buildIntoSearchPanel(QWidget* frame5)
     fill(multi, 0xFFFFFF);
     multi->hide();
     controls::textBox(multi, ctl::multiKeyword1.name(), {150, 300, 2300, 300})->setText(QStringLiteral("group"));
-    controls::option(multi, ctl::multiKeywordJoins[0].name(), QStringLiteral("与"),
-                     {150, 650, 700, 255})->setChecked(true);
+    controls::option(multi, ctl::multiKeywordJoins[0].name(), QStringLiteral("与"), {150, 650, 700, 255})
+        ->setChecked(true);
     controls::option(multi, ctl::multiKeywordJoins[1].name(), QStringLiteral("或"), {900, 650, 700, 255});
     controls::textBox(multi, ctl::multiKeyword2.name(), {150, 950, 2300, 300});
     auto* frame17 = controls::frame(multi, ctl::multiKeywordSecondJoin.name(), {150, 1300, 1600, 255});
-    controls::option(frame17, ctl::multiKeywordJoins[2].name(), QStringLiteral("与"),
-                     {0, 0, 700, 255})->setChecked(true);
+    controls::option(frame17, ctl::multiKeywordJoins[2].name(), QStringLiteral("与"), {0, 0, 700, 255})
+        ->setChecked(true);
     controls::option(frame17, ctl::multiKeywordJoins[3].name(), QStringLiteral("或"), {750, 0, 700, 255});
     controls::textBox(multi, ctl::multiKeyword3.name(), {150, 1600, 2300, 300});
     controls::button(multi, ctl::multiKeywordSearch.name(), QStringLiteral("查询"), {2550, 300, 900, 330});
@@ -103,8 +104,9 @@ void buildIntoSearchPanel(QWidget* frame5)
         {ctl::batchCommand, "自动批量数据检索", 5920,
          QStringLiteral("设置好10个以内关键字，计算机将查找包含这些关键字的信息，按关键字输入顺序显示查询结果")},
         {ctl::keyDataReportCommand, "自动提取关键数据", 6290,
-         QStringLiteral("查询结果很多时，浏览这些文档要浪费很多宝贵时间，使用本功能，可以将查询关键字的关键内容形成报表，"
-                        "快速找到所需内容")},
+         QStringLiteral(
+             "查询结果很多时，浏览这些文档要浪费很多宝贵时间，使用本功能，可以将查询关键字的关键内容形成报表，"
+             "快速找到所需内容")},
     };
     for (const auto& c : commands) {
         auto* b = new PictureButton(QString::fromUtf8(c.caption), 102, frame5);
@@ -116,7 +118,8 @@ void buildIntoSearchPanel(QWidget* frame5)
     }
     controls::button(frame5, ctl::spareCommand28.name(), QString(), {0, 0, 100, 100})->hide();
     controls::button(frame5, ctl::spareCommand2.name(), QString(), {0, 0, 100, 100})->hide();
-    controls::button(frame5, ctl::backToSearchCommand.name(), QStringLiteral("返回查询界面"), {30, 200, 3395, 330})->hide();
+    controls::button(frame5, ctl::backToSearchCommand.name(), QStringLiteral("返回查询界面"), {30, 200, 3395, 330})
+        ->hide();
 }
 
 void buildIntoLeftPane(QWidget* picture2)
@@ -129,8 +132,7 @@ void buildIntoLeftPane(QWidget* picture2)
     controls::button(report, ctl::reportContinue.name(), QStringLiteral("继续查询"), {60, 680, 1600, 330}, reportTip);
     controls::button(report, ctl::reportBack.name(), QStringLiteral("返回查询中心"), {1700, 680, 1660, 330}, reportTip);
     auto* inner = controls::button(report, ctl::reportSearchInner.name(), QStringLiteral("内部结果中查询"),
-                                   {60, 1040, 3300, 330},
-                                   QStringLiteral("内部查询"));
+                                   {60, 1040, 3300, 330}, QStringLiteral("内部查询"));
     inner->setEnabled(false);
     controls::label(report, ctl::reportHistoryCaption.name(), QStringLiteral("请选择历史查询"), {60, 1440, 2000, 255});
     controls::option(report, ctl::reportCurrentOption.name(), QStringLiteral("当前查询"), {2150, 1440, 1250, 255});
@@ -144,18 +146,20 @@ void buildIntoLeftPane(QWidget* picture2)
     help->document()->setDocumentMargin(2);
     help->setReadOnly(true);
     help->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    help->setPlainText(QStringLiteral("单击“保存当前数据”按钮，可以将查询报表临时保存起来，想用时单击相应列表项即可。省去查询的等待时间。"));
+    help->setPlainText(QStringLiteral(
+        "单击“保存当前数据”按钮，可以将查询报表临时保存起来，想用时单击相应列表项即可。省去查询的等待时间。"));
     controls::button(report, ctl::reportSave.name(), QStringLiteral("保存当前数据"), {60, 4240, 3300, 330}, reportTip);
 
     auto* keywordReport = controls::frame(picture2, ctl::keywordReportPanel.name(), {10, 90, 3465, 1500});
     fill(keywordReport, 0xECEED3);
     keywordReport->hide();
-    controls::label(keywordReport, ctl::keywordReportHeading.name(), QStringLiteral("数据智能检索"), {60, 30, 3300, 255});
+    controls::label(keywordReport, ctl::keywordReportHeading.name(), QStringLiteral("数据智能检索"),
+                    {60, 30, 3300, 255});
     controls::comboBox(keywordReport, ctl::keywordReportBox.name(), {60, 330, 3300, 300});
     controls::button(keywordReport, ctl::keywordReportRun.name(), QStringLiteral("数据智能检索"), {60, 750, 1600, 330},
                      reportTip);
-    controls::button(keywordReport, ctl::keywordReportBack.name(), QStringLiteral("返回查询中心"), {1760, 750, 1600, 330},
-                     reportTip);
+    controls::button(keywordReport, ctl::keywordReportBack.name(), QStringLiteral("返回查询中心"),
+                     {1760, 750, 1600, 330}, reportTip);
 
     auto* batch = controls::frame(picture2, ctl::batchPanel.name(), {10, 90, 3465, 1000});
     fill(batch, 0xFFC0C0);

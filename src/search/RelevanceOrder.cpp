@@ -52,11 +52,13 @@ resultlist::Rows order(SharedConnection& conn, const QStringList& keywords, resu
             const QString index = pagetextindex::tableOf(table);
             try {
                 const DataFile& file = datafiles::searchOf(table);
-                conn.forEachRow(Statement(QStringLiteral("select t.xxbh, bm25(%1) from %1 join %2 t on t.rowid = %1.rowid where %1 match ?")
-                                              .arg(index, table),
-                                          {queries.join(QStringLiteral(" OR "))})
-                                    .on(file),
-                                [&](const RowView& row) { scores.insert(row.text(0).trimmed(), row.text(1).toDouble()); });
+                conn.forEachRow(
+                    Statement(QStringLiteral(
+                                  "select t.xxbh, bm25(%1) from %1 join %2 t on t.rowid = %1.rowid where %1 match ?")
+                                  .arg(index, table),
+                              {queries.join(QStringLiteral(" OR "))})
+                        .on(file),
+                    [&](const RowView& row) { scores.insert(row.text(0).trimmed(), row.text(1).toDouble()); });
             } catch (const DatabaseError& e) {
                 errorlog::report(QStringLiteral("按相关度排列"), e.message());  // its rows keep the order below
             }
@@ -71,9 +73,10 @@ resultlist::Rows order(SharedConnection& conn, const QStringList& keywords, resu
         if (namesearch::hasNames(run))
             for (const QString& f : folded) {
                 const sqldialect::LikePattern like = sqldialect::contains(f);
-                run({QStringLiteral("select distinct n.xxbh from orlune_name_keys k join orlune_names n on n.id = k.name "
-                                    "where k.part = 0 and k.key like ?") +
-                         like.escape(),
+                run({QStringLiteral(
+                         "select distinct n.xxbh from orlune_name_keys k join orlune_names n on n.id = k.name "
+                         "where k.part = 0 and k.key like ?")
+                         + like.escape(),
                      {like.pattern}},
                     [&](const RowView& row) { named.insert(row.text(0)); });
             }
@@ -85,8 +88,8 @@ resultlist::Rows order(SharedConnection& conn, const QStringList& keywords, resu
     for (qsizetype i = 0; i < rows.titles.size(); ++i) {
         const QString fold = foldtext::fold(rows.titles.at(i));
         const QString code = rows.codes.value(i);
-        const bool inTitle = named.contains(code) ||
-                             std::any_of(folded.begin(), folded.end(), [&](const QString& f) { return fold.contains(f); });
+        const bool inTitle = named.contains(code)
+            || std::any_of(folded.begin(), folded.end(), [&](const QString& f) { return fold.contains(f); });
         ranked.push_back({rows.titles.at(i), code, rows.anchors.value(i), inTitle,
                           scores.value(code.trimmed(), std::numeric_limits<double>::max())});
     }

@@ -51,8 +51,8 @@ QStringList passages(const QString& pageText, const QString& keyword)
 
 QString heading(const ReportData& report)
 {
-    QString text = QStringLiteral("关于") + report.keyword + QStringLiteral(",共找到 ") + QString::number(report.hits) +
-                   QStringLiteral("处解释和应用");
+    QString text = QStringLiteral("关于") + report.keyword + QStringLiteral(",共找到 ") + QString::number(report.hits)
+        + QStringLiteral("处解释和应用");
     if (report.cut)
         text += QStringLiteral("（结果太多，只列出前 %1 行）").arg(ReportData::maxLines);
     return text;
@@ -64,7 +64,8 @@ void build(QTextDocument* page, const ReportData& report)
         return;
     TextRange range = TextRange::body(page);
     if (range.findText(QStringLiteral("Orlune科技"))) {
-        QString html = QStringLiteral("<span style='background:red'>") + heading(report).toHtmlEscaped() + QStringLiteral("</span>");
+        QString html = QStringLiteral("<span style='background:red'>") + heading(report).toHtmlEscaped()
+            + QStringLiteral("</span>");
         for (int i = 1; i <= ReportData::maxLines && i < int(report.lines.size()); ++i) {
             const QString& line = report.lines[size_t(i)];
             if (line.isEmpty())

@@ -76,7 +76,9 @@ void fillresultlist(WindowState& state, Recordset& rs, ResultRows& list)
 
 #include "common/RowList.h"
 
-ListRows::ListRows(RowList* list) : list_(list), flowing_(list->font()) {}
+ListRows::ListRows(RowList* list) : list_(list), flowing_(list->font())
+{
+}
 
 void ListRows::clear()
 {

@@ -21,9 +21,13 @@ public:
     // Rows laid out in columns by blanks (a title padded to a width, then its place)
     // line up only in a font whose Chinese characters are two Latin ones wide. Rows set
     // anew flow in the list's own font again.
-    virtual void setColumns(bool) {}
+    virtual void setColumns(bool) { }
     // No rows, and a short line saying why.
-    virtual void showNothing(const QString& line) { clear(); (void)line; }
+    virtual void showNothing(const QString& line)
+    {
+        clear();
+        (void)line;
+    }
 
     // How often the rows have changed: an answer read for rows since replaced is
     // not shown.

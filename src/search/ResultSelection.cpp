@@ -56,8 +56,9 @@ QString rowClicked(SearchContext& c, int k, const QString& rowText)
     if (!table.isEmpty()) {
         try {
             s.mainrs.close();
-            s.mainrs.open(c.mainconn, {QStringLiteral("select name,xxbh from ") + table + QStringLiteral(" where (xxbh=?)"),
-                                       {code}});
+            s.mainrs.open(
+                c.mainconn,
+                {QStringLiteral("select name,xxbh from ") + table + QStringLiteral(" where (xxbh=?)"), {code}});
             if (s.mainrs.recordCount() >= 1) {
                 const QString name = s.mainrs.text(QStringLiteral("name"));
                 const QString found = s.mainrs.text(QStringLiteral("xxbh"));

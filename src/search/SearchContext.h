@@ -26,19 +26,19 @@ struct SearchContext {
     ResultRows& suggestions;  // List5
     ResultRows& history;      // dataList6
     QString dataRoot;
-    std::function<void(const QString&)> loadDocument;  // WebBrowser1
-    std::function<void(int, int)> scrollDocument;      // WebBrowser1, by pixels
-    std::function<void()> stopStepTimer;               // Timer2
-    std::function<void(const QString&)> gototree;      // open a record
-    std::function<QString()> searchText;               // Combo2's text
-    std::function<void(const QString&)> setSearchText; // Combo2's text, with its change handling
-    TreeNodes* tree = nullptr;                         // the directory tree, for the narrowed trees
-    treebuilders::SearchRows* searchRows = nullptr;    // the search tree's row table
-    TypeAheadReader* typeAheadReader = nullptr;        // reads long type-ahead lists aside
+    std::function<void(const QString&)> loadDocument;   // WebBrowser1
+    std::function<void(int, int)> scrollDocument;       // WebBrowser1, by pixels
+    std::function<void()> stopStepTimer;                // Timer2
+    std::function<void(const QString&)> gototree;       // open a record
+    std::function<QString()> searchText;                // Combo2's text
+    std::function<void(const QString&)> setSearchText;  // Combo2's text, with its change handling
+    TreeNodes* tree = nullptr;                          // the directory tree, for the narrowed trees
+    treebuilders::SearchRows* searchRows = nullptr;     // the search tree's row table
+    TypeAheadReader* typeAheadReader = nullptr;         // reads long type-ahead lists aside
     struct PendingTypeAhead {
         int request = 0;      // 0: none
         int listChanges = 0;  // the result list's changes when it was asked
         QString text;
     } pendingTypeAhead;
-    std::function<void(const QString&)> showPlace;     // WebBrowser1: a place in the page opened (or being read)
+    std::function<void(const QString&)> showPlace;  // WebBrowser1: a place in the page opened (or being read)
 };

@@ -22,16 +22,10 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-
 SearchController::SearchController(SearchPanel* panel, QWidget* area, SearchContext context, QString settingsPath)
-    : QObject(panel),
-      panel_(panel),
-      area_(area),
-      combo2_(panel->combo2()),
-      list5_(area->findChild<RowList*>(ctl::suggestionList.name())),
-      datalist2_(panel->datalist2()),
-      history_(area->findChild<RowList*>(ctl::historyList.name())),
-      context_(std::move(context)),
+    : QObject(panel), panel_(panel), area_(area), combo2_(panel->combo2()),
+      list5_(area->findChild<RowList*>(ctl::suggestionList.name())), datalist2_(panel->datalist2()),
+      history_(area->findChild<RowList*>(ctl::historyList.name())), context_(std::move(context)),
       settings_(std::move(settingsPath))
 {
     context_.searchText = [this] { return combo2_->currentText(); };
@@ -73,7 +67,9 @@ SearchController::SearchController(SearchPanel* panel, QWidget* area, SearchCont
 
     auto* filter = area->findChild<QComboBox*>(ctl::historyFilterBox.name());
     auto* byCount = area->findChild<QRadioButton*>(ctl::historyOrders[0].name());
-    auto refill = [this, filter, byCount] { searchhistory::fill(context_, filter->currentText(), byCount->isChecked()); };
+    auto refill = [this, filter, byCount] {
+        searchhistory::fill(context_, filter->currentText(), byCount->isChecked());
+    };
     connect(filter, &QComboBox::editTextChanged, this, refill);
     connect(byCount, &QRadioButton::clicked, this, refill);
     connect(area->findChild<QRadioButton*>(ctl::historyOrders[1].name()), &QRadioButton::clicked, this, refill);
@@ -102,9 +98,8 @@ void SearchController::wireOptions()
     // The hidden mirror boxes choose the options they mirror.
     auto mirror = [this](ctl::Control box, ctl::Control onOption, ctl::Control offOption) {
         auto* check = area_->findChild<QCheckBox*>(box.name());
-        connect(check, &QCheckBox::toggled, this, [this, onOption, offOption](bool on) {
-            context_.board.setChecked(on ? onOption : offOption, true);
-        });
+        connect(check, &QCheckBox::toggled, this,
+                [this, onOption, offOption](bool on) { context_.board.setChecked(on ? onOption : offOption, true); });
     };
     mirror(ctl::leftSearchChecks[1], ctl::searchFieldOptions[0], ctl::searchFieldOptions[1]);
     mirror(ctl::rightSearchChecks[1], ctl::showLocationOption, ctl::hideLocationOption);
@@ -125,7 +120,8 @@ void SearchController::readTypeAheadAside(const QString& contentPath, const QStr
 {
     auto* reader = new TypeAheadReader(contentPath, key, this);
     context_.typeAheadReader = reader;
-    connect(reader, &TypeAheadReader::ready, this, [this](int request) { titlesearch::typeAheadRead(context_, request); });
+    connect(reader, &TypeAheadReader::ready, this,
+            [this](int request) { titlesearch::typeAheadRead(context_, request); });
 }
 
 void SearchController::loadSettings()

@@ -32,19 +32,21 @@ QString row(const QString& name, const QVariant& readhow, const QString& datehow
     QString cut = name.left(21);
     while (!cut.isEmpty() && textcodec::gbkWidth(cut) > 18)
         cut.chop(1);
-    return cut + QStringLiteral("   ") + countText + (byCount ? QStringLiteral("   ") : QStringLiteral("    ")) + datehow;
+    return cut + QStringLiteral("   ") + countText + (byCount ? QStringLiteral("   ") : QStringLiteral("    "))
+        + datehow;
 }
 
 void fill(SearchContext& c, const QString& filter, bool byCount)
 {
     WindowState& s = c.state;
     const sqldialect::LikePattern like = sqldialect::containsAsTyped(filter);
-    const Statement st = Statement(byCount ? QStringLiteral("select name,datehow,readhow from howsearch where name like  ?") +
-                                                 like.escape() + QStringLiteral(" order by readhow desc")
-                                           : QStringLiteral("select name,datehow,readhow from howsearch   where name like  ?") +
-                                                 like.escape() + QStringLiteral(" order by datehow desc,timehow desc"),
-                                   {like.pattern})
-                             .on(datafiles::history());
+    const Statement st =
+        Statement(byCount ? QStringLiteral("select name,datehow,readhow from howsearch where name like  ?")
+                          + like.escape() + QStringLiteral(" order by readhow desc")
+                          : QStringLiteral("select name,datehow,readhow from howsearch   where name like  ?")
+                          + like.escape() + QStringLiteral(" order by datehow desc,timehow desc"),
+                  {like.pattern})
+            .on(datafiles::history());
     try {
         s.mainrs.close();
         s.mainrs.open(c.mainconn, st);
@@ -82,7 +84,8 @@ void open(SearchContext& c)
     ControlBoard& b = c.board;
     b.setVisible({ctl::searchBox, ctl::searchCommand, ctl::advancedCommand, ctl::tree, ctl::resultList,
                   ctl::resultScroller, ctl::suggestionList, ctl::leftSearchChecks[0], ctl::rightSearchChecks[0],
-                  ctl::leftSearchChecks[1], ctl::rightSearchChecks[1], ctl::autoRunCommand}, false);
+                  ctl::leftSearchChecks[1], ctl::rightSearchChecks[1], ctl::autoRunCommand},
+                 false);
     b.show(ctl::historyFilterBar);
     b.show(ctl::historyList);
     titlesearch::markPanelCommand(c, ctl::historyCommand);
@@ -120,14 +123,16 @@ std::optional<WriteProblem> record(SharedConnection& conn, const QString& typed,
     const QString time = when.time().toString(QStringLiteral("HH:mm:ss"));
     try {
         const DataFile& history = datafiles::history();
-        const int changed = conn.execute(Statement(QStringLiteral("update howsearch set readhow = coalesce(readhow, 0) + 1, "
-                                                                  "datehow = ?, timehow = ? where name = ?"),
-                                                   {date, time, text})
-                                             .on(history));
-        if (changed == 0)
-            conn.execute(Statement(QStringLiteral("insert into howsearch (name, datehow, readhow, timehow) values (?, ?, 1, ?)"),
-                                   {text, date, time})
+        const int changed =
+            conn.execute(Statement(QStringLiteral("update howsearch set readhow = coalesce(readhow, 0) + 1, "
+                                                  "datehow = ?, timehow = ? where name = ?"),
+                                   {date, time, text})
                              .on(history));
+        if (changed == 0)
+            conn.execute(
+                Statement(QStringLiteral("insert into howsearch (name, datehow, readhow, timehow) values (?, ?, 1, ?)"),
+                          {text, date, time})
+                    .on(history));
     } catch (const DatabaseError& e) {
         return e.writeProblem();
     }

@@ -23,10 +23,10 @@
 using controls::Place;
 
 namespace {
-const QString panelCommandStyle = QStringLiteral(
-    "QPushButton { border: 1px solid #8fa3c0; border-radius: 3px; background: #e9eef6; padding: 0 2px; }"
-    "QPushButton:hover { border-color: #2a5aa8; }"
-    "QPushButton:disabled { color: #9aa3b0; }");
+const QString panelCommandStyle =
+    QStringLiteral("QPushButton { border: 1px solid #8fa3c0; border-radius: 3px; background: #e9eef6; padding: 0 2px; }"
+                   "QPushButton:hover { border-color: #2a5aa8; }"
+                   "QPushButton:disabled { color: #9aa3b0; }");
 }
 
 QColor SearchPanel::selectedColour()
@@ -62,8 +62,9 @@ SearchPanel::SearchPanel(QWidget* parent) : QFrame(parent)
     controls::button(this, ctl::listCommand.name(), QStringLiteral("查询"), {780, 200, 720, 330},
                      QStringLiteral("根据技术分类，形成循序渐进的技术列表，适合学习和查询"));
     controls::button(this, ctl::historyCommand.name(), QStringLiteral("历史"), {1530, 200, 720, 330}, autoRunTip);
-    auto* command10 = controls::button(this, ctl::settingsCommand.name(), QStringLiteral("设置"), {2280, 200, 1050, 330},
-                                       QStringLiteral("由技术专家对开发技术中的关键技术进行专题讲座,很精彩"));
+    auto* command10 =
+        controls::button(this, ctl::settingsCommand.name(), QStringLiteral("设置"), {2280, 200, 1050, 330},
+                         QStringLiteral("由技术专家对开发技术中的关键技术进行专题讲座,很精彩"));
     command10->hide();
     // The run button sits with the tree's options under the tree, at the right.
     auto* command91 = controls::button(this, ctl::autoRunCommand.name(), QStringLiteral("自动执行"),
@@ -78,9 +79,10 @@ SearchPanel::SearchPanel(QWidget* parent) : QFrame(parent)
     combo2_->setStyleSheet(QStringLiteral("QComboBox { background: %1; }").arg(controls::cssColour(0xFFC0C0)));
     combo2_->setAccessibleName(QStringLiteral("查询内容"));
     combo2_->hide();
-    controls::button(this, ctl::searchCommand.name(), QStringLiteral("搜索"), {w - 1230, 570, 600, 300},
-                     QStringLiteral("能进行3个关键字以内查询，用空格分隔关键字，如查询关键字“sql”和“group”，在输入框输入sql "
-                                    "group，回车或单击“搜索”按纽，即可进行查询。"));
+    controls::button(
+        this, ctl::searchCommand.name(), QStringLiteral("搜索"), {w - 1230, 570, 600, 300},
+        QStringLiteral("能进行3个关键字以内查询，用空格分隔关键字，如查询关键字“sql”和“group”，在输入框输入sql "
+                       "group，回车或单击“搜索”按纽，即可进行查询。"));
     controls::button(this, ctl::advancedCommand.name(), QStringLiteral("高级"), {w - 630, 570, 600, 300},
                      QStringLiteral("显示高级查询菜单"));
 
@@ -122,16 +124,17 @@ SearchPanel::SearchPanel(QWidget* parent) : QFrame(parent)
 
     // The options under the tree share one row with the run button: a smaller font lets
     // the longest captions ("显示记录位置") show whole beside it.
-    auto* check2 = controls::checkBox(this, ctl::leftSearchChecks[0].name(), QStringLiteral("单击执行 "),
-                                      {30, 7400, 1260, 255});
+    auto* check2 =
+        controls::checkBox(this, ctl::leftSearchChecks[0].name(), QStringLiteral("单击执行 "), {30, 7400, 1260, 255});
     check2->setChecked(true);
     check2->setEnabled(false);
     auto* check3 = controls::checkBox(this, ctl::rightSearchChecks[0].name(), QStringLiteral("手动展开 "),
                                       {1300, 7400, 1380, 255});
     check3->setEnabled(false);
-    controls::checkBox(this, ctl::leftSearchChecks[1].name(), QStringLiteral("只查询标题 "), {30, 7400, 1260, 255})->hide();
-    controls::checkBox(this, ctl::rightSearchChecks[1].name(), QStringLiteral("显示记录位置"),
-                       {1300, 7400, 1380, 255})->hide();
+    controls::checkBox(this, ctl::leftSearchChecks[1].name(), QStringLiteral("只查询标题 "), {30, 7400, 1260, 255})
+        ->hide();
+    controls::checkBox(this, ctl::rightSearchChecks[1].name(), QStringLiteral("显示记录位置"), {1300, 7400, 1380, 255})
+        ->hide();
     for (const ctl::Control name :
          {ctl::leftSearchChecks[0], ctl::rightSearchChecks[0], ctl::leftSearchChecks[1], ctl::rightSearchChecks[1]})
         findChild<QWidget*>(name.name())->setFont(fonts::song(8));
@@ -155,16 +158,17 @@ void SearchPanel::buildAdvancedMenu()
     menu->hide();
     auto* scope = controls::groupFrame(menu, ctl::advancedMenuFrames[1].name(), QStringLiteral("设置范围选择"),
                                        {30, 0, 3435, 600});
-    auto* option8 = controls::option(scope, ctl::scopeTechnologyOption.name(), QStringLiteral("技术中心"),
-                                     {120, 270, 1500, 255});
-    auto* option9 = controls::option(scope, ctl::scopeAllOption.name(), QStringLiteral("所有中心"), {1700, 270, 1500, 255});
+    auto* option8 =
+        controls::option(scope, ctl::scopeTechnologyOption.name(), QStringLiteral("技术中心"), {120, 270, 1500, 255});
+    auto* option9 =
+        controls::option(scope, ctl::scopeAllOption.name(), QStringLiteral("所有中心"), {1700, 270, 1500, 255});
     option8->setToolTip(QStringLiteral("查询结果包含记录来源位置"));
     option9->setToolTip(QStringLiteral("查询结果中不显示记录来源位置"));
     option9->setChecked(true);
-    auto* location = controls::groupFrame(menu, ctl::advancedMenuFrames[3].name(), QStringLiteral("查询结果包含关键字设置"),
-                                          {30, 650, 3435, 600});
-    auto* option1 = controls::option(location, ctl::showLocationOption.name(), QStringLiteral("显示位置"),
-                                     {120, 270, 1500, 255});
+    auto* location = controls::groupFrame(menu, ctl::advancedMenuFrames[3].name(),
+                                          QStringLiteral("查询结果包含关键字设置"), {30, 650, 3435, 600});
+    auto* option1 =
+        controls::option(location, ctl::showLocationOption.name(), QStringLiteral("显示位置"), {120, 270, 1500, 255});
     auto* option2 = controls::option(location, ctl::hideLocationOption.name(), QStringLiteral("不显示位置"),
                                      {1700, 270, 1500, 255});
     option1->setToolTip(QStringLiteral("查询结果包含记录来源位置"));
@@ -173,27 +177,28 @@ void SearchPanel::buildAdvancedMenu()
     auto* field = controls::groupFrame(menu, ctl::advancedMenuFrames[2].name(), QStringLiteral("设置查询字段"),
                                        {30, 1300, 3435, 600});
     const QString fieldTip = QStringLiteral("查询结果包含其中一个关键字，如查询sql where,查询结果只需包含sql或where");
-    controls::option(field, ctl::searchFieldOptions[0].name(), QStringLiteral("标题字段"),
-                     {120, 270, 1500, 255})->setToolTip(fieldTip);
-    auto* all = controls::option(field, ctl::searchFieldOptions[1].name(), QStringLiteral("所有字段"),
-                                 {1700, 270, 1500, 255});
+    controls::option(field, ctl::searchFieldOptions[0].name(), QStringLiteral("标题字段"), {120, 270, 1500, 255})
+        ->setToolTip(fieldTip);
+    auto* all =
+        controls::option(field, ctl::searchFieldOptions[1].name(), QStringLiteral("所有字段"), {1700, 270, 1500, 255});
     all->setToolTip(fieldTip);
     all->setChecked(true);
-    auto* suggest = controls::checkBox(menu, ctl::suggestCheck.name(), QStringLiteral("输入时联想提示 "),
-                                       {120, 1950, 3200, 255});
+    auto* suggest =
+        controls::checkBox(menu, ctl::suggestCheck.name(), QStringLiteral("输入时联想提示 "), {120, 1950, 3200, 255});
     suggest->setToolTip(QStringLiteral("在查询列表中输入时，下拉显示以输入内容开头的标题索引"));
     auto* relevance = controls::checkBox(menu, ctl::relevanceCheck.name(), QStringLiteral("按相关度排列结果"),
                                          {120, 2250, 3200, 255});
     relevance->setToolTip(QStringLiteral("多关键字查询与在结果中查询的列表：标题含关键字的在前，其余按正文的相关度"));
     auto* within = controls::button(menu, ctl::searchWithinCommand.name(), QStringLiteral("在结果中查询"),
-                                    {30, 2600, 1300, 330},
-                                    QStringLiteral("对查询结果中继续查询,但只能查询一个关键字"));
+                                    {30, 2600, 1300, 330}, QStringLiteral("对查询结果中继续查询,但只能查询一个关键字"));
     within->hide();
     within->setEnabled(false);
     controls::button(menu, ctl::allDataCommand.name(), QStringLiteral("全部数据"), {1360, 2600, 1000, 330},
-                     QStringLiteral("显示所有数据"))->hide();
+                     QStringLiteral("显示所有数据"))
+        ->hide();
     controls::button(menu, ctl::advancedMenuClose.name(), QStringLiteral("关闭"), {2390, 2600, 1000, 330},
-                     QStringLiteral("关闭高级查询菜单"))->hide();
+                     QStringLiteral("关闭高级查询菜单"))
+        ->hide();
     // What a search within the results found.
     controls::label(menu, ctl::advancedMenuCount.name(), QString(), {60, 2980, 3350, 255});
 }

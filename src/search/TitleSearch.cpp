@@ -20,7 +20,6 @@
 #include "state/ControlBoard.h"
 #include "state/WindowState.h"
 
-
 namespace titlesearch {
 
 namespace {
@@ -53,12 +52,13 @@ void search(SearchContext& c)
     const QString text = searchtext::clean(typed);
     const sqldialect::LikePattern like = sqldialect::contains(text);
     s.lastkeyword = text;
-    s.cursql = {QStringLiteral("select  name  ,xxbh,link  from ") + s.curtable + QStringLiteral(" where  fname like ?") +
-                    like.escape() + QStringLiteral(" order by xxbh "),
+    s.cursql = {QStringLiteral("select  name  ,xxbh,link  from ") + s.curtable + QStringLiteral(" where  fname like ?")
+                    + like.escape() + QStringLiteral(" order by xxbh "),
                 {like.pattern}};
     s.listsql = {QStringLiteral("select name,xxbh,link  from ") + s.curtable};
     s.listsqlsorted = {s.listsql.sql + QStringLiteral(" order by name")};
-    s.innerlistsql = {QStringLiteral("select * from ") + s.curtable + QStringLiteral(" where fname like ?") + like.escape(),
+    s.innerlistsql = {QStringLiteral("select * from ") + s.curtable + QStringLiteral(" where fname like ?")
+                          + like.escape(),
                       {like.pattern}};
     s.mainrs.close();
     c.loadDocument(c.dataRoot + QStringLiteral("/orlune/1999282828/001.jpg"));
@@ -108,7 +108,8 @@ void showTypeAhead(SearchContext& c, const QString& text, typeahead::Rows rows)
     QStringList inner;
     QVariantList params;
     for (const char* table : typeahead::tables()) {
-        inner << QStringLiteral("select * from ") + QString::fromLatin1(table) + QStringLiteral(" where fname like ?") + like.escape();
+        inner << QStringLiteral("select * from ") + QString::fromLatin1(table) + QStringLiteral(" where fname like ?")
+                + like.escape();
         params << like.pattern;
     }
     s.innerlistsql = {inner.join(QStringLiteral(" union all ")), params};
@@ -222,10 +223,12 @@ void suggestions(SearchContext& c, const QString& text)
         try {
             s.mainrs.close();
             // The connection stays on the index file afterwards.
-            s.mainrs.open(c.mainconn, Statement(QStringLiteral("select top %1 * from suoyin where fsy like ?").arg(most - found.size()) +
-                                                    like.escape(),
-                                                {like.pattern})
-                                          .on(file));
+            s.mainrs.open(
+                c.mainconn,
+                Statement(QStringLiteral("select top %1 * from suoyin where fsy like ?").arg(most - found.size())
+                              + like.escape(),
+                          {like.pattern})
+                    .on(file));
             const int sy = s.mainrs.column(QStringLiteral("sy"));
             for (s.mainrs.moveFirst(); !s.mainrs.eof(); s.mainrs.moveNext())
                 found << s.mainrs.value(sy).toString();
@@ -280,7 +283,8 @@ void listCommand(SearchContext& c)
     b.setVisible({ctl::searchBox, ctl::searchCommand, ctl::advancedCommand}, true);
     b.enable(ctl::historyCommand);
     b.setVisible({ctl::leftSearchChecks[0], ctl::leftSearchChecks[1], ctl::rightSearchChecks[0],
-                  ctl::rightSearchChecks[1], ctl::autoRunCommand}, false);
+                  ctl::rightSearchChecks[1], ctl::autoRunCommand},
+                 false);
     c.stopStepTimer();
     if (s.panelmode != 2) {
         s.mainrs.close();

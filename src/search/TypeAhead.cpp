@@ -110,7 +110,8 @@ Statement wholeList(const QString& text)
     QStringList members;
     QVariantList params;
     for (const char* table : tables()) {
-        members << QStringLiteral("select name,xxbh from %1 where fname like ?").arg(QLatin1String(table)) + like.escape();
+        members << QStringLiteral("select name,xxbh from %1 where fname like ?").arg(QLatin1String(table))
+                + like.escape();
         params << like.pattern;
     }
     return {members.join(QStringLiteral(" union all ")), params};
@@ -171,8 +172,8 @@ std::optional<Rows> byRanges(const RunRows& run, const QString& text, qint64 lim
         }
     }
     int present = 0;
-    run({QStringLiteral("select count(*) from sqlite_master where type = 'index' and name in (") + indexes.join(QLatin1Char(',')) +
-             QLatin1Char(')'),
+    run({QStringLiteral("select count(*) from sqlite_master where type = 'index' and name in (")
+             + indexes.join(QLatin1Char(',')) + QLatin1Char(')'),
          names},
         [&](const RowView& row) { present = row.text(0).toInt(); });
     if (present != int(names.size()))
@@ -195,9 +196,9 @@ std::optional<Rows> byRanges(const RunRows& run, const QString& text, qint64 lim
             if (!start.isEmpty())
                 params << start << end;
             params << like.pattern;
-            run({QStringLiteral("select name, xxbh from %1 indexed by %1%2 where").arg(QLatin1String(table), index) +
-                     (start.isEmpty() ? QString() : QStringLiteral(" fname >= ? and fname < ? and")) +
-                     QStringLiteral(" fname like ?") + like.escape() + QStringLiteral(" and ") + folds,
+            run({QStringLiteral("select name, xxbh from %1 indexed by %1%2 where").arg(QLatin1String(table), index)
+                     + (start.isEmpty() ? QString() : QStringLiteral(" fname >= ? and fname < ? and"))
+                     + QStringLiteral(" fname like ?") + like.escape() + QStringLiteral(" and ") + folds,
                  params},
                 [&](const RowView& row) { folded.emplace_back(row.text(0), row.text(1)); });
         }
@@ -219,8 +220,8 @@ std::optional<Rows> byRanges(const RunRows& run, const QString& text, qint64 lim
                 params << start << end;
             params << like.pattern << limit;
             std::vector<Row> part;
-            run({QStringLiteral("select name, xxbh from %1 indexed by %1_title where").arg(t) + bounds +
-                     QStringLiteral(" name like ?") + like.escape() + QStringLiteral(" order by name, xxbh limit ?"),
+            run({QStringLiteral("select name, xxbh from %1 indexed by %1_title where").arg(t) + bounds
+                     + QStringLiteral(" name like ?") + like.escape() + QStringLiteral(" order by name, xxbh limit ?"),
                  params},
                 [&](const RowView& row) { part.emplace_back(row.text(0), row.text(1)); });
             parts.push_back(std::move(part));
@@ -259,7 +260,9 @@ std::vector<namesearch::Title> titlesOf(Rows rows)
 
 std::optional<Rows> firstRows(SharedConnection& conn, const QString& text, int limit)
 {
-    const RunRows run = [&conn](const Statement& st, const std::function<void(const RowView&)>& each) { conn.forEachRow(st, each); };
+    const RunRows run = [&conn](const Statement& st, const std::function<void(const RowView&)>& each) {
+        conn.forEachRow(st, each);
+    };
     if (text.isEmpty() || !namesearch::hasNames(run))
         return byRanges(run, text, limit);
     std::optional<Rows> titles = byRanges(run, text, titlesRanked);
@@ -284,13 +287,16 @@ Rows allRows(const RunRows& run, const QString& text)
 
 Rows allRows(Database& db, const QString& text)
 {
-    return allRows([&db](const Statement& st, const std::function<void(const RowView&)>& each) { db.forEachRow(st.sql, st.params, each); },
+    return allRows([&db](const Statement& st,
+                         const std::function<void(const RowView&)>& each) { db.forEachRow(st.sql, st.params, each); },
                    text);
 }
 
 Rows allRows(SharedConnection& conn, const QString& text)
 {
-    return allRows([&conn](const Statement& st, const std::function<void(const RowView&)>& each) { conn.forEachRow(st, each); }, text);
+    return allRows(
+        [&conn](const Statement& st, const std::function<void(const RowView&)>& each) { conn.forEachRow(st, each); },
+        text);
 }
 
 }  // namespace typeahead

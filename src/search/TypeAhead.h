@@ -70,9 +70,9 @@ private:
     const QString key_;
     std::mutex mutex_;
     std::condition_variable changed_;
-    int asked_ = 0;       // the latest request
+    int asked_ = 0;  // the latest request
     QString askedText_;
-    int done_ = 0;        // the latest request answered (or dropped)
+    int done_ = 0;  // the latest request answered (or dropped)
     std::optional<typeahead::Rows> answer_;
     QString error_;
     bool stopping_ = false;

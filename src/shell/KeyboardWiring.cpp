@@ -28,9 +28,9 @@ enum ToolbarButton { back = 0, forward = 1, find = 4, bookmark = 8 };
 // Widgets that take the page keys (Home, End, PageUp, PageDown) for themselves.
 bool takesPageKeys(const QWidget* w)
 {
-    return qobject_cast<const QLineEdit*>(w) || qobject_cast<const QAbstractSpinBox*>(w) ||
-           qobject_cast<const QComboBox*>(w) || qobject_cast<const QAbstractItemView*>(w) ||
-           qobject_cast<const QPlainTextEdit*>(w) || qobject_cast<const QTextEdit*>(w);
+    return qobject_cast<const QLineEdit*>(w) || qobject_cast<const QAbstractSpinBox*>(w)
+        || qobject_cast<const QComboBox*>(w) || qobject_cast<const QAbstractItemView*>(w)
+        || qobject_cast<const QPlainTextEdit*>(w) || qobject_cast<const QTextEdit*>(w);
 }
 
 void click(QWidget* window, ctl::Control control)
@@ -56,7 +56,8 @@ const std::vector<KeyboardWiring::Shortcut>& KeyboardWiring::shortcuts()
         {QStringLiteral("Ctrl+B"), QStringLiteral("书签")},
         {QStringLiteral("Ctrl++ / Ctrl+- / Ctrl+0"), QStringLiteral("放大 / 缩小 / 复原页面文字")},
         {QStringLiteral("Tab / Shift+Tab"), QStringLiteral("在窗口的控件之间移动")},
-        {QStringLiteral("Space, Enter"), QStringLiteral("按下选中的标签、按钮或链接；左右方向键在标志的三个区域间选择")},
+        {QStringLiteral("Space, Enter"),
+         QStringLiteral("按下选中的标签、按钮或链接；左右方向键在标志的三个区域间选择")},
         {QStringLiteral("F1"), QStringLiteral("本列表")},
     };
     return list;
@@ -138,14 +139,14 @@ bool KeyboardWiring::escape()
     }
     // Panels over the window first, then menus and panels in the left pane.
     static constexpr std::pair<ctl::Control, ctl::Control> closers[] = {
-        {ctl::favoritesPanel, ctl::favoritesClose},  // favorites: 关闭
-        {ctl::notesPanel, ctl::notesClose},  // notes: 关闭
-        {ctl::keywordPanel, ctl::keywordHide},  // keyword panel: 隐藏 (its 关闭 only folds it)
+        {ctl::favoritesPanel, ctl::favoritesClose},            // favorites: 关闭
+        {ctl::notesPanel, ctl::notesClose},                    // notes: 关闭
+        {ctl::keywordPanel, ctl::keywordHide},                 // keyword panel: 隐藏 (its 关闭 only folds it)
         {ctl::advancedMenuFrames[0], ctl::advancedMenuClose},  // advanced menu: 关闭
-        {ctl::batchPanel, ctl::batchBack},  // batch search: 返回查询中心
-        {ctl::keywordReportPanel, ctl::keywordReportBack},  // keyword report: 返回查询中心
-        {ctl::reportPanel, ctl::reportBack},  // search report: 返回查询中心
-        {ctl::auxiliaryBar, ctl::auxiliaryBarToggle},  // auxiliary dictionaries bar
+        {ctl::batchPanel, ctl::batchBack},                     // batch search: 返回查询中心
+        {ctl::keywordReportPanel, ctl::keywordReportBack},     // keyword report: 返回查询中心
+        {ctl::reportPanel, ctl::reportBack},                   // search report: 返回查询中心
+        {ctl::auxiliaryBar, ctl::auxiliaryBarToggle},          // auxiliary dictionaries bar
     };
     for (const auto& [panel, closer] : closers) {
         if (b.isVisible(panel)) {
@@ -187,11 +188,20 @@ bool KeyboardWiring::eventFilter(QObject* watched, QEvent* event)
     const auto* key = static_cast<QKeyEvent*>(event);
     QScrollBar::SliderAction action = QScrollBar::SliderNoAction;
     switch (key->key()) {
-    case Qt::Key_Home: action = QScrollBar::SliderToMinimum; break;
-    case Qt::Key_End: action = QScrollBar::SliderToMaximum; break;
-    case Qt::Key_PageUp: action = QScrollBar::SliderPageStepSub; break;
-    case Qt::Key_PageDown: action = QScrollBar::SliderPageStepAdd; break;
-    default: return false;
+    case Qt::Key_Home:
+        action = QScrollBar::SliderToMinimum;
+        break;
+    case Qt::Key_End:
+        action = QScrollBar::SliderToMaximum;
+        break;
+    case Qt::Key_PageUp:
+        action = QScrollBar::SliderPageStepSub;
+        break;
+    case Qt::Key_PageDown:
+        action = QScrollBar::SliderPageStepAdd;
+        break;
+    default:
+        return false;
     }
     // The page and the boxes and lists that move in their own rows take the keys.
     QWidget* page = shownPage();
@@ -220,8 +230,8 @@ std::vector<QWidget*> KeyboardWiring::focusChain() const
         // The line edit of a box, the viewport of a list: the outer control stands for them.
         bool inner = false;
         for (QWidget* p = w->parentWidget(); p && p != window; p = p->parentWidget())
-            inner = inner || qobject_cast<QComboBox*>(p) || qobject_cast<QAbstractScrollArea*>(p) ||
-                    qobject_cast<QAbstractSpinBox*>(p);
+            inner = inner || qobject_cast<QComboBox*>(p) || qobject_cast<QAbstractScrollArea*>(p)
+                || qobject_cast<QAbstractSpinBox*>(p);
         // A control under another one (the search view's under the directory) is no stop.
         const QPoint middle = w->mapTo(window, w->rect().center());
         QWidget* seen = window->childAt(middle);
@@ -241,7 +251,8 @@ bool KeyboardWiring::moveFocus(bool forward)
     if (chain.empty())
         return false;
     QWidget* focus = QApplication::focusWidget();
-    auto at = std::find_if(chain.begin(), chain.end(), [focus](QWidget* w) { return w == focus || w->isAncestorOf(focus); });
+    auto at =
+        std::find_if(chain.begin(), chain.end(), [focus](QWidget* w) { return w == focus || w->isAncestorOf(focus); });
     const int n = int(chain.size());
     int i = at == chain.end() ? (forward ? -1 : 0) : int(at - chain.begin());
     i = (i + (forward ? 1 : -1) + n) % n;

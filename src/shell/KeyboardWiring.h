@@ -26,19 +26,19 @@ public:
         ControlBoard& board;
         Dialogs& dialogs;
         WriteFailures& writeFailures;
-        ReadingTools& tools;            // the toolbar's buttons
-        ProgressOverlay* overlay;       // a running report's cancel
-        DocumentView* page;             // WebBrowser1
-        QPlainTextEdit* source;         // Text15, the source view
-        QWidget* leftPane;              // Picture2
-        QWidget* documentPane;          // Picture1
+        ReadingTools& tools;       // the toolbar's buttons
+        ProgressOverlay* overlay;  // a running report's cancel
+        DocumentView* page;        // WebBrowser1
+        QPlainTextEdit* source;    // Text15, the source view
+        QWidget* leftPane;         // Picture2
+        QWidget* documentPane;     // Picture1
         std::function<void()> addFavorite;
         std::function<void()> showSearchCenter;  // a view with the search box, when this one has none
         QString textSizePath;
     };
 
     struct Shortcut {
-        QString keys;         // as the reader reads them
+        QString keys;  // as the reader reads them
         QString description;
     };
     // Every shortcut, in the order the help lists them.

@@ -111,17 +111,19 @@ MainWindow::MainWindow(Program& program, Dialogs& dialogs, ProgramLauncher& laun
     cursorX = [this] { return twips::fromPx(usekz_->mapFromGlobal(QCursor::pos()).x()); };
     fileProblems_ = std::make_unique<FileProblems>(dialogs_);
     writeFailures_ = std::make_unique<WriteFailures>(dialogs_);
-    const auto tellFileProblem = [this](const DataFile& file, const DatabaseError& e) { fileProblems_->report(file, e); };
+    const auto tellFileProblem = [this](const DataFile& file, const DatabaseError& e) {
+        fileProblems_->report(file, e);
+    };
     program_.mainconn().setOpenFailureHandler(tellFileProblem);
     program_.linkconn().setOpenFailureHandler(tellFileProblem);
 
-    related_ = std::make_unique<RelatedReferences>(RelatedReferences::Controls{
-        state_, *board_, program_.linkconn(), board_->widget(ctl::referenceStrip),
-        board_->widget(ctl::examplesPanel), findChild<RowList*>(ctl::examplesList.name()), timer7_,
-        [this](const QString& code) { opener_->openForReader(code); }});
+    related_ = std::make_unique<RelatedReferences>(
+        RelatedReferences::Controls{state_, *board_, program_.linkconn(), board_->widget(ctl::referenceStrip),
+                                    board_->widget(ctl::examplesPanel), findChild<RowList*>(ctl::examplesList.name()),
+                                    timer7_, [this](const QString& code) { opener_->openForReader(code); }});
     favorites_ = std::make_unique<Favorites>(Favorites::Controls{
-        state_, *board_, dialogs_, *writeFailures_, program_.mainconn(), favoritesPanel_, [this] { return web1_->bodyText(); },
-        [this](const QString& code) { opener_->openForReader(code); }});
+        state_, *board_, dialogs_, *writeFailures_, program_.mainconn(), favoritesPanel_,
+        [this] { return web1_->bodyText(); }, [this](const QString& code) { opener_->openForReader(code); }});
     companionItems_ = std::make_unique<CompanionItems>(CompanionItems::Controls{
         state_, dialogs_, program_.mainconn(), launcher_, program_.dataRoot(),
         [this](const QString& path) {
@@ -130,19 +132,19 @@ MainWindow::MainWindow(Program& program, Dialogs& dialogs, ProgramLauncher& laun
         },
         [](const QUrl& url) { return QDesktopServices::openUrl(url); }});
     auxiliaryBar_ = new AuxiliaryBar(form_, *board_, *companionItems_);
-    thumbnails_ = std::make_unique<Thumbnails>(Thumbnails::Controls{state_, *board_, program_.mainconn(), *tree_, picture1_,
-                                                                    program_.dataRoot(),
-                                                                    [this](const QString& code) { opener_->openForReader(code); }});
-    notes_ = std::make_unique<Notes>(Notes::Controls{
-        state_, *board_, dialogs_, *writeFailures_, program_.mainconn(), *tree_, notesPanel_,
-        [this] { return web1_->bodyText(); },
-        [this] {
-            QTextCursor cursor = web1_->textCursor();
-            cursor.clearSelection();
-            web1_->setTextCursor(cursor);
-        },
-        [this](const QString& code) { opener_->openForReader(code); },
-        program_.path(QStringLiteral("/orlune/1997258251/779809876576.htm"))});
+    thumbnails_ = std::make_unique<Thumbnails>(
+        Thumbnails::Controls{state_, *board_, program_.mainconn(), *tree_, picture1_, program_.dataRoot(),
+                             [this](const QString& code) { opener_->openForReader(code); }});
+    notes_ =
+        std::make_unique<Notes>(Notes::Controls{state_, *board_, dialogs_, *writeFailures_, program_.mainconn(), *tree_,
+                                                notesPanel_, [this] { return web1_->bodyText(); },
+                                                [this] {
+                                                    QTextCursor cursor = web1_->textCursor();
+                                                    cursor.clearSelection();
+                                                    web1_->setTextCursor(cursor);
+                                                },
+                                                [this](const QString& code) { opener_->openForReader(code); },
+                                                program_.path(QStringLiteral("/orlune/1997258251/779809876576.htm"))});
     keywords_ = std::make_unique<KeywordMaintenance>(KeywordMaintenance::Controls{
         state_, *board_, dialogs_, *writeFailures_, program_.linkconn(), program_.mainconn(), keywordPanel_});
     surface_ = std::make_unique<WindowSurface>(WindowSurface::Controls{web1_, web3_, companion_, text15_, keywordPanel_,
@@ -163,23 +165,35 @@ MainWindow::MainWindow(Program& program, Dialogs& dialogs, ProgramLauncher& laun
         [] { QCoreApplication::processEvents(); }, [this] { leavePage(); }});
     search_ = std::make_unique<SearchController>(
         searchPanel_, picture2_,
-        SearchContext{state_, *board_, program_.mainconn(), dialogs_, *writeFailures_, searchPanel_->resultRows(),
-                      searchPanel_->suggestionRows(), searchPanel_->historyRows(), program_.dataRoot(),
+        SearchContext{state_,
+                      *board_,
+                      program_.mainconn(),
+                      dialogs_,
+                      *writeFailures_,
+                      searchPanel_->resultRows(),
+                      searchPanel_->suggestionRows(),
+                      searchPanel_->historyRows(),
+                      program_.dataRoot(),
                       // A search puts the start picture up: the page it replaces takes its panels along.
                       [this](const QString& path) {
                           leavePage();
                           web1_->navigate(path);
                       },
-                      [this](int dx, int dy) { web1_->scrollBy(dx, dy); }, [this] { timer2_->stop(); },
+                      [this](int dx, int dy) { web1_->scrollBy(dx, dy); },
+                      [this] { timer2_->stop(); },
                       [this](const QString& code) { opener_->openForReader(code); },
-                      {}, {}, tree_, &searchRows_, nullptr, {},
+                      {},
+                      {},
+                      tree_,
+                      &searchRows_,
+                      nullptr,
+                      {},
                       [this](const QString& place) { web1_->showPlace(place); }},
         ListSettings::defaultPath());
     search_->readTypeAheadAside(program_.mainconn().pathOf(datafiles::content()), program_.keys().main);
     reading_ = std::make_unique<ReadingWiring>(ReadingWiring::Controls{
-        state_, *board_, dialogs_, *writeFailures_, *opener_, *tree_, toolbar_, companion_, web1_, web3_, text15_, timer2_,
-        timer3_, timer4_,
-        program_.dataRoot(), [this](const QString& group, int tab) { showTab(group, tab); },
+        state_, *board_, dialogs_, *writeFailures_, *opener_, *tree_, toolbar_, companion_, web1_, web3_, text15_,
+        timer2_, timer3_, timer4_, program_.dataRoot(), [this](const QString& group, int tab) { showTab(group, tab); },
         [this] { favorites_->fill(); }, [this] { notes_->fillIfEmpty(); }, companionItems_.get()});
     report_ = std::make_unique<ReportWiring>(ReportWiring::Controls{
         state_, *board_, dialogs_, program_.mainconn(), *opener_, *tree_, picture2_, web1_, web3_, overlay_, timer5_,
@@ -195,9 +209,9 @@ MainWindow::MainWindow(Program& program, Dialogs& dialogs, ProgramLauncher& laun
             showTab(QString::number(technology->group), technology->tab);
         },
         textsize::defaultPath()});
-    batch_ = std::make_unique<BatchRetrieval>(BatchRetrieval::Controls{
-        state_, *board_, program_.mainconn(), dialogs_, searchPanel_->resultRows(), *tree_,
-        board_->widget(ctl::batchPanel)});
+    batch_ = std::make_unique<BatchRetrieval>(BatchRetrieval::Controls{state_, *board_, program_.mainconn(), dialogs_,
+                                                                       searchPanel_->resultRows(), *tree_,
+                                                                       board_->widget(ctl::batchPanel)});
     autoRun_ = std::make_unique<AutoRun>(state_, *tree_, *opener_, *board_,
                                          AutoRun::Timer{[this] { timer2_->start(); }, [this] { timer2_->stop(); },
                                                         [this] { return timer2_->isActive(); }});
@@ -288,10 +302,10 @@ void MainWindow::buildControls()
     // Side by side (the design lays them over each other: they were never shown together).
     folder->setGeometry(twips::rect(7380, 0, 1200, 285));
     folder->hide();
-    controls::button(form_, ctl::technologyKeywordsOpen.name(), QStringLiteral("导航技术关键字"),
-                     {8640, 0, 1500, 285})->hide();
-    controls::button(form_, ctl::exampleKeywordsOpen.name(), QStringLiteral("导航实例关键字"),
-                     {10200, 0, 1500, 285})->hide();
+    controls::button(form_, ctl::technologyKeywordsOpen.name(), QStringLiteral("导航技术关键字"), {8640, 0, 1500, 285})
+        ->hide();
+    controls::button(form_, ctl::exampleKeywordsOpen.name(), QStringLiteral("导航实例关键字"), {10200, 0, 1500, 285})
+        ->hide();
     // Shows and hides the auxiliary dictionaries bar.
     controls::button(form_, ctl::auxiliaryBarToggle.name(), QStringLiteral("辅助词典"), {13800, 0, 1200, 285});
 
@@ -332,7 +346,8 @@ void MainWindow::buildDocumentPane()
     examples->setAutoFillBackground(true);
     examples->hide();
     // The panel's heading picture: its title on a band.
-    auto* heading = controls::label(examples, ctl::examplesHeading.name(), QStringLiteral(" 相关实例"), {0, 0, 2565, 345});
+    auto* heading =
+        controls::label(examples, ctl::examplesHeading.name(), QStringLiteral(" 相关实例"), {0, 0, 2565, 345});
     heading->setStyleSheet(QStringLiteral("background: #34569a; color: white; font-weight: bold;"));
     heading->setAttribute(Qt::WA_TransparentForMouseEvents);  // a click on it folds the panel
     auto* list6 = controls::listBox(examples, ctl::examplesList.name(), {-15, 345, 2565, 2200});
@@ -342,8 +357,8 @@ void MainWindow::buildDocumentPane()
     auto* references = controls::frame(picture1_, ctl::referenceStrip.name(), {0, 0, 8000, 435});
     references->hide();
     references->setProperty("tag", QStringLiteral("0"));
-    auto* label9 = controls::label(references, ctl::referenceCaption.name(), QStringLiteral("参考导航："),
-                                   {120, 70, 1200, 255});
+    auto* label9 =
+        controls::label(references, ctl::referenceCaption.name(), QStringLiteral("参考导航："), {120, 70, 1200, 255});
     label9->setStyleSheet(QStringLiteral("color: red;"));
     label9->hide();
     controls::label(references, ctl::referenceLinks[0].name(), QString(), {150, 100, 1000, 255})->hide();
@@ -352,7 +367,7 @@ void MainWindow::buildDocumentPane()
     fold->hide();
     for (const ctl::Control command : {ctl::thumbnailsPrevious, ctl::thumbnailsNext, ctl::thumbnailsRestore}) {
         const QString caption = command == ctl::thumbnailsPrevious ? QStringLiteral("上一页")
-                                : command == ctl::thumbnailsNext   ? QStringLiteral("下一页")
+            : command == ctl::thumbnailsNext                       ? QStringLiteral("下一页")
                                                                    : QStringLiteral("恢复缩略图");
         auto* b = controls::button(picture1_, command.name(), caption, {0, 0, 1170, 390});
         b->setStyleSheet(QStringLiteral("background: %1; color: white;").arg(controls::cssColour(0x0080FF)));
@@ -379,9 +394,8 @@ void MainWindow::wire()
     for (const ctl::Control entry : {ctl::keywordFolderOpen, ctl::technologyKeywordsOpen, ctl::exampleKeywordsOpen})
         findChild<QWidget*>(entry.name())->raise();  // over the top band
     connect(topBand_, &TopBand::tabHovered, this, [this](int i) { tabgroups::tabHover(state_, *board_, i); });
-    connect(topBand_, &TopBand::groupAreaHovered, this, [this](int x, int y, int h) {
-        tabgroups::groupHover(state_, *board_, tabgroups::areaAt(x, y, h));
-    });
+    connect(topBand_, &TopBand::groupAreaHovered, this,
+            [this](int x, int y, int h) { tabgroups::groupHover(state_, *board_, tabgroups::areaAt(x, y, h)); });
     connect(topBand_, &TopBand::groupAreaPressed, this, [this](int x, int y, int h) {
         const int area = tabgroups::areaAt(x, y, h);
         if (area)
@@ -706,8 +720,9 @@ void MainWindow::tellNotUpgraded()
 {
     const QStringList files = libraryformat::takeNotUpgraded();
     if (!files.isEmpty())
-        dialogs_.inform(QStringLiteral("以下资料库文件未能升级到新的格式，仍按原来的格式读取（可以照常使用；可写入时再打开本程序即会升级）：\n") +
-                        files.join(QLatin1Char('\n')));
+        dialogs_.inform(QStringLiteral("以下资料库文件未能升级到新的格式，仍按原来的格式读取（可以照常使用；可写入时再"
+                                       "打开本程序即会升级）：\n")
+                        + files.join(QLatin1Char('\n')));
 }
 
 void MainWindow::leavePage()

@@ -19,37 +19,35 @@
 #include <QTimer>
 
 ReadingWiring::ReadingWiring(Controls c)
-    : c_(std::move(c)),
-      markPass_(c_.state, [this] { return markmode::current(c_.board); }, [this](bool visible) { c_.web1->setVisible(visible); }),
+    : c_(std::move(c)), markPass_(
+                            c_.state, [this] { return markmode::current(c_.board); },
+                            [this](bool visible) { c_.web1->setVisible(visible); }),
       tools_(c_.state, c_.board, c_.dialogs,
-             ReadingTools::Hooks{
-                 [this] {
-                     try {
-                         c_.opener.back();
-                         showInTree(c_.state.shownrecord);
-                     } catch (const DatabaseError& e) {
-                         errorlog::report(QStringLiteral("后退"), e.message());
-                     }
-                 },
-                 [this] {
-                     try {
-                         c_.opener.forward();
-                         showInTree(c_.state.shownrecord);
-                     } catch (const DatabaseError& e) {
-                         errorlog::report(QStringLiteral("前进"), e.message());
-                     }
-                 },
-                 [this] { return c_.text15->textCursor().selection().toPlainText(); },
-                 [](const QString& text) {
-                     QClipboard* clipboard = QGuiApplication::clipboard();
-                     clipboard->clear();
-                     clipboard->setText(text);
-                 },
-                 [this] { return markPass_.currentDocument(); },
-                 [this](int dx, int dy) { c_.web1->scrollBy(dx, dy); },
-                 [this] { c_.fillNotes(); },
-                 [this] { bookmark_.command(); },
-                 [this] { c_.fillFavorites(); }}),
+             ReadingTools::Hooks{[this] {
+                                     try {
+                                         c_.opener.back();
+                                         showInTree(c_.state.shownrecord);
+                                     } catch (const DatabaseError& e) {
+                                         errorlog::report(QStringLiteral("后退"), e.message());
+                                     }
+                                 },
+                                 [this] {
+                                     try {
+                                         c_.opener.forward();
+                                         showInTree(c_.state.shownrecord);
+                                     } catch (const DatabaseError& e) {
+                                         errorlog::report(QStringLiteral("前进"), e.message());
+                                     }
+                                 },
+                                 [this] { return c_.text15->textCursor().selection().toPlainText(); },
+                                 [](const QString& text) {
+                                     QClipboard* clipboard = QGuiApplication::clipboard();
+                                     clipboard->clear();
+                                     clipboard->setText(text);
+                                 },
+                                 [this] { return markPass_.currentDocument(); },
+                                 [this](int dx, int dy) { c_.web1->scrollBy(dx, dy); }, [this] { c_.fillNotes(); },
+                                 [this] { bookmark_.command(); }, [this] { c_.fillFavorites(); }}),
       autoScroll_(c_.state, AutoScroll::Timer{[this] { c_.timer2->start(); }, [this] { c_.timer2->stop(); }}),
       bookmark_(c_.dataRoot + Bookmark::path(), c_.state, c_.tree, c_.dialogs, c_.writeFailures,
                 Bookmark::Hooks{c_.showTab, [this](const QString& code) { c_.opener.openForReader(code); }})
@@ -74,7 +72,8 @@ ReadingWiring::ReadingWiring(Controls c)
         if (i == 0)
             companionbar::showDocument(c_.board);
         else if (i == 1)
-            companionbar::showSource(c_.state, c_.board, c_.web3->bodyText().replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+            companionbar::showSource(c_.state, c_.board,
+                                     c_.web3->bodyText().replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
         else if (i == 2)
             c_.companionItems->openSourceFolder(c_.companion->tag(2));
         else if (i == 3)

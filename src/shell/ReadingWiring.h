@@ -45,9 +45,9 @@ public:
         QTimer* timer4;  // clipboard guard and ticker
         QString dataRoot;
         std::function<void(const QString& group, int tab)> showTab;  // group switch, then the tab
-        std::function<void()> fillFavorites;                          // the favorites list, as the panel opens
-        std::function<void()> fillNotes;                              // the notes list, when it is empty
-        CompanionItems* companionItems;                               // source folder, study video, forum
+        std::function<void()> fillFavorites;                         // the favorites list, as the panel opens
+        std::function<void()> fillNotes;                             // the notes list, when it is empty
+        CompanionItems* companionItems;                              // source folder, study video, forum
     };
 
     explicit ReadingWiring(Controls c);
@@ -56,10 +56,10 @@ public:
     ReadingTools& tools() { return tools_; }
 
     // The timers' parts of the reading tools.
-    void markTick();               // Timer3
-    void selectionGuardTick();     // Timer1, after the splitter
-    void clipboardGuardTick();     // Timer4, before the ticker
-    void autoScrollTick();         // Timer2 in walkmode 0
+    void markTick();            // Timer3
+    void selectionGuardTick();  // Timer1, after the splitter
+    void clipboardGuardTick();  // Timer4, before the ticker
+    void autoScrollTick();      // Timer2 in walkmode 0
 
 private:
     void pageLoaded();

@@ -20,7 +20,6 @@
 #include <QTextDocument>
 #include <QTimer>
 
-
 ReportWiring::ReportWiring(Controls c)
     : c_(std::move(c)),
       report_(c_.state, c_.board, c_.mainconn, c_.tree, c_.dialogs, c_.dataRoot,
@@ -55,8 +54,7 @@ ReportWiring::ReportWiring(Controls c)
                       page.setHtml(pageloader::load(path, c_.dataRoot).html);
                       return page.toPlainText();
                   },
-                  [this] { c_.timer5->start(); },
-                  [this] { c_.timer5->stop(); },
+                  [this] { c_.timer5->start(); }, [this] { c_.timer5->stop(); },
                   [] { QCoreApplication::processEvents(); },
                   [this] {
                       if (auto* list = c_.area->findChild<RowList*>(ctl::reportHistoryList.name()))
@@ -72,7 +70,8 @@ ReportWiring::ReportWiring(Controls c)
         report_.open();
         text7->setFocus();
     });
-    connect(button(ctl::reportContinue), &QPushButton::clicked, this, [this, text7] { report_.command(text7->text()); });
+    connect(button(ctl::reportContinue), &QPushButton::clicked, this,
+            [this, text7] { report_.command(text7->text()); });
     connect(text7, &QLineEdit::returnPressed, this, [this, text7] { report_.command(text7->text()); });
     connect(button(ctl::reportBack), &QPushButton::clicked, this, [this] { report_.returnToQueryCenter(); });
 
@@ -97,7 +96,8 @@ ReportWiring::ReportWiring(Controls c)
         connect(current, &QRadioButton::clicked, this, [this] { report_.showCurrent(); });
     // A click on the help text hides it.
     if (auto* help = area->findChild<QPlainTextEdit*>(ctl::reportHelp.name()))
-        new EventHook(help->viewport(), QEvent::MouseButtonRelease, [this](QEvent*) { c_.board.hide(ctl::reportHelp); });
+        new EventHook(help->viewport(), QEvent::MouseButtonRelease,
+                      [this](QEvent*) { c_.board.hide(ctl::reportHelp); });
 
     connect(c_.timer5, &QTimer::timeout, this, [this] { report_.step(); });
     connect(c_.overlay, &ProgressOverlay::cancelRequested, this, [this] {

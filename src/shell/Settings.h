@@ -10,7 +10,10 @@
 // then every non-empty entry of the search box's list, CR LF, code page 936.
 namespace coolsys {
 
-inline QString path() { return QStringLiteral("/orlune/coolsys.ini"); }
+inline QString path()
+{
+    return QStringLiteral("/orlune/coolsys.ini");
+}
 QByteArray content(const QStringList& searchEntries);
 // Writes the file below the data root, replacing it in one step; `problem` says why
 // it could not.

@@ -21,7 +21,6 @@ const QString welcome = QStringLiteral("/orlune/1999282828/001.jpg");
 const QString mediaWelcome = QStringLiteral("/orlune/1999282828/0000001.jpg");
 const QString startPage = QStringLiteral("/9098787891/main.htm");
 
-
 }  // namespace
 
 QString TabActions::picture(const QString& name) const
@@ -70,8 +69,8 @@ void TabActions::showKeywordEntries()
     // The keyword panel edits records of the center the view shows: its entries are
     // offered in the center views, where it finds them.
     ControlBoard& b = c_.board;
-    const bool centerView = c_.state.bargroup == QLatin1String("0") &&
-                            catalogue::centerOfLabel(b.caption(ctl::searchPanelTitle)) != nullptr;
+    const bool centerView = c_.state.bargroup == QLatin1String("0")
+        && catalogue::centerOfLabel(b.caption(ctl::searchPanelTitle)) != nullptr;
     b.setVisible({ctl::keywordFolderOpen, ctl::technologyKeywordsOpen, ctl::exampleKeywordsOpen}, centerView);
 }
 
@@ -108,7 +107,8 @@ void TabActions::groupStage(const QString& group)
     c_.state.panelmode = 1;
     // The history bar goes, and with it the history list that lies over the next view.
     b.setVisible({ctl::thumbnailsCommand, ctl::thumbnailsPrevious, ctl::thumbnailsNext, ctl::thumbnailsRestore,
-                  ctl::historyFilterBar, ctl::historyList}, false);
+                  ctl::historyFilterBar, ctl::historyList},
+                 false);
     if (c_.leavePage)
         c_.leavePage();
     if (!g2)
@@ -127,8 +127,8 @@ void TabActions::groupStage(const QString& group)
         b.setTop(ctl::resultList, b.top(ctl::searchBox) + b.height(ctl::searchBox) + 20);
         b.setTop(ctl::historyList, b.top(ctl::resultList));
         b.setHeight(ctl::historyList, b.height(ctl::tree) - 300);
-        b.setTop({ctl::leftSearchChecks[0], ctl::rightSearchChecks[0],
-                  ctl::autoRunCommand}, b.top(ctl::tree) + b.height(ctl::tree) + 30);
+        b.setTop({ctl::leftSearchChecks[0], ctl::rightSearchChecks[0], ctl::autoRunCommand},
+                 b.top(ctl::tree) + b.height(ctl::tree) + 30);
     }
     b.setTop(ctl::leftSearchChecks[1], b.top(ctl::leftSearchChecks[0]));
     b.setTop(ctl::rightSearchChecks[1], b.top(ctl::rightSearchChecks[0]));
@@ -208,7 +208,7 @@ struct TabActions::TableTab {
     const char* order;     // ordering of the directory statement
     const char* listTail;  // after the list statement
     const char* sortedOrder;
-    const char* picture;   // shown in the document view first, or null
+    const char* picture;  // shown in the document view first, or null
 };
 
 void TabActions::tableTab(const TableTab& t, bool startformBeforeTree)
@@ -219,8 +219,8 @@ void TabActions::tableTab(const TableTab& t, bool startformBeforeTree)
     s.thumbtable = s.curtable;
     const QString head = QString::fromLatin1(t.head);
     // The technology center's directory statement has a head of its own.
-    s.cursql = {(*t.table ? head : QStringLiteral("select  name  ,xxbh,link  from ")) + s.curtable +
-                QString::fromLatin1(t.order)};
+    s.cursql = {(*t.table ? head : QStringLiteral("select  name  ,xxbh,link  from ")) + s.curtable
+                + QString::fromLatin1(t.order)};
     s.listsql = {head + s.curtable + QString::fromLatin1(t.listTail)};
     s.listsqlsorted = {head + s.curtable + QString::fromLatin1(t.sortedOrder)};
     s.innersql = {QStringLiteral("select * from ") + s.curtable};  // what a narrowing narrows
@@ -264,7 +264,8 @@ void TabActions::tabAction(const QString& group, int index)
     }
 
     if (group == QLatin1String("1")) {
-        static const char* captions[8] = {"编程课堂", "实践训练", "编程驿站", "过关斩将", "项目实战", "英才计划", "编程规划", "面试指南"};
+        static const char* captions[8] = {"编程课堂", "实践训练", "编程驿站", "过关斩将",
+                                          "项目实战", "英才计划", "编程规划", "面试指南"};
         b.setCaption(ctl::searchPanelTitle, QString::fromUtf8(captions[std::clamp(index, 0, 7)]));
         if (index > 1)
             return;
@@ -272,8 +273,8 @@ void TabActions::tabAction(const QString& group, int index)
         const QString level1 = index == 0 ? QStringLiteral("20510111") : QStringLiteral("20610111");
         s.curtable = table;
         s.thumbtable = table;
-        s.cursql = {QStringLiteral("select  name  ,xxbh,link  from ") + s.curtable +
-                        QStringLiteral(" where xxbh like ? order by xxbh "),
+        s.cursql = {QStringLiteral("select  name  ,xxbh,link  from ") + s.curtable
+                        + QStringLiteral(" where xxbh like ? order by xxbh "),
                     {level1}};
         s.listsql = {QStringLiteral("select name,xxbh,link  from ") + s.curtable + QStringLiteral(" where xxbh like ?"),
                      {level1}};
@@ -323,7 +324,8 @@ void TabActions::tabAction(const QString& group, int index)
         b.show(ctl::scopeFrame);
         b.setVisible(ctl::queryCenterCommands, true);
         b.setVisible({ctl::resultList, ctl::tree, ctl::resultScroller, ctl::treeCommand, ctl::listCommand,
-                      ctl::historyCommand, ctl::settingsCommand, ctl::autoRunCommand}, false);
+                      ctl::historyCommand, ctl::settingsCommand, ctl::autoRunCommand},
+                     false);
         b.disable(ctl::historyCommand);
         b.show(ctl::queryCenterRule);
         startform();
@@ -355,10 +357,11 @@ void TabActions::tabAction(const QString& group, int index)
         s.startpage = picture(startPage);
         c_.loadDocument(picture(welcome));
         startform();
-        b.setVisible({ctl::resultList, ctl::searchBox, ctl::searchCommand, ctl::advancedCommand,
-                      ctl::resultScroller}, true);
+        b.setVisible({ctl::resultList, ctl::searchBox, ctl::searchCommand, ctl::advancedCommand, ctl::resultScroller},
+                     true);
         b.setEnabled({ctl::treeCommand, ctl::listCommand, ctl::historyCommand, ctl::settingsCommand,
-                      ctl::autoRunCommand, ctl::searchCommand, ctl::advancedCommand}, false);
+                      ctl::autoRunCommand, ctl::searchCommand, ctl::advancedCommand},
+                     false);
         break;
     }
     case 3:
@@ -378,7 +381,8 @@ void TabActions::tabAction(const QString& group, int index)
 void TabActions::closingStage(const QString& group, int index)
 {
     ControlBoard& b = c_.board;
-    static const QStringList documents = {"显示文档", "显现文档中的源程序", "打开源代码文件夹", "观看学习视频", "学习论坛"};
+    static const QStringList documents = {"显示文档", "显现文档中的源程序", "打开源代码文件夹", "观看学习视频",
+                                          "学习论坛"};
     if (group == QLatin1String("0")) {
         if (b.caption(ctl::searchPanelTitle) != QStringLiteral("查询中心"))
             b.setCaption(ctl::scopeTechnologyOption, b.caption(ctl::searchPanelTitle));
@@ -417,8 +421,9 @@ void TabActions::closingStage(const QString& group, int index)
     if (b.isVisible(ctl::tree)) {
         b.setVisible({ctl::leftSearchChecks[1], ctl::rightSearchChecks[1]}, true);
     } else {
-        b.setVisible({ctl::leftSearchChecks[0], ctl::leftSearchChecks[1], ctl::rightSearchChecks[0],
-                      ctl::rightSearchChecks[1]}, false);
+        b.setVisible(
+            {ctl::leftSearchChecks[0], ctl::leftSearchChecks[1], ctl::rightSearchChecks[0], ctl::rightSearchChecks[1]},
+            false);
     }
     b.enable(ctl::mainWindow);
 }

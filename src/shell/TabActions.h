@@ -29,7 +29,7 @@ public:
         std::function<void()> leavePage;  // what belonged to the page shown goes: thumbnails, panels, companion buttons
     };
 
-    explicit TabActions(Context context) : c_(std::move(context)) {}
+    explicit TabActions(Context context) : c_(std::move(context)) { }
 
     // Runs the tab of the current group (`bargroup`). When a statement fails the
     // handler stops there, and the window is usable again.

@@ -24,10 +24,14 @@ int areaAt(int x, int y, int h)
 QString groupOfArea(int area)
 {
     switch (area) {
-    case 1: return QStringLiteral("1");
-    case 2: return QStringLiteral("0");
-    case 3: return QStringLiteral("2");
-    default: return {};
+    case 1:
+        return QStringLiteral("1");
+    case 2:
+        return QStringLiteral("0");
+    case 3:
+        return QStringLiteral("2");
+    default:
+        return {};
     }
 }
 
@@ -44,8 +48,8 @@ int logoOfGroup(const QString& group)
 int highlightOf(const QString& group, int tab)
 {
     const QString prefix = group == QLatin1String("0") ? QStringLiteral("92")
-                           : group == QLatin1String("2") ? QStringLiteral("95")
-                                                         : QStringLiteral("82");
+        : group == QLatin1String("2")                  ? QStringLiteral("95")
+                                                       : QStringLiteral("82");
     return (prefix + QString::number(tab)).toInt();
 }
 

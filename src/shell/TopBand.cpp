@@ -32,15 +32,15 @@ TopBand::TopBand(QWidget* form) : QObject(form)
     auto* filler = picture(form, ctl::bannerFiller, {15000, 15, 210, 1380});
     filler->setScaledContents(true);
     filler->setPixmap(ResourcePictures::picture(802).copy(ResourcePictures::picture(802).width() - 8, 0, 8,
-                                                         ResourcePictures::picture(802).height()));
+                                                          ResourcePictures::picture(802).height()));
 
-    auto* highlight = picture(form, ctl::tabHighlight, {ResourcePictures::tabLeft(0), 180, ResourcePictures::tabWidth,
-                                               ResourcePictures::tabHeight});
+    auto* highlight =
+        picture(form, ctl::tabHighlight,
+                {ResourcePictures::tabLeft(0), 180, ResourcePictures::tabWidth, ResourcePictures::tabHeight});
     highlight->hide();
 
     for (int i = 0; i < 8; ++i) {
-        auto* tab = picture(form, ctl::tabs[i],
-                            {ResourcePictures::tabLeft(i), 180, ResourcePictures::tabWidth, 1100});
+        auto* tab = picture(form, ctl::tabs[i], {ResourcePictures::tabLeft(i), 180, ResourcePictures::tabWidth, 1100});
         tab->setAttribute(Qt::WA_TranslucentBackground);
         tab->setCursor(Qt::PointingHandCursor);
         tab->setMouseTracking(true);
@@ -76,7 +76,8 @@ QList<accessible::Area> TopBand::groupAreas() const
         if (here == area)
             continue;
         if (area >= 1 && area <= 3)
-            out.append({ResourcePictures::groupAreaCaptions().at(area - 1), QRect(from, 0, x - from, areas_->height())});
+            out.append(
+                {ResourcePictures::groupAreaCaptions().at(area - 1), QRect(from, 0, x - from, areas_->height())});
         from = x;
         area = here;
     }
@@ -91,15 +92,16 @@ void TopBand::nameTabs()
         tab->setAccessibleName(ResourcePictures::tabCaptions(group).at(i));
         // The group's banner draws its tabs at a height of its own within the click areas.
         const int top = twips::toPx(ResourcePictures::tabTop(group)) - tab->y();
-        accessible::setShownArea(tab, QRect(0, std::max(0, top), tab->width(), twips::toPx(ResourcePictures::tabHeight)));
+        accessible::setShownArea(tab,
+                                 QRect(0, std::max(0, top), tab->width(), twips::toPx(ResourcePictures::tabHeight)));
     }
 }
 
 bool TopBand::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == banner_) {
-        if (event->type() == QEvent::DynamicPropertyChange &&
-            static_cast<QDynamicPropertyChangeEvent*>(event)->propertyName() == "picture")
+        if (event->type() == QEvent::DynamicPropertyChange
+            && static_cast<QDynamicPropertyChangeEvent*>(event)->propertyName() == "picture")
             nameTabs();
         return QObject::eventFilter(watched, event);
     }

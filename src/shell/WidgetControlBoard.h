@@ -9,7 +9,7 @@
 // The controls of a window, found by object name below its root widget.
 class WidgetControlBoard : public ControlBoard {
 public:
-    explicit WidgetControlBoard(QWidget* root) : root_(root) {}
+    explicit WidgetControlBoard(QWidget* root) : root_(root) { }
 
     // What a window's frame adds to its client area, in twips (border and caption).
     static constexpr int frameWidth = 120;

@@ -79,7 +79,8 @@ void documentPaneResized(ControlBoard& b)
     b.setWidth(view, pw - 20);
     b.setHeight(view, ph - 950);
     b.setHeight(ctl::splitter, ph + 1000);
-    constexpr ctl::Control previous = ctl::thumbnailsPrevious, next = ctl::thumbnailsNext, restore = ctl::thumbnailsRestore;
+    constexpr ctl::Control previous = ctl::thumbnailsPrevious, next = ctl::thumbnailsNext,
+                           restore = ctl::thumbnailsRestore;
     b.setLeft(previous, b.width(view) / 2);
     b.setTop(previous, b.top(view) + b.height(view) - b.height(previous));
     b.setLeft(next, b.left(previous) + b.width(previous) + 30);
@@ -124,13 +125,13 @@ void leftPaneResized(ControlBoard& b)
         for (const ctl::Control t : {ctl::multiKeyword1, ctl::multiKeyword2, ctl::multiKeyword3})
             b.setWidth(t, lw - c20 - 260);
         b.setHeight(ctl::searchPanel, lh + 300);
-        b.setLeft(ctl::thumbnailsCommand, b.left(ctl::tree) + b.width(ctl::tree) - b.width(ctl::thumbnailsCommand) - 170);
+        b.setLeft(ctl::thumbnailsCommand,
+                  b.left(ctl::tree) + b.width(ctl::tree) - b.width(ctl::thumbnailsCommand) - 170);
         constexpr ctl::Control bar = ctl::historyFilterBar;
         b.setWidth(bar, lw - 20);
         if (b.width(bar) > 3000) {
             b.setLeft(ctl::historyOrders[1], lw - 120 - b.width(ctl::historyOrders[0]));
-            b.setLeft(ctl::historyOrders[0],
-                      b.left(ctl::historyOrders[1]) - 100 - b.width(ctl::historyOrders[1]));
+            b.setLeft(ctl::historyOrders[0], b.left(ctl::historyOrders[1]) - 100 - b.width(ctl::historyOrders[1]));
             b.setWidth(ctl::historyFilterBox, b.left(ctl::historyOrders[0]) - 100);
         }
     }
@@ -150,7 +151,8 @@ void leftPaneResized(ControlBoard& b)
     if (lw > 1600)
         b.setLeft(ctl::autoRunCommand, lw - b.width(ctl::autoRunCommand) - 30);
     const int checks = b.top(ctl::tree) + b.height(ctl::tree) + 30;
-    for (const ctl::Control c : {ctl::leftSearchChecks[0], ctl::rightSearchChecks[0], ctl::leftSearchChecks[1], ctl::rightSearchChecks[1], ctl::autoRunCommand})
+    for (const ctl::Control c : {ctl::leftSearchChecks[0], ctl::rightSearchChecks[0], ctl::leftSearchChecks[1],
+                                 ctl::rightSearchChecks[1], ctl::autoRunCommand})
         b.setTop(c, checks);
     b.setTop(ctl::resultScroller, b.top(ctl::resultList) + b.height(ctl::resultList) - 10);
     b.setVisible(ctl::resultScroller, b.isVisible(ctl::resultList));

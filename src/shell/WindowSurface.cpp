@@ -11,20 +11,44 @@
 #include <QPlainTextEdit>
 #include <QTimer>
 
-void WindowSurface::loadDocument(const QString& path) { c_.web1->navigate(path); }
-void WindowSurface::showPlace(const QString& anchor) { c_.web1->showPlace(anchor); }
-void WindowSurface::loadSourceView(const QString& path) { c_.web3->navigate(path); }
-void WindowSurface::setCompanionTag(int index, const QString& tag) { c_.companion->setTag(index, tag); }
-void WindowSurface::setShowSourceEnabled(bool enabled) { c_.companion->button(1)->setEnabled(enabled); }
+void WindowSurface::loadDocument(const QString& path)
+{
+    c_.web1->navigate(path);
+}
+void WindowSurface::showPlace(const QString& anchor)
+{
+    c_.web1->showPlace(anchor);
+}
+void WindowSurface::loadSourceView(const QString& path)
+{
+    c_.web3->navigate(path);
+}
+void WindowSurface::setCompanionTag(int index, const QString& tag)
+{
+    c_.companion->setTag(index, tag);
+}
+void WindowSurface::setShowSourceEnabled(bool enabled)
+{
+    c_.companion->button(1)->setEnabled(enabled);
+}
 void WindowSurface::hideSourceText()
 {
     // The page comes back in its place: a new page must not open behind it.
     c_.text15->hide();
     c_.web1->show();
 }
-void WindowSurface::setRecordCode(const QString& code) { c_.keywordPanel->text16()->setText(code); }
-void WindowSurface::setExampleKeyword(const QString& keyword) { c_.keywordPanel->text21()->setText(keyword); }
-bool WindowSurface::notesPanelVisible() const { return c_.notesPanel->isVisible(); }
+void WindowSurface::setRecordCode(const QString& code)
+{
+    c_.keywordPanel->text16()->setText(code);
+}
+void WindowSurface::setExampleKeyword(const QString& keyword)
+{
+    c_.keywordPanel->text21()->setText(keyword);
+}
+bool WindowSurface::notesPanelVisible() const
+{
+    return c_.notesPanel->isVisible();
+}
 
 void WindowSurface::setNote(const QString& text, const QString& title)
 {
@@ -32,8 +56,14 @@ void WindowSurface::setNote(const QString& text, const QString& title)
     c_.notesPanel->text10()->setText(title);
 }
 
-void WindowSurface::startStepTimer() { c_.timer2->start(); }
-void WindowSurface::startMarkTimer() { c_.timer3->start(); }
+void WindowSurface::startStepTimer()
+{
+    c_.timer2->start();
+}
+void WindowSurface::startMarkTimer()
+{
+    c_.timer3->start();
+}
 
 void WindowSurface::showRelated(const QString& technologyKeyword, const QString& exampleKeyword)
 {

@@ -25,7 +25,7 @@ public:
         RelatedReferences* related;
     };
 
-    explicit WindowSurface(Controls c) : c_(c) {}
+    explicit WindowSurface(Controls c) : c_(c) { }
 
     void loadDocument(const QString& path) override;
     void showPlace(const QString& anchor) override;

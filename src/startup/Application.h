@@ -6,7 +6,7 @@
 // registers cleared (see common/VectorState.h), whatever was drawn before it.
 class Application : public QApplication {
 public:
-    Application(int& argc, char** argv) : QApplication(argc, argv) {}
+    Application(int& argc, char** argv) : QApplication(argc, argv) { }
 
     bool notify(QObject* receiver, QEvent* event) override;
 };

@@ -33,7 +33,8 @@ QString ControlMap::text() const
         QWidget* viewport = tree_->viewport();
         for (const TreeNodes::Node n : tree_->nodesInSight()) {
             const QRect r = tree_->nodeRect(n);
-            line(ctl::tree.name() + QLatin1Char('/') + tree_->key(n), QRect(viewport->mapToGlobal(r.topLeft()), r.size()));
+            line(ctl::tree.name() + QLatin1Char('/') + tree_->key(n),
+                 QRect(viewport->mapToGlobal(r.topLeft()), r.size()));
         }
     }
     return out;

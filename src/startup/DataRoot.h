@@ -12,12 +12,12 @@ namespace dataroot {
 QString fromProgramFolder(const QString& programFolder);
 
 struct Inputs {
-    QString option;           // --data-root
-    QString environment;      // ORLUNE_DATA_ROOT
-    QString programFolder;    // folder of the program file
+    QString option;                        // --data-root
+    QString environment;                   // ORLUNE_DATA_ROOT
+    QString programFolder;                 // folder of the program file
     bool programFolderHasLibrary = false;  // it holds orlune/
-    QString xdgDataHome;      // $XDG_DATA_HOME, may be empty
-    QString home;             // $HOME
+    QString xdgDataHome;                   // $XDG_DATA_HOME, may be empty
+    QString home;                          // $HOME
 };
 
 // The option, else the environment, else the program folder when it holds a library,

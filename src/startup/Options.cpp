@@ -8,8 +8,8 @@ namespace options {
 Parsed parse(const QStringList& arguments, const QString& versionText)
 {
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral(
-        "Orlune: a desktop reference and learning library for C++ and SQL programmers."));
+    parser.setApplicationDescription(
+        QStringLiteral("Orlune: a desktop reference and learning library for C++ and SQL programmers."));
     const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")},
                                   QStringLiteral("Show this help and exit."));
     const QCommandLineOption version(QStringList{QStringLiteral("v"), QStringLiteral("version")},
@@ -47,7 +47,8 @@ Parsed parse(const QStringList& arguments, const QString& versionText)
         return out;
     }
     if (parser.isSet(help)) {
-        std::fputs(qPrintable(parser.helpText().replace(QStringLiteral("<executable_name>"), QStringLiteral("orlune"))), stdout);
+        std::fputs(qPrintable(parser.helpText().replace(QStringLiteral("<executable_name>"), QStringLiteral("orlune"))),
+                   stdout);
         out.exitNow = 0;
         return out;
     }

@@ -6,10 +6,10 @@
 
 // The program's command-line options.
 struct Options {
-    QString dataRoot;     // --data-root DIR
-    QString screenshot;   // --screenshot FILE
-    QString open;         // --open CODE
-    QString controlMap;   // --control-map FILE
+    QString dataRoot;    // --data-root DIR
+    QString screenshot;  // --screenshot FILE
+    QString open;        // --open CODE
+    QString controlMap;  // --control-map FILE
 };
 
 namespace options {

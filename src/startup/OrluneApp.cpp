@@ -33,8 +33,7 @@ QPixmap splashPicture(const QString& dataRoot)
 }
 }  // namespace
 
-OrluneApp::OrluneApp(Options options, QString dataRoot)
-    : options_(std::move(options)), dataRoot_(std::move(dataRoot))
+OrluneApp::OrluneApp(Options options, QString dataRoot) : options_(std::move(options)), dataRoot_(std::move(dataRoot))
 {
     if (options_.screenshot.isEmpty())
         dialogs_ = std::make_unique<QtDialogs>();

@@ -16,7 +16,9 @@ namespace {
 constexpr qint64 maxRequest = 64;
 }  // namespace
 
-SingleInstance::SingleInstance() : SingleInstance(defaultLockPath()) {}
+SingleInstance::SingleInstance() : SingleInstance(defaultLockPath())
+{
+}
 
 SingleInstance::SingleInstance(const QString& lockPath)
     : lock_(std::make_unique<QLockFile>(lockPath)),
@@ -95,9 +97,9 @@ bool SingleInstance::handOver(const QString& code, int timeoutMs) const
 
 bool SingleInstance::validCode(const QString& code)
 {
-    return !code.isEmpty() && code.size() <= catalogue::longestCode && std::all_of(code.begin(), code.end(), [](QChar c) {
-        return c >= QLatin1Char('0') && c <= QLatin1Char('9');
-    });
+    return !code.isEmpty() && code.size() <= catalogue::longestCode
+        && std::all_of(code.begin(), code.end(),
+                       [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); });
 }
 
 QString SingleInstance::runtimeFolder()

@@ -33,10 +33,10 @@ int main(int argc, char** argv)
     // screen's description lies in the user's runtime folder only until the display
     // has read it; a run killed before that leaves one file, which the next one reuses.
     const QString screenConfig = SingleInstance::runtimeFolder() + QStringLiteral("/orlune-screen.json");
-    const bool describeScreen = !parsed.options.screenshot.isEmpty() && qgetenv("QT_QPA_PLATFORM") == "offscreen" &&
-                                atomicfile::write(screenConfig, R"({"screens": [{"name": "Orlune", "x": 0, "y": 0,
+    const bool describeScreen = !parsed.options.screenshot.isEmpty() && qgetenv("QT_QPA_PLATFORM") == "offscreen"
+        && atomicfile::write(screenConfig, R"({"screens": [{"name": "Orlune", "x": 0, "y": 0,
                                     "width": 1366, "height": 768, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})",
-                                                  0600);
+                             0600);
     if (describeScreen)
         qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + QFile::encodeName(screenConfig));
 

@@ -75,8 +75,7 @@ public:
             setTop(c, twips);
     }
     // A named group of controls (ctl::queryCenterCommands).
-    template <std::size_t N>
-    void setVisible(const ctl::Control (&controls)[N], bool visible)
+    template <std::size_t N> void setVisible(const ctl::Control (&controls)[N], bool visible)
     {
         for (const ctl::Control& c : controls)
             setVisible(c, visible);

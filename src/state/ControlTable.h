@@ -24,8 +24,10 @@ ORLUNE_CONTROL(tabHighlight, "Image3", Picture, "the highlight under the hot tab
 ORLUNE_CONTROL_ARRAY(tabs, "Label1", Label, "the eight tabs of the banner (0-7)")
 ORLUNE_CONTROL(logo, "Picture13", Picture, "the logo; shows the group under the pointer")
 ORLUNE_CONTROL(groupAreas, "Label45", Label, "the logo's click areas that switch the tab group")
-ORLUNE_CONTROL(keywordFolderOpen, "Command16", Button, "修改文件夹: opens the keyword panel on the display name; no hover picture")
-ORLUNE_CONTROL(technologyKeywordsOpen, "Command56", Button, "导航技术关键字: opens the keyword panel on technology keywords")
+ORLUNE_CONTROL(keywordFolderOpen, "Command16", Button,
+               "修改文件夹: opens the keyword panel on the display name; no hover picture")
+ORLUNE_CONTROL(technologyKeywordsOpen, "Command56", Button,
+               "导航技术关键字: opens the keyword panel on technology keywords")
 ORLUNE_CONTROL(exampleKeywordsOpen, "Command57", Button, "导航实例关键字: opens the keyword panel on example keywords")
 ORLUNE_CONTROL(auxiliaryBarToggle, "AuxBarToggle", Button, "辅助词典: shows and hides the auxiliary bar")
 
@@ -51,21 +53,25 @@ ORLUNE_CONTROL(historyList, "dataList6", List, "the search history list")
 ORLUNE_CONTROL(historyFilterBar, "Frame99", Frame, "the history list's filter bar")
 ORLUNE_CONTROL(historyFilterBox, "Combo99", Combo, "filters the search history")
 ORLUNE_CONTROL_ARRAY(historyOrders, "Option99", Option, "orders the history: (0) 次数, (1) 日期")
-ORLUNE_CONTROL_ARRAY(leftSearchChecks, "Check2", CheckBox, "under the results, left: (0) 单击执行 in the tree view, (1) 只查询标题 in the list view")
-ORLUNE_CONTROL_ARRAY(rightSearchChecks, "Check3", CheckBox, "under the results, right: (0) 手动展开 in the tree view, (1) 显示记录位置 in the list view")
+ORLUNE_CONTROL_ARRAY(leftSearchChecks, "Check2", CheckBox,
+                     "under the results, left: (0) 单击执行 in the tree view, (1) 只查询标题 in the list view")
+ORLUNE_CONTROL_ARRAY(rightSearchChecks, "Check3", CheckBox,
+                     "under the results, right: (0) 手动展开 in the tree view, (1) 显示记录位置 in the list view")
 ORLUNE_CONTROL(suggestionList, "List5", List, "the title suggestions under the search box")
 ORLUNE_CONTROL(thumbnailsCommand, "Command48", Button, "缩略图显示: the pictures of an interface node as thumbnails")
 ORLUNE_CONTROL(tree, "TreeView1", Tree, "the directory tree (also the tree of results)")
 
 // The advanced menu, which drops down over the tree.
-ORLUNE_CONTROL_ARRAY(advancedMenuFrames, "Frame8", Frame, "(0) the advanced menu; its groups (1) scope, (2) field, (3) location")
+ORLUNE_CONTROL_ARRAY(advancedMenuFrames, "Frame8", Frame,
+                     "(0) the advanced menu; its groups (1) scope, (2) field, (3) location")
 ORLUNE_CONTROL(scopeTechnologyOption, "Option8", Option, "searches the technology center only")
 ORLUNE_CONTROL(scopeAllOption, "Option9", Option, "searches all centers")
 ORLUNE_CONTROL(showLocationOption, "Option1", Option, "results show where each record lies")
 ORLUNE_CONTROL(hideLocationOption, "Option2", Option, "results do not show where each record lies")
 ORLUNE_CONTROL_ARRAY(searchFieldOptions, "Option4", Option, "the field searched: (0) 标题字段, (1) 所有字段")
 ORLUNE_CONTROL(suggestCheck, "Check7", CheckBox, "输入时联想提示: suggestions while typing")
-ORLUNE_CONTROL(relevanceCheck, "relevanceOrder", CheckBox, "按相关度排列: lists the results of searches over page texts by relevance")
+ORLUNE_CONTROL(relevanceCheck, "relevanceOrder", CheckBox,
+               "按相关度排列: lists the results of searches over page texts by relevance")
 ORLUNE_CONTROL(searchWithinCommand, "Command13", Button, "在结果中查询: narrows the results by a keyword")
 ORLUNE_CONTROL(allDataCommand, "Command18", Button, "全部数据: all records again")
 ORLUNE_CONTROL(advancedMenuClose, "Command19", Button, "关闭: closes the advanced menu")
@@ -76,7 +82,8 @@ ORLUNE_CONTROL(multiKeywordPanel, "Frame15", Frame, "多关键字查询: the mul
 ORLUNE_CONTROL(multiKeyword1, "Text1", TextBox, "the multi-keyword query's first keyword")
 ORLUNE_CONTROL(multiKeyword2, "Text3", TextBox, "the multi-keyword query's second keyword")
 ORLUNE_CONTROL(multiKeyword3, "Text4", TextBox, "the multi-keyword query's third keyword")
-ORLUNE_CONTROL_ARRAY(multiKeywordJoins, "Option3", Option, "与/或 between the keywords: (0) 与, (1) 或 after the first; (2) 与, (3) 或 after the second")
+ORLUNE_CONTROL_ARRAY(multiKeywordJoins, "Option3", Option,
+                     "与/或 between the keywords: (0) 与, (1) 或 after the first; (2) 与, (3) 或 after the second")
 ORLUNE_CONTROL(multiKeywordSecondJoin, "Frame17", Frame, "holds the second 与/或 pair")
 ORLUNE_CONTROL(multiKeywordSearch, "Command20", Button, "查询: runs the multi-keyword query")
 ORLUNE_CONTROL(multiKeywordResults, "Command21", Button, "查看结果: shows what it found")
@@ -89,7 +96,8 @@ ORLUNE_CONTROL(searchRowCover, "Frame13", Frame, "a frame of the design over the
 ORLUNE_CONTROL(intelligentReportCommand, "Command27", Button, "数据智能查询: opens the keyword report")
 ORLUNE_CONTROL(batchCommand, "Command14", Button, "自动批量数据检索: opens the batch search")
 ORLUNE_CONTROL(keyDataReportCommand, "Command15", Button, "自动提取关键数据: opens the search report")
-ORLUNE_CONTROL(spareCommand28, "Command28", Button, "a command of the design without a task here; the query center hides it")
+ORLUNE_CONTROL(spareCommand28, "Command28", Button,
+               "a command of the design without a task here; the query center hides it")
 ORLUNE_CONTROL(spareCommand2, "Command2", Button, "a command of the design without a task here; the views hide it")
 ORLUNE_CONTROL(backToSearchCommand, "Command25", Button, "返回查询界面: back to the search view")
 
@@ -129,7 +137,8 @@ ORLUNE_CONTROL(toolbarBackground, "Image5", Picture, "the toolbar's background s
 ORLUNE_CONTROL(toolbarHoverBox, "Shape9", Frame, "the box around the toolbar button under the pointer")
 ORLUNE_CONTROL_ARRAY(toolbarHoverIcons, "Image6", Picture, "the lit icons of the toolbar buttons (0-8)")
 ORLUNE_CONTROL_ARRAY(toolbarCaptions, "Label30", Label, "the toolbar buttons' captions (0-8)")
-ORLUNE_CONTROL_ARRAY(toolbarButtons, "Label2", Label, "the toolbar buttons' click areas: 后退 前进 复制 收藏 搜索 心得 页首 切换 书签 (0-8)")
+ORLUNE_CONTROL_ARRAY(toolbarButtons, "Label2", Label,
+                     "the toolbar buttons' click areas: 后退 前进 复制 收藏 搜索 心得 页首 切换 书签 (0-8)")
 ORLUNE_CONTROL_ARRAY(markOptions, "check1", Option, "how the keyword is marked: (0) 快速描红, (1) 逐渐描红")
 ORLUNE_CONTROL_ARRAY(markOptionCaptions, "Label26", Label, "the marking options' captions (0-1)")
 ORLUNE_CONTROL_ARRAY(markOptionAreas, "Label25", Label, "the marking options' click areas (0-1)")
@@ -155,7 +164,8 @@ ORLUNE_CONTROL(thumbnailsRestore, "Command51", Button, "恢复缩略图: back to
 ORLUNE_CONTROL_ARRAY(thumbnailPictures, "Image7", Picture, "the thumbnails; more are made as a node needs them")
 
 // The keyword panel.
-ORLUNE_CONTROL(keywordPanel, "Frame11", Frame, "目录参数设置: the keyword panel; closing the advanced menu closes it too")
+ORLUNE_CONTROL(keywordPanel, "Frame11", Frame,
+               "目录参数设置: the keyword panel; closing the advanced menu closes it too")
 ORLUNE_CONTROL(keywordNumber, "Text16", TextBox, "序号: the node's number")
 ORLUNE_CONTROL(keywordFolderName, "Text17", TextBox, "目录名称: the node's name")
 ORLUNE_CONTROL(keywordDisplayNameCaption, "Label43", Label, "关联显示名称：")
@@ -166,7 +176,8 @@ ORLUNE_CONTROL(keywordMainCheck, "Check5", CheckBox, "主关键字: the keyword 
 ORLUNE_CONTROL(keywordAddHeading, "Label42", Label, "新关键字添加")
 ORLUNE_CONTROL(keywordLocked, "Text19", TextBox, "锁定关键词: the keyword to add")
 ORLUNE_CONTROL(keywordSaved, "Label36", Label, "保存成功！！！！")
-ORLUNE_CONTROL(keywordSave, "Command17", Button, "the keyword panel's 保存; never one of the query center's commands or hover buttons")
+ORLUNE_CONTROL(keywordSave, "Command17", Button,
+               "the keyword panel's 保存; never one of the query center's commands or hover buttons")
 ORLUNE_CONTROL(keywordHide, "Command54", Button, "隐藏: hides the keyword panel")
 ORLUNE_CONTROL(keywordFold, "Command55", Button, "关闭 / 展开: folds the keyword panel to its top rows and back")
 ORLUNE_CONTROL(keywordList, "Combo8", Combo, "the keywords added so far")

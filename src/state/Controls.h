@@ -8,12 +8,29 @@
 // is "Label32(3)". The design names stay the widgets' object names.
 namespace ctl {
 
-enum class Kind { Window, Pane, Frame, Button, Label, Picture, CheckBox, Option, TextBox, TextArea, Combo, List, Tree, View, ScrollBar, Timer };
+enum class Kind {
+    Window,
+    Pane,
+    Frame,
+    Button,
+    Label,
+    Picture,
+    CheckBox,
+    Option,
+    TextBox,
+    TextArea,
+    Combo,
+    List,
+    Tree,
+    View,
+    ScrollBar,
+    Timer
+};
 
 // One control: a design name, and for an element of a control array its index.
 class Control {
 public:
-    constexpr explicit Control(const char* designName, int index = -1) : design_(designName), index_(index) {}
+    constexpr explicit Control(const char* designName, int index = -1) : design_(designName), index_(index) { }
 
     constexpr const char* designName() const { return design_; }
     constexpr int index() const { return index_; }
@@ -21,7 +38,8 @@ public:
     // The object name: "Command17", "Label32(3)".
     QString name() const
     {
-        return index_ < 0 ? QString::fromLatin1(design_) : QStringLiteral("%1(%2)").arg(QLatin1String(design_)).arg(index_);
+        return index_ < 0 ? QString::fromLatin1(design_)
+                          : QStringLiteral("%1(%2)").arg(QLatin1String(design_)).arg(index_);
     }
     friend constexpr bool operator==(const Control& a, const Control& b)
     {
@@ -36,7 +54,7 @@ private:
 // A control array: its elements by index.
 class ControlArray {
 public:
-    constexpr explicit ControlArray(const char* designName) : design_(designName) {}
+    constexpr explicit ControlArray(const char* designName) : design_(designName) { }
     constexpr const char* designName() const { return design_; }
     constexpr Control operator[](int i) const { return Control(design_, i); }
     constexpr Control operator()(int i) const { return Control(design_, i); }

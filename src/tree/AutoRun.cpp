@@ -36,7 +36,8 @@ void AutoRun::step()
     const TreeNodes::Node current = tree_.selected();
     if (current == 0)
         return;
-    const TreeNodes::Node next = tree_.childCount(current) == 0 ? tree_.nextSibling(current) : tree_.firstChild(current);
+    const TreeNodes::Node next =
+        tree_.childCount(current) == 0 ? tree_.nextSibling(current) : tree_.firstChild(current);
     if (next != 0) {
         tree_.select(next);
         try {

@@ -12,7 +12,9 @@
 #include <algorithm>
 #include <limits>
 
-DirectoryModel::DirectoryModel(QObject* parent) : QAbstractItemModel(parent), nodes_(1) {}
+DirectoryModel::DirectoryModel(QObject* parent) : QAbstractItemModel(parent), nodes_(1)
+{
+}
 
 void DirectoryModel::clear()
 {
@@ -206,10 +208,22 @@ TreeNodes::Node DirectoryTree::addChild(Node parentNode, const QString& key, con
     return model_->add(parentNode, key, text, image);
 }
 
-QString DirectoryTree::key(Node n) const { return model_->valid(n) ? model_->key(n).toString() : QString(); }
-QString DirectoryTree::text(Node n) const { return model_->valid(n) ? model_->text(n).toString() : QString(); }
-int DirectoryTree::image(Node n) const { return model_->valid(n) ? model_->node(n).image : 0; }
-TreeNodes::Node DirectoryTree::parent(Node n) const { return model_->valid(n) ? model_->node(n).parent : 0; }
+QString DirectoryTree::key(Node n) const
+{
+    return model_->valid(n) ? model_->key(n).toString() : QString();
+}
+QString DirectoryTree::text(Node n) const
+{
+    return model_->valid(n) ? model_->text(n).toString() : QString();
+}
+int DirectoryTree::image(Node n) const
+{
+    return model_->valid(n) ? model_->node(n).image : 0;
+}
+TreeNodes::Node DirectoryTree::parent(Node n) const
+{
+    return model_->valid(n) ? model_->node(n).parent : 0;
+}
 
 TreeNodes::Node DirectoryTree::firstChild(Node n) const
 {
@@ -318,8 +332,8 @@ void DirectoryTree::mousePressEvent(QMouseEvent* event)
 void DirectoryTree::keyPressEvent(QKeyEvent* event)
 {
     const int key = event->key();
-    const bool opens = (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) &&
-                       !(event->modifiers() & ~Qt::KeypadModifier);
+    const bool opens = (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space)
+        && !(event->modifiers() & ~Qt::KeypadModifier);
     const Node n = opens ? selected() : 0;
     if (!n) {
         QTreeView::keyPressEvent(event);

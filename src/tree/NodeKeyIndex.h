@@ -11,7 +11,7 @@
 class NodeKeyIndex {
 public:
     // `keyOf(n)` gives the key of node n.
-    explicit NodeKeyIndex(std::function<QStringView(int)> keyOf) : keyOf_(std::move(keyOf)) {}
+    explicit NodeKeyIndex(std::function<QStringView(int)> keyOf) : keyOf_(std::move(keyOf)) { }
 
     void clear();
     // The node with the key; 0 when there is none.

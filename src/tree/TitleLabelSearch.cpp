@@ -29,25 +29,27 @@ void label5Click(WindowState& state, SharedConnection& conn, TreeNodes& tree, Se
     });
     step([&] {
         state.mainrs.close();
-        state.mainrs.open(conn, {QStringLiteral("select distinct * from ") + state.curtable +
-                                     QStringLiteral("  where eee is null or  fname like ?") + like.escape() +
-                                     QStringLiteral(" or mark like ?") + like.escape() + QStringLiteral(" order by xxbh"),
-                                 {pattern, pattern}});
+        state.mainrs.open(conn,
+                          {QStringLiteral("select distinct * from ") + state.curtable
+                               + QStringLiteral("  where eee is null or  fname like ?") + like.escape()
+                               + QStringLiteral(" or mark like ?") + like.escape() + QStringLiteral(" order by xxbh"),
+                           {pattern, pattern}});
     });
     step([&] {
-        state.listsql = {QStringLiteral("select name,xxbh,link   from ") + state.curtable +
-                             QStringLiteral(" where eee is not null and fname like ?") + like.escape() +
-                             QStringLiteral(" or mark like ?") + like.escape(),
+        state.listsql = {QStringLiteral("select name,xxbh,link   from ") + state.curtable
+                             + QStringLiteral(" where eee is not null and fname like ?") + like.escape()
+                             + QStringLiteral(" or mark like ?") + like.escape(),
                          {pattern, pattern}};
     });
     step([&] { tree_change(tree, state.mainrs, state.bargroup, rows); });
     step([&] {
-        state.innersql = {QStringLiteral("select * from ") + state.curtable + QStringLiteral(" where eee is null or fname like ?") +
-                              like.escape() + QStringLiteral(" or mark like ?") + like.escape(),
+        state.innersql = {QStringLiteral("select * from ") + state.curtable
+                              + QStringLiteral(" where eee is null or fname like ?") + like.escape()
+                              + QStringLiteral(" or mark like ?") + like.escape(),
                           {pattern, pattern}};
-        state.innerlistsql = {QStringLiteral("select * from ") + state.curtable +
-                                  QStringLiteral(" where eee is not null and (fname like ?") + like.escape() +
-                                  QStringLiteral(" or mark like ?") + like.escape() + QLatin1Char(')'),
+        state.innerlistsql = {QStringLiteral("select * from ") + state.curtable
+                                  + QStringLiteral(" where eee is not null and (fname like ?") + like.escape()
+                                  + QStringLiteral(" or mark like ?") + like.escape() + QLatin1Char(')'),
                               {pattern, pattern}};
     });
     step([&] { effects.loadDocument(dataRoot + QStringLiteral("/orlune/1999282828/0000001.jpg")); });

@@ -14,10 +14,9 @@ namespace {
 // Places directory rows one by one; `picture(level, withDocument)` and
 // `letter(level, linkIsNull, linkLength)` differ between the directory and the
 // prefix builder.
-template <typename Picture, typename Letter>
-class RowPlacer {
+template <typename Picture, typename Letter> class RowPlacer {
 public:
-    RowPlacer(TreeNodes& tree, Picture picture, Letter letter) : tree_(tree), picture_(picture), letter_(letter) {}
+    RowPlacer(TreeNodes& tree, Picture picture, Letter letter) : tree_(tree), picture_(picture), letter_(letter) { }
 
     void place(const QString& rawCode, const QString& rawText, bool linkIsNull, qsizetype linkLength)
     {
@@ -30,9 +29,9 @@ public:
         const QString key = letter_(std::min(level, 4), linkIsNull, linkLength) + code;
         const int image = picture_(std::min(level, 4), !linkIsNull && linkLength > 0);
         const QString text = searchtext::trimBlanks(rawText);
-        const TreeNodes::Node n = level == 1 ? tree_.addRoot(key, text, image)
-                                             : tree_.addChild(size_t(level - 1) < last_.size() ? last_[size_t(level - 1)] : 0,
-                                                              key, text, image);
+        const TreeNodes::Node n = level == 1
+            ? tree_.addRoot(key, text, image)
+            : tree_.addChild(size_t(level - 1) < last_.size() ? last_[size_t(level - 1)] : 0, key, text, image);
         last_.resize(std::max(last_.size(), size_t(level) + 1));
         last_[size_t(level)] = n;
     }
@@ -45,8 +44,7 @@ private:
 };
 
 // The directory's rows (name, xxbh, link) as the statement gives them.
-template <typename Placer>
-int placeAll(Placer& placer, SharedConnection& conn, const Statement& st)
+template <typename Placer> int placeAll(Placer& placer, SharedConnection& conn, const Statement& st)
 {
     int cCode = -1, cName = -1, cLink = -1;
     return conn.forEachRow(st, [&](const RowView& row) {
@@ -69,7 +67,9 @@ const auto directoryLetter = [](int, bool linkIsNull, qsizetype linkLength) {
     return !linkIsNull && linkLength < 7 ? QStringLiteral("l") : QStringLiteral("m");
 };
 const auto prefixPicture = [](int level, bool doc) { return doc ? 5 + level : std::min(10 + level, 13); };
-const auto prefixLetter = [](int level, bool, qsizetype) { return level <= 2 ? QStringLiteral("l") : QStringLiteral("m"); };
+const auto prefixLetter = [](int level, bool, qsizetype) {
+    return level <= 2 ? QStringLiteral("l") : QStringLiteral("m");
+};
 
 void selectFirst(TreeNodes& tree)
 {
@@ -98,8 +98,8 @@ void tree_changenew(TreeNodes& tree, SharedConnection& conn, Recordset& rs, cons
     // Parents must come before their children: the rows are read in code order.
     RowPlacer placer(tree, prefixPicture, prefixLetter);
     placeAll(placer, conn,
-             {QStringLiteral(" select  name  ,xxbh,link  from ") + curtable +
-                  QStringLiteral(" where xxbh like ? order by xxbh"),
+             {QStringLiteral(" select  name  ,xxbh,link  from ") + curtable
+                  + QStringLiteral(" where xxbh like ? order by xxbh"),
               {myseltype + QLatin1Char('%')}});
     tree.expandEverything();
     selectFirst(tree);
@@ -151,7 +151,8 @@ void tree_change(TreeNodes& tree, Recordset& rs, const QString& bargroup, Search
                 if (p && QStringView(key).mid(1).startsWith(QStringView(tree.key(p)).mid(1)))
                     parent = p;
             }
-            const TreeNodes::Node node = parent ? tree.addChild(parent, key, text, image) : tree.addRoot(key, text, image);
+            const TreeNodes::Node node =
+                parent ? tree.addChild(parent, key, text, image) : tree.addRoot(key, text, image);
             last[size_t(level)] = node;
         }
     }

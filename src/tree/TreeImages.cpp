@@ -98,22 +98,38 @@ QPixmap diamond(const QColor& fill)
 QPixmap make(int index)
 {
     switch (index) {
-    case 1: return hit(QColor(31, 78, 154));
-    case 2: return hit(QColor(52, 110, 196));
-    case 3: return hit(QColor(74, 140, 214));
-    case 4: return hit(QColor(98, 162, 226));
-    case 5: return hit(QColor(126, 182, 234));
-    case 6: return page(QColor(31, 78, 154));
-    case 7: return page(QColor(22, 140, 138));
-    case 8: return page(QColor(46, 150, 70));
-    case 9: return page(QColor(214, 120, 30));
-    case 10: return diamond(QColor(40, 160, 90));
-    case 11: return folder(QColor(236, 176, 48));
-    case 12: return folder(QColor(242, 196, 84));
-    case 13: return folder(QColor(226, 150, 70));
-    case 14: return folder(QColor(210, 130, 90));
-    case 15: return diamond(QColor(120, 196, 110));
-    default: return blank();
+    case 1:
+        return hit(QColor(31, 78, 154));
+    case 2:
+        return hit(QColor(52, 110, 196));
+    case 3:
+        return hit(QColor(74, 140, 214));
+    case 4:
+        return hit(QColor(98, 162, 226));
+    case 5:
+        return hit(QColor(126, 182, 234));
+    case 6:
+        return page(QColor(31, 78, 154));
+    case 7:
+        return page(QColor(22, 140, 138));
+    case 8:
+        return page(QColor(46, 150, 70));
+    case 9:
+        return page(QColor(214, 120, 30));
+    case 10:
+        return diamond(QColor(40, 160, 90));
+    case 11:
+        return folder(QColor(236, 176, 48));
+    case 12:
+        return folder(QColor(242, 196, 84));
+    case 13:
+        return folder(QColor(226, 150, 70));
+    case 14:
+        return folder(QColor(210, 130, 90));
+    case 15:
+        return diamond(QColor(120, 196, 110));
+    default:
+        return blank();
     }
 }
 

@@ -14,7 +14,7 @@ public:
         std::function<void()> stop;
     };
 
-    AutoScroll(WindowState& state, Timer timer) : state_(state), timer_(std::move(timer)) {}
+    AutoScroll(WindowState& state, Timer timer) : state_(state), timer_(std::move(timer)) { }
 
     // `Check6` set or cleared.
     void switched(bool on);

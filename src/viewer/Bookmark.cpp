@@ -58,8 +58,8 @@ void Bookmark::command()
             write();
         return;
     }
-    const QString question = QStringLiteral("读取标签，请选择“yes”按钮\u3000") + QStringLiteral("\r\n\r\n") +
-                             QStringLiteral("创建标签，请选择“no”按钮");
+    const QString question = QStringLiteral("读取标签，请选择“yes”按钮\u3000") + QStringLiteral("\r\n\r\n")
+        + QStringLiteral("创建标签，请选择“no”按钮");
     if (dialogs_.askYesNo(question)) {
         read();
         return;

@@ -7,9 +7,8 @@ namespace copyguards {
 
 const QString& selectionMessage()
 {
-    static const QString text = QStringLiteral("要使用文档中的源代码,请选择") + QLatin1Char('"') +
-                                QStringLiteral("显示源代码") + QLatin1Char('"') +
-                                QStringLiteral("按钮,打开源代码窗口,进行复制!!!");
+    static const QString text = QStringLiteral("要使用文档中的源代码,请选择") + QLatin1Char('"')
+        + QStringLiteral("显示源代码") + QLatin1Char('"') + QStringLiteral("按钮,打开源代码窗口,进行复制!!!");
     return text;
 }
 

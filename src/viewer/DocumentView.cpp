@@ -117,7 +117,10 @@ public:
     void setLoader(Loader loader) { loader_ = std::move(loader); }
 
 protected:
-    QVariant loadResource(int type, const QUrl& name) override { return loader_ ? loader_(type, name) : QVariant(QByteArray()); }
+    QVariant loadResource(int type, const QUrl& name) override
+    {
+        return loader_ ? loader_(type, name) : QVariant(QByteArray());
+    }
 
 private:
     Loader loader_;
@@ -142,8 +145,8 @@ void DocumentView::load(const QString& where)
     pendingPlace_.clear();  // a place asked for on the page before is not this page's
     LayoutBudget* budget = budget_ && budget_->measures() ? budget_ : nullptr;
     const bool picture = pageloader::isPicture(where);
-    if (budget && !picture && QFileInfo(where).size() >= asideFrom &&
-        pageloader::access(where, servedRoot_, pageloader::pageLimit) == pageloader::Access::Served) {
+    if (budget && !picture && QFileInfo(where).size() >= asideFrom
+        && pageloader::access(where, servedRoot_, pageloader::pageLimit) == pageloader::Access::Served) {
         if (budget->known(where) == LayoutBudget::Verdict::TooCostly) {
             present(where, pageloader::loadSimplified(where, servedRoot_));
             return;
@@ -201,7 +204,8 @@ void DocumentView::buildAside(const QString& where, const LoadedPage& page)
     const QString sheet = shown->defaultStyleSheet();
     const double scale = textScale_;
     QThread* home = thread();
-    QThreadPool::globalInstance()->start([promise, html = page.html, base, root, font, viewFont, option, margin, sheet, scale, home] {
+    QThreadPool::globalInstance()->start([promise, html = page.html, base, root, font, viewFont, option, margin, sheet,
+                                          scale, home] {
         auto built = std::make_shared<Aside::Built>();
         auto* doc = new PageDocument;
         built->doc = doc;
@@ -212,8 +216,8 @@ void DocumentView::buildAside(const QString& where, const LoadedPage& page)
             const QUrl resolved = base.resolved(name);
             if (!resolved.isLocalFile() && !resolved.scheme().isEmpty())
                 return QVariant(QByteArray());
-            const QByteArray bytes = pageloader::read(resolved.isLocalFile() ? resolved.toLocalFile() : resolved.path(), root,
-                                                      pageloader::resourceLimit);
+            const QByteArray bytes = pageloader::read(resolved.isLocalFile() ? resolved.toLocalFile() : resolved.path(),
+                                                      root, pageloader::resourceLimit);
             return QVariant(pageprep::boundedLengths(QString::fromUtf8(bytes).left(pageprep::Bounds{}.styleLength)));
         });
         doc->setDefaultFont(font);
@@ -301,7 +305,9 @@ void DocumentView::pollAside()
     const std::shared_ptr<Aside> aside = aside_;
     if (!aside)
         return;
-    const auto ready = [](const auto& future) { return future.wait_for(std::chrono::seconds(0)) == std::future_status::ready; };
+    const auto ready = [](const auto& future) {
+        return future.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+    };
     if (aside->built.valid()) {
         if (!ready(aside->built)) {
             showNoteAfterAWhile(*aside);
@@ -313,8 +319,8 @@ void DocumentView::pollAside()
         install(aside->where, aside->prepared, std::exchange(built->doc, nullptr));
         return;
     }
-    if (ready(aside->measured) && aside->measured.get().verdict == LayoutBudget::Verdict::TooCostly &&
-        !aside->simpler.valid()) {
+    if (ready(aside->measured) && aside->measured.get().verdict == LayoutBudget::Verdict::TooCostly
+        && !aside->simpler.valid()) {
         // Its simpler form, made on the application's pool, which the program waits for
         // when it ends; nobody waits for it before then (a page left meanwhile is simply
         // not shown).
@@ -324,8 +330,8 @@ void DocumentView::pollAside()
             simpler->set_value(pageloader::loadSimplified(where, root));
         });
     }
-    if (!ready(aside->measured) ||
-        (aside->measured.get().verdict == LayoutBudget::Verdict::TooCostly && !ready(aside->simpler))) {
+    if (!ready(aside->measured)
+        || (aside->measured.get().verdict == LayoutBudget::Verdict::TooCostly && !ready(aside->simpler))) {
         showNoteAfterAWhile(*aside);
         return;
     }
@@ -470,10 +476,10 @@ QImage DocumentView::picture(const QByteArray& bytes)
     QImageReader reader(&buffer);
     const QSize size = reader.size();
     if (size.isValid()) {
-        const int most = pictureBytes_ + qint64(std::min(size.width(), largest)) * std::min(size.height(), largest) * 4 >
-                                 pictureBudget
-                             ? preview
-                             : largest;
+        const int most = pictureBytes_ + qint64(std::min(size.width(), largest)) * std::min(size.height(), largest) * 4
+                > pictureBudget
+            ? preview
+            : largest;
         if (size.width() > most || size.height() > most)
             reader.setScaledSize(size.scaled(most, most, Qt::KeepAspectRatio));
     }
@@ -509,7 +515,8 @@ void DocumentView::followLink(const QUrl& url)
     if (url.scheme() == QLatin1String("orlune")) {
         const QString code = url.path();
         // Record codes are digits; anything else names no record.
-        if (!code.isEmpty() && code.size() <= catalogue::longestCode && std::all_of(code.begin(), code.end(), [](QChar c) { return c.isDigit(); }))
+        if (!code.isEmpty() && code.size() <= catalogue::longestCode
+            && std::all_of(code.begin(), code.end(), [](QChar c) { return c.isDigit(); }))
             emit recordLinkFollowed(code, url.fragment());
         return;
     }

@@ -26,8 +26,8 @@
 
 namespace {
 
-constexpr int startMs = 3000;  // a helper that is starting has this long to be ready
-constexpr int givenUpAfter = 3; // helpers that would not start, before the budget gives up
+constexpr int startMs = 3000;    // a helper that is starting has this long to be ready
+constexpr int givenUpAfter = 3;  // helpers that would not start, before the budget gives up
 
 }  // namespace
 
@@ -43,7 +43,7 @@ struct LayoutBudget::Request {
 // The helper process, spoken to with blocking reads from the budget's thread.
 class LayoutBudget::Helper {
 public:
-    explicit Helper(QString program) : program_(std::move(program)) {}
+    explicit Helper(QString program) : program_(std::move(program)) { }
     ~Helper() { stop(); }
 
     bool givenUp() const { return failedStarts_ >= givenUpAfter; }
@@ -73,7 +73,8 @@ public:
         }
         stop();
         if (++failedStarts_ == givenUpAfter)
-            errorlog::report(QStringLiteral("页面排版"), QStringLiteral("the layout helper does not start: %1").arg(program_));
+            errorlog::report(QStringLiteral("页面排版"),
+                             QStringLiteral("the layout helper does not start: %1").arg(program_));
         return false;
     }
 
@@ -84,9 +85,9 @@ public:
         QElapsedTimer waited;
         waited.start();
         const int deadline = deadlineMs;
-        process_->write(QByteArray::number(r.width) + ' ' + QByteArray::number(r.scale, 'g', 6) + ' ' +
-                        (r.wantPage ? "1 " : "0 ") + QUrl::toPercentEncoding(r.root) + ' ' +
-                        QUrl::toPercentEncoding(r.path) + '\n');
+        process_->write(QByteArray::number(r.width) + ' ' + QByteArray::number(r.scale, 'g', 6) + ' '
+                        + (r.wantPage ? "1 " : "0 ") + QUrl::toPercentEncoding(r.root) + ' '
+                        + QUrl::toPercentEncoding(r.path) + '\n');
         const QList<QByteArray> answer = readLine(deadline).trimmed().split(' ');
         Result result;
         if (answer.size() == 4 && answer.at(0) == "fits" && answer.at(2).toInt() <= layoutMs) {
@@ -180,8 +181,8 @@ QString LayoutBudget::helperBesideProgram()
 QString LayoutBudget::keyOf(const QString& path)
 {
     const QFileInfo info(path);
-    return info.absoluteFilePath() + QLatin1Char('|') + QString::number(info.size()) + QLatin1Char('|') +
-           QString::number(info.lastModified().toMSecsSinceEpoch());
+    return info.absoluteFilePath() + QLatin1Char('|') + QString::number(info.size()) + QLatin1Char('|')
+        + QString::number(info.lastModified().toMSecsSinceEpoch());
 }
 
 void LayoutBudget::startHelper()
@@ -212,8 +213,8 @@ void LayoutBudget::remember(const QString& path, Verdict verdict)
         verdicts_.insert(keyOf(path), verdict);
 }
 
-std::shared_future<LayoutBudget::Result> LayoutBudget::enqueue(const QString& path, const QString& servedRoot, int width,
-                                                               double scale, bool wantPage)
+std::shared_future<LayoutBudget::Result> LayoutBudget::enqueue(const QString& path, const QString& servedRoot,
+                                                               int width, double scale, bool wantPage)
 {
     auto r = std::make_shared<Request>();
     r->path = path;
@@ -239,8 +240,8 @@ LayoutBudget::Verdict LayoutBudget::known(const QString& path) const
     return verdicts_.value(keyOf(path), Verdict::Unknown);
 }
 
-std::shared_future<LayoutBudget::Result> LayoutBudget::measure(const QString& path, const QString& servedRoot, int width,
-                                                               double scale, bool wantPage)
+std::shared_future<LayoutBudget::Result> LayoutBudget::measure(const QString& path, const QString& servedRoot,
+                                                               int width, double scale, bool wantPage)
 {
     return enqueue(path, servedRoot, width, scale, wantPage);
 }
@@ -284,7 +285,9 @@ void LayoutBudget::serveRequests()
 namespace layoutmeasure {
 
 namespace {
-void quiet(void*, const char*, ...) {}
+void quiet(void*, const char*, ...)
+{
+}
 }  // namespace
 
 int serve(int argc, char** argv)

@@ -41,7 +41,7 @@ Access check(const QString& path, const QString& root, qint64 limit)
     if (!info.exists())
         return Access::Missing;
     const QString real = info.canonicalFilePath();
-    struct stat st {};
+    struct stat st { };
     if (real.isEmpty() || ::stat(QFile::encodeName(real).constData(), &st) != 0 || !S_ISREG(st.st_mode))
         return Access::NotServed;
     if (!root.isEmpty()) {
@@ -75,7 +75,8 @@ Access access(const QString& path, const QString& root, qint64 limit)
     if (a == Access::NotServed)
         errorlog::report(QStringLiteral("页面"), QStringLiteral("not a file of the library, not read: %1").arg(path));
     else if (a == Access::TooLarge)
-        errorlog::report(QStringLiteral("页面"), QStringLiteral("larger than %1 bytes, not read: %2").arg(limit).arg(path));
+        errorlog::report(QStringLiteral("页面"),
+                         QStringLiteral("larger than %1 bytes, not read: %2").arg(limit).arg(path));
     return a;
 }
 
@@ -110,9 +111,9 @@ LoadedPage load(const QString& path, const QString& root)
     else
         bytes = read(path, root, pageLimit, &a);
     if (a != Access::Served) {
-        const QString why = a == Access::Missing    ? QStringLiteral("找不到文件")
-                            : a == Access::TooLarge ? QStringLiteral("文件太大")
-                                                    : QStringLiteral("不是资料库中的文件");
+        const QString why = a == Access::Missing ? QStringLiteral("找不到文件")
+            : a == Access::TooLarge              ? QStringLiteral("文件太大")
+                                                 : QStringLiteral("不是资料库中的文件");
         page.html = QStringLiteral("<html><body><h3>无法显示此页</h3><p>%1：%2</p></body></html>")
                         .arg(why, path.toHtmlEscaped());
         page.elementCount = 4;

@@ -8,7 +8,7 @@
 // that the file could not be shown.
 struct LoadedPage {
     QString html;
-    QString baseFile;   // the file the page's relative links resolve against
+    QString baseFile;  // the file the page's relative links resolve against
     bool found = false;
     int elementCount = 0;
     // Small and plain (no tables, pictures or style): it lays out at once in any view,

@@ -23,26 +23,54 @@ using html::Node;
 const QSet<QString>& kept()
 {
     static const QSet<QString> names = {
-        "a",  "address", "b",  "big", "blockquote", "br",  "center", "cite",  "code", "dd",    "dfn",   "div", "dl",
-        "dt", "em",      "font", "h1", "h2",        "h3",  "h4",     "h5",    "h6",   "hr",    "i",     "img", "kbd",
-        "li", "nobr",    "ol",  "p",   "pre",       "s",   "samp",   "small", "span", "strong", "sub",  "sup", "table",
-        "td", "th",      "tr",  "tt",  "u",         "ul",  "var",    "q"};
+        "a",   "address", "b",     "big",  "blockquote", "br", "center", "cite", "code", "dd",    "dfn",  "div",
+        "dl",  "dt",      "em",    "font", "h1",         "h2", "h3",     "h4",   "h5",   "h6",    "hr",   "i",
+        "img", "kbd",     "li",    "nobr", "ol",         "p",  "pre",    "s",    "samp", "small", "span", "strong",
+        "sub", "sup",     "table", "td",   "th",         "tr", "tt",     "u",    "ul",   "var",   "q"};
     return names;
 }
 
 // Elements of newer HTML the view does not know, written as the nearest it does.
 QString mapped(const QString& n)
 {
-    static const QHash<QString, QString> names = {
-        {"section", "div"}, {"article", "div"}, {"main", "div"},    {"header", "div"},   {"footer", "div"},
-        {"nav", "div"},     {"aside", "div"},   {"figure", "div"},  {"figcaption", "div"}, {"details", "div"},
-        {"summary", "div"}, {"form", "div"},    {"fieldset", "div"}, {"legend", "div"},   {"caption", "div"},
-        {"option", "div"},  {"optgroup", "div"}, {"listing", "pre"}, {"xmp", "pre"},      {"plaintext", "pre"},
-        {"textarea", "pre"}, {"mark", "span"},  {"abbr", "span"},   {"acronym", "span"}, {"time", "span"},
-        {"label", "span"},  {"button", "span"}, {"ins", "u"},       {"del", "s"},        {"strike", "s"},
-        {"menu", "ul"},     {"dir", "ul"},      {"tbody", ""},      {"thead", ""},       {"tfoot", ""},
-        // The view draws h5 and h6 smaller than the text; a heading never is.
-        {"h5", "h4"},       {"h6", "h4"}};
+    static const QHash<QString, QString> names = {{"section", "div"},
+                                                  {"article", "div"},
+                                                  {"main", "div"},
+                                                  {"header", "div"},
+                                                  {"footer", "div"},
+                                                  {"nav", "div"},
+                                                  {"aside", "div"},
+                                                  {"figure", "div"},
+                                                  {"figcaption", "div"},
+                                                  {"details", "div"},
+                                                  {"summary", "div"},
+                                                  {"form", "div"},
+                                                  {"fieldset", "div"},
+                                                  {"legend", "div"},
+                                                  {"caption", "div"},
+                                                  {"option", "div"},
+                                                  {"optgroup", "div"},
+                                                  {"listing", "pre"},
+                                                  {"xmp", "pre"},
+                                                  {"plaintext", "pre"},
+                                                  {"textarea", "pre"},
+                                                  {"mark", "span"},
+                                                  {"abbr", "span"},
+                                                  {"acronym", "span"},
+                                                  {"time", "span"},
+                                                  {"label", "span"},
+                                                  {"button", "span"},
+                                                  {"ins", "u"},
+                                                  {"del", "s"},
+                                                  {"strike", "s"},
+                                                  {"menu", "ul"},
+                                                  {"dir", "ul"},
+                                                  {"tbody", ""},
+                                                  {"thead", ""},
+                                                  {"tfoot", ""},
+                                                  // The view draws h5 and h6 smaller than the text; a heading never is.
+                                                  {"h5", "h4"},
+                                                  {"h6", "h4"}};
     const auto it = names.constFind(n);
     if (it != names.constEnd())
         return *it;
@@ -55,9 +83,9 @@ bool isLeftOut(const QString& n)
 {
     // Code and embedded documents the view does not run or show; the fallback text of
     // objects, frames and media stays (the view shows what a browser without them would).
-    static const QSet<QString> names = {"script", "template", "iframe", "embed", "frame", "frameset", "head", "title",
-                                        "meta", "base", "link", "input", "param", "source", "track", "area",
-                                        "colgroup", "col", "style", "svg", "math"};
+    static const QSet<QString> names = {"script", "template", "iframe",   "embed", "frame", "frameset", "head",
+                                        "title",  "meta",     "base",     "link",  "input", "param",    "source",
+                                        "track",  "area",     "colgroup", "col",   "style", "svg",      "math"};
     return names.contains(n);
 }
 
@@ -66,11 +94,12 @@ namespace {
 // Elements that end a line: left out, they leave a line break in their place.
 bool endsLine(const QString& n)
 {
-    static const QSet<QString> names = {"p",  "div", "li", "tr", "h1", "h2", "h3", "h4", "h5", "h6", "table", "ul", "ol",
-                                        "dl", "dt",  "dd", "pre", "blockquote", "address", "center", "hr", "br",
-                                        "section", "article", "header", "footer", "nav", "aside", "figure", "caption",
-                                        "option", "form", "fieldset", "legend", "main", "details", "summary", "menu",
-                                        "dir", "textarea", "listing", "xmp"};
+    static const QSet<QString> names = {"p",       "div",     "li",      "tr",         "h1",       "h2",      "h3",
+                                        "h4",      "h5",      "h6",      "table",      "ul",       "ol",      "dl",
+                                        "dt",      "dd",      "pre",     "blockquote", "address",  "center",  "hr",
+                                        "br",      "section", "article", "header",     "footer",   "nav",     "aside",
+                                        "figure",  "caption", "option",  "form",       "fieldset", "legend",  "main",
+                                        "details", "summary", "menu",    "dir",        "textarea", "listing", "xmp"};
     return names.contains(n);
 }
 
@@ -89,8 +118,8 @@ enum class Role { Other, Table, Row, Cell, List, Item, Caption, RowGroup, Column
 struct Kind {
     QString name;
     Role role = Role::Other;
-    QString tag;          // written as, or empty when left out around its content
-    bool leftOut = false; // left out with its content
+    QString tag;           // written as, or empty when left out around its content
+    bool leftOut = false;  // left out with its content
     bool endsLine = false;
     bool cell = false;
 };
@@ -115,11 +144,12 @@ public:
         k.endsLine = endsLine(k.name);
         k.cell = k.name == QLatin1String("td") || k.name == QLatin1String("th");
         static const QHash<QString, Role> roles = {
-            {"table", Role::Table},    {"tr", Role::Row},        {"td", Role::Cell},      {"th", Role::Cell},
-            {"ul", Role::List},        {"ol", Role::List},       {"menu", Role::List},    {"dir", Role::List},
-            {"li", Role::Item},        {"caption", Role::Caption}, {"thead", Role::RowGroup}, {"tbody", Role::RowGroup},
-            {"tfoot", Role::RowGroup}, {"colgroup", Role::Columns}, {"col", Role::Columns}, {"style", Role::Style},
-            {"link", Role::Link}};
+            {"table", Role::Table},     {"tr", Role::Row},           {"td", Role::Cell},
+            {"th", Role::Cell},         {"ul", Role::List},          {"ol", Role::List},
+            {"menu", Role::List},       {"dir", Role::List},         {"li", Role::Item},
+            {"caption", Role::Caption}, {"thead", Role::RowGroup},   {"tbody", Role::RowGroup},
+            {"tfoot", Role::RowGroup},  {"colgroup", Role::Columns}, {"col", Role::Columns},
+            {"style", Role::Style},     {"link", Role::Link}};
         k.role = roles.value(k.name, Role::Other);
         it = kinds_.emplace(std::move(key), std::move(k)).first;
         last_ = &*it;
@@ -156,8 +186,7 @@ void moveBefore(Node* anchor, Node* n)
 
 // Consecutive children of `parent` that `belongs` refuses go into a new `wrapper`
 // element in their place; blank text between them stays where it is.
-template <typename Belongs>
-void wrapStrays(Node* parent, const char* wrapper, Belongs belongs)
+template <typename Belongs> void wrapStrays(Node* parent, const char* wrapper, Belongs belongs)
 {
     Node* open = nullptr;
     for (Node* c : childrenOf(parent)) {
@@ -238,16 +267,23 @@ QString escaped(const QString& t, bool attribute)
     out.reserve(t.size() + 8);
     for (QChar c : t) {
         switch (c.unicode()) {
-        case '&': out += QLatin1String("&amp;"); break;
-        case '<': out += QLatin1String("&lt;"); break;
-        case '>': out += QLatin1String("&gt;"); break;
+        case '&':
+            out += QLatin1String("&amp;");
+            break;
+        case '<':
+            out += QLatin1String("&lt;");
+            break;
+        case '>':
+            out += QLatin1String("&gt;");
+            break;
         case '"':
             if (attribute) {
                 out += QLatin1String("&quot;");
                 break;
             }
             Q_FALLTHROUGH();
-        default: out += c;
+        default:
+            out += c;
         }
     }
     return out;
@@ -292,9 +328,9 @@ QString boundedLengths(const QString& css)
     static const QRegularExpression length(
         QStringLiteral("(\\d+(?:\\.\\d*)?|\\.\\d+)\\s*(em|ex|rem|ch|px|pt|pc|cm|mm|in|vh|vw)\\b"),
         QRegularExpression::CaseInsensitiveOption);
-    static const QHash<QString, double> most = {{"em", 40},  {"ex", 80}, {"rem", 40}, {"ch", 80},  {"px", 640},
-                                                {"pt", 480}, {"pc", 40}, {"cm", 17},  {"mm", 170}, {"in", 6.7},
-                                                {"vh", 100}, {"vw", 100}};
+    static const QHash<QString, double> most = {{"em", 40},  {"ex", 80},  {"rem", 40}, {"ch", 80},
+                                                {"px", 640}, {"pt", 480}, {"pc", 40},  {"cm", 17},
+                                                {"mm", 170}, {"in", 6.7}, {"vh", 100}, {"vw", 100}};
     QString out;
     out.reserve(css.size());
     qsizetype from = 0;
@@ -333,7 +369,8 @@ QString attributesOf(const Node* n, const QString& tag)
     };
     QString out;
     const auto add = [&](const char* attribute, const QString& value) {
-        out += QLatin1Char(' ') % QLatin1String(attribute) % QStringLiteral("=\"") % escaped(value, true) % QLatin1Char('"');
+        out += QLatin1Char(' ') % QLatin1String(attribute) % QStringLiteral("=\"") % escaped(value, true)
+            % QLatin1Char('"');
     };
     for (const char* common : {"class", "id", "align", "valign", "dir"}) {
         const QString v = html::attribute(n, common);
@@ -367,7 +404,7 @@ QString attributesOf(const Node* n, const QString& tag)
 
 class Writer {
 public:
-    Writer(const Bounds& b, Kinds& kinds) : b_(b), kinds_(kinds) {}
+    Writer(const Bounds& b, Kinds& kinds) : b_(b), kinds_(kinds) { }
 
     void head(const html::Document& doc)
     {
@@ -380,16 +417,17 @@ public:
             if (kinds_.role(n) == Role::Style) {
                 if (css.size() < b_.styleLength)
                     css += html::textContent(n).left(b_.styleLength - css.size()) + QLatin1Char('\n');
-            } else if (kinds_.role(n) == Role::Link && html::attribute(n, "rel").toLower().contains(QLatin1String("stylesheet")) &&
-                       !html::attribute(n, "href").isEmpty() && links.size() < 16) {
+            } else if (kinds_.role(n) == Role::Link
+                       && html::attribute(n, "rel").toLower().contains(QLatin1String("stylesheet"))
+                       && !html::attribute(n, "href").isEmpty() && links.size() < 16) {
                 links << html::attribute(n, "href");
             }
         }
         out_ += QLatin1String("<html><head>");
         elements_ += 2;
         for (const QString& l : links) {
-            out_ += QStringLiteral("<link rel=\"stylesheet\" type=\"text/css\" href=\"") + escaped(l, true) +
-                    QStringLiteral("\">");
+            out_ += QStringLiteral("<link rel=\"stylesheet\" type=\"text/css\" href=\"") + escaped(l, true)
+                + QStringLiteral("\">");
             ++elements_;
         }
         if (!css.isEmpty()) {
@@ -413,8 +451,8 @@ public:
             for (const char* a : {"bgcolor", "text", "link"}) {
                 const QString v = html::attribute(body, a);
                 if (!v.isNull() && v.size() <= 64)
-                    out_ += QLatin1Char(' ') % QLatin1String(a) % QStringLiteral("=\"") % escaped(v, true) %
-                            QLatin1Char('"');
+                    out_ += QLatin1Char(' ') % QLatin1String(a) % QStringLiteral("=\"") % escaped(v, true)
+                        % QLatin1Char('"');
             }
         out_ += QLatin1Char('>');
         ++elements_;
@@ -430,12 +468,12 @@ public:
 private:
     struct Frame {
         Node* node = nullptr;
-        QString tag;          // what was written for it, or empty when it was left out
-        bool lineAfter = false;  // left out, it ends a line
-        bool spaceAfter = false; // a left-out cell
-        int count = 0;        // rows of a table, items of a list
-        QString attributes;   // to open the table or list again
-        int opened = 0;       // index in open_ of its tag
+        QString tag;              // what was written for it, or empty when it was left out
+        bool lineAfter = false;   // left out, it ends a line
+        bool spaceAfter = false;  // a left-out cell
+        int count = 0;            // rows of a table, items of a list
+        QString attributes;       // to open the table or list again
+        int opened = 0;           // index in open_ of its tag
     };
     struct Open {
         QString tag;
@@ -563,8 +601,8 @@ private:
         if (tag == QLatin1String("table") && tableDepth_ >= b_.tableDepth)
             return false;
         // Only cells go straight into rows, only rows into tables, only items into lists.
-        if (inner == QLatin1String("table") || inner == QLatin1String("tr") || inner == QLatin1String("ul") ||
-            inner == QLatin1String("ol"))
+        if (inner == QLatin1String("table") || inner == QLatin1String("tr") || inner == QLatin1String("ul")
+            || inner == QLatin1String("ol"))
             return false;
         return true;
     }
@@ -643,7 +681,8 @@ private:
                     attributes.remove(start);
                     attributes = QStringLiteral(" start=\"%1\"").arg(it->count + 1) + attributes;
                 }
-                out_ += QStringLiteral("</") % container % QStringLiteral("><") % container % attributes % QLatin1Char('>');
+                out_ +=
+                    QStringLiteral("</") % container % QStringLiteral("><") % container % attributes % QLatin1Char('>');
                 ++elements_;
             }
             ++it->count;
@@ -668,8 +707,8 @@ private:
         if (open_.back().synthetic)
             return true;
         const QString& inner = innermostReal();
-        return !(inner == QLatin1String("table") || inner == QLatin1String("tr") || inner == QLatin1String("ul") ||
-                 inner == QLatin1String("ol"));
+        return !(inner == QLatin1String("table") || inner == QLatin1String("tr") || inner == QLatin1String("ul")
+                 || inner == QLatin1String("ol"));
     }
 
     // Loose text in a table, a row or a list gets a place the view keeps text in.
@@ -765,10 +804,17 @@ private:
                 broke = true;
             }
             switch (u) {
-            case '&': out_ += QLatin1String("&amp;"); break;
-            case '<': out_ += QLatin1String("&lt;"); break;
-            case '>': out_ += QLatin1String("&gt;"); break;
-            default: out_ += c;
+            case '&':
+                out_ += QLatin1String("&amp;");
+                break;
+            case '<':
+                out_ += QLatin1String("&lt;");
+                break;
+            case '>':
+                out_ += QLatin1String("&gt;");
+                break;
+            default:
+                out_ += c;
             }
             // (A word of megabytes is split where a break was made for it: one block of
             // it would take the view seconds to paint.)
@@ -786,7 +832,8 @@ private:
                                                  "h2", "h3",  "h4",  "h5",         "h6",     "dd",      "dt"};
         int block = int(open_.size()) - 1;
         const auto splits = [&](const Open& o) {
-            return o.synthetic ? o.tag == QLatin1String("div") || o.tag == QLatin1String("li") : splittable.contains(o.tag);
+            return o.synthetic ? o.tag == QLatin1String("div") || o.tag == QLatin1String("li")
+                               : splittable.contains(o.tag);
         };
         while (block >= 0 && !splits(open_[size_t(block)]))
             --block;
@@ -847,8 +894,8 @@ bool isCheap(const QString& html)
                                           QLatin1String("colspan="), QLatin1String("rowspan=")};
     if (std::any_of(std::begin(never), std::end(never), [&](QLatin1String s) { return html.contains(s); }))
         return false;
-    return html.count(QLatin1String("<td")) + html.count(QLatin1String("<th")) <= 2000 &&
-           html.count(QLatin1String(" style=")) <= 200;
+    return html.count(QLatin1String("<td")) + html.count(QLatin1String("<th")) <= 2000
+        && html.count(QLatin1String(" style=")) <= 200;
 }
 
 }  // namespace pageprep

@@ -12,21 +12,21 @@
 namespace pageprep {
 
 struct Bounds {
-    int tableDepth = 4;     // tables inside tables; deeper ones become lines of text
-    int depth = 64;         // elements inside elements; deeper ones are left out, their text stays
-    int listItems = 200;    // items of one list; longer lists go on as lists of their own
-    int tableRows = 500;    // rows of one table; longer tables go on as tables of their own
-    int elements = 10000;   // elements of a page; the text after them goes on without elements
-    int textRun = 256;      // characters without a place to break a line; then one is made
+    int tableDepth = 4;       // tables inside tables; deeper ones become lines of text
+    int depth = 64;           // elements inside elements; deeper ones are left out, their text stays
+    int listItems = 200;      // items of one list; longer lists go on as lists of their own
+    int tableRows = 500;      // rows of one table; longer tables go on as tables of their own
+    int elements = 10000;     // elements of a page; the text after them goes on without elements
+    int textRun = 256;        // characters without a place to break a line; then one is made
     int styleLength = 65536;  // characters of style sheets
-    int blockChars = 4096;  // characters of a paragraph; longer ones go on as another of their kind
-    int flatLines = 2000;   // line breaks left where elements were left out; then the text flows
-    int marks = 8;          // combining marks on one letter; further ones are left out
+    int blockChars = 4096;    // characters of a paragraph; longer ones go on as another of their kind
+    int flatLines = 2000;     // line breaks left where elements were left out; then the text flows
+    int marks = 8;            // combining marks on one letter; further ones are left out
 };
 
 struct Prepared {
     QString html;
-    int elements = 0;  // elements of the page as the view builds them
+    int elements = 0;    // elements of the page as the view builds them
     bool cheap = false;  // isCheap
 };
 

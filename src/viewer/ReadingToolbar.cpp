@@ -142,12 +142,12 @@ ReadingToolbar::ReadingToolbar(QWidget* parent) : QFrame(parent)
     hoverBox->hide();
     QFont captionFont = fonts::song(9);
     for (int i = 0; i < buttons; ++i) {
-        auto* hover = controls::label(this, ctl::toolbarHoverIcons[i].name(), QString(),
-                                      {lefts[i] + 105, 45, 240, 240});
+        auto* hover =
+            controls::label(this, ctl::toolbarHoverIcons[i].name(), QString(), {lefts[i] + 105, 45, 240, 240});
         hover->setPixmap(icon(i, true));
         hover->hide();
-        auto* caption = controls::label(this, ctl::toolbarCaptions[i].name(), captions().at(i),
-                                        {lefts[i], 265, 450, 225});
+        auto* caption =
+            controls::label(this, ctl::toolbarCaptions[i].name(), captions().at(i), {lefts[i], 265, 450, 225});
         caption->setFont(captionFont);
         caption->setAlignment(Qt::AlignCenter);
         caption->setStyleSheet(QStringLiteral("color: white;"));
@@ -172,18 +172,18 @@ ReadingToolbar::ReadingToolbar(QWidget* parent) : QFrame(parent)
         connect(option, &QRadioButton::clicked, this, [this, i] { emit markOptionClicked(i); });
         const QString caption = i == 0 ? QStringLiteral("快速描红") : QStringLiteral("逐渐描红");
         option->setAccessibleName(caption);  // its caption is a label of its own
-        controls::label(this, ctl::markOptionCaptions[i].name(), caption,
-                        {left + 250, 150, 900, 270})->setStyleSheet(white);
-        controls::label(this, ctl::markOptionAreas[i].name(), QString(),
-                        {left, 130, 1150, 300})->installEventFilter(this);
+        controls::label(this, ctl::markOptionCaptions[i].name(), caption, {left + 250, 150, 900, 270})
+            ->setStyleSheet(white);
+        controls::label(this, ctl::markOptionAreas[i].name(), QString(), {left, 130, 1150, 300})
+            ->installEventFilter(this);
         // The option button lies over its caption's click area, as a windowed control
         // lies over a label: a click on the button itself reaches it.
         option->raise();
     }
     auto* scroll = controls::checkBox(this, ctl::autoScrollCheck.name(), QString(), {7600, 160, 210, 180});
     connect(scroll, &QCheckBox::toggled, this, &ReadingToolbar::autoScrollSwitched);
-    auto* scrollCaption = controls::label(this, ctl::autoScrollCaption.name(), QStringLiteral("自动滚动阅读"),
-                                          {7900, 150, 1200, 270});
+    auto* scrollCaption =
+        controls::label(this, ctl::autoScrollCaption.name(), QStringLiteral("自动滚动阅读"), {7900, 150, 1200, 270});
     scroll->setAccessibleName(scrollCaption->text());
     scrollCaption->setStyleSheet(white);
     scrollCaption->installEventFilter(this);

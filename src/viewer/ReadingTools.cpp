@@ -16,7 +16,6 @@ constexpr ctl::ControlArray hoverIcon = ctl::toolbarHoverIcons;
 constexpr ctl::Control box = ctl::toolbarHoverBox;
 constexpr int areas = 9;
 
-
 }  // namespace
 
 ReadingTools::ReadingTools(WindowState& state, ControlBoard& board, Dialogs& dialogs, Hooks hooks)
@@ -26,7 +25,8 @@ ReadingTools::ReadingTools(WindowState& state, ControlBoard& board, Dialogs& dia
 
 QString ReadingTools::findColour(int step)
 {
-    static const char* colours[] = {"green", "blue", "Yellow", "Magenta", "Cyan", "lightskyblue", "coral", "plum", "peru", "Gray"};
+    static const char* colours[] = {"green",        "blue",  "Yellow", "Magenta", "Cyan",
+                                    "lightskyblue", "coral", "plum",   "peru",    "Gray"};
     const QString colour = step >= 1 && step <= 10 ? QString::fromLatin1(colours[step - 1]) : QStringLiteral("lime");
     return QStringLiteral("<span style='background:%1'>").arg(colour);
 }
@@ -40,7 +40,7 @@ const QString& ReadingTools::copyMessage()
 void ReadingTools::prelude()
 {
     board_.hide(ctl::favoritesPanel);  // favorites
-    board_.hide(ctl::notesPanel);  // notes
+    board_.hide(ctl::notesPanel);      // notes
 }
 
 void ReadingTools::click(int index)

@@ -17,15 +17,15 @@ struct WindowState;
 class ReadingTools {
 public:
     struct Hooks {
-        std::function<void()> back;                           // the navigation history
+        std::function<void()> back;  // the navigation history
         std::function<void()> forward;
-        std::function<QString()> sourceSelection;             // selected text of Text15
-        std::function<void(const QString&)> setClipboardText; // clears it and puts the text
-        std::function<QTextDocument*()> currentDocument;      // the page shown last
-        std::function<void(int, int)> scrollDocument;         // WebBrowser1, by pixels
-        std::function<void()> fillNotesIfEmpty;               // the notes list
-        std::function<void()> bookmark;                       // the bookmark command
-        std::function<void()> fillFavorites;                  // the favorites list
+        std::function<QString()> sourceSelection;              // selected text of Text15
+        std::function<void(const QString&)> setClipboardText;  // clears it and puts the text
+        std::function<QTextDocument*()> currentDocument;       // the page shown last
+        std::function<void(int, int)> scrollDocument;          // WebBrowser1, by pixels
+        std::function<void()> fillNotesIfEmpty;                // the notes list
+        std::function<void()> bookmark;                        // the bookmark command
+        std::function<void()> fillFavorites;                   // the favorites list
     };
 
     ReadingTools(WindowState& state, ControlBoard& board, Dialogs& dialogs, Hooks hooks);

@@ -27,7 +27,8 @@ void RecordOpener::gototree(const QString& code, Opening opening)
 
     Recordset& rs = state_.mainrs;
     rs.close();
-    rs.open(mainconn_, {QStringLiteral("select * from ") + center->tableExpr + QStringLiteral("  where   xxbh=?"), {code}});
+    rs.open(mainconn_,
+            {QStringLiteral("select * from ") + center->tableExpr + QStringLiteral("  where   xxbh=?"), {code}});
 
     if (!history_.navigating())
         history_.push(code);  // also when the record does not exist
@@ -51,7 +52,7 @@ void RecordOpener::gototree(const QString& code, Opening opening)
         if (link.size() > 4) {
             state_.docpath.clear();
             const QString path = state_.contentdir + QLatin1Char('/') + link + QLatin1Char('/') + code
-                                 + catalogue::documentExtension(center->kind);
+                + catalogue::documentExtension(center->kind);
             if (center->kind == DocumentKind::Program) {
                 if (opening == Opening::ForReader)
                     launcher_.start(path);  // a program that cannot start starts nothing

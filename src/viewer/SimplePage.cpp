@@ -22,23 +22,23 @@ enum class Block { None, Paragraph, Heading, Code };
 
 struct Kind {
     Block block = Block::None;
-    int level = 0;        // of a heading
-    bool leftOut = false; // with its content
+    int level = 0;         // of a heading
+    bool leftOut = false;  // with its content
 };
 
 Kind kindOf(const QString& name)
 {
     static const QSet<QString> paragraphs = {
-        "p",    "div",     "li",      "dt",      "dd",     "tr",      "table",    "ul",      "ol",       "dl",
-        "blockquote", "address", "center", "caption", "section", "article", "header", "footer", "nav", "aside",
-        "figure", "figcaption", "main", "form", "fieldset", "legend", "details", "summary", "menu", "dir", "option",
-        "body", "html", "br", "hr"};
+        "p",       "div",        "li",      "dt",         "dd",      "tr",      "table",    "ul",     "ol",
+        "dl",      "blockquote", "address", "center",     "caption", "section", "article",  "header", "footer",
+        "nav",     "aside",      "figure",  "figcaption", "main",    "form",    "fieldset", "legend", "details",
+        "summary", "menu",       "dir",     "option",     "body",    "html",    "br",       "hr"};
     static const QSet<QString> code = {"pre", "listing", "xmp", "plaintext", "textarea"};
     Kind k;
     if (pageprep::isLeftOut(name)) {
         k.leftOut = true;
-    } else if (name.size() == 2 && name.at(0) == QLatin1Char('h') && name.at(1) >= QLatin1Char('1') &&
-               name.at(1) <= QLatin1Char('6')) {
+    } else if (name.size() == 2 && name.at(0) == QLatin1Char('h') && name.at(1) >= QLatin1Char('1')
+               && name.at(1) <= QLatin1Char('6')) {
         k.block = Block::Heading;
         k.level = name.at(1).digitValue();
     } else if (code.contains(name)) {
@@ -53,12 +53,12 @@ Kind kindOf(const QString& name)
 // so a page of millions of elements costs no more memory than its depth.
 class Writer {
 public:
-    explicit Writer(const Bounds& b) : b_(b) {}
+    explicit Writer(const Bounds& b) : b_(b) { }
 
     void note(const QString& text)
     {
-        out_ += QStringLiteral("<p style=\"background:#fff4d6; color:#6b4a00\">") + text.toHtmlEscaped() +
-                QStringLiteral("</p>");
+        out_ += QStringLiteral("<p style=\"background:#fff4d6; color:#6b4a00\">") + text.toHtmlEscaped()
+            + QStringLiteral("</p>");
     }
 
     bool full() const { return chars_ >= b_.characters || blocks_ >= b_.blocks || elements_ >= b_.elements; }
@@ -88,7 +88,8 @@ public:
         } else if (name == QLatin1String("a") && !inLink_) {
             // Links stay links (an index page is its links); they cost the layout little.
             const QString href = attribute(attributes, "href");
-            if (!href.isEmpty() && href.size() <= 2048 && !href.startsWith(QLatin1String("javascript:"), Qt::CaseInsensitive)) {
+            if (!href.isEmpty() && href.size() <= 2048
+                && !href.startsWith(QLatin1String("javascript:"), Qt::CaseInsensitive)) {
                 current_ += QStringLiteral("<a href=\"") + href.toHtmlEscaped() + QStringLiteral("\">");
                 inLink_ = true;
                 linkDepth_ = int(open_.size());
@@ -133,8 +134,8 @@ public:
         endBlock();
         if (full())
             note(QStringLiteral("此页太长，后面的内容没有显示。"));
-        return QStringLiteral("<html><head><meta charset=\"utf-8\"></head><body>") + out_ +
-               QStringLiteral("</body></html>");
+        return QStringLiteral("<html><head><meta charset=\"utf-8\"></head><body>") + out_
+            + QStringLiteral("</body></html>");
     }
 
 private:
@@ -174,10 +175,17 @@ private:
                     run_ = 0;
                 }
                 switch (u) {
-                case '&': current_ += QLatin1String("&amp;"); break;
-                case '<': current_ += QLatin1String("&lt;"); break;
-                case '>': current_ += QLatin1String("&gt;"); break;
-                default: current_ += c;
+                case '&':
+                    current_ += QLatin1String("&amp;");
+                    break;
+                case '<':
+                    current_ += QLatin1String("&lt;");
+                    break;
+                case '>':
+                    current_ += QLatin1String("&gt;");
+                    break;
+                default:
+                    current_ += c;
                 }
                 blank_ = false;
                 ++shown_;
@@ -207,7 +215,8 @@ private:
             }
             if (want_.block == Block::Heading) {
                 const QString tag = QStringLiteral("h%1").arg(want_.level);
-                out_ += QLatin1Char('<') + tag + QLatin1Char('>') + body + QStringLiteral("</") + tag + QLatin1Char('>');
+                out_ +=
+                    QLatin1Char('<') + tag + QLatin1Char('>') + body + QStringLiteral("</") + tag + QLatin1Char('>');
             } else if (code) {
                 out_ += QStringLiteral("<pre>") + body + QStringLiteral("</pre>");
             } else {
@@ -224,12 +233,12 @@ private:
 
     const Bounds& b_;
     QString out_;
-    QString current_;   // the block being gathered, as HTML
-    int shown_ = 0;     // its characters that show (not blanks)
+    QString current_;     // the block being gathered, as HTML
+    int shown_ = 0;       // its characters that show (not blanks)
     bool blank_ = false;  // it ends in a blank
     bool inLink_ = false;
-    int linkDepth_ = 0;   // elements open where the link opened
-    Kind want_;         // what it becomes
+    int linkDepth_ = 0;  // elements open where the link opened
+    Kind want_;          // what it becomes
     std::vector<Kind> open_;
     int skipping_ = 0;  // inside an element left out with its content
     int chars_ = 0;
@@ -262,11 +271,11 @@ QString of(const QString& page, const QString& note, const Bounds& bounds)
     };
     sax.cdataBlock = sax.characters;
     const QByteArray utf8 = page.toUtf8();
-    htmlParserCtxtPtr parser =
-        htmlCreatePushParserCtxt(&sax, &w, nullptr, 0, nullptr, XML_CHAR_ENCODING_UTF8);
+    htmlParserCtxtPtr parser = htmlCreatePushParserCtxt(&sax, &w, nullptr, 0, nullptr, XML_CHAR_ENCODING_UTF8);
     if (parser) {
-        htmlCtxtUseOptions(parser, HTML_PARSE_RECOVER | HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING | HTML_PARSE_NONET |
-                                       HTML_PARSE_IGNORE_ENC | HTML_PARSE_NODEFDTD | XML_PARSE_HUGE);
+        htmlCtxtUseOptions(parser,
+                           HTML_PARSE_RECOVER | HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING | HTML_PARSE_NONET
+                               | HTML_PARSE_IGNORE_ENC | HTML_PARSE_NODEFDTD | XML_PARSE_HUGE);
         // In pieces, so that a full page stops the reading.
         constexpr qsizetype piece = 64 * 1024;
         for (qsizetype at = 0; at < utf8.size() && !w.full(); at += piece)

@@ -70,8 +70,8 @@ void visibleweb(WindowState& state, ReaderSurface& surface, const QString& dataR
 
     pageloader::Access access = pageloader::Access::Missing;
     const QByteArray page = QFileInfo(state.docpath).isFile()
-                                ? pageloader::read(state.docpath, dataRoot, pageloader::pageLimit, &access)
-                                : QByteArray();
+        ? pageloader::read(state.docpath, dataRoot, pageloader::pageLimit, &access)
+        : QByteArray();
     if (access == pageloader::Access::Missing) {
         surface.loadDocument(dataRoot + fallbackPicture());
         return;

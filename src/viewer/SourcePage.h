@@ -9,8 +9,14 @@ struct WindowState;
 namespace sourcepage {
 
 // The source page's path below the data root.
-inline QString path() { return QStringLiteral("/orlune/5617890123/100378901021.htm"); }
-inline QString fallbackPicture() { return QStringLiteral("/orlune/1999282828/001.jpg"); }
+inline QString path()
+{
+    return QStringLiteral("/orlune/5617890123/100378901021.htm");
+}
+inline QString fallbackPicture()
+{
+    return QStringLiteral("/orlune/1999282828/001.jpg");
+}
 
 // The source-code paragraphs of a page file, collected line by line: a paragraph
 // starts with a line beginning "<p class=a2" or "<p class=a3" and ends with the

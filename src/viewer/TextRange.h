@@ -40,7 +40,7 @@ public:
     QTextDocument* document() const { return doc_; }
 
 private:
-    TextRange(QTextDocument* doc, int start, int end) : doc_(doc), start_(start), end_(end) {}
+    TextRange(QTextDocument* doc, int start, int end) : doc_(doc), start_(start), end_(end) { }
     int bodyEnd() const;
 
     QTextDocument* doc_;

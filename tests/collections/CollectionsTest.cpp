@@ -39,7 +39,6 @@ protected:
             out << r[0].toString() + "|" + r[1].toString() + "|" + r[2].toString();
         return out;
     }
-
 };
 
 TEST_F(FavoritesTest, AddRefuseOpenAndDelete)
@@ -76,7 +75,8 @@ TEST_F(FavoritesTest, AddRefuseOpenAndDelete)
     clickEntry(1);
     EXPECT_TRUE(window->board().isEnabled(ctl::favoritesDelete));
     click(ctl::favoritesDelete);
-    EXPECT_EQ(list3()->texts(), (QStringList{"vector 与 map 速记", "练习求和", "单词计数", "登录窗口", "it's \"数组\""}));
+    EXPECT_EQ(list3()->texts(),
+              (QStringList{"vector 与 map 速记", "练习求和", "单词计数", "登录窗口", "it's \"数组\""}));
     EXPECT_EQ(stored().size(), 5);
     EXPECT_FALSE(stored().join(",").contains("JOIN 复习"));
     clickEntry(1);
@@ -142,8 +142,8 @@ protected:
 
 TEST_F(NotesTest, ListAddViewAndDelete)
 {
-    open("1012101000020001");  // 数组与 std::string, without a note
-    click(ctl::toolbarButtons[5]);        // 心得
+    open("1012101000020001");       // 数组与 std::string, without a note
+    click(ctl::toolbarButtons[5]);  // 心得
     ASSERT_TRUE(window->board().isVisible(ctl::notesPanel));
     // Every center's notes, the interface center first and the works last.
     ASSERT_GE(combo7()->count(), 6);

@@ -91,8 +91,10 @@ TEST_F(Companion, ThumbnailPagesOfAnInterfaceNode)
     EXPECT_TRUE(b.isEnabled(ctl::thumbnailsNext));
     EXPECT_EQ(b.tag(ctl::thumbnailPictures[0]), "2201211100010001");
     // Thumbnail 5: second row, second column.
-    EXPECT_EQ(b.left(ctl::thumbnailPictures[5]), b.left(ctl::thumbnailPictures[0]) + b.width(ctl::thumbnailPictures[0]) + 50);
-    EXPECT_EQ(b.top(ctl::thumbnailPictures[5]), b.top(ctl::thumbnailPictures[0]) + b.height(ctl::thumbnailPictures[0]) + 200);
+    EXPECT_EQ(b.left(ctl::thumbnailPictures[5]),
+              b.left(ctl::thumbnailPictures[0]) + b.width(ctl::thumbnailPictures[0]) + 50);
+    EXPECT_EQ(b.top(ctl::thumbnailPictures[5]),
+              b.top(ctl::thumbnailPictures[0]) + b.height(ctl::thumbnailPictures[0]) + 200);
     EXPECT_FALSE(window->findChild<QLabel*>(ctl::thumbnailPictures[5].name())->pixmap().isNull());
 
     click(ctl::thumbnailsNext);  // the last page: two pictures

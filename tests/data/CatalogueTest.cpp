@@ -18,7 +18,7 @@ TEST(Catalogue, CodesResolveToTheirCenterTableAndDocumentKind)
         {"1012161500010001", "spzx", DocumentKind::Program},
         {"20510111", "study", DocumentKind::Page},
         {"206101110001", "works", DocumentKind::Page},
-        {"30101011", "", DocumentKind::Page},   // the listing tables have no prefix
+        {"30101011", "", DocumentKind::Page},  // the listing tables have no prefix
         {"10121", "", DocumentKind::Page},
         {"", "", DocumentKind::Page},
     };

@@ -20,10 +20,11 @@ protected:
     void SetUp() override
     {
         auto content = lib.create(datafiles::content());
-        lib.addCenter(*content, "jszx", {{"10121010", "C++ 入门", QVariant(), QVariant()},
-                                         {"101210100001", "Select 语句", "1012100001", 1},
-                                         {"101210100002", "it's a pointer", "1012100001", 1},
-                                         {"101210100003", "50% 的人会错", "1012100001", 1}});
+        lib.addCenter(*content, "jszx",
+                      {{"10121010", "C++ 入门", QVariant(), QVariant()},
+                       {"101210100001", "Select 语句", "1012100001", 1},
+                       {"101210100002", "it's a pointer", "1012100001", 1},
+                       {"101210100003", "50% 的人会错", "1012100001", 1}});
         lib.addCenter(*content, "slzx", {{"10122111", "实用范例", QVariant(), QVariant()}});
         auto history = lib.create(datafiles::history());
         history->execute("create table howsearch (name text, datehow text, readhow integer, timehow text)");
@@ -72,15 +73,15 @@ TEST_F(ConnectionTest, ExternalReferenceReadsTheOtherFileWhereverTheConnectionIs
     }
     // Nested in a sub-select, from the search-history file.
     const DataFile& history = datafiles::history();
-    EXPECT_EQ(names(Statement("select name from (select * from " + jszx +
-                                  " where eee is not null) where name like ? order by xxbh",
+    EXPECT_EQ(names(Statement("select name from (select * from " + jszx
+                                  + " where eee is not null) where name like ? order by xxbh",
                               {"%语句%"})
                         .on(history)),
               QStringList{"Select 语句"});
-    EXPECT_EQ(names(Statement("select name from howsearch where name in (select lower(substr(name, 1, 6)) from " +
-                              jszx + ")")
-                        .on(history)),
-              QStringList{"select"});
+    EXPECT_EQ(
+        names(Statement("select name from howsearch where name in (select lower(substr(name, 1, 6)) from " + jszx + ")")
+                  .on(history)),
+        QStringList{"select"});
 }
 
 TEST_F(ConnectionTest, BareTableNamesAreThoseOfTheStatementsFile)
@@ -135,8 +136,9 @@ TEST_F(ConnectionTest, DialectOfTheProgramsSql)
     EXPECT_EQ(names({"select name,xxbh from jszx where xxbh like '10121010000%' order by xxbh union "
                      "select name,xxbh from  slzx  order by xxbh"}),
               (QStringList{"Select 语句", "it's a pointer", "50% 的人会错", "实用范例"}));
-    EXPECT_EQ(names({"select name from slzx order by name union select name from jszx where eee is not null order by name"}),
-              (QStringList{"50% 的人会错", "Select 语句", "it's a pointer", "实用范例"}));
+    EXPECT_EQ(
+        names({"select name from slzx order by name union select name from jszx where eee is not null order by name"}),
+        (QStringList{"50% 的人会错", "Select 语句", "it's a pointer", "实用范例"}));
     EXPECT_EQ(names({"select name from jszx where len(name) > 9 order by xxbh"}), (QStringList{"it's a pointer"}));
     EXPECT_EQ(names({"select right(xxbh, 4) from jszx where xxbh = ?", {"101210100003"}}), QStringList{"0003"});
     EXPECT_EQ(names({"select count(*) from jszx where len(link) is null"}), QStringList{"1"});
@@ -151,7 +153,8 @@ TEST(SqlDialect, Translate)
         {"select top 500 * from suoyin where sy like ?", "select * from suoyin where sy like ? limit 500"},
         {"select right(bz, 2) from t", "select orlune_right(bz, 2) from t"},
         {"SELECT DISTINCT TOP 3 name FROM t", "SELECT DISTINCT name FROM t limit 3"},
-        {"select a from t order by a union select a from u order by a", "select a from t union select a from u order by a"},
+        {"select a from t order by a union select a from u order by a",
+         "select a from t union select a from u order by a"},
         {"select a from t where b = 'x union y' order by a", "select a from t where b = 'x union y' order by a"},
         {"select a from (select a from t union select a from u) order by a",
          "select a from (select a from t union select a from u) order by a"},
@@ -213,8 +216,9 @@ TEST_F(OpenErrorTest, AFileWithAViewOrATriggerThatReadsIsRefusedNamingIt)
     const QString path = lib.root() + datafiles::content().path;
     const std::vector<std::vector<const char*>> hostile = {
         {"create view jszx as with recursive c(x) as (select 1 union all select x + 1 from c) select x as xxbh from c"},
-        {"create table h (name text)", "create trigger h_endless after insert on h begin select count(*) from "
-                                       "(with recursive c(x) as (select 1 union all select x + 1 from c) select x from c); end"}};
+        {"create table h (name text)",
+         "create trigger h_endless after insert on h begin select count(*) from "
+         "(with recursive c(x) as (select 1 union all select x + 1 from c) select x from c); end"}};
     for (const auto& statements : hostile) {
         const char* schema = statements.back();
         {
@@ -278,7 +282,7 @@ TEST_F(OpenErrorTest, ExternalReferenceToAMissingOrWronglyKeyedFileNamesThatFile
     EXPECT_EQ(conn.query({"select count(*) from jszx"}).rows.size(), 1u);
 }
 
-class RecordsetTest : public ConnectionTest {};
+class RecordsetTest : public ConnectionTest { };
 
 TEST_F(RecordsetTest, WalksRowsAndReadsFieldsByNameInAnyCase)
 {
@@ -357,8 +361,9 @@ TEST_F(RecordsetTest, AddsUpdatesAndDeletesRowsOfItsFileAfterTheConnectionMoved)
 TEST_F(RecordsetTest, ChangesThroughAnExternalReference)
 {
     Recordset rs;
-    rs.open(conn, Statement::forEdit(datafiles::ref(datafiles::content(), "jszx"), "xxbh = ?", {"101210100002"})
-                      .on(datafiles::history()));
+    rs.open(conn,
+            Statement::forEdit(datafiles::ref(datafiles::content(), "jszx"), "xxbh = ?", {"101210100002"})
+                .on(datafiles::history()));
     ASSERT_EQ(rs.recordCount(), 1);
     rs.setField("jbmc", "pointer");
     rs.update();

@@ -15,11 +15,11 @@ namespace {
 TEST(FoldText, WidthAndCaseFoldToOneForm)
 {
     const std::pair<const char*, const char*> cases[] = {
-        {"Vector_%", "vector_%"},                   // ASCII only turns lower case
-        {"ＳＱＬ，ＪＯＩＮ！", "sql,join!"},          // full-width, as a Chinese input method types it
-        {"ｖｅｃｔｏｒ　２", "vector 2"},            // ideographic space
+        {"Vector_%", "vector_%"},             // ASCII only turns lower case
+        {"ＳＱＬ，ＪＯＩＮ！", "sql,join!"},  // full-width, as a Chinese input method types it
+        {"ｖｅｃｔｏｒ　２", "vector 2"},     // ideographic space
         {"Éclair ÉTÉ", "éclair été"},
-        {"ΣΊΣΥΦΟΣ σίσυφος", "σίσυφοσ σίσυφοσ"},    // final sigma too
+        {"ΣΊΣΥΦΟΣ σίσυφος", "σίσυφοσ σίσυφοσ"},  // final sigma too
         {"Straße STRASSE ẞ", "strasse strasse ss"},
         {"指针与引用：概览（一）", "指针与引用:概览(一)"},
         {"", ""},
@@ -41,10 +41,12 @@ TEST(FoldText, FindsTheTypedWordInTheTextAsItStands)
         {"x HAVING count", "ＨＡＶＩＮＧ", 0, 2, 8},
         {"Die Straße ist", "strasse", 0, 4, 10},
         {"Die Straße ist", "STRASSE", 0, 4, 10},
-        {"Die Straße ist", "stras", 0, 4, 9},       // ends inside ß: the whole letter
-        {"Die Straße ist", "e ist", 0, 9, 14},      // after ß, places are the original's
-        {"groß und GROSS", "gross", 1, 9, 14},      // from a place of the original text
-        {"\xF0\x9D\x90\x80\xC3\x9F \xC3\x80" "B", "àb", 0, 4, 6},  // a letter of two code units before
+        {"Die Straße ist", "stras", 0, 4, 9},   // ends inside ß: the whole letter
+        {"Die Straße ist", "e ist", 0, 9, 14},  // after ß, places are the original's
+        {"groß und GROSS", "gross", 1, 9, 14},  // from a place of the original text
+        {"\xF0\x9D\x90\x80\xC3\x9F \xC3\x80"
+         "B",
+         "àb", 0, 4, 6},  // a letter of two code units before
         {"Die Straße ist", "strasse", 5, -1, -1},
         {"Die Straße ist", "absent", 0, -1, -1},
     };
@@ -63,12 +65,14 @@ TEST(FoldedColumns, ALibraryWrittenBeforeIsFoldedWhenFirstOpened)
     auto content = lib.create(datafiles::content());
     content->execute("create table jszx (xxbh text, name text, link text, eee integer, jbnr text, jbmc text, bz text, "
                      "bb text, nycd text, cc text, mark text)");
-    content->executeMany("insert into jszx (xxbh, name, mark) values (?, ?, ?)",
-                         {{"101210100001", "ＳＱＬ 入门", "ＳＥＬＥＣＴ 语句"}, {"101210100002", "Éclair", "plain text"}});
+    content->executeMany(
+        "insert into jszx (xxbh, name, mark) values (?, ?, ?)",
+        {{"101210100001", "ＳＱＬ 入门", "ＳＥＬＥＣＴ 语句"}, {"101210100002", "Éclair", "plain text"}});
     auto search = lib.create(datafiles::searchOf("jszx"));
     search->execute("create table jszx (xxbh text, name text, link text, mark text)");
-    search->executeMany("insert into jszx (xxbh, name, mark) values (?, ?, ?)",
-                        {{"101210100001", "ＳＱＬ 入门", "ＳＥＬＥＣＴ 语句"}, {"101210100002", "Éclair", "plain text"}});
+    search->executeMany(
+        "insert into jszx (xxbh, name, mark) values (?, ?, ?)",
+        {{"101210100001", "ＳＱＬ 入门", "ＳＥＬＥＣＴ 语句"}, {"101210100002", "Éclair", "plain text"}});
     // The piece index an earlier release kept (its rows do not matter: it goes).
     search->execute("create table jszx_grams (gram integer primary key, rowids blob)");
     auto index = lib.create(datafiles::indexOther());
@@ -86,8 +90,10 @@ TEST(FoldedColumns, ALibraryWrittenBeforeIsFoldedWhenFirstOpened)
         return out;
     };
     const sqldialect::LikePattern sql = sqldialect::contains("sql");
-    EXPECT_EQ(names({"select name from jszx where fname like ?", {sql.pattern}}), QStringList{QString::fromUtf8("ＳＱＬ 入门")});
-    EXPECT_EQ(names({"select name from jszx where fname like ?", {sqldialect::contains(QString::fromUtf8("ÉCLAIR")).pattern}}),
+    EXPECT_EQ(names({"select name from jszx where fname like ?", {sql.pattern}}),
+              QStringList{QString::fromUtf8("ＳＱＬ 入门")});
+    EXPECT_EQ(names({"select name from jszx where fname like ?",
+                     {sqldialect::contains(QString::fromUtf8("ÉCLAIR")).pattern}}),
               QStringList{"Éclair"});
 
     // The page text of the search file, read through another file as the report reads
@@ -96,7 +102,9 @@ TEST(FoldedColumns, ALibraryWrittenBeforeIsFoldedWhenFirstOpened)
     const sqldialect::LikePattern select = sqldialect::contains("select");
     const auto rows = pagetextindex::candidates(conn, file, file, "jszx", select.literal);
     EXPECT_TRUE(conn.query(Statement("select count(*) from sqlite_master where name = 'jszx_grams'").on(file))
-                    .rows[0][0].toInt() == 0);
+                    .rows[0][0]
+                    .toInt()
+                == 0);
     ASSERT_TRUE(rows.has_value());
     EXPECT_EQ(*rows, std::vector<qint64>{1});
     EXPECT_EQ(names(Statement("select name from jszx where mark like ?", {select.pattern}).on(file)),

@@ -108,15 +108,16 @@ TEST(AtomicFile, AWriteRemovesTheTemporaryFilesOfKilledWrites)
     QTemporaryDir dir;
     const QString target = dir.path() + "/settings.ini";
     // What killed writes left behind, and files that only look alike.
-    for (const char* name : {".settings.ini.a1B2c3", ".settings.ini.ZZZZZZ", ".settings.ini.toolong1", "settings.ini.a1B2c3",
-                             ".other.ini.a1B2c3"}) {
+    for (const char* name : {".settings.ini.a1B2c3", ".settings.ini.ZZZZZZ", ".settings.ini.toolong1",
+                             "settings.ini.a1B2c3", ".other.ini.a1B2c3"}) {
         QFile f(dir.path() + "/" + name);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     }
     ASSERT_TRUE(atomicfile::write(target, "new\r\n"));
     QStringList left = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
     left.sort();
-    EXPECT_EQ(left, (QStringList{".other.ini.a1B2c3", ".settings.ini.toolong1", "settings.ini", "settings.ini.a1B2c3"}));
+    EXPECT_EQ(left,
+              (QStringList{".other.ini.a1B2c3", ".settings.ini.toolong1", "settings.ini", "settings.ini.a1B2c3"}));
     QFile f(target);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), "new\r\n");
@@ -150,7 +151,7 @@ TEST(AtomicFile, TheSweepRemovesOldTemporaryFilesOnly)
     make("a/b/.deep.ini.AbCdEf", true);  // deeper than asked
     QDir().mkpath(dir.path() + "/elsewhere");
     make("../elsewhere/.x.ini.AbCdEf", true);
-    ASSERT_TRUE(QFile::link(dir.path() + "/elsewhere", top + "/linked"));  // not followed
+    ASSERT_TRUE(QFile::link(dir.path() + "/elsewhere", top + "/linked"));                       // not followed
     ASSERT_TRUE(QFile::link(top + "/5617890123/890187871251.ini", top + "/.link.ini.AbCdEf"));  // not a file of ours
 
     EXPECT_EQ(atomicfile::sweep(top, 1, std::chrono::minutes(1)), 2);
@@ -159,9 +160,10 @@ TEST(AtomicFile, TheSweepRemovesOldTemporaryFilesOnly)
     while (it.hasNext())
         left << QDir(dir.path()).relativeFilePath(it.next());
     left.sort();
-    EXPECT_EQ(left, (QStringList{"elsewhere/.x.ini.AbCdEf", "orlune/.link.ini.AbCdEf", "orlune/5617890123/.890187871251.ini.q1w2e3",
-                                 "orlune/5617890123/.hidden.ini.toolong1", "orlune/5617890123/890187871251.ini",
-                                 "orlune/a/b/.deep.ini.AbCdEf"}));
+    EXPECT_EQ(left,
+              (QStringList{"elsewhere/.x.ini.AbCdEf", "orlune/.link.ini.AbCdEf",
+                           "orlune/5617890123/.890187871251.ini.q1w2e3", "orlune/5617890123/.hidden.ini.toolong1",
+                           "orlune/5617890123/890187871251.ini", "orlune/a/b/.deep.ini.AbCdEf"}));
 }
 
 }  // namespace

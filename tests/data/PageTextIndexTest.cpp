@@ -64,8 +64,8 @@ QString flipAsciiCase(QString s)
 TEST(PageTextIndex, GivesExactlyTheRowsOfThePlainLikeTestOnTheSampleLibrary)
 {
     SharedConnection conn(testlib::sampleLibrary(), keys::load(testlib::sampleLibrary()));
-    const QStringList fixed = {"SELECT", "select", "Select", "容器", "的", "vector<int>", "it's", "50%", "a_b", "\\",
-                               "C++", "查询语句的", "Orlune", "没有这样的文字zzq", "  ", "\n"};
+    const QStringList fixed = {"SELECT", "select", "Select", "容器",       "的",     "vector<int>",       "it's", "50%",
+                               "a_b",    "\\",     "C++",    "查询语句的", "Orlune", "没有这样的文字zzq", "  ",   "\n"};
     int withRows = 0;
     for (const Center& c : catalogue::centers()) {
         if (!datafiles::byId("search-" + c.table))
@@ -74,8 +74,10 @@ TEST(PageTextIndex, GivesExactlyTheRowsOfThePlainLikeTestOnTheSampleLibrary)
         QStringList keywords = fixed;
         // Pieces of the texts and titles themselves: at the start, inside and at the end,
         // short and long, in the other case.
-        const QueryResult marks = conn.query(Statement("select mark from " + c.table + " where mark is not null union all "
-                                                       "select name from " + c.table + " where name is not null")
+        const QueryResult marks = conn.query(Statement("select mark from " + c.table
+                                                       + " where mark is not null union all "
+                                                         "select name from "
+                                                       + c.table + " where name is not null")
                                                  .on(datafiles::searchOf(c.table)));
         for (size_t i = 0; i < marks.rows.size(); i += 7) {
             const QString m = marks.rows[i].at(0).toString();
@@ -107,7 +109,9 @@ TEST(PageTextIndex, FollowsTheTableAndLeavesShortTextsToThePlainTest)
     lib.addCenter(*db, "jszx", {{"101210100001", "Select 语句", "1012100001", 1}});
     SharedConnection conn(lib.root(), lib.keys());
     const DataFile& file = datafiles::searchOf("jszx");
-    const auto candidates = [&](const QString& text) { return pagetextindex::candidates(conn, file, file, "jszx", text); };
+    const auto candidates = [&](const QString& text) {
+        return pagetextindex::candidates(conn, file, file, "jszx", text);
+    };
     EXPECT_FALSE(candidates("Select"));  // no index: every row is tested
 
     const auto folded = [](const char* text) { return foldtext::fold(QString::fromUtf8(text)); };
@@ -120,7 +124,8 @@ TEST(PageTextIndex, FollowsTheTableAndLeavesShortTextsToThePlainTest)
     EXPECT_EQ(candidates(QString::fromUtf8("ＳＥＬＥＣＴ")), Ids{1});  // folded as the texts are
 
     // Rows written, changed and removed afterwards are followed.
-    db->execute("insert into jszx (xxbh, name, mark) values (?, ?, ?)", {"101210100002", "two", folded("a second SELECT")});
+    db->execute("insert into jszx (xxbh, name, mark) values (?, ?, ?)",
+                {"101210100002", "two", folded("a second SELECT")});
     EXPECT_EQ(candidates("select"), (Ids{1, 2}));
     db->execute("update jszx set mark = ? where rowid = 1", {folded("nothing here")});
     EXPECT_EQ(candidates("select"), Ids{2});

@@ -24,7 +24,11 @@ TEST(WriteProblem, ReasonsFromErrorNumbersAndEngineCodes)
     const struct {
         int error;
         const char* reason;
-    } errors[] = {{ENOSPC, "磁盘已满"}, {EDQUOT, "磁盘已满"}, {EROFS, "磁盘是只读的"}, {EACCES, "没有写入权限"}, {EPERM, "没有写入权限"}};
+    } errors[] = {{ENOSPC, "磁盘已满"},
+                  {EDQUOT, "磁盘已满"},
+                  {EROFS, "磁盘是只读的"},
+                  {EACCES, "没有写入权限"},
+                  {EPERM, "没有写入权限"}};
     for (const auto& e : errors)
         EXPECT_EQ(WriteProblem::fromErrno(e.error).reason, e.reason) << e.error;
     EXPECT_TRUE(WriteProblem::fromErrno(EIO).reason.startsWith("写入出错（"));
@@ -44,7 +48,8 @@ TEST(WriteProblem, ReasonsFromErrorNumbersAndEngineCodes)
         {K::Statement, SQLITE_CANTOPEN, EROFS, "磁盘是只读的"},
         {K::Statement, SQLITE_IOERR_WRITE, ENOSPC, "磁盘已满"},
         {K::Statement, SQLITE_IOERR_WRITE, EPERM, "没有写入权限"},
-        {K::Statement, SQLITE_IOERR_FSYNC, EIO, QString("写入出错（%1）").arg(QString::fromLocal8Bit(std::strerror(EIO)))},
+        {K::Statement, SQLITE_IOERR_FSYNC, EIO,
+         QString("写入出错（%1）").arg(QString::fromLocal8Bit(std::strerror(EIO)))},
         {K::Statement, SQLITE_BUSY, 0, "数据文件正被另一个程序使用"},
         {K::Statement, SQLITE_ERROR, 0, "写入出错"},
         {K::Damaged, SQLITE_CORRUPT, 0, "数据文件已损坏"},
@@ -69,11 +74,13 @@ TEST(WriteProblem, ToldEveryTimeOrOnceARun)
     failures.tellOnce("查询历史未能记录", full);
     failures.tellOnce("查询历史未能记录", full);
     failures.tellOnce("搜索框的列表未能保存", full);
-    failures.tellOnce("查询历史未能保存", DatabaseError(DatabaseError::Kind::Missing, "/lib/f.htm", "数据文件不存在").writeProblem());
+    failures.tellOnce("查询历史未能保存",
+                      DatabaseError(DatabaseError::Kind::Missing, "/lib/f.htm", "数据文件不存在").writeProblem());
     const QString log = QString::fromStdString(testing::internal::GetCapturedStderr());
-    EXPECT_EQ(dialogs.shown(), (QStringList{"收藏未能保存：磁盘已满", "收藏未能保存：磁盘已满", "查询历史未能记录：磁盘已满",
-                                            "搜索框的列表未能保存：磁盘已满"}));
-    EXPECT_EQ(log.count("orlune: 查询历史未能记录: "), 2);  // the log has every one
+    EXPECT_EQ(dialogs.shown(),
+              (QStringList{"收藏未能保存：磁盘已满", "收藏未能保存：磁盘已满", "查询历史未能记录：磁盘已满",
+                           "搜索框的列表未能保存：磁盘已满"}));
+    EXPECT_EQ(log.count("orlune: 查询历史未能记录: "), 2);                  // the log has every one
     EXPECT_TRUE(log.contains("orlune: 查询历史未能保存: 数据文件不存在"));  // the file is told by its name
 }
 
@@ -106,7 +113,8 @@ TEST(WriteProblem, AFailedWriteSaysWhyAndLeavesTheFilesAsTheyWere)
     QFile f(target);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), "old\r\n");
-    EXPECT_EQ(QDir(dir.path() + "/lib").entryList(QDir::Files | QDir::Hidden), (QStringList{"data.mdb", "settings.ini"}));
+    EXPECT_EQ(QDir(dir.path() + "/lib").entryList(QDir::Files | QDir::Hidden),
+              (QStringList{"data.mdb", "settings.ini"}));
 
     WriteProblem problem;
     EXPECT_FALSE(atomicfile::write(dir.path() + "/gone/settings.ini", "x", 0644, &problem));

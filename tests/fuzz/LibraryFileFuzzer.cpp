@@ -63,8 +63,8 @@ namespace {
 const QString passphrase = QStringLiteral("fuzzlibrarypassphrase2024");
 const QByteArray salt = QByteArrayLiteral("orlune-fuzz-salt");
 
-QString work;       // reused for every input
-int reportFd = 2;   // the real standard error, kept before the fuzzer may close it
+QString work;      // reused for every input
+int reportFd = 2;  // the real standard error, kept before the fuzzer may close it
 
 class NoPrograms : public ProgramLauncher {
 public:
@@ -99,15 +99,15 @@ bool makeDataFile(const QString& plain, const QString& keyed, bool earlierReleas
     QFile::remove(keyed);
     sqlite3* db = nullptr;
     // (Made and written: the file attached to it takes its flags.)
-    bool ok = sqlite3_open_v2(QFile::encodeName(plain).constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                              nullptr) == SQLITE_OK;
+    bool ok =
+        sqlite3_open_v2(QFile::encodeName(plain).constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr)
+        == SQLITE_OK;
     sqlite3_stmt* attach = nullptr;
     ok = ok && sqlite3_prepare_v2(db, "attach database ? as keyed key ?", -1, &attach, nullptr) == SQLITE_OK;
     if (ok) {
         // An earlier release keyed its files with the passphrase itself.
         const QByteArray file = QFile::encodeName(keyed);
-        const QByteArray key =
-            (earlierRelease ? passphrase : keyderivation::rawKey(passphrase, salt)).toUtf8();
+        const QByteArray key = (earlierRelease ? passphrase : keyderivation::rawKey(passphrase, salt)).toUtf8();
         sqlite3_bind_text(attach, 1, file.constData(), int(file.size()), SQLITE_TRANSIENT);
         sqlite3_bind_text(attach, 2, key.constData(), int(key.size()), SQLITE_TRANSIENT);
         ok = sqlite3_step(attach) == SQLITE_DONE;
@@ -146,8 +146,7 @@ void settle()
         QCoreApplication::processEvents();
 }
 
-template <typename T = QWidget>
-T* child(QObject* window, ctl::Control c)
+template <typename T = QWidget> T* child(QObject* window, ctl::Control c)
 {
     return window->findChild<T*>(c.name());
 }
@@ -189,8 +188,9 @@ void readLibrary(const QString& root)
     DirectoryTree* tree = w->tree();
 
     // Every center's directory and the listings, as the tabs show them.
-    for (const auto& view : std::vector<std::pair<QString, std::vector<int>>>{
-             {QStringLiteral("0"), {1, 2, 3, 4, 5, 6}}, {QStringLiteral("1"), {0, 1}}, {QStringLiteral("2"), {0, 2, 3, 6}}}) {
+    for (const auto& view : std::vector<std::pair<QString, std::vector<int>>>{{QStringLiteral("0"), {1, 2, 3, 4, 5, 6}},
+                                                                              {QStringLiteral("1"), {0, 1}},
+                                                                              {QStringLiteral("2"), {0, 2, 3, 6}}}) {
         handler("tab", [&] {
             w->tabs().selectGroup(view.first);
             for (int tab : view.second)
@@ -352,7 +352,8 @@ qint64 number(sqlite3* db, const QString& sql)
 {
     sqlite3_stmt* st = nullptr;
     qint64 n = -1;
-    if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+    if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &st, nullptr) == SQLITE_OK
+        && sqlite3_step(st) == SQLITE_ROW)
         n = sqlite3_column_int64(st, 0);
     sqlite3_finalize(st);
     return n;
@@ -365,14 +366,31 @@ bool run(sqlite3* db, const QString& sql, Random& random, bool bind)
     if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &st, nullptr) != SQLITE_OK)
         return false;
     if (bind) {
-        static const char* const texts[] = {"", " ", "1012", "10121010", "101210100001", "1012101000010001",
-                                            "10121010000100010002", "2051011100010001", "  10121010  ",
-                                            "1012101", "a%_'\"[@content].x", "\xef\xbc\xa1\xef\xbc\xa2\xc3\x9f",
-                                            "select", "x'00'", "9999999999999999999999"};
+        static const char* const texts[] = {"",
+                                            " ",
+                                            "1012",
+                                            "10121010",
+                                            "101210100001",
+                                            "1012101000010001",
+                                            "10121010000100010002",
+                                            "2051011100010001",
+                                            "  10121010  ",
+                                            "1012101",
+                                            "a%_'\"[@content].x",
+                                            "\xef\xbc\xa1\xef\xbc\xa2\xc3\x9f",
+                                            "select",
+                                            "x'00'",
+                                            "9999999999999999999999"};
         switch (random() % 7) {
-        case 0: sqlite3_bind_null(st, 1); break;
-        case 1: sqlite3_bind_int64(st, 1, (random() % 2 ? 1 : -1) * (qint64(random()) << (random() % 32))); break;
-        case 2: sqlite3_bind_double(st, 1, double(random()) / 7.0); break;
+        case 0:
+            sqlite3_bind_null(st, 1);
+            break;
+        case 1:
+            sqlite3_bind_int64(st, 1, (random() % 2 ? 1 : -1) * (qint64(random()) << (random() % 32)));
+            break;
+        case 2:
+            sqlite3_bind_double(st, 1, double(random()) / 7.0);
+            break;
         case 3: {
             const QByteArray blob(int(random() % 64), char(random()));
             sqlite3_bind_blob(st, 1, blob.constData(), int(blob.size()), SQLITE_TRANSIENT);
@@ -409,45 +427,58 @@ size_t apply(uint8_t* data, size_t size, size_t maxSize, Random& random)
     memcpy(image, data, size);
     size_t out = 0;
     if (sqlite3_deserialize(db, "main", image, sqlite3_int64(size), sqlite3_int64(size),
-                            SQLITE_DESERIALIZE_FREEONCLOSE | SQLITE_DESERIALIZE_RESIZEABLE) == SQLITE_OK) {
+                            SQLITE_DESERIALIZE_FREEONCLOSE | SQLITE_DESERIALIZE_RESIZEABLE)
+        == SQLITE_OK) {
         const QStringList tables =
-            names(db, "select name from sqlite_master where type = 'table' and name not like 'sqlite%' "
-                      "and sql not like 'create virtual%'");
-        const char* schema = "from sqlite_master where type in ('index', 'trigger', 'table') and name not like 'sqlite%' "
-                             "order by rowid";
+            names(db,
+                  "select name from sqlite_master where type = 'table' and name not like 'sqlite%' "
+                  "and sql not like 'create virtual%'");
+        const char* schema =
+            "from sqlite_master where type in ('index', 'trigger', 'table') and name not like 'sqlite%' "
+            "order by rowid";
         const QStringList others = names(db, QByteArray("select name ") + schema);
         const QStringList kinds = names(db, QByteArray("select type ") + schema);
         bool done = false;
         if (!tables.isEmpty()) {
             const QString table = tables.at(qsizetype(random() % tables.size()));
             const QString t = quoted(table);
-            const QStringList columns = names(db, ("select name from pragma_table_info('" +
-                                                   QString(table).replace(QLatin1Char('\''), QStringLiteral("''")) + "')")
-                                                      .toUtf8());
+            const QStringList columns = names(db,
+                                              ("select name from pragma_table_info('"
+                                               + QString(table).replace(QLatin1Char('\''), QStringLiteral("''")) + "')")
+                                                  .toUtf8());
             const qint64 rows = number(db, QStringLiteral("select count(*) from ") + t);
-            const QString row = QStringLiteral("(select rowid from %1 limit 1 offset %2)").arg(t).arg(rows > 0 ? random() % rows : 0);
-            const QString column = columns.isEmpty() ? QString() : quoted(columns.at(qsizetype(random() % columns.size())));
+            const QString row =
+                QStringLiteral("(select rowid from %1 limit 1 offset %2)").arg(t).arg(rows > 0 ? random() % rows : 0);
+            const QString column =
+                columns.isEmpty() ? QString() : quoted(columns.at(qsizetype(random() % columns.size())));
             switch (random() % 8) {
             case 0:
             case 1:
             case 2:
-                done = !column.isEmpty() && run(db, QStringLiteral("update %1 set %2 = ? where rowid = %3").arg(t, column, row), random, true);
+                done = !column.isEmpty()
+                    && run(db, QStringLiteral("update %1 set %2 = ? where rowid = %3").arg(t, column, row), random,
+                           true);
                 break;
             case 3:  // a value of one row in another: codes and titles twice
-                done = !column.isEmpty() &&
-                       run(db, QStringLiteral("update %1 set %2 = (select %2 from %1 where rowid = %3) where rowid = %4")
-                                   .arg(t, column, row, QStringLiteral("(select rowid from %1 limit 1 offset %2)").arg(t).arg(rows > 0 ? random() % rows : 0)),
+                done = !column.isEmpty()
+                    && run(db,
+                           QStringLiteral("update %1 set %2 = (select %2 from %1 where rowid = %3) where rowid = %4")
+                               .arg(t, column, row,
+                                    QStringLiteral("(select rowid from %1 limit 1 offset %2)")
+                                        .arg(t)
+                                        .arg(rows > 0 ? random() % rows : 0)),
                            random, false);
                 break;
             case 4:
-                done = run(db, QStringLiteral("insert into %1 select * from %1 where rowid = %2").arg(t, row), random, false);
+                done = run(db, QStringLiteral("insert into %1 select * from %1 where rowid = %2").arg(t, row), random,
+                           false);
                 break;
             case 5:
                 done = run(db, QStringLiteral("delete from %1 where rowid = %2").arg(t, row), random, false);
                 break;
             case 6:
-                done = !column.isEmpty() &&
-                       run(db, QStringLiteral("alter table %1 drop column %2").arg(t, column), random, false);
+                done = !column.isEmpty()
+                    && run(db, QStringLiteral("alter table %1 drop column %2").arg(t, column), random, false);
                 break;
             default:  // an index, trigger or table gone
                 if (!others.isEmpty()) {

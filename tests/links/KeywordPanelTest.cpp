@@ -72,7 +72,6 @@ protected:
         userinput::key(window.get(), Qt::Key_V, Qt::ControlModifier);
         windowdriver::settle();
     }
-
 };
 
 TEST_F(KeywordPanelTest, LinkingTheOpenRecordUnderANewMainKeyword)
@@ -188,7 +187,8 @@ TEST_F(KeywordPanelTest, KeywordsAreSavedShortAndLongOnesStillGo)
 
     // Stored before there was a limit.
     auto links = Database::open(root + linkstore::fileOf(LinkFamily::Technology).path, program->keys().link);
-    links->execute("insert into otherqv (link, name, setx, xxbh) values (?, '旧的', '旧的', '1012101000020002')", {huge});
+    links->execute("insert into otherqv (link, name, setx, xxbh) values (?, '旧的', '旧的', '1012101000020002')",
+                   {huge});
     links.reset();
     pasteInto(ctl::keywordList, huge);
     EXPECT_EQ(list7(), QStringList{"旧的"});

@@ -19,7 +19,8 @@ protected:
                 db->execute("create table " + t + " (link text, name text, setx text, xxbh text)");
         }
         content = lib.create(datafiles::content());
-        lib.addCenter(*content, "jszx", {{"101210100001", "数组", "1012100001", 1}, {"101210100002", "字符串", "1012100001", 1}});
+        lib.addCenter(*content, "jszx",
+                      {{"101210100001", "数组", "1012100001", 1}, {"101210100002", "字符串", "1012100001", 1}});
         content->execute("update jszx set jbmc = 'array'");
     }
 
@@ -51,9 +52,9 @@ protected:
 
 TEST_F(LinkStoreTest, TablesByTheLowerCasedInitialAndWholeValueLookups)
 {
-    const std::vector<std::pair<QString, QString>> cases = {
-        {"Array", "aqv"}, {"array", "aqv"}, {"zebra", "zqv"}, {"9x", "otherqv"}, {"数组", "otherqv"}, {"", "otherqv"},
-        {"_x", "otherqv"}, {"Ärger", "otherqv"}};
+    const std::vector<std::pair<QString, QString>> cases = {{"Array", "aqv"},  {"array", "aqv"},    {"zebra", "zqv"},
+                                                            {"9x", "otherqv"}, {"数组", "otherqv"}, {"", "otherqv"},
+                                                            {"_x", "otherqv"}, {"Ärger", "otherqv"}};
     for (const auto& [text, table] : cases)
         EXPECT_EQ(linkstore::tableFor(text), table) << text.toStdString();
 

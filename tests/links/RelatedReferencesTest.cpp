@@ -31,7 +31,10 @@ protected:
     ControlBoard& b() { return window->board(); }
     QWidget* child(ctl::Control c) const { return windowdriver::control(window.get(), c); }
     // Opens a record of the technology directory with a click on its node.
-    void open(const QString& code) { ASSERT_TRUE(windowdriver::clickRecord(window->tree(), code)) << code.toStdString(); }
+    void open(const QString& code)
+    {
+        ASSERT_TRUE(windowdriver::clickRecord(window->tree(), code)) << code.toStdString();
+    }
     QString location() { return window->documentView()->location(); }
     int shown()
     {
@@ -72,7 +75,8 @@ TEST_F(Related, TheStripOffersTheRecordsOfThePagesKeywordAndAClickOpensOne)
     // Folding and unfolding.
     userinput::click(child(ctl::referenceFold));
     EXPECT_EQ(b().height(ctl::referenceStrip), b().height(ctl::companionBar));
-    EXPECT_EQ(b().top(ctl::referenceStrip), b().top(ctl::companionBar) - b().height(ctl::companionBar));  // on the bar, not over it
+    EXPECT_EQ(b().top(ctl::referenceStrip),
+              b().top(ctl::companionBar) - b().height(ctl::companionBar));  // on the bar, not over it
     EXPECT_FALSE(b().isVisible(ctl::referenceCaption));
     EXPECT_EQ(b().top(ctl::referenceLinks[0]), 100);
     userinput::click(child(ctl::referenceFold));

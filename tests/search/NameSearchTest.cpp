@@ -32,14 +32,17 @@ protected:
 
     namesearch::RunRows run()
     {
-        return [this](const Statement& st, const std::function<void(const RowView&)>& each) { db->forEachRow(st.sql, st.params, each); };
+        return [this](const Statement& st, const std::function<void(const RowView&)>& each) {
+            db->forEachRow(st.sql, st.params, each);
+        };
     }
 
     // The titles of jszx that begin with the text, as the centers give them.
     std::vector<namesearch::Title> titles(const QString& text)
     {
         std::vector<namesearch::Title> out;
-        for (const QVariantList& r : db->query("select name, xxbh from jszx where fname like ? order by name", {text.toLower() + "%"}).rows)
+        for (const QVariantList& r :
+             db->query("select name, xxbh from jszx where fname like ? order by name", {text.toLower() + "%"}).rows)
             out.push_back({r.at(0).toString(), r.at(1).toString()});
         return out;
     }
@@ -66,8 +69,9 @@ TEST_F(NameSearch, TheNameItselfThenBeginningsThenQualifiedPartsMostLinkedAndSho
         b.addTerm("push_back", "101210320001", "", 0);  // the page's own title: one row
         b.addTerm("CREATE INDEX", "101210320002", "", 0);
     }
-    EXPECT_EQ(ranked("push_back"), (QStringList{"push_back", "push_back_n", "push_back adaptors", "std::vector::push_back",
-                                                "std::list::push_back", "std::deque::push_back"}));
+    EXPECT_EQ(ranked("push_back"),
+              (QStringList{"push_back", "push_back_n", "push_back adaptors", "std::vector::push_back",
+                           "std::list::push_back", "std::deque::push_back"}));
     EXPECT_EQ(ranked("PUSH_B").first(), "push_back");
     EXPECT_EQ(ranked("vector::push"), QStringList{"std::vector::push_back"});
     EXPECT_EQ(ranked("adaptors"), QStringList{"push_back adaptors"});  // a title's qualified part
@@ -96,7 +100,8 @@ TEST_F(NameSearch, RowsThatWouldReadTheSameSayTheirSetOrTheRecordAbove)
         a.addTerm("CREATE INDEX", "1012103100010001", "", 0);
         a.addTerm("CREATE INDEX", "1012103100020001", "", 0);
     }
-    EXPECT_EQ(ranked("create index"), (QStringList{"CREATE INDEX — Containers", "CREATE INDEX — Algorithms", "CREATE INDEX — Set B"}));
+    EXPECT_EQ(ranked("create index"),
+              (QStringList{"CREATE INDEX — Containers", "CREATE INDEX — Algorithms", "CREATE INDEX — Set B"}));
 }
 
 TEST_F(NameSearch, TheFirstRowsAreTheHeadOfTheWholeListHoweverManyNamesShareABeginning)

@@ -66,11 +66,13 @@ protected:
         }
         for (int i = 1; i <= 3; ++i)
             write("1012100001/10121010000" + QString::number(i) + ".htm",
-                  "<html><head><meta charset=\"gbk\"></head><body><h2>" + rows[size_t(i)][1].toString() +
-                      "</h2><p>说明文字。</p></body></html>");
-        write("1012100001/101210100004.htm", "<html><head><meta charset=\"gbk\"></head><body><p>" + okapi + "</p></body></html>");
+                  "<html><head><meta charset=\"gbk\"></head><body><h2>" + rows[size_t(i)][1].toString()
+                      + "</h2><p>说明文字。</p></body></html>");
+        write("1012100001/101210100004.htm",
+              "<html><head><meta charset=\"gbk\"></head><body><p>" + okapi + "</p></body></html>");
         write("5617890123/453673655535.htm",
-              "<html><head><meta charset=\"gbk\"></head><body><h2>智能检索报告</h2><p>Orlune科技</p><p>报告结束</p></body></html>");
+              "<html><head><meta "
+              "charset=\"gbk\"></head><body><h2>智能检索报告</h2><p>Orlune科技</p><p>报告结束</p></body></html>");
         QImage picture(20, 20, QImage::Format_RGB32);
         picture.fill(Qt::gray);
         QDir().mkpath(lib.root() + "/orlune/1999282828");
@@ -93,8 +95,7 @@ protected:
         f.write(textcodec::toGbk(html));
     }
 
-    template <typename T = QWidget>
-    T* child(ctl::Control c) const { return windowdriver::control<T>(window.get(), c); }
+    template <typename T = QWidget> T* child(ctl::Control c) const { return windowdriver::control<T>(window.get(), c); }
 
     IntelligentReport& report() { return window->reportWiring().report(); }
     ControlBoard& board() { return window->board(); }
@@ -125,8 +126,8 @@ protected:
         int red = 0;
         for (QTextBlock b = window->documentView()->document()->begin(); b.isValid(); b = b.next())
             for (auto it = b.begin(); !it.atEnd(); ++it)
-                if (it.fragment().charFormat().background().color() == QColor(Qt::red) &&
-                    foldtext::fold(it.fragment().text()).contains(word))
+                if (it.fragment().charFormat().background().color() == QColor(Qt::red)
+                    && foldtext::fold(it.fragment().text()).contains(word))
                     ++red;
         return red;
     }
@@ -155,8 +156,9 @@ TEST_F(Report, ARunBuildsTheTreeWalksItAndWritesThePage)
     EXPECT_EQ(QApplication::focusWidget(), child(ctl::reportKeywordBox));
 
     run("zebra");
-    EXPECT_EQ(treeTexts(), (QStringList{"a2621 技术中心标题中包含 zebra 条数：3", "n101210100001 Zebra one",
-                                        "n101210100002 zebra two", "n101210100003 The ZEBRA three"}));
+    EXPECT_EQ(treeTexts(),
+              (QStringList{"a2621 技术中心标题中包含 zebra 条数：3", "n101210100001 Zebra one",
+                           "n101210100002 zebra two", "n101210100003 The ZEBRA three"}));
     EXPECT_TRUE(window->tree()->isVisible());
     EXPECT_TRUE(child(ctl::progressOverlay)->isVisible());  // the overlay, while the walk collects
     EXPECT_TRUE(timer5()->isActive());
@@ -174,7 +176,8 @@ TEST_F(Report, ARunBuildsTheTreeWalksItAndWritesThePage)
     const QString text = page();
     EXPECT_TRUE(text.contains("关于zebra,共找到 3处解释和应用")) << text.toStdString();
     const QStringList lines = {"应用类别:技术中心标题中包含 zebra 条数：3", "---------Zebra one------------",
-                               "###### zebra one 说明文字。 ########", "---------zebra two------------"};  // blanks run together, as HTML does
+                               "###### zebra one 说明文字。 ########",
+                               "---------zebra two------------"};  // blanks run together, as HTML does
     qsizetype at = 0;
     for (const QString& line : lines) {
         const qsizetype found = text.indexOf(line, at);
@@ -230,10 +233,11 @@ TEST_F(Report, LeavingTheQueryCenterLeavesNoneOfItsPanelsOverTheNextView)
     ASSERT_TRUE(child(ctl::scopeFrame)->isVisible());
     QWidget* areas = child(ctl::groupAreas);
     userinput::click(areas, QPoint(40, areas->height() - 3));  // the centers group
-    userinput::click(child(ctl::tabs[1]));                       // the technology center
-    userinput::click(child(ctl::listCommand));                        // 查询: the search box and its list
+    userinput::click(child(ctl::tabs[1]));                     // the technology center
+    userinput::click(child(ctl::listCommand));                 // 查询: the search box and its list
     EXPECT_TRUE(child(ctl::resultList)->isVisible());
-    for (const ctl::Control panel : {ctl::scopeFrame, ctl::queryCenterRule, ctl::multiKeywordPanel, ctl::batchPanel, ctl::keywordReportPanel, ctl::reportPanel})
+    for (const ctl::Control panel : {ctl::scopeFrame, ctl::queryCenterRule, ctl::multiKeywordPanel, ctl::batchPanel,
+                                     ctl::keywordReportPanel, ctl::reportPanel})
         EXPECT_FALSE(child(panel)->isVisible()) << panel;
 }
 
@@ -332,7 +336,7 @@ TEST_F(Report, SavedReportsKeepTheirOwnLines)
         userinput::click(child(ctl::reportSave));  // 保存当前数据
     }
     userinput::click(child(ctl::reportSave));  // the same keyword again: still one entry
-    ASSERT_EQ(list2->count(), 6);          // the oldest went
+    ASSERT_EQ(list2->count(), 6);              // the oldest went
     EXPECT_EQ(list2->text(0), "okapi");
     EXPECT_FALSE(child(ctl::reportHelp)->isVisible());
 

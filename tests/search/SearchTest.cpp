@@ -62,9 +62,9 @@ protected:
                               // Below a record, not a heading: levels 3 and 4.
                               {"1012101000010001", "联结概览", "1012100001"},
                               {"10121010000100010002", "分组后筛选 HAVING", "1012100001"}});
-        content->executeMany("insert into slzx (xxbh, name, link, eee) values (?,?,?,?)",
-                             {{"10122111", "Vector 范例", QVariant(), QVariant()},
-                              {"101221110001", "vector sort", "1012210001", 1}});
+        content->executeMany(
+            "insert into slzx (xxbh, name, link, eee) values (?,?,?,?)",
+            {{"10122111", "Vector 范例", QVariant(), QVariant()}, {"101221110001", "vector sort", "1012210001", 1}});
         auto letterV = fx.lib.create(datafiles::titleIndex('v'));
         letterV->execute("create table suoyin (sy text)");
         letterV->executeMany("insert into suoyin values (?)", {{"vector"}, {"Vector 范例"}, {"vectorize"}, {"view"}});
@@ -85,13 +85,9 @@ protected:
         openWindow();
     }
 
-    void openWindow()
-    {
-        window = windowdriver::openOnTechnologyCenter(*fx.program, dialogs, launcher);
-    }
+    void openWindow() { window = windowdriver::openOnTechnologyCenter(*fx.program, dialogs, launcher); }
 
-    template <typename T = QWidget>
-    T* child(ctl::Control c) const { return windowdriver::control<T>(window.get(), c); }
+    template <typename T = QWidget> T* child(ctl::Control c) const { return windowdriver::control<T>(window.get(), c); }
 
     void click(ctl::Control control) { userinput::click(child<QWidget>(control)); }
     QComboBox* box() const { return child<QComboBox>(ctl::searchBox); }
@@ -151,7 +147,8 @@ TEST_F(Search, TitleSearchFindsTheViewsTitlesContainingTheText)
     EXPECT_EQ(rows(list()), QStringList{"SQL Group 分组"});
 
     // Quotes, percent signs and underscores are the text itself.
-    for (const auto& [text, found] : {std::pair<QString, QString>{"it's", "it's a pointer"}, {"%", "50% off"}, {"_", "a_b name"}}) {
+    for (const auto& [text, found] :
+         {std::pair<QString, QString>{"it's", "it's a pointer"}, {"%", "50% off"}, {"_", "a_b name"}}) {
         type(text, true);
         EXPECT_EQ(rows(list()), QStringList{found}) << text.toStdString();
     }
@@ -302,8 +299,9 @@ TEST_F(Search, NamesOfImportedSetsAreFoundRankedAndOpenAtTheirPlace)
     // A qualified part finds the name; the shorter name first; the same name in two
     // sets says its set (in the order of the sets' titles).
     type("gather");
-    EXPECT_EQ(rows(list()), (QStringList{"asyncio.gather — Other Reference", "asyncio.gather — Py Reference",
-                                         "curses.Textbox.gather — Other Reference", "curses.Textbox.gather — Py Reference"}));
+    EXPECT_EQ(rows(list()),
+              (QStringList{"asyncio.gather — Other Reference", "asyncio.gather — Py Reference",
+                           "curses.Textbox.gather — Other Reference", "curses.Textbox.gather — Py Reference"}));
     // The name itself before the names it begins; titles and names ranked together.
     type("str.format");
     EXPECT_EQ(rows(list()).first(), "str.format — Other Reference");
@@ -327,8 +325,8 @@ TEST_F(Search, NamesOfImportedSetsAreFoundRankedAndOpenAtTheirPlace)
     const int place = view->verticalScrollBar()->value();
     EXPECT_GT(place, view->verticalScrollBar()->maximum() / 4);
     const QTextCursor at = view->cursorForPosition(QPoint(4, 4));
-    EXPECT_TRUE(at.block().text().contains("gather") || at.block().next().text().contains("gather")) << at.block().text().toStdString();
-
+    EXPECT_TRUE(at.block().text().contains("gather") || at.block().next().text().contains("gather"))
+        << at.block().text().toStdString();
 }
 
 TEST_F(Search, TitlesMatchWhateverWidthAndCaseTheReaderTypes)
@@ -368,7 +366,7 @@ TEST_F(Search, SuggestionsFromTheTitleIndex)
     auto* suggestions = child<RowList>(ctl::suggestionList);
     type("vec");
     EXPECT_FALSE(suggestions->isVisible());  // suggestions are off
-    click(ctl::advancedCommand);  // the advanced menu holds the switch
+    click(ctl::advancedCommand);             // the advanced menu holds the switch
     click(ctl::suggestCheck);
     click(ctl::advancedMenuClose);
     EXPECT_EQ(window->state().suggestmode, "3");
@@ -458,8 +456,8 @@ TEST_F(Search, SearchWithinTheResultsNarrowsTheTreeOrTheList)
     };
     // A match four levels deep below a record keeps the records above it.
     narrowDirectory(1, "having");
-    EXPECT_EQ(treeKeys(), (QStringList{"a10121010", "a101210100001", "a1012101000010001", "a10121010000100010002",
-                                       "a10121015"}));
+    EXPECT_EQ(treeKeys(),
+              (QStringList{"a10121010", "a101210100001", "a1012101000010001", "a10121010000100010002", "a10121015"}));
     EXPECT_EQ(tree->parent(tree->byKey("a10121010000100010002")), tree->byKey("a1012101000010001"));
     EXPECT_TRUE(tree->isVisible());
     EXPECT_EQ(child<QLabel>(ctl::advancedMenuCount)->text(), "共找到  1 条记录");
@@ -614,7 +612,8 @@ TEST_F(Search, AFillKeepsTheSlotsBehindItsRows)
     rs.open(fx.program->mainconn(), Statement("select name, xxbh from t order by name").on(datafiles::favorites()));
     resultlist::fillresultlist(state, rs, rows);
     EXPECT_EQ(state.resultcodes.size(), 11);
-    rs.open(fx.program->mainconn(), Statement("select name, xxbh from t order by name limit 3").on(datafiles::favorites()));
+    rs.open(fx.program->mainconn(),
+            Statement("select name, xxbh from t order by name limit 3").on(datafiles::favorites()));
     resultlist::fillresultlist(state, rs, rows);
     EXPECT_EQ(state.resultcount, 3);
     EXPECT_EQ(state.resultcodes.size(), 4);
@@ -727,8 +726,9 @@ TEST_F(Search, HistoryRowsFilterAndSearchAgain)
     EXPECT_TRUE(history->text(4).startsWith(QString::fromUtf8("指针")));
     EXPECT_TRUE(history->text(5).startsWith("group by"));
 
-    EXPECT_EQ(window->board().backColor(ctl::historyCommand), SearchPanel::selectedColour());  // the advanced search reads it
-    click(ctl::historyOrders[0]);  // by count
+    EXPECT_EQ(window->board().backColor(ctl::historyCommand),
+              SearchPanel::selectedColour());  // the advanced search reads it
+    click(ctl::historyOrders[0]);              // by count
     EXPECT_TRUE(history->text(1).startsWith(QString::fromUtf8("指针")));
     userinput::typeInto(child<QComboBox>(ctl::historyFilterBox), "st");
     EXPECT_EQ(history->count(), 2);
@@ -807,10 +807,25 @@ TEST(TypeAhead, TheFirstScreenfulIsTheHeadOfTheWholeList)
     testlib::MiniRoot lib;
     auto db = lib.create(datafiles::content());
     // Full-width and accented titles are found by their folded beginnings too.
-    const QStringList stems = {"VE", "Ve", "vE", "ve", "vex", "V", "w", "ve%x", "ve_x", QString::fromUtf8("ve\U0001D49C"),
-                               QString::fromUtf8("ve\uFF21"), QString::fromUtf8("ve范"), QString::fromUtf8("ＶＥ"),
-                               QString::fromUtf8("Ｖe"), QString::fromUtf8("ÉVE"), QString::fromUtf8("évé"),
-                               QString::fromUtf8("vecto："), QString::fromUtf8("VECTOR："), QString::fromUtf8("vectＯ")};
+    const QStringList stems = {"VE",
+                               "Ve",
+                               "vE",
+                               "ve",
+                               "vex",
+                               "V",
+                               "w",
+                               "ve%x",
+                               "ve_x",
+                               QString::fromUtf8("ve\U0001D49C"),
+                               QString::fromUtf8("ve\uFF21"),
+                               QString::fromUtf8("ve范"),
+                               QString::fromUtf8("ＶＥ"),
+                               QString::fromUtf8("Ｖe"),
+                               QString::fromUtf8("ÉVE"),
+                               QString::fromUtf8("évé"),
+                               QString::fromUtf8("vecto："),
+                               QString::fromUtf8("VECTOR："),
+                               QString::fromUtf8("vectＯ")};
     int code = 0;
     for (const char* table : {"jszx", "slzx", "xmzx", "fazx", "spzx", "jmzx"}) {
         std::vector<QVariantList> rows;
@@ -824,10 +839,11 @@ TEST(TypeAhead, TheFirstScreenfulIsTheHeadOfTheWholeList)
         foldedcolumns::createCenterIndexes(*db, "main", table);
     }
     SharedConnection conn(lib.root(), lib.keys());
-    for (const QString& text : {QString("v"), QString("ve"), QString("VE"), QString("ve%"), QString("ve_"), QString(""),
-                                QString::fromUtf8("ve\U0001D49C"), QString::fromUtf8("ve范"), QString("vz"),
-                                QString::fromUtf8("ｖｅ"), QString::fromUtf8("É"), QString::fromUtf8("évé"), QString("vecto"),
-                                QString::fromUtf8("ｖｅｃｔｏ"), QString("vector:"), QString::fromUtf8("VECTO：")}) {
+    for (const QString& text :
+         {QString("v"), QString("ve"), QString("VE"), QString("ve%"), QString("ve_"), QString(""),
+          QString::fromUtf8("ve\U0001D49C"), QString::fromUtf8("ve范"), QString("vz"), QString::fromUtf8("ｖｅ"),
+          QString::fromUtf8("É"), QString::fromUtf8("évé"), QString("vecto"), QString::fromUtf8("ｖｅｃｔｏ"),
+          QString("vector:"), QString::fromUtf8("VECTO：")}) {
         const typeahead::Rows whole = typeahead::ordered(conn.query(typeahead::wholeList(text)));
         for (int limit : {1, 10, 64, 1000}) {
             const auto first = typeahead::firstRows(conn, text, limit);

@@ -68,14 +68,14 @@ protected:
     {
         QStringList out;
         for (QWidget* w : window->findChildren<QWidget*>()) {
-            if (!w->isVisible() || qobject_cast<QComboBox*>(w->parentWidget()) ||
-                w->parentWidget()->objectName().startsWith(QLatin1String("qt_scrollarea_")))
+            if (!w->isVisible() || qobject_cast<QComboBox*>(w->parentWidget())
+                || w->parentWidget()->objectName().startsWith(QLatin1String("qt_scrollarea_")))
                 continue;  // a combo box's edit field and a view's scroll bars are told by their owner
             QAccessibleInterface* i = QAccessible::queryAccessibleInterface(w);
             if (!i || !needsName(i->role()))
                 continue;
-            const QString name = w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className())
-                                                           : w->objectName();
+            const QString name =
+                w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName();
             if (said(i).isEmpty())
                 out << name;
             if (i->role() == QAccessible::PageTabList)
@@ -93,8 +93,8 @@ protected:
         ASSERT_NE(i->actionInterface(), nullptr) << said(i).toStdString();
         const QStringList actions = i->actionInterface()->actionNames();
         const QString action = actions.contains(QAccessibleActionInterface::pressAction())
-                                   ? QAccessibleActionInterface::pressAction()
-                                   : QAccessibleActionInterface::toggleAction();
+            ? QAccessibleActionInterface::pressAction()
+            : QAccessibleActionInterface::toggleAction();
         ASSERT_TRUE(actions.contains(action)) << said(i).toStdString() << ": " << actions.join(',').toStdString();
         i->actionInterface()->doAction(action);
         settle();
@@ -147,8 +147,14 @@ TEST_F(Accessibility, EveryControlShownHasANameInEveryView)
         {"the notes panel", [&] { userinput::click(child(ctl::toolbarButtons[5])); }},
         {"the search list", [&] { userinput::click(child(ctl::listCommand)); }},
         {"the search history", [&] { userinput::click(child(ctl::historyCommand)); }},
-        {"the tools group", [&] { userinput::click(child(ctl::groupAreas), {96, child(ctl::groupAreas)->height() - 3}); }},
-        {"the study group", [&] { userinput::click(child(ctl::groupAreas), {6, child(ctl::groupAreas)->height() - 3}); }},
+        {"the tools group",
+         [&] {
+             userinput::click(child(ctl::groupAreas), {96, child(ctl::groupAreas)->height() - 3});
+         }},
+        {"the study group",
+         [&] {
+             userinput::click(child(ctl::groupAreas), {6, child(ctl::groupAreas)->height() - 3});
+         }},
         {"the progress overlay", [&] { progress::show(board()); }},
     };
     for (const auto& v : views) {

@@ -55,7 +55,7 @@ protected:
             }
         }
         window->tabs().selectGroup("2");
-        click(ctl::tabs[1]);  // the query center
+        click(ctl::tabs[1]);       // the query center
         click(ctl::batchCommand);  // the batch search, with two keywords
         auto* keywords = child<QLineEdit>(ctl::batchKeywords);
         userinput::typeInto(keywords, "select，ORDER");

@@ -44,8 +44,7 @@ protected:
 
     void settle() { windowdriver::settle(); }
     void key(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) { userinput::key(window.get(), k, m); }
-    template <typename T = QWidget>
-    T* child(ctl::Control c) const { return windowdriver::control<T>(window.get(), c); }
+    template <typename T = QWidget> T* child(ctl::Control c) const { return windowdriver::control<T>(window.get(), c); }
     QWidget* focus() const { return QApplication::focusWidget(); }
     // The control that has the focus, or holds the widget that has it.
     bool focusIn(ctl::Control name) const
@@ -77,7 +76,8 @@ protected:
     {
         DocumentView* page = window->documentView();
         const QTextCharFormat f = page->document()->begin().begin().fragment().charFormat();
-        return f.hasProperty(QTextFormat::FontPointSize) ? f.fontPointSize() : page->document()->defaultFont().pointSizeF();
+        return f.hasProperty(QTextFormat::FontPointSize) ? f.fontPointSize()
+                                                         : page->document()->defaultFont().pointSizeF();
     }
 
     ReaderFixture fx;
@@ -161,7 +161,7 @@ TEST_F(Keyboard, EscapeClosesWhatIsOpenOneAtATime)
     EXPECT_FALSE(window->board().isVisible(ctl::keywordPanel));
     EXPECT_TRUE(window->board().isEnabled(ctl::technologyKeywordsOpen));  // and can be opened again
 
-    key(Qt::Key_L, Qt::ControlModifier);    // the search view, with its advanced menu
+    key(Qt::Key_L, Qt::ControlModifier);  // the search view, with its advanced menu
     userinput::click(child(ctl::advancedCommand));
     userinput::click(child(ctl::toolbarButtons[3]));  // 收藏: the favorites panel
     ASSERT_TRUE(window->board().isVisible(ctl::favoritesPanel));

@@ -27,10 +27,7 @@ protected:
     QString selectedKey() { return tree()->key(tree()->selected()); }
     int opened() { return window->opener().history().histtop(); }
 
-    void click(const QString& key)
-    {
-        ASSERT_TRUE(windowdriver::clickNode(tree(), key)) << key.toStdString();
-    }
+    void click(const QString& key) { ASSERT_TRUE(windowdriver::clickNode(tree(), key)) << key.toStdString(); }
 
     ReaderFixture fx;
     ScriptedDialogs dialogs;

@@ -238,21 +238,25 @@ TEST_F(Window, ToolTabsOfGroupTwo)
     EXPECT_FALSE(board().isVisible(ctl::tree));
     EXPECT_TRUE(board().isVisible(ctl::resultList));
     auto* list = window->findChild<RowList*>(ctl::resultList.name());
-    auto db = Database::open(testlib::sampleLibrary() + datafiles::content().path, keys::load(testlib::sampleLibrary()).main);
+    auto db =
+        Database::open(testlib::sampleLibrary() + datafiles::content().path, keys::load(testlib::sampleLibrary()).main);
     int titles = 0;
     for (const char* t : {"jszx", "slzx", "xmzx", "fazx", "spzx", "jmzx"})
-        titles += db->query(QString("select count(*) from (select distinct name, xxbh from %1)").arg(t)).rows[0][0].toInt();
+        titles +=
+            db->query(QString("select count(*) from (select distinct name, xxbh from %1)").arg(t)).rows[0][0].toInt();
     EXPECT_EQ(list->count(), titles);
     EXPECT_EQ(state().resultcount, titles);
     EXPECT_LE(list->text(0), list->text(1));  // in title order
-    for (const ctl::Control c : {ctl::leftSearchChecks[0], ctl::leftSearchChecks[1], ctl::rightSearchChecks[0], ctl::rightSearchChecks[1]})
+    for (const ctl::Control c :
+         {ctl::leftSearchChecks[0], ctl::leftSearchChecks[1], ctl::rightSearchChecks[0], ctl::rightSearchChecks[1]})
         EXPECT_FALSE(board().isVisible(c)) << c;
 
     clickTab("2", 1);
     EXPECT_EQ(board().caption(ctl::searchPanelTitle), "查询中心");
     EXPECT_TRUE(board().isVisible(ctl::multiKeywordPanel));
     EXPECT_TRUE(board().isVisible(ctl::scopeFrame));
-    EXPECT_EQ(board().top(ctl::scopeFrame), board().top(ctl::multiKeywordPanel) + board().height(ctl::multiKeywordPanel));
+    EXPECT_EQ(board().top(ctl::scopeFrame),
+              board().top(ctl::multiKeywordPanel) + board().height(ctl::multiKeywordPanel));
     EXPECT_TRUE(board().isVisible(ctl::intelligentReportCommand));
     EXPECT_FALSE(board().isVisible(ctl::tree));
     EXPECT_FALSE(board().isEnabled(ctl::toolbarButtons[7]));
@@ -327,7 +331,7 @@ TEST_F(Window, GroupAreasHoverAndTheTicker)
     const int h = 975;
     EXPECT_EQ(tabgroups::areaAt(100, h, h), 1);
     EXPECT_EQ(tabgroups::areaAt(600, h, h), 2);
-    EXPECT_EQ(tabgroups::areaAt(600, 0, h), 1);   // higher up the bands lie further right
+    EXPECT_EQ(tabgroups::areaAt(600, 0, h), 1);  // higher up the bands lie further right
     EXPECT_EQ(tabgroups::areaAt(1500, h, h), 3);
     EXPECT_EQ(tabgroups::areaAt(2400, h, h), 0);
 

@@ -52,8 +52,8 @@ protected:
         p.setProcessEnvironment(environment());
         p.start(testlib::programPath("orlune"), args);
         EXPECT_TRUE(p.waitForFinished(timeoutMs));
-        return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()),
-                QString::fromUtf8(p.readAllStandardError())};
+        return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
+                QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
     }
 
     QStringList listing() const

@@ -134,7 +134,8 @@ TEST(SingleInstance, ALaterStartHandsItsRecordToTheRunningOne)
 
     EXPECT_TRUE(SingleInstance::validCode("101210100001"));
     EXPECT_TRUE(SingleInstance::validCode(QString(catalogue::longestCode, '1')));  // an imported set's deepest
-    for (const QString& bad : {QString(), QString("12 34"), QString("../x"), QString("１２"), QString(catalogue::longestCode + 1, '1')})
+    for (const QString& bad :
+         {QString(), QString("12 34"), QString("../x"), QString("１２"), QString(catalogue::longestCode + 1, '1')})
         EXPECT_FALSE(SingleInstance::validCode(bad)) << bad.toStdString();
 }
 
@@ -240,8 +241,11 @@ TEST(QtTranslations, DialogButtonsSpeakTheWindowsLanguage)
         const char* locale;
         const char* ok;
         const char* close;
-    } cases[] = {{"en_US", "确定", "关闭"}, {"de_DE", "确定", "关闭"}, {"C", "确定", "关闭"},
-                 {"zh_CN", "确定", "关闭"}, {"zh_TW", "確定", "關閉"}};
+    } cases[] = {{"en_US", "确定", "关闭"},
+                 {"de_DE", "确定", "关闭"},
+                 {"C", "确定", "关闭"},
+                 {"zh_CN", "确定", "关闭"},
+                 {"zh_TW", "確定", "關閉"}};
     for (const auto& c : cases) {
         const std::unique_ptr<QTranslator> texts = qttranslations::load(QLocale(QString::fromLatin1(c.locale)));
         ASSERT_TRUE(texts) << c.locale << ": Qt's translations are not installed";

@@ -15,8 +15,8 @@ namespace {
 
 bool shownAsNothing(QChar c)
 {
-    return c.isSpace() || c.unicode() == pageprep::breakOpportunity || c.unicode() == 0xFFFC || c == QChar::LineSeparator ||
-           c == QChar::ParagraphSeparator;
+    return c.isSpace() || c.unicode() == pageprep::breakOpportunity || c.unicode() == 0xFFFC
+        || c == QChar::LineSeparator || c == QChar::ParagraphSeparator;
 }
 
 QString squeezed(const QString& t)

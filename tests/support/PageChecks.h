@@ -10,10 +10,10 @@
 namespace pagechecks {
 
 struct Shape {
-    int depth = 0;        // elements inside elements, below the body
+    int depth = 0;  // elements inside elements, below the body
     int tableDepth = 0;
-    int listItems = 0;    // most items of one list
-    int tableRows = 0;    // most rows of one table
+    int listItems = 0;  // most items of one list
+    int tableRows = 0;  // most rows of one table
     int elements = 0;
     int textRun = 0;      // longest run of text without a place to break
     QString deepestPath;  // the elements down to the deepest one, for messages

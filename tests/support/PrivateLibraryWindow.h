@@ -22,10 +22,12 @@ protected:
         window = windowdriver::openOnTechnologyCenter(*program, dialogs, launcher);
     }
 
-    template <typename T = QWidget>
-    T* child(ctl::Control c) const { return windowdriver::control<T>(window.get(), c); }
+    template <typename T = QWidget> T* child(ctl::Control c) const { return windowdriver::control<T>(window.get(), c); }
     // A click on the record's node in the directory tree.
-    void open(const QString& code) { ASSERT_TRUE(windowdriver::clickRecord(window->tree(), code)) << code.toStdString(); }
+    void open(const QString& code)
+    {
+        ASSERT_TRUE(windowdriver::clickRecord(window->tree(), code)) << code.toStdString();
+    }
     void click(ctl::Control name)
     {
         userinput::click(child(name));

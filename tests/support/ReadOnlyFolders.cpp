@@ -12,8 +12,7 @@ namespace fs = std::filesystem;
 constexpr uid_t nobody = 65534;
 constexpr gid_t nogroup = 65534;
 
-template <typename F>
-void eachBelow(const QString& folder, F&& f)
+template <typename F> void eachBelow(const QString& folder, F&& f)
 {
     const fs::path top(QFile::encodeName(folder).toStdString());
     f(top);

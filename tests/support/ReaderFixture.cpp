@@ -65,24 +65,28 @@ ReaderFixture::ReaderFixture()
                    {"1012101011", "十位编号", QVariant(), QVariant()},
                    {"10121015", "进阶", "0", QVariant()},
                    {"101210150001", "短目录名", "cpp101", 1}});
-    content->execute("update jszx set bb = 'lesson-hello', nycd = 'cpp-basics', cc = '1', jbnr = 'pointer', "
-                     "bz = '引用必须初始化，指针可以为空。10121010000112', mark = '指针 select' where xxbh = '101210100001'");
-    lib.addCenter(*content, "jmzx", {{"22012111", "界面方案", QVariant(), QVariant()},
-                                     {"220121110001", "登录窗口", "2201210001", 1}});
-    lib.addCenter(*content, "spzx", {{"10121615", "安装录像", QVariant(), QVariant()},
-                                     {"101216150001", "安装 g++", "1012160001", 1}});
-    lib.addCenter(*content, "study", {{"20510111", "C++ 入门课堂", "2051010001", QVariant()},
-                                      {"205101110001", "第1课", QVariant(), QVariant()},
-                                      {"2051011100010001", "Hello World", "2051010001", 1}});
+    content->execute(
+        "update jszx set bb = 'lesson-hello', nycd = 'cpp-basics', cc = '1', jbnr = 'pointer', "
+        "bz = '引用必须初始化，指针可以为空。10121010000112', mark = '指针 select' where xxbh = '101210100001'");
+    lib.addCenter(*content, "jmzx",
+                  {{"22012111", "界面方案", QVariant(), QVariant()}, {"220121110001", "登录窗口", "2201210001", 1}});
+    lib.addCenter(*content, "spzx",
+                  {{"10121615", "安装录像", QVariant(), QVariant()}, {"101216150001", "安装 g++", "1012160001", 1}});
+    lib.addCenter(*content, "study",
+                  {{"20510111", "C++ 入门课堂", "2051010001", QVariant()},
+                   {"205101110001", "第1课", QVariant(), QVariant()},
+                   {"2051011100010001", "Hello World", "2051010001", 1}});
     content.reset();
 
     testlib::writeFile(contentPath("1012100001/101210100001.htm"), pageWithSource());
-    testlib::writeFile(contentPath("1012100001/101210100002.htm"),
-              gbk("<html><head><meta charset=\"gbk\"></head><body><h2>没有代码的页</h2><p>只有文字。</p></body></html>\r\n"));
+    testlib::writeFile(
+        contentPath("1012100001/101210100002.htm"),
+        gbk("<html><head><meta charset=\"gbk\"></head><body><h2>没有代码的页</h2><p>只有文字。</p></body></html>\r\n"));
     testlib::writeFile(contentPath("cpp101/101210150001.htm"),
-              gbk("<html><head><meta charset=\"gbk\"></head><body><h2>短目录名</h2>\r\n<p class=a2>int y;</p>\r\n</body></html>\r\n"));
+                       gbk("<html><head><meta charset=\"gbk\"></head><body><h2>短目录名</h2>\r\n<p class=a2>int "
+                           "y;</p>\r\n</body></html>\r\n"));
     testlib::writeFile(contentPath("2051010001/2051011100010001.htm"),
-              gbk("<html><head><meta charset=\"gbk\"></head><body><h2>Hello World</h2></body></html>\r\n"));
+                       gbk("<html><head><meta charset=\"gbk\"></head><body><h2>Hello World</h2></body></html>\r\n"));
     QImage picture(40, 30, QImage::Format_RGB32);
     picture.fill(Qt::blue);
     QDir().mkpath(contentPath("2201210001"));

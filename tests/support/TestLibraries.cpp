@@ -31,13 +31,16 @@ std::shared_ptr<Database> MiniRoot::create(const DataFile& file)
 void MiniRoot::addCenter(Database& db, const QString& table, const std::vector<QVariantList>& rows)
 {
     db.execute(QStringLiteral("create table %1 (xxbh text, name text, link text, eee integer, jbnr text, "
-                              "jbmc text, bz text, bb text, nycd text, cc text, fname text, mark text)").arg(table));
+                              "jbmc text, bz text, bb text, nycd text, cc text, fname text, mark text)")
+                   .arg(table));
     // Tests write rows with plain statements, also while the program reads the file:
     // the table folds what they write, as the library writers do.
     for (const char* when : {"insert", "update of name, mark"})
-        db.execute(QStringLiteral("create trigger %1_fold_%2 after %3 on %1 begin update %1 set fname = orlune_fold(new.name), "
-                                  "mark = orlune_fold(new.mark) where rowid = new.rowid; end")
-                       .arg(table, QString::fromLatin1(when).section(QLatin1Char(' '), 0, 0), QString::fromLatin1(when)));
+        db.execute(
+            QStringLiteral(
+                "create trigger %1_fold_%2 after %3 on %1 begin update %1 set fname = orlune_fold(new.name), "
+                "mark = orlune_fold(new.mark) where rowid = new.rowid; end")
+                .arg(table, QString::fromLatin1(when).section(QLatin1Char(' '), 0, 0), QString::fromLatin1(when)));
     db.executeMany(QStringLiteral("insert into %1 (xxbh, name, link, eee) values (?,?,?,?)").arg(table), rows);
 }
 
@@ -126,9 +129,10 @@ void writeAsEarlierRelease(const QString& root)
         sqlite3_open_v2(QFile::encodeName(path).constData(), &now, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
         const QByteArray key = libraryformat::keyFor(path, keys.get(f.key)).toUtf8();
         sqlite3_key(now, key.constData(), int(key.size()));
-        const QByteArray sql = "attach database '" + QFile::encodeName(earlier) + "' as earlier key '" +
-                               keys.get(f.key).toUtf8() + "'; pragma earlier.cipher_compatibility = 3; "
-                               "select sqlcipher_export('earlier'); detach database earlier;";
+        const QByteArray sql = "attach database '" + QFile::encodeName(earlier) + "' as earlier key '"
+            + keys.get(f.key).toUtf8()
+            + "'; pragma earlier.cipher_compatibility = 3; "
+              "select sqlcipher_export('earlier'); detach database earlier;";
         char* error = nullptr;
         const int rc = sqlite3_exec(now, sql.constData(), nullptr, nullptr, &error);
         const std::string why = error ? error : "";
@@ -160,23 +164,26 @@ QMap<QString, QList<QVariantList>> everyRow(const QString& root, const Keys& key
             // Read without the program's upgrade: through the engine's own settings.
             sqlite3* handle = openEarlier(path, keys.get(f.key));
             sqlite3_stmt* st = nullptr;
-            sqlite3_prepare_v2(handle, "select name from sqlite_master where type = 'table' and name not like 'sqlite_%' "
-                                       "and name not glob '*_text*' and name not glob '*_titles*' order by name", -1, &st, nullptr);
+            sqlite3_prepare_v2(handle,
+                               "select name from sqlite_master where type = 'table' and name not like 'sqlite_%' "
+                               "and name not glob '*_text*' and name not glob '*_titles*' order by name",
+                               -1, &st, nullptr);
             QStringList tables;
             while (sqlite3_step(st) == SQLITE_ROW)
                 tables << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
             sqlite3_finalize(st);
             for (const QString& t : tables) {
                 sqlite3_stmt* all = nullptr;
-                sqlite3_prepare_v2(handle, ("select * from \"" + t + "\" order by rowid").toUtf8().constData(), -1, &all,
-                                   nullptr);
+                sqlite3_prepare_v2(handle, ("select * from \"" + t + "\" order by rowid").toUtf8().constData(), -1,
+                                   &all, nullptr);
                 QList<QVariantList>& out = rows[f.id + "/" + t];
                 while (sqlite3_step(all) == SQLITE_ROW) {
                     QVariantList row;
                     for (int c = 0; c < sqlite3_column_count(all); ++c)
                         row << (sqlite3_column_type(all, c) == SQLITE_NULL
                                     ? QVariant()
-                                    : QVariant(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(all, c)))));
+                                    : QVariant(
+                                        QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(all, c)))));
                     out << row;
                 }
                 sqlite3_finalize(all);
@@ -185,8 +192,9 @@ QMap<QString, QList<QVariantList>> everyRow(const QString& root, const Keys& key
             continue;
         }
         db = Database::open(path, keys.get(f.key));
-        const QueryResult tables = db->query("select name from sqlite_master where type = 'table' and name not like "
-                                             "'sqlite_%' and name not glob '*_text*' and name not glob '*_titles*' order by name");
+        const QueryResult tables =
+            db->query("select name from sqlite_master where type = 'table' and name not like "
+                      "'sqlite_%' and name not glob '*_text*' and name not glob '*_titles*' order by name");
         for (const QVariantList& t : tables.rows) {
             const QString table = t.at(0).toString();
             QList<QVariantList>& out = rows[f.id + "/" + table];
@@ -213,23 +221,31 @@ void writeReferenceSite(const QString& dir, const QString& title, bool withGathe
     longPage += "<h2 id=\"asyncio.gather\">gather</h2><p>Runs awaitables concurrently.</p>";
     for (int i = 0; i < 300; ++i)
         longPage += "<p>More text " + QByteArray::number(i) + ".</p>";
-    testlib::writeFile(dir + "/index.html",
-                       "<html><head><title>" + title.toUtf8() + "</title></head><body><ul>"
-                       "<li><a href=\"tasks.html\">Tasks</a></li><li><a href=\"types.html\">Built-in Types</a></li>"
-                       "<li><a href=\"sql.html\">CREATE INDEX</a></li><li><a href=\"genindex.html\">Index</a></li></ul></body></html>");
-    testlib::writeFile(dir + "/tasks.html", "<html><head><title>Tasks</title></head><body>" + longPage + "</body></html>");
-    testlib::writeFile(dir + "/types.html", "<html><head><title>Built-in Types</title></head><body><h1>Types</h1>"
-                                            "<p id=\"str.format\">str.format formats.</p><p id=\"größe\">Größe</p></body></html>");
-    testlib::writeFile(dir + "/sql.html", "<html><head><title>CREATE INDEX</title></head><body><p>indexes</p></body></html>");
-    testlib::writeFile(dir + "/genindex.html",
-                       "<html><head><title>Index</title></head><body><ul>"
-                       "<li><a href=\"tasks.html#curses.Textbox.gather\">gather() (curses.Textbox method)</a><ul>" +
-                           QByteArray(withGather ? "<li><a href=\"tasks.html#asyncio.gather\">(in module asyncio)</a></li>" : "") +
-                           "</ul></li>"
-                           "<li>format() (built-in function)<ul><li><a href=\"types.html#str.format\">(str method)</a></li></ul></li>"
-                           "<li><a href=\"types.html#gr%C3%B6%C3%9Fe\">größe() (in module types)</a></li>"
-                           "<li><a href=\"sql.html\">CREATE INDEX</a><ul><li><a href=\"sql.html\">[1]</a></li></ul></li>"
-                           "</ul></body></html>");
+    testlib::writeFile(
+        dir + "/index.html",
+        "<html><head><title>" + title.toUtf8()
+            + "</title></head><body><ul>"
+              "<li><a href=\"tasks.html\">Tasks</a></li><li><a href=\"types.html\">Built-in Types</a></li>"
+              "<li><a href=\"sql.html\">CREATE INDEX</a></li><li><a "
+              "href=\"genindex.html\">Index</a></li></ul></body></html>");
+    testlib::writeFile(dir + "/tasks.html",
+                       "<html><head><title>Tasks</title></head><body>" + longPage + "</body></html>");
+    testlib::writeFile(dir + "/types.html",
+                       "<html><head><title>Built-in Types</title></head><body><h1>Types</h1>"
+                       "<p id=\"str.format\">str.format formats.</p><p id=\"größe\">Größe</p></body></html>");
+    testlib::writeFile(dir + "/sql.html",
+                       "<html><head><title>CREATE INDEX</title></head><body><p>indexes</p></body></html>");
+    testlib::writeFile(
+        dir + "/genindex.html",
+        "<html><head><title>Index</title></head><body><ul>"
+        "<li><a href=\"tasks.html#curses.Textbox.gather\">gather() (curses.Textbox method)</a><ul>"
+            + QByteArray(withGather ? "<li><a href=\"tasks.html#asyncio.gather\">(in module asyncio)</a></li>" : "")
+            + "</ul></li>"
+              "<li>format() (built-in function)<ul><li><a href=\"types.html#str.format\">(str "
+              "method)</a></li></ul></li>"
+              "<li><a href=\"types.html#gr%C3%B6%C3%9Fe\">größe() (in module types)</a></li>"
+              "<li><a href=\"sql.html\">CREATE INDEX</a><ul><li><a href=\"sql.html\">[1]</a></li></ul></li>"
+              "</ul></body></html>");
 }
 
 }  // namespace testlib

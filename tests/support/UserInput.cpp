@@ -32,8 +32,7 @@ void settle()
 }  // namespace
 
 // The pointer moves to the control's place, then `act` happens there.
-template <typename Act>
-void atPlace(QWidget* control, QPoint at, Act act)
+template <typename Act> void atPlace(QWidget* control, QPoint at, Act act)
 {
     const Target t = target(control, at);
     QTest::mouseMove(t.window, t.pos);
@@ -77,8 +76,8 @@ void type(QWidget* window, const QString& text)
     QWindow* w = window->window()->windowHandle();
     for (const QChar c : text) {
         const Qt::Key code = c.isLetterOrNumber() && c.unicode() < 0x80 ? Qt::Key(c.toUpper().unicode())
-                             : c == QLatin1Char(' ')                     ? Qt::Key_Space
-                                                                         : Qt::Key_unknown;
+            : c == QLatin1Char(' ')                                     ? Qt::Key_Space
+                                                                        : Qt::Key_unknown;
         QTest::sendKeyEvent(QTest::Click, w, code, QString(c), Qt::NoModifier);
     }
     settle();

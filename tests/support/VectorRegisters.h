@@ -33,9 +33,17 @@ inline void leaveInUse()
 
 #else
 
-inline bool observable() { return false; }
-inline bool upperHalvesInUse() { return false; }
-inline void leaveInUse() {}
+inline bool observable()
+{
+    return false;
+}
+inline bool upperHalvesInUse()
+{
+    return false;
+}
+inline void leaveInUse()
+{
+}
 
 #endif
 

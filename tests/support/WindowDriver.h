@@ -40,8 +40,7 @@ bool clickRecord(DirectoryTree* tree, const QString& code);
 
 // The window's control named by the table, failing the test when the window has
 // none at the moment.
-template <typename T = QWidget>
-T* control(const QObject* window, ctl::Control c)
+template <typename T = QWidget> T* control(const QObject* window, ctl::Control c)
 {
     T* w = window->findChild<T*>(c.name());
     EXPECT_NE(w, nullptr) << c.name().toStdString();

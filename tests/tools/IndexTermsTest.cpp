@@ -35,7 +35,8 @@ TEST(IndexTerms, EntriesBecomeTheNamesAReaderWrites)
         {"", "", ""},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(indexterms::clean(QString::fromUtf8(c.text), QString::fromUtf8(c.parent)), QString::fromUtf8(c.name)) << c.text;
+        EXPECT_EQ(indexterms::clean(QString::fromUtf8(c.text), QString::fromUtf8(c.parent)), QString::fromUtf8(c.name))
+            << c.text;
 
     EXPECT_EQ(indexterms::devhelpName("struct GList"), "GList");
     EXPECT_EQ(indexterms::devhelpName("g_hash_table_new ()"), "g_hash_table_new");

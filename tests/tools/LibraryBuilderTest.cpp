@@ -60,14 +60,17 @@ TEST(SampleLibrary, EveryDataFileIsEncryptedAndHoldsItsTablesAndColumns)
             EXPECT_FALSE(columnsOf(*db, table).isEmpty()) << table.toStdString();
     }
     auto content = openFile(root, datafiles::content());
-    const QStringList centerColumns = {"xxbh", "name", "link", "eee", "jbnr", "jbmc", "bz", "bb", "nycd", "cc", "fname", "mark"};
+    const QStringList centerColumns = {"xxbh", "name", "link", "eee", "jbnr",  "jbmc",
+                                       "bz",   "bb",   "nycd", "cc",  "fname", "mark"};
     for (const QString& t : datafiles::content().tables)
         EXPECT_EQ(columnsOf(*content, t), centerColumns);
     EXPECT_EQ(columnsOf(*openFile(root, datafiles::searchOf("jszx")), "jszx"), centerColumns);
-    EXPECT_EQ(columnsOf(*openFile(root, datafiles::favorites()), "cellection"), (QStringList{"cellname", "name", "xxbh"}));
+    EXPECT_EQ(columnsOf(*openFile(root, datafiles::favorites()), "cellection"),
+              (QStringList{"cellname", "name", "xxbh"}));
     EXPECT_EQ(columnsOf(*openFile(root, datafiles::history()), "howsearch"),
               (QStringList{"name", "datehow", "readhow", "timehow"}));
-    EXPECT_EQ(columnsOf(*openFile(root, datafiles::linksTechnology()), "otherqv"), (QStringList{"link", "name", "setx", "xxbh"}));
+    EXPECT_EQ(columnsOf(*openFile(root, datafiles::linksTechnology()), "otherqv"),
+              (QStringList{"link", "name", "setx", "xxbh"}));
     EXPECT_EQ(columnsOf(*openFile(root, datafiles::companion()), "rescode"), (QStringList{"xxbh", "bz"}));
     EXPECT_EQ(columnsOf(*openFile(root, datafiles::indexOther()), "suoyin"), (QStringList{"sy", "fsy"}));
 
@@ -85,7 +88,8 @@ TEST(SampleLibrary, CentersHaveTheDirectoriesAReaderNeeds)
         if (c.group == 0) {
             EXPECT_GE(count(*db, "select count(*) from " + t + " where length(xxbh) = 8"), 3);
             for (int len : {12, 16, 20})
-                EXPECT_GE(count(*db, QString("select count(*) from %1 where length(xxbh) = %2").arg(t).arg(len)), 1) << len;
+                EXPECT_GE(count(*db, QString("select count(*) from %1 where length(xxbh) = %2").arg(t).arg(len)), 1)
+                    << len;
             EXPECT_GE(count(*db, "select count(*) from " + t + " where length(link) > 4"), 12);
         }
         EXPECT_GE(count(*db, "select count(*) from " + t + " where eee is null"), 1);
@@ -94,7 +98,7 @@ TEST(SampleLibrary, CentersHaveTheDirectoriesAReaderNeeds)
         EXPECT_EQ(count(*db, "select count(*) from " + t + " where xxbh not like '" + c.prefix + "%'"), 0);
         for (const QVariantList& r : db->query("select xxbh, link from " + t + " where length(link) > 4").rows) {
             const QString doc = root + "/orlune/" + r.at(1).toString() + "/" + r.at(0).toString()
-                                + catalogue::documentExtension(c.kind);
+                + catalogue::documentExtension(c.kind);
             EXPECT_TRUE(QFileInfo::exists(doc)) << doc.toStdString();
         }
     }
@@ -150,11 +154,13 @@ TEST(SampleLibrary, PagesAreGbkWithSourceParagraphs)
 TEST(SampleLibrary, PicturesProgramsAndFixedFiles)
 {
     const QString root = testlib::sampleLibrary();
-    for (const char* below : {"/orlune/1999282828/001.jpg", "/orlune/1999282828/0000001.jpg", "/orlune/1999282828/splash.jpg"})
+    for (const char* below :
+         {"/orlune/1999282828/001.jpg", "/orlune/1999282828/0000001.jpg", "/orlune/1999282828/splash.jpg"})
         EXPECT_FALSE(QImage(root + below).isNull()) << below;
     auto db = openFile(root, datafiles::content());
     const QVariantList picture = db->query("select xxbh, link from jmzx where length(link) > 4 limit 1").rows.at(0);
-    EXPECT_EQ(QImage(root + "/orlune/" + picture.at(1).toString() + "/" + picture.at(0).toString() + ".jpg").width(), 640);
+    EXPECT_EQ(QImage(root + "/orlune/" + picture.at(1).toString() + "/" + picture.at(0).toString() + ".jpg").width(),
+              640);
     const QVariantList video = db->query("select xxbh, link from spzx where length(link) > 4 limit 1").rows.at(0);
     const QFileInfo program(root + "/orlune/" + video.at(1).toString() + "/" + video.at(0).toString() + ".exe");
     EXPECT_TRUE(program.isExecutable());
@@ -217,7 +223,8 @@ TEST(LibraryBuilder, RefusesAFolderThatIsNotALibraryUnlessForced)
     } catch (const LibraryError& e) {
         EXPECT_TRUE(e.message().contains("--force"));
     }
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList{"notes.txt"});
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+              QStringList{"notes.txt"});
 
     BuildOptions forced = sampleOptions();
     forced.force = true;
@@ -276,7 +283,8 @@ TEST(LibraryBuilder, RebuildKeepsTheReadersOwnDataUnlessAsked)
         auto fav = openFile(dir.path(), datafiles::favorites());
         fav->execute("insert into cellection values ('my favorite', 'x', '101210100001')");
         auto content = openFile(dir.path(), datafiles::content());
-        const QString code = content->query("select xxbh from jszx where length(link) > 4 limit 1").rows.at(0).at(0).toString();
+        const QString code =
+            content->query("select xxbh from jszx where length(link) > 4 limit 1").rows.at(0).at(0).toString();
         content->execute("update jszx set bz = ? where xxbh = ?",
                          {"my own note text" + code + QString::number(code.size()), code});
         QFile bookmark(dir.path() + "/orlune/5617890123/890187871251.ini");
@@ -285,19 +293,28 @@ TEST(LibraryBuilder, RebuildKeepsTheReadersOwnDataUnlessAsked)
     }
     librarybuilder::make(dir.path(), sampleOptions());
     EXPECT_EQ(keys::load(dir.path()).main, before.main);
-    EXPECT_EQ(count(*openFile(dir.path(), datafiles::favorites()), "select count(*) from cellection where cellname = 'my favorite'"), 1);
-    EXPECT_EQ(count(*openFile(dir.path(), datafiles::content()), "select count(*) from jszx where bz like 'my own note%'"), 1);
+    EXPECT_EQ(count(*openFile(dir.path(), datafiles::favorites()),
+                    "select count(*) from cellection where cellname = 'my favorite'"),
+              1);
+    EXPECT_EQ(
+        count(*openFile(dir.path(), datafiles::content()), "select count(*) from jszx where bz like 'my own note%'"),
+        1);
     QFile bookmark(dir.path() + "/orlune/5617890123/890187871251.ini");
     ASSERT_TRUE(bookmark.open(QIODevice::ReadOnly));
     EXPECT_EQ(bookmark.readLine(), "0\r\n");
     bookmark.close();
-    EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Hidden | QDir::AllEntries | QDir::NoDotAndDotDot).filter(".orlune-lib").isEmpty());
+    EXPECT_TRUE(QDir(dir.path())
+                    .entryList(QDir::Hidden | QDir::AllEntries | QDir::NoDotAndDotDot)
+                    .filter(".orlune-lib")
+                    .isEmpty());
 
     BuildOptions replace = sampleOptions();
     replace.replacePersonal = true;
     librarybuilder::make(dir.path(), replace);
     EXPECT_NE(keys::load(dir.path()).main, before.main);
-    EXPECT_EQ(count(*openFile(dir.path(), datafiles::favorites()), "select count(*) from cellection where cellname = 'my favorite'"), 0);
+    EXPECT_EQ(count(*openFile(dir.path(), datafiles::favorites()),
+                    "select count(*) from cellection where cellname = 'my favorite'"),
+              0);
 }
 
 TEST(LibraryBuilder, SyntheticRecordsAreAddedToEveryCenterTheSameEachTime)
@@ -309,10 +326,15 @@ TEST(LibraryBuilder, SyntheticRecordsAreAddedToEveryCenterTheSameEachTime)
     librarybuilder::make(b.path(), options);
     auto db = openFile(a.path(), datafiles::content());
     for (const Center& c : catalogue::centers())
-        EXPECT_EQ(count(*db, "select count(*) from " + c.table + " where link like 'syn%' or xxbh like '" + c.prefix + "7%'"), 150)
+        EXPECT_EQ(
+            count(*db, "select count(*) from " + c.table + " where link like 'syn%' or xxbh like '" + c.prefix + "7%'"),
+            150)
             << c.table.toStdString();
-    EXPECT_EQ(count(*openFile(a.path(), datafiles::searchOf("slzx")), "select count(*) from slzx where xxbh like '1012217%'"), 150);
-    const QVariantList page = db->query("select xxbh, link from jszx where link like 'syn%' and eee = 1 limit 1").rows.at(0);
+    EXPECT_EQ(
+        count(*openFile(a.path(), datafiles::searchOf("slzx")), "select count(*) from slzx where xxbh like '1012217%'"),
+        150);
+    const QVariantList page =
+        db->query("select xxbh, link from jszx where link like 'syn%' and eee = 1 limit 1").rows.at(0);
     const QString below = "/orlune/" + page.at(1).toString() + "/" + page.at(0).toString() + ".htm";
     QFile pa(a.path() + below), pb(b.path() + below);
     ASSERT_TRUE(pa.open(QIODevice::ReadOnly) && pb.open(QIODevice::ReadOnly));
@@ -320,7 +342,9 @@ TEST(LibraryBuilder, SyntheticRecordsAreAddedToEveryCenterTheSameEachTime)
     EXPECT_EQ(bytes, pb.readAll());
     EXPECT_GT(bytes.size(), 1500);
     // The generated titles are in the title index too.
-    EXPECT_GE(count(*openFile(a.path(), datafiles::titleIndex('v')), "select count(*) from suoyin where sy like 'vector 合成文档%'"), 1);
+    EXPECT_GE(count(*openFile(a.path(), datafiles::titleIndex('v')),
+                    "select count(*) from suoyin where sy like 'vector 合成文档%'"),
+              1);
 }
 
 }  // namespace

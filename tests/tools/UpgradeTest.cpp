@@ -34,7 +34,8 @@ protected:
         o.dataRoot = root;
         importer::run(o);
         SharedConnection conn(root, keys::load(root));
-        conn.execute(Statement("insert into cellection (cellname, name, xxbh) values (?, ?, ?)", {"收藏", "数组", "1012101000020001"})
+        conn.execute(Statement("insert into cellection (cellname, name, xxbh) values (?, ?, ?)",
+                               {"收藏", "数组", "1012101000020001"})
                          .on(datafiles::favorites()));
         conn.execute(Statement("insert into howsearch values (?, ?, ?, ?)", {"升级之前", "2026-12-13", 3, "09:00:00"})
                          .on(datafiles::history()));
@@ -70,19 +71,23 @@ TEST_F(Upgrade, EveryFileIsUpgradedOnceWithEveryRowKept)
 
     // The program opens files directly and attaches others; both upgrade.
     SharedConnection conn(root, keys);
-    EXPECT_EQ(conn.query(Statement("select count(*) from howsearch where name = ?", {"升级之前"}).on(datafiles::history()))
-                  .rows[0][0].toInt(),
-              1);
+    EXPECT_EQ(
+        conn.query(Statement("select count(*) from howsearch where name = ?", {"升级之前"}).on(datafiles::history()))
+            .rows[0][0]
+            .toInt(),
+        1);
     EXPECT_EQ(testlib::everyRow(root, keys), before);
     const QMap<QString, bool> all = upgraded();
-    EXPECT_TRUE(std::all_of(all.begin(), all.end(), [](bool b) { return b; })) << QStringList(all.keys()).join(' ').toStdString();
+    EXPECT_TRUE(std::all_of(all.begin(), all.end(), [](bool b) { return b; }))
+        << QStringList(all.keys()).join(' ').toStdString();
     EXPECT_TRUE(libraryformat::takeNotUpgraded().isEmpty());
     QDirIterator leftovers(root, {"*.upgrade"}, QDir::Files, QDirIterator::Subdirectories);
     EXPECT_FALSE(leftovers.hasNext());
     // The page-text index of an upgraded search file answers.
     EXPECT_EQ(conn.query(Statement("select count(*) from jszx_text where jszx_text match ?", {"\"imp\""})
                              .on(datafiles::searchOf("jszx")))
-                  .rows[0][0].toInt(),
+                  .rows[0][0]
+                  .toInt(),
               1);
 }
 

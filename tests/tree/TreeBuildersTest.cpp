@@ -72,16 +72,17 @@ protected:
 
 TEST_F(DirectoryBuilder, KeysPicturesAndLevels)
 {
-    build({{"10121010", " Root ", "abcdefg"},                      // 7 characters: m
-           {"101210100001", "Six", "abcdef"},                     // 6: l
-           {"1012101011", "Ten", QVariant()},                     // not placed
-           {"1012101000010001", "Three", ""},                     // empty: l, no document
+    build({{"10121010", " Root ", "abcdefg"},  // 7 characters: m
+           {"101210100001", "Six", "abcdef"},  // 6: l
+           {"1012101011", "Ten", QVariant()},  // not placed
+           {"1012101000010001", "Three", ""},  // empty: l, no document
            {"10121010000100010001", "Four", "abcdefghij"},
-           {"10121020", "Null link", QVariant()},                 // NULL: m, no document
+           {"10121020", "Null link", QVariant()},                      // NULL: m, no document
            {"101210200001", "Wide", QString::fromUtf8("文件夹名称")},  // 5 characters in 15 bytes: l
-           {"101210200002", "Astral", QString::fromUtf8("𝒜bcde")}});  // 6 UTF-16 units: l
-    EXPECT_EQ(keys(), (QStringList{"m10121010", "l101210100001", "l1012101000010001", "m10121010000100010001", "m10121020",
-                                   "l101210200001", "l101210200002"}));
+           {"101210200002", "Astral", QString::fromUtf8("𝒜bcde")}});   // 6 UTF-16 units: l
+    EXPECT_EQ(keys(),
+              (QStringList{"m10121010", "l101210100001", "l1012101000010001", "m10121010000100010001", "m10121020",
+                           "l101210200001", "l101210200002"}));
     EXPECT_EQ(images(), (QList<int>{6, 7, 13, 9, 11, 7, 7}));
     EXPECT_EQ(tree.text(1), "Root");
     EXPECT_EQ(tree.parent(tree.byKey("m10121010000100010001")), tree.byKey("l1012101000010001"));
@@ -149,8 +150,9 @@ TEST_F(TreeBuilders, PrefixBuilderExpandsEverythingAndUsesItsOwnPictures)
          "study");
     rs.close();
     treebuilders::tree_changenew(tree, conn, rs, "study", "205101");
-    EXPECT_EQ(keys(), (QStringList{"l20510111", "l205101110001", "m2051011100010001", "m20510111000100010001",
-                                   "m20510111000100010002"}));
+    EXPECT_EQ(keys(),
+              (QStringList{"l20510111", "l205101110001", "m2051011100010001", "m20510111000100010001",
+                           "m20510111000100010002"}));
     EXPECT_EQ(images(), (QList<int>{11, 12, 8, 13, 9}));
     for (int n = 1; n <= tree.count(); ++n)
         EXPECT_TRUE(tree.isExpanded(n) || tree.childCount(n) == 0) << n;
@@ -167,9 +169,9 @@ TEST_F(TreeBuilders, SearchTreePictureBaseFollowsTheDocuments)
 {
     SearchRows table;
     const std::vector<QVariantList> r = {{"10121010", "a", "1012100001"},          // base 10
-                                         {"101210100001", "b", ""},               // no document: base 9
-                                         {"1012101000010001", "c", "1012100001"}, // back to base 1
-                                         {"10121010000100010001", "d", "x"}};     // one character: base 9
+                                         {"101210100001", "b", ""},                // no document: base 9
+                                         {"1012101000010001", "c", "1012100001"},  // back to base 1
+                                         {"10121010000100010001", "d", "x"}};      // one character: base 9
     treebuilders::tree_change(tree, rows(r), "2", table);
     EXPECT_EQ(images(), (QList<int>{10, 10, 3, 12}));
     EXPECT_EQ(keys(), (QStringList{"a10121010", "a101210100001", "a1012101000010001", "a10121010000100010001"}));
@@ -199,24 +201,25 @@ TEST_F(TreeBuilders, SearchTreeStopsAfter20000Rows)
     for (int i = 0; i < 20005; ++i)
         r.push_back({QString("1012%1").arg(i, 4, 10, QLatin1Char('0')), "x", "link"});
     treebuilders::tree_change(tree, rows(r), "0", table);
-    EXPECT_EQ(tree.count(), 10000);  // codes 10120000 .. 10129999 are the 8-character ones
+    EXPECT_EQ(tree.count(), 10000);              // codes 10120000 .. 10129999 are the 8-character ones
     EXPECT_EQ(table.keys[20000], "a101219999");  // row 20000 was entered, 20001 not
 }
 
 TEST_F(TreeBuilders, TitleLabelSearchesTheTechnologyTable)
 {
-    lib.addCenter(*db, "jszx", {{"10121010", "Heading", QVariant(), QVariant()},
-                                {"101210100001", "Vector basics", "1012100001", 1},
-                                {"101210100002", "Strings", "1012100001", 1},
-                                {"10121020", "Other heading", QVariant(), QVariant()}});
+    lib.addCenter(*db, "jszx",
+                  {{"10121010", "Heading", QVariant(), QVariant()},
+                   {"101210100001", "Vector basics", "1012100001", 1},
+                   {"101210100002", "Strings", "1012100001", 1},
+                   {"10121020", "Other heading", QVariant(), QVariant()}});
     db->execute("update jszx set mark = 'uses a vector' where xxbh = '101210100002'");
     WindowState state;
     SearchRows table;
     QString caption, loaded;
     bool laidOut = false;
-    treebuilders::label5Click(state, conn, tree, table, "VECTOR", lib.root(),
-                              {[&](const QString& c) { caption = c; }, [&](const QString& p) { loaded = p; },
-                               [&] { laidOut = true; }});
+    treebuilders::label5Click(
+        state, conn, tree, table, "VECTOR", lib.root(),
+        {[&](const QString& c) { caption = c; }, [&](const QString& p) { loaded = p; }, [&] { laidOut = true; }});
     EXPECT_EQ(state.curtable, "jszx");
     EXPECT_EQ(caption, QString::fromUtf8("实例中心"));
     EXPECT_EQ(keys(), (QStringList{"a10121010", "a101210100001", "a101210100002", "a10121020"}));

@@ -26,8 +26,9 @@ namespace {
 TEST(PageLoader, DecodesByTheDeclaredCharset)
 {
     const QString text = QString::fromUtf8("指针与引用");
-    const QByteArray gbkPage = "<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=gb2312\"></head><body>"
-                               + textcodec::toGbk(text) + "</body></html>";
+    const QByteArray gbkPage =
+        "<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=gb2312\"></head><body>"
+        + textcodec::toGbk(text) + "</body></html>";
     EXPECT_TRUE(pageloader::decode(gbkPage).contains(text));
     EXPECT_TRUE(pageloader::decode("<meta charset=\"utf-8\">" + text.toUtf8()).contains(text));
     // Without a declaration: the program's code page, also where the GBK bytes happen
@@ -46,10 +47,11 @@ TEST(PageLoader, DecodesByTheDeclaredCharset)
 TEST(DocumentView, LoadsPagesAndPicturesAndReportsCompletionAfterwards)
 {
     QTemporaryDir dir;
-    testlib::writeFile(dir.path() + "/a/page.htm",
-          "<html><head><meta charset=\"gbk\"></head><body><h2>" + textcodec::toGbk(QString::fromUtf8("标题"))
-              + "</h2><p>line one</p><p>line two <img src=\"../pic/p.png\"> <a href=\"../b/other.htm\">next</a></p>"
-                "</body></html>");
+    testlib::writeFile(
+        dir.path() + "/a/page.htm",
+        "<html><head><meta charset=\"gbk\"></head><body><h2>" + textcodec::toGbk(QString::fromUtf8("标题"))
+            + "</h2><p>line one</p><p>line two <img src=\"../pic/p.png\"> <a href=\"../b/other.htm\">next</a></p>"
+              "</body></html>");
     testlib::writeFile(dir.path() + "/b/other.htm", "<html><body><p>other page</p></body></html>");
     QImage img(8, 8, QImage::Format_RGB32);
     img.fill(Qt::red);
@@ -88,9 +90,10 @@ TEST(DocumentView, LoadsPagesAndPicturesAndReportsCompletionAfterwards)
 TEST(DocumentView, HeadingsAreSizedFromTheTextAroundThem)
 {
     QTemporaryDir dir;
-    testlib::writeFile(dir.path() + "/page.htm",
-                       "<html><head><style>body { font-size: 11pt }</style></head><body><h2>Title</h2><p>text</p>"
-                       "<h4>Parameters</h4><h6>Returns</h6><h3 style=\"font-size: 20pt\">Its own size</h3></body></html>");
+    testlib::writeFile(
+        dir.path() + "/page.htm",
+        "<html><head><style>body { font-size: 11pt }</style></head><body><h2>Title</h2><p>text</p>"
+        "<h4>Parameters</h4><h6>Returns</h6><h3 style=\"font-size: 20pt\">Its own size</h3></body></html>");
     DocumentView view(ctl::pageView.name());
     QSignalSpy complete(&view, &DocumentView::documentComplete);
     view.navigate(dir.path() + "/page.htm");
@@ -118,7 +121,8 @@ TEST(DocumentView, LongMarkupIsReadAsideAndShowsAsAShortPageDoes)
     testlib::writeFile(dir.path() + "/long.htm",
                        "<html><head><style>body { font-size: 11pt }</style></head>"
                        "<body><h2>Title</h2><p>text</p><p><img src=\"pic.png\"></p>"
-                           + filler.repeated(int(DocumentView::buildAsideFrom / filler.size()) + 1) + "<p>last words</p></body></html>");
+                           + filler.repeated(int(DocumentView::buildAsideFrom / filler.size()) + 1)
+                           + "<p>last words</p></body></html>");
     testlib::writeFile(dir.path() + "/short.htm", "<p>short</p>");
     DocumentView view(ctl::pageView.name());
     view.setServedRoot(dir.path());
@@ -137,7 +141,8 @@ TEST(DocumentView, LongMarkupIsReadAsideAndShowsAsAShortPageDoes)
     EXPECT_DOUBLE_EQ(size["Title"], 16.5);
     EXPECT_TRUE(view.document()->toPlainText().endsWith("last words"));
     view.viewport()->repaint();
-    EXPECT_EQ(view.document()->resource(QTextDocument::ImageResource, QUrl("pic.png")).value<QImage>().size(), QSize(8, 8));
+    EXPECT_EQ(view.document()->resource(QTextDocument::ImageResource, QUrl("pic.png")).value<QImage>().size(),
+              QSize(8, 8));
     // The short page after it is read at once, as before.
     view.navigate(dir.path() + "/short.htm");
     EXPECT_FALSE(view.loadingAside());
@@ -151,7 +156,8 @@ TEST(DocumentView, AWideTableKeepsItsWordsWholeAndThePageScrollsSideways)
     QByteArray row = "<tr>";
     for (int c = 0; c < 16; ++c)
         row += "<td>Comparison " + QByteArray::number(c) + "</td>";
-    testlib::writeFile(dir.path() + "/page.htm", "<html><body><table border=1>" + row + "</tr>" + row + "</tr></table></body></html>");
+    testlib::writeFile(dir.path() + "/page.htm",
+                       "<html><body><table border=1>" + row + "</tr>" + row + "</tr></table></body></html>");
     DocumentView view(ctl::pageView.name());
     view.resize(400, 300);
     view.show();
@@ -237,7 +243,8 @@ TEST(PagePreparation, HostileAndBrokenPagesKeepTheBoundsAndTheirText)
         {"lists nested 20000 deep", nested("<ul><li>", "</li></ul>", 20000)},
         {"divisions nested 20000 deep", nested("<div style='margin:1px'>", "</div>", 20000)},
         {"inline elements nested 20000 deep", nested("<span><b>", "</b></span>", 20000)},
-        {"text loose in tables, rows and lists", "<table>a<tr>b<td>c</td>d</tr>e</table><ul>f<li>g</li>h</ul><ol><li>i"},
+        {"text loose in tables, rows and lists",
+         "<table>a<tr>b<td>c</td>d</tr>e</table><ul>f<li>g</li>h</ul><ol><li>i"},
         {"a table of 2000 rows", "<table>" + QString("<tr><td>r</td></tr>").repeated(2000) + "</table>"},
         // Found by fuzzing the preparation:
         {"loose text between many rows", "<table>" + QString("<tr><td>r</td></tr>x").repeated(600) + "</table>"},
@@ -250,7 +257,8 @@ TEST(PagePreparation, HostileAndBrokenPagesKeepTheBoundsAndTheirText)
         {"a paragraph of 100 000 words", "<p><b>" + QString("word ").repeated(100000) + "</b></p>"},
         // Shown with its first few marks: a million would take the layout minutes.
         {"a letter with a million combining marks", "<p>a" + QString(1000000, QChar(0x0301)) + "e\u0301</p>"},
-        {"combining marks across elements and blanks", "<p>a\u0301\u0301 \u0301<b>\u0301\u0301\u0301\u0301\u0301\u0301\u0301</b>x</p>"},
+        {"combining marks across elements and blanks",
+         "<p>a\u0301\u0301 \u0301<b>\u0301\u0301\u0301\u0301\u0301\u0301\u0301</b>x</p>"},
     };
     for (const auto& c : cases) {
         const pageprep::Prepared p = pageprep::prepare(c.page);
@@ -297,8 +305,8 @@ TEST(PagePreparation, LengthsAreHeldToAScreen)
     EXPECT_EQ(pageprep::boundedLengths("p { margin-bottom: 999em; width: 12px; padding: .5em } x { top: 100000PX; "
                                        "left: 50% } y { height: 25in }"),
               "p { margin-bottom: 40em; width: 12px; padding: .5em } x { top: 640PX; left: 50% } y { height: 6.7in }");
-    const pageprep::Prepared p = pageprep::prepare(
-        "<style>p { margin-bottom: 999em }</style><p style=\"margin-top: 500em\">a</p>");
+    const pageprep::Prepared p =
+        pageprep::prepare("<style>p { margin-bottom: 999em }</style><p style=\"margin-top: 500em\">a</p>");
     EXPECT_TRUE(p.html.contains("margin-bottom: 40em")) << p.html.toStdString();
     EXPECT_TRUE(p.html.contains("margin-top: 40em")) << p.html.toStdString();
 
@@ -307,7 +315,8 @@ TEST(PagePreparation, LengthsAreHeldToAScreen)
     DocumentView view(ctl::pageView.name());
     view.setServedRoot(dir.path());
     view.navigate(dir.path() + "/missing.htm");  // (the view resolves against its page's folder)
-    EXPECT_EQ(view.loadResource(QTextDocument::StyleSheetResource, QUrl("far.css")).toString(), "p{margin-bottom:40em}");
+    EXPECT_EQ(view.loadResource(QTextDocument::StyleSheetResource, QUrl("far.css")).toString(),
+              "p{margin-bottom:40em}");
 }
 
 // A data root with a page that points at a device, a pipe, a file outside the root and
@@ -324,12 +333,14 @@ protected:
         QImage img(8, 8, QImage::Format_RGB32);
         img.fill(Qt::green);
         ASSERT_TRUE(img.save(root + "/orlune/p/ok.png"));
-        testlib::writeFile(root + "/orlune/p/page.htm",
-              "<html><head><link rel=stylesheet href=\"/dev/zero\"><link rel=stylesheet href=\"pipe.css\"></head>"
-              "<body><p>hostile</p><img src=\"/dev/zero\"><img src=\"zero.png\"><img src=\"ok.png\">"
-              "<a href=\"/dev/zero\">zero</a> <a href=\"" + QFile::encodeName(outside.path()) + "/secret.htm\">out</a>" +
-              nested("<table><tr><td>", "</td></tr></table>", 3000).toUtf8() +
-              nested("<ul><li>", "</li></ul>", 30000).toUtf8() + "</body></html>");
+        testlib::writeFile(
+            root + "/orlune/p/page.htm",
+            "<html><head><link rel=stylesheet href=\"/dev/zero\"><link rel=stylesheet href=\"pipe.css\"></head>"
+            "<body><p>hostile</p><img src=\"/dev/zero\"><img src=\"zero.png\"><img src=\"ok.png\">"
+            "<a href=\"/dev/zero\">zero</a> <a href=\""
+                + QFile::encodeName(outside.path()) + "/secret.htm\">out</a>"
+                + nested("<table><tr><td>", "</td></tr></table>", 3000).toUtf8()
+                + nested("<ul><li>", "</li></ul>", 30000).toUtf8() + "</body></html>");
     }
 
     QTemporaryDir dir, outside;

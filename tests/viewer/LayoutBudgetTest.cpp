@@ -91,9 +91,10 @@ TEST_F(Budget, APageTooCostlyToLayOutShowsSimplerAndAnOrdinaryOneWhole)
     EXPECT_FALSE(hasTable());
 
     // A table with a spanned cell that lays out at once is shown as it is.
-    const QString ordinary = write("ordinary.htm", page("<table border=1><tr><td colspan=2>both</td></tr>"
-                                                        "<tr><td>a</td><td>b</td></tr></table>",
-                                                        "<style>td { padding: 4px }</style>"));
+    const QString ordinary = write("ordinary.htm",
+                                   page("<table border=1><tr><td colspan=2>both</td></tr>"
+                                        "<tr><td>a</td><td>b</td></tr></table>",
+                                        "<style>td { padding: 4px }</style>"));
     open(ordinary);
     EXPECT_FALSE(view.simplified());
     EXPECT_TRUE(hasTable());
@@ -108,7 +109,8 @@ TEST_F(Budget, ALargePageIsReadAsideWhileTheWindowGoesOn)
     QByteArray paragraphs;  // long ones: few elements
     for (int i = 0; paragraphs.size() < int(DocumentView::asideFrom) + 1000; ++i)
         paragraphs += "<p>paragraph " + QByteArray::number(i) + QByteArray(" of a long page").repeated(400) + "</p>";
-    const QString large = write("large.htm", page(paragraphs + "<h3><a name=\"end\"></a>The end</h3><p>last words</p>"));
+    const QString large =
+        write("large.htm", page(paragraphs + "<h3><a name=\"end\"></a>The end</h3><p>last words</p>"));
     QSignalSpy complete(&view, &DocumentView::documentComplete);
     view.navigate(large);
     EXPECT_TRUE(view.loadingAside());
@@ -118,7 +120,6 @@ TEST_F(Budget, ALargePageIsReadAsideWhileTheWindowGoesOn)
     EXPECT_FALSE(view.simplified());
     EXPECT_TRUE(text().contains("last words"));
     EXPECT_GT(view.verticalScrollBar()->value(), 0);
-
 
     // A large page that would freeze the view: its simpler form, and the page says
     // where it stops.
@@ -194,10 +195,10 @@ TEST(SimplePage, HeadingsTextAndCodeWithinBounds)
         QString page;
         int most;  // characters of the simple form
     } bounded[] = {
-        {"<p>" + QString(15 * 1000 * 1000, 'w') + "</p>", 250000},                        // a 15 MB word
-        {"<p>a" + QString(1000000, QChar(0x0301)) + "</p>", 200},                          // combining marks
-        {QString("<p>p</p>").repeated(1000000), 100000},                                   // a million paragraphs
-        {"<pre>" + QString("ab\n").repeated(2000000) + "</pre>", 100000},                  // a listing of 2 000 000 lines
+        {"<p>" + QString(15 * 1000 * 1000, 'w') + "</p>", 250000},         // a 15 MB word
+        {"<p>a" + QString(1000000, QChar(0x0301)) + "</p>", 200},          // combining marks
+        {QString("<p>p</p>").repeated(1000000), 100000},                   // a million paragraphs
+        {"<pre>" + QString("ab\n").repeated(2000000) + "</pre>", 100000},  // a listing of 2 000 000 lines
         {QString("<div>").repeated(200000) + "deep" + QString("</div>").repeated(200000), 1000},  // nesting
     };
     for (const auto& b : bounded) {

@@ -64,8 +64,8 @@ TEST(MarkWord, ASecondPassMarksAgainInTheSameColour)
 // where the page wrote it in red (inline code).
 TEST(MarkWord, EveryMarkColourKeepsTheWordReadable)
 {
-    for (const char* colour : {"RED", "green", "blue", "Yellow", "Magenta", "Cyan", "lightskyblue", "coral", "plum", "peru",
-                               "Gray", "lime"}) {
+    for (const char* colour : {"RED", "green", "blue", "Yellow", "Magenta", "Cyan", "lightskyblue", "coral", "plum",
+                               "peru", "Gray", "lime"}) {
         QTextDocument doc;
         doc.setHtml("<p>use <code style='color:red'>vector</code> here</p>");
         ASSERT_EQ(viewer::markword(&doc, "vector", QString("<span style='background:%1'>").arg(colour)), 1);

@@ -7,7 +7,10 @@ namespace {
 
 struct Opened {
     QStringList codes;
-    NavigationHistory::Open open() { return [this](const QString& c) { codes << c; }; }
+    NavigationHistory::Open open()
+    {
+        return [this](const QString& c) { codes << c; };
+    }
 };
 
 TEST(NavigationHistory, BackAndForwardWalkTheRows)

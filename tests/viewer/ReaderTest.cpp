@@ -34,8 +34,7 @@ protected:
 
     void settle() { windowdriver::settle(); }
 
-    template <typename T = QWidget>
-    T* child(ctl::Control c) const { return windowdriver::control<T>(window.get(), c); }
+    template <typename T = QWidget> T* child(ctl::Control c) const { return windowdriver::control<T>(window.get(), c); }
 
     QByteArray sourcePage() const
     {
@@ -65,7 +64,7 @@ TEST_F(Reader, TheTreeShowsTheTechnologyDirectory)
     EXPECT_EQ(tree->key(tree->byKey("m101210100001")), "m101210100001");
     EXPECT_EQ(tree->byKey("m1012101011"), 0);
     EXPECT_EQ(tree->key(tree->byKey("l101210150001")), "l101210150001");  // a 6-character folder
-    EXPECT_EQ(tree->image(tree->byKey("l10121015")), 6);                   // link "0" is a text
+    EXPECT_EQ(tree->image(tree->byKey("l10121015")), 6);                  // link "0" is a text
     EXPECT_EQ(tree->selected(), 1);
     EXPECT_FALSE(tree->isExpanded(1));
 }
@@ -98,8 +97,8 @@ TEST_F(Reader, TheSourceViewReadsTheSourcePageAsGbk)
     const QString comment = QString::fromUtf8("// 实学时要说一为");
     QFile page(fx.contentPath("cpp101/101210150001.htm"));
     ASSERT_TRUE(page.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    page.write(textcodec::toGbk("<html><head><meta charset=\"gbk\"></head><body>\r\n<p class=a2>" + comment +
-                                "</p>\r\n</body></html>\r\n"));
+    page.write(textcodec::toGbk("<html><head><meta charset=\"gbk\"></head><body>\r\n<p class=a2>" + comment
+                                + "</p>\r\n</body></html>\r\n"));
     page.close();
     clickNode("l101210150001");
     EXPECT_EQ(sourcePage(), "\r\n<p class=a2>" + textcodec::toGbk(comment) + "</p>\r\n");  // the bytes as written

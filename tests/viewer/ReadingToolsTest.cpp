@@ -42,8 +42,7 @@ protected:
 
     void settle() { windowdriver::settle(); }
 
-    template <typename T = QWidget>
-    T* child(ctl::Control c) const { return windowdriver::control<T>(window.get(), c); }
+    template <typename T = QWidget> T* child(ctl::Control c) const { return windowdriver::control<T>(window.get(), c); }
 
     ControlBoard& board() { return window->board(); }
     WindowState& state() { return window->state(); }
@@ -68,8 +67,8 @@ protected:
         QStringList runs;
         for (QTextBlock b = page()->document()->begin(); b.isValid(); b = b.next())
             for (auto it = b.begin(); !it.atEnd(); ++it)
-                if (it.fragment().charFormat().background().color() == colour &&
-                    it.fragment().charFormat().background().style() != Qt::NoBrush)
+                if (it.fragment().charFormat().background().color() == colour
+                    && it.fragment().charFormat().background().style() != Qt::NoBrush)
                     runs << it.fragment().text();
         return runs;
     }
@@ -121,7 +120,8 @@ TEST_F(ReadingToolsTest, BackForwardPageTopSwitchAndNotesFromTheToolbar)
     toolbar(5);  // 心得: the notes panel under its button, twice at the same place
     ASSERT_TRUE(child(ctl::notesPanel)->isVisible());
     const int top = b.top(ctl::workArea) + b.top(ctl::toolbarButtons[5]) + b.height(ctl::toolbarButtons[5]);
-    const int left = b.left(ctl::workArea) + b.left(ctl::documentPane) + b.left(ctl::toolbarButtons[5]) - b.width(ctl::notesPanel) / 2 + 400;
+    const int left = b.left(ctl::workArea) + b.left(ctl::documentPane) + b.left(ctl::toolbarButtons[5])
+        - b.width(ctl::notesPanel) / 2 + 400;
     EXPECT_EQ(b.top(ctl::notesPanel), top);
     EXPECT_EQ(b.left(ctl::notesPanel), left);
     toolbar(5);
@@ -133,8 +133,8 @@ TEST_F(ReadingToolsTest, BackForwardPageTopSwitchAndNotesFromTheToolbar)
 
 TEST_F(ReadingToolsTest, FindMarksInTheColoursOfTheCycle)
 {
-    const QStringList expected = {"green", "blue", "Yellow", "Magenta", "Cyan", "lightskyblue", "coral", "plum", "peru",
-                                  "Gray", "lime", "lime", "lime", "lime", "lime"};
+    const QStringList expected = {"green", "blue", "Yellow", "Magenta", "Cyan", "lightskyblue", "coral", "plum",
+                                  "peru",  "Gray", "lime",   "lime",    "lime", "lime",         "lime"};
     for (int step = 1; step <= 15; ++step)
         EXPECT_EQ(ReadingTools::findColour(step), "<span style='background:" + expected[step - 1] + "'>") << step;
 
@@ -392,7 +392,7 @@ TEST_F(ReadingToolsTest, TheBookmarkRoundTrip)
     dialogs.clearShown();
     toolbar(8);
     EXPECT_EQ(tree->key(tree->selected()), "m10121010");  // the tab was shown again; no node chosen
-    EXPECT_EQ(dialogs.shown().size(), 1);  // only the question
+    EXPECT_EQ(dialogs.shown().size(), 1);                 // only the question
 
     const auto [parent, record] = Bookmark::split("101210151234567890123456");
     EXPECT_EQ(parent, "1012101512");

@@ -40,11 +40,14 @@ Target pageAt(const QString& path, const QString& fragment = {})
     return t;
 }
 
-QString native(const QString& p) { return QDir::toNativeSeparators(p); }
+QString native(const QString& p)
+{
+    return QDir::toNativeSeparators(p);
+}
 
 class SetReader {
 public:
-    SetReader(DocumentationSet& set, int pageLimit) : set_(set), pageLimit_(pageLimit) {}
+    SetReader(DocumentationSet& set, int pageLimit) : set_(set), pageLimit_(pageLimit) { }
 
     void devhelp(const QString& bookFile);
     void folder(const QString& folder);
@@ -110,7 +113,8 @@ void SetReader::devhelp(const QString& bookFile)
 {
     setfile::Read book = setfile::read(set_.folder, QFileInfo(bookFile).fileName(), largestBook);
     if (!book.ok())
-        throw LibraryError(QStringLiteral("cannot read %1: %2").arg(native(bookFile), book.problem(QStringLiteral("book"))));
+        throw LibraryError(
+            QStringLiteral("cannot read %1: %2").arg(native(bookFile), book.problem(QStringLiteral("book"))));
     if (bookFile.endsWith(QLatin1String(".gz"))) {
         std::optional<QByteArray> whole = setfile::gunzip(book.bytes, largestBook);
         if (!whole)
@@ -137,7 +141,8 @@ void SetReader::devhelp(const QString& bookFile)
                     if (pages.isDir())
                         set_.folder = pages.canonicalFilePath();
                     else
-                        problem(native(bookFile), QStringLiteral("the folder of its pages is missing: ") + native(base));
+                        problem(native(bookFile),
+                                QStringLiteral("the folder of its pages is missing: ") + native(base));
                 }
                 add(-1, a.value(QLatin1String("title")).toString(), target(a.value(QLatin1String("link")).toString()));
             } else if (set_.entries.empty()) {
@@ -169,8 +174,10 @@ void SetReader::devhelp(const QString& bookFile)
     if (set_.entries.empty())
         throw LibraryError(QStringLiteral("%1 is not a Devhelp book: no <book> element").arg(native(bookFile)));
     if (xml.hasError())
-        problem(native(bookFile), QStringLiteral("the book's XML is broken after line %1: %2 (read up to there)")
-                                      .arg(xml.lineNumber()).arg(xml.errorString()));
+        problem(native(bookFile),
+                QStringLiteral("the book's XML is broken after line %1: %2 (read up to there)")
+                    .arg(xml.lineNumber())
+                    .arg(xml.errorString()));
     // A book whose pages share a folder with other books' (cppreference's C and C++
     // books) reaches pages beyond its contents only in the folders its contents use.
     QHash<QString, int> folders;
@@ -204,9 +211,9 @@ bool SetReader::withinReach(const QString& page) const
 void SetReader::contentsOfList(Node* list, int parent, const QString& pagePath)
 {
     struct Open {
-        Node* item;   // the next item of the list
+        Node* item;  // the next item of the list
         int parent;
-        int last;     // the entry a <dd> belongs to
+        int last;  // the entry a <dd> belongs to
     };
     std::vector<Open> open{{list->children, parent, parent}};
     while (!open.empty()) {
@@ -223,7 +230,8 @@ void SetReader::contentsOfList(Node* list, int parent, const QString& pagePath)
         int entry = dd ? open.back().last : -1;
         std::vector<Node*> nested;
         QString headingText;
-        for (Node* n = html::next(item, item); n; n = html::next(n, item, !(html::is(n, "ul") || html::is(n, "ol") || html::is(n, "dl")))) {
+        for (Node* n = html::next(item, item); n;
+             n = html::next(n, item, !(html::is(n, "ul") || html::is(n, "ol") || html::is(n, "dl")))) {
             if (html::is(n, "ul") || html::is(n, "ol") || html::is(n, "dl")) {
                 nested.push_back(n);
                 continue;
@@ -267,7 +275,9 @@ int SetReader::contentsOfPage(const QString& page, int root)
             // Its own text: a heading left open by the page holds what follows.
             heading.clear();
             for (Node* c = n->children; c; c = c->next)
-                heading += html::isText(c) ? html::text(c) : html::is(c, "a") || html::is(c, "span") ? html::textContent(c) : QString();
+                heading += html::isText(c)                    ? html::text(c)
+                    : html::is(c, "a") || html::is(c, "span") ? html::textContent(c)
+                                                              : QString();
             heading = heading.simplified();
             headingEntry = -1;
             n = html::next(n, top);
@@ -296,8 +306,8 @@ int SetReader::contentsOfPage(const QString& page, int root)
 void SetReader::folder(const QString& folder)
 {
     // The start page: of the usual names, the one whose lists name the most pages.
-    static const QStringList starts = {"index.html", "index.htm", "contents.html", "toc.html", "docs.html",
-                                       "start.html", "default.html", "default.htm", "index.xhtml"};
+    static const QStringList starts = {"index.html", "index.htm",    "contents.html", "toc.html",   "docs.html",
+                                       "start.html", "default.html", "default.htm",   "index.xhtml"};
     QString best;
     int bestCount = -1;
     for (const QString& name : starts) {
@@ -384,11 +394,11 @@ void SetReader::crawl()
     }
     QSet<QString> unreadable;
     QSet<QString> deferred;
-    std::vector<int> crawled;  // entries the contents did not name
-    std::vector<int> sections; // entries made for the sections that hold them
-    QHash<QString, int> sectionOf;  // page#anchor -> its section's entry
+    std::vector<int> crawled;           // entries the contents did not name
+    std::vector<int> sections;          // entries made for the sections that hold them
+    QHash<QString, int> sectionOf;      // page#anchor -> its section's entry
     std::vector<int> navigatedEntries;  // entries only a site's bars reached
-    QHash<QString, Target> upOf;    // page -> the page its bar names as the one above
+    QHash<QString, Target> upOf;        // page -> the page its bar names as the one above
     // Index pages link nearly every page: a page hangs under a page of prose that
     // links it when there is one, so index pages are read last.
     std::deque<QString> indexes;
@@ -429,11 +439,13 @@ void SetReader::crawl()
         if (!o.up.path.isEmpty())
             upOf.insert(page, o.up);
         if (!o.outside.isEmpty())
-            problem(page, QStringLiteral("%1 link(s) leave the set, kept as text: %2")
-                              .arg(o.outside.size())
-                              .arg(QStringList(o.outside.mid(0, 3)).join(QStringLiteral(", "))));
+            problem(page,
+                    QStringLiteral("%1 link(s) leave the set, kept as text: %2")
+                        .arg(o.outside.size())
+                        .arg(QStringList(o.outside.mid(0, 3)).join(QStringLiteral(", "))));
         for (const QString& linked : o.navigation)
-            if (!entryOf.contains(linked) && withinReach(linked) && QFileInfo(set_.folder + QLatin1Char('/') + linked).isFile())
+            if (!entryOf.contains(linked) && withinReach(linked)
+                && QFileInfo(set_.folder + QLatin1Char('/') + linked).isFile())
                 navigated.emplace_back(linked, page);
         QStringList found;
         for (const QString& linked : o.pages) {
@@ -643,7 +655,8 @@ void SetReader::groupLongLists()
             int inOrder = 0;
             for (size_t i = 1; i < children.size(); ++i)
                 inOrder += QString::compare(name(set_.entries[size_t(children[i - 1])].title),
-                                            name(set_.entries[size_t(children[i])].title), Qt::CaseInsensitive) <= 0;
+                                            name(set_.entries[size_t(children[i])].title), Qt::CaseInsensitive)
+                    <= 0;
             if (inOrder * 10 >= int(children.size() - 1) * 9) {
                 nameOf = name;
                 label = &name == &names[0] ? shared : QString();
@@ -686,7 +699,8 @@ void SetReader::tellSiblingsApart()
                 continue;
             auto tail = [&](int entry, int parts) {
                 const SetEntry& e = set_.entries[size_t(entry)];
-                QStringList path = QString(e.page).remove(QRegularExpression(QStringLiteral("\\.x?html?$"))).split(QLatin1Char('/'));
+                QStringList path =
+                    QString(e.page).remove(QRegularExpression(QStringLiteral("\\.x?html?$"))).split(QLatin1Char('/'));
                 QString t = path.mid(std::max<qsizetype>(0, path.size() - parts)).join(QLatin1Char('/'));
                 if (!e.fragment.isEmpty())
                     t += QLatin1Char('#') + e.fragment;
@@ -758,7 +772,8 @@ DocumentationSet DocumentationSet::read(const QString& source, int pageLimit)
             }
         }
     } else {
-        throw LibraryError(QStringLiteral("%1 is neither a folder of HTML pages nor a Devhelp book").arg(native(source)));
+        throw LibraryError(
+            QStringLiteral("%1 is neither a folder of HTML pages nor a Devhelp book").arg(native(source)));
     }
     if (!book.isEmpty()) {
         set.kind = QStringLiteral("Devhelp book");

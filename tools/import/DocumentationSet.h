@@ -10,7 +10,7 @@
 // the contents or the pages reach, once, for its title and its links.
 struct SetEntry {
     QString title;
-    QString page;       // relative path of its page; empty for a heading
+    QString page;  // relative path of its page; empty for a heading
     QString fragment;
     int parent = -1;
     std::vector<int> children;
@@ -28,13 +28,13 @@ struct SetProblem {
 };
 
 struct DocumentationSet {
-    QString kind;        // "Devhelp book" or "HTML folder"
-    QString identity;    // what names the same set at its next import
-    QString folder;      // absolute, canonical
+    QString kind;      // "Devhelp book" or "HTML folder"
+    QString identity;  // what names the same set at its next import
+    QString folder;    // absolute, canonical
     // How many folders above `folder` its pictures and style sheets may lie: up to a
     // documentation package's own folder (.../share/doc/PACKAGE), else none.
     int assetClimb = 0;
-    std::vector<SetEntry> entries;   // entries[0]: the set itself
+    std::vector<SetEntry> entries;  // entries[0]: the set itself
     std::vector<SetKeyword> keywords;
     std::vector<SetProblem> problems;
     qint64 pageBytes = 0;

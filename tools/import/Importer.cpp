@@ -45,10 +45,13 @@ constexpr qint64 largestPage = 32 << 20;
 constexpr int deepestCode = catalogue::longestCode;
 constexpr int deepestLevel = (deepestCode - 8) / 4;  // levels below the branch
 constexpr int mostChildren = 9999;
-constexpr int linksPerTerm = 20;      // pages that refer to a record, under its keyword
-constexpr int longestKeyword = 200;   // as the keyword panel allows
+constexpr int linksPerTerm = 20;     // pages that refer to a record, under its keyword
+constexpr int longestKeyword = 200;  // as the keyword panel allows
 
-QString native(const QString& p) { return QDir::toNativeSeparators(p); }
+QString native(const QString& p)
+{
+    return QDir::toNativeSeparators(p);
+}
 
 // A source as the library keeps it: its real path.
 QString sourceOf(const QString& source)
@@ -70,23 +73,23 @@ QStringList watchedFolders(const QString& source, const QString& pages)
 // How link names tell the center of the record they lead to.
 QString linkPrefix(const QString& table)
 {
-    static const QHash<QString, QString> prefixes = {
-        {"jszx", "技术"}, {"slzx", "实例"}, {"xmzx", "项目"}, {"fazx", "方案"}, {"study", "课堂"}, {"works", "训练"}};
+    static const QHash<QString, QString> prefixes = {{"jszx", "技术"}, {"slzx", "实例"},  {"xmzx", "项目"},
+                                                     {"fazx", "方案"}, {"study", "课堂"}, {"works", "训练"}};
     return prefixes.value(table, QStringLiteral("技术")) + QStringLiteral("：");
 }
 
 // A page made ready for writing on the converting thread.
 struct ReadyPage {
     QString page;
-    QByteArray bytes;     // the whole page, UTF-8; empty when the page could not be read
-    QString text;         // for the search
+    QByteArray bytes;  // the whole page, UTF-8; empty when the page could not be read
+    QString text;      // for the search
     QStringList assets;
     std::vector<std::pair<QString, QByteArray>> drawings;  // files its markup makes
-    QStringList linked;   // pages of the set it links
+    QStringList linked;                                    // pages of the set it links
     QString problem;
 };
 
-struct Stopped {};
+struct Stopped { };
 
 // The records of a set: a code for each entry, kept from the set's last import where
 // the entry is the same (same page or heading under the same parent), never reusing
@@ -166,8 +169,9 @@ private:
         if (code.isEmpty()) {
             const int number = highest_.value(under) + 1;
             if (number > mostChildren) {
-                overflow_.push_back({e.page.isEmpty() ? e.title : e.page,
-                                     QStringLiteral("left out: more than %1 entries under one entry").arg(mostChildren)});
+                overflow_.push_back(
+                    {e.page.isEmpty() ? e.title : e.page,
+                     QStringLiteral("left out: more than %1 entries under one entry").arg(mostChildren)});
                 return;
             }
             highest_[under] = number;
@@ -198,10 +202,10 @@ private:
     }
 
     const DocumentationSet& set_;
-    QHash<QString, QString> byKey_;     // parent \n key -> code
-    QHash<QString, int> highest_;       // parent -> highest number given under it
+    QHash<QString, QString> byKey_;  // parent \n key -> code
+    QHash<QString, int> highest_;    // parent -> highest number given under it
     QSet<QString> usedKeys_;
-    QHash<QString, int> nextNumber_;    // parent \n key -> the number its next namesake tries first
+    QHash<QString, int> nextNumber_;  // parent \n key -> the number its next namesake tries first
     QSet<QString> pagesPlaced_;
     QHash<int, QString> keys_;
     std::vector<QString> codes_;
@@ -211,7 +215,7 @@ private:
 
 class Import {
 public:
-    Import(const ImportOptions& options) : options_(options) {}
+    Import(const ImportOptions& options) : options_(options) { }
     ImportReport run();
     RemoveReport remove(const QString& branch, const QString& title);
 
@@ -245,10 +249,10 @@ private:
     bool hasSearch_ = false;
     QString branch_;
     QString oldFolder_;
-    QString folder_;                       // below orlune/
-    QHash<QString, QString> codeOfPage_;   // page -> record code
+    QString folder_;                         // below orlune/
+    QHash<QString, QString> codeOfPage_;     // page -> record code
     QHash<QString, QStringList> referrers_;  // page -> codes of pages that link it
-    QHash<QString, QString> mainTerm_;     // page -> its keyword
+    QHash<QString, QString> mainTerm_;       // page -> its keyword
     QSet<QString> copied_;
     QStringList titles_;
     QStringList watched_;  // the folders of the set's files
@@ -262,14 +266,16 @@ void Import::openLibrary()
 {
     root_ = QDir::cleanPath(QDir(options_.dataRoot).absolutePath());
     if (!librarybuilder::isDataRoot(root_))
-        throw LibraryError(QStringLiteral("%1 holds no Orlune library (make one with: orlune-lib make DIR)").arg(native(root_)));
+        throw LibraryError(
+            QStringLiteral("%1 holds no Orlune library (make one with: orlune-lib make DIR)").arg(native(root_)));
     center_ = catalogue::centerOfTable(options_.table);
     if (!center_ || center_->kind != DocumentKind::Page) {
         QStringList tables;
         for (const Center& c : catalogue::centers())
             if (c.kind == DocumentKind::Page)
                 tables << c.table;
-        throw LibraryError(QStringLiteral("%1 is no center of pages; one of: %2").arg(options_.table, tables.join(QStringLiteral(", "))));
+        throw LibraryError(QStringLiteral("%1 is no center of pages; one of: %2")
+                               .arg(options_.table, tables.join(QStringLiteral(", "))));
     }
     try {
         keys_ = keys::load(root_);
@@ -277,11 +283,13 @@ void Import::openLibrary()
         throw LibraryError(e.message());
     }
     db_ = Database::open(root_ + datafiles::content().path, keys_.main);
-    const QString searchFile = center_->searchFile.isEmpty() ? QString() : root_ + datafiles::searchOf(center_->table).path;
+    const QString searchFile =
+        center_->searchFile.isEmpty() ? QString() : root_ + datafiles::searchOf(center_->table).path;
     hasSearch_ = !searchFile.isEmpty() && QFileInfo::exists(searchFile);
     if (hasSearch_)
         db_->attach(QStringLiteral("s"), searchFile, keys_.get(datafiles::searchOf(center_->table).key));
-    db_->attach(QStringLiteral("l"), root_ + datafiles::linksTechnology().path, keys_.get(datafiles::linksTechnology().key));
+    db_->attach(QStringLiteral("l"), root_ + datafiles::linksTechnology().path,
+                keys_.get(datafiles::linksTechnology().key));
     // A library written before searches folded their texts gets them first.
     foldedcolumns::ensure(*db_, QStringLiteral("main"), datafiles::content());
     if (hasSearch_) {
@@ -297,9 +305,12 @@ QString notWritable(const DatabaseError& e)
 {
     switch (e.code() & 0xff) {
     case SQLITE_BUSY:
-    case SQLITE_LOCKED: return QStringLiteral("the library is busy (another program is writing to it); try again: ") + e.message();
-    case SQLITE_READONLY: return QStringLiteral("the library is read-only: ") + e.message();
-    default: return QStringLiteral("the library cannot be written: ") + e.message();
+    case SQLITE_LOCKED:
+        return QStringLiteral("the library is busy (another program is writing to it); try again: ") + e.message();
+    case SQLITE_READONLY:
+        return QStringLiteral("the library is read-only: ") + e.message();
+    default:
+        return QStringLiteral("the library cannot be written: ") + e.message();
     }
 }
 
@@ -317,12 +328,14 @@ void Import::lockImports()
         qint64 pid = 0;
         QString host, app;
         lock_->getLockInfo(&pid, &host, &app);
-        throw LibraryError(QStringLiteral("another import is writing to this library (process %1); try again when it has finished")
-                               .arg(pid));
+        throw LibraryError(
+            QStringLiteral("another import is writing to this library (process %1); try again when it has finished")
+                .arg(pid));
     }
     case QLockFile::PermissionError:
         throw LibraryError(QStringLiteral("the library is read-only: %1 may not be written").arg(folder));
-    default: throw LibraryError(QStringLiteral("the library cannot be written: no lock file in %1").arg(folder));
+    default:
+        throw LibraryError(QStringLiteral("the library cannot be written: no lock file in %1").arg(folder));
     }
 }
 
@@ -330,9 +343,12 @@ void Import::prepareTables()
 {
     db_->execute(QStringLiteral("create table if not exists orlune_imports (identity text, center text, branch text, "
                                 "title text, folder text, imported text, primary key (identity, center))"));
-    db_->execute(QStringLiteral("create table if not exists orlune_import_codes (xxbh text primary key, parent text, entry text)"));
-    db_->execute(QStringLiteral("create table if not exists orlune_import_links (branch text, link text, xxbh text, name text)"));
-    db_->execute(QStringLiteral("create table if not exists %1 (title text)").arg(QLatin1String(titleindex::queueTable)));
+    db_->execute(QStringLiteral(
+        "create table if not exists orlune_import_codes (xxbh text primary key, parent text, entry text)"));
+    db_->execute(QStringLiteral(
+        "create table if not exists orlune_import_links (branch text, link text, xxbh text, name text)"));
+    db_->execute(
+        QStringLiteral("create table if not exists %1 (title text)").arg(QLatin1String(titleindex::queueTable)));
     nameindex::create(*db_);
     // Where each set was read from and what its files were then, so that an import of
     // every installed set passes over those unchanged since.
@@ -346,19 +362,20 @@ void Import::prepareTables()
 
 QString Import::branchFor()
 {
-    const QueryResult known = db_->query(
-        QStringLiteral("select branch, folder from orlune_imports where identity = ? and center = ?"),
-        {set_.identity, center_->table});
+    const QueryResult known =
+        db_->query(QStringLiteral("select branch, folder from orlune_imports where identity = ? and center = ?"),
+                   {set_.identity, center_->table});
     if (!known.rows.empty()) {
         report_.replaced = true;
         oldFolder_ = known.rows.front().value(1).toString();
         return known.rows.front().value(0).toString();
     }
     QSet<QString> used;
-    for (const QVariantList& r : db_->query(QStringLiteral("select distinct substr(xxbh, 1, 8) from main.%1 where substr(xxbh, 1, 6) = ?")
-                                                .arg(center_->table),
-                                            {center_->prefix})
-                                     .rows)
+    for (const QVariantList& r :
+         db_->query(QStringLiteral("select distinct substr(xxbh, 1, 8) from main.%1 where substr(xxbh, 1, 6) = ?")
+                        .arg(center_->table),
+                    {center_->prefix})
+             .rows)
         used.insert(r.value(0).toString());
     for (const QVariantList& r : db_->query(QStringLiteral("select branch from orlune_imports")).rows)
         used.insert(r.value(0).toString());
@@ -388,8 +405,11 @@ void Import::forgetBranch()
     if (hasSearch_)
         db_->query(QStringLiteral("delete from s.%1 where substr(xxbh, 1, 8) = ?").arg(table), {branch_});
     // The rows the last import wrote, one each: rows the reader made stay.
-    for (const QVariantList& r : db_->query(QStringLiteral("select link, xxbh, name from orlune_import_links where branch = ?"), {branch_}).rows)
-        db_->query(QStringLiteral("delete from l.%1 where rowid = (select rowid from l.%1 where link = ? and xxbh = ? and name = ? limit 1)")
+    for (const QVariantList& r :
+         db_->query(QStringLiteral("select link, xxbh, name from orlune_import_links where branch = ?"), {branch_})
+             .rows)
+        db_->query(QStringLiteral("delete from l.%1 where rowid = (select rowid from l.%1 where link = ? and xxbh = ? "
+                                  "and name = ? limit 1)")
                        .arg(linkstore::tableFor(r.value(0).toString())),
                    {r.value(0), r.value(1), r.value(2)});
     db_->query(QStringLiteral("delete from orlune_import_links where branch = ?"), {branch_});
@@ -408,13 +428,19 @@ RemoveReport Import::remove(const QString& branch, const QString& title)
     const QString table = center_->table;
     db_->execute(QStringLiteral("begin immediate"));
     try {
-        for (const QVariantList& r : db_->query(QStringLiteral("select name, bz from main.%1 where substr(xxbh, 1, 8) = ? and bz is not null "
-                                                               "order by xxbh").arg(table),
-                                                {branch_})
-                                         .rows)
+        for (const QVariantList& r :
+             db_->query(QStringLiteral("select name, bz from main.%1 where substr(xxbh, 1, 8) = ? and bz is not null "
+                                       "order by xxbh")
+                            .arg(table),
+                        {branch_})
+                 .rows)
             report.notes.push_back({r.value(0).toString(), r.value(1).toString()});
-        report.records = db_->query(QStringLiteral("select count(*) from main.%1 where substr(xxbh, 1, 8) = ?").arg(table), {branch_})
-                             .rows.front().value(0).toInt();
+        report.records =
+            db_->query(QStringLiteral("select count(*) from main.%1 where substr(xxbh, 1, 8) = ?").arg(table),
+                       {branch_})
+                .rows.front()
+                .value(0)
+                .toInt();
         forgetBranch();
         db_->query(QStringLiteral("delete from orlune_import_codes where substr(xxbh, 1, 8) = ?"), {branch_});
         db_->query(QStringLiteral("delete from orlune_imports where branch = ? and center = ?"), {branch_, table});
@@ -429,7 +455,10 @@ RemoveReport Import::remove(const QString& branch, const QString& title)
     try {
         auto favorites = Database::open(root_ + datafiles::favorites().path, keys_.get(datafiles::favorites().key));
         for (const QVariantList& r :
-             favorites->query(QStringLiteral("select cellname, xxbh from cellection where substr(xxbh, 1, 8) = ?"), {branch_}).rows)
+             favorites
+                 ->query(QStringLiteral("select cellname, xxbh from cellection where substr(xxbh, 1, 8) = ?"),
+                         {branch_})
+                 .rows)
             report.favorites.push_back({r.value(0).toString(), r.value(1).toString()});
     } catch (const DatabaseError&) {
         // no favorites file: nothing to tell
@@ -450,7 +479,8 @@ void Import::rollback()
 void Import::removePageFolders(const QString& keep)
 {
     const QString orlune = root_ + QStringLiteral("/orlune/");
-    for (const QString& f : QDir(orlune).entryList({QStringLiteral("im") + branch_ + QStringLiteral("??")}, QDir::Dirs | QDir::NoSymLinks))
+    for (const QString& f :
+         QDir(orlune).entryList({QStringLiteral("im") + branch_ + QStringLiteral("??")}, QDir::Dirs | QDir::NoSymLinks))
         if (f != keep)
             QDir(orlune + f).removeRecursively();
 }
@@ -462,13 +492,15 @@ void Import::sweepFolders()
     for (const QVariantList& r : db_->query(QStringLiteral("select folder from orlune_imports")).rows)
         named.insert(r.value(0).toString());
     const QString orlune = root_ + QStringLiteral("/orlune/");
-    for (const QString& f : QDir(orlune).entryList({QStringLiteral("im*")}, QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks)) {
+    for (const QString& f :
+         QDir(orlune).entryList({QStringLiteral("im*")}, QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks)) {
         if (!importFolder.match(f).hasMatch() || named.contains(f))
             continue;
         bool used = false;
         for (const Center& c : catalogue::centers())
             if (c.kind == DocumentKind::Page && !used)
-                used = !db_->query(QStringLiteral("select 1 from main.%1 where link = ? limit 1").arg(c.table), {f}).rows.empty();
+                used = !db_->query(QStringLiteral("select 1 from main.%1 where link = ? limit 1").arg(c.table), {f})
+                            .rows.empty();
         if (!used)
             QDir(orlune + f).removeRecursively();
     }
@@ -525,7 +557,8 @@ void Import::progress(bool last)
         return;
     lastProgress_ = ms;
     const double rate = ms > 0 ? report_.pages * 1000.0 / double(ms) : 0.0;
-    options_.progress(QStringLiteral("pages %1/%2, %3 pages/s").arg(report_.pages).arg(totalPages_).arg(rate, 0, 'f', 0));
+    options_.progress(
+        QStringLiteral("pages %1/%2, %3 pages/s").arg(report_.pages).arg(totalPages_).arg(rate, 0, 'f', 0));
 }
 
 void Import::writeRecords(const CodePlan& plan)
@@ -551,8 +584,8 @@ void Import::writeRecords(const CodePlan& plan)
             mark = name + QLatin1Char('\n') + text;
         const QVariant term = withPage ? QVariant(mainTerm_.value(entry.page, name).left(longestKeyword)) : QVariant();
         const QVariantList values = centerrows::folded({code, name, withPage ? QVariant(folder_) : QVariant(),
-                                                        withPage ? QVariant(1) : QVariant(), QVariant(), term, QVariant(),
-                                                        QVariant(), QVariant(), QVariant(), mark});
+                                                        withPage ? QVariant(1) : QVariant(), QVariant(), term,
+                                                        QVariant(), QVariant(), QVariant(), QVariant(), mark});
         toContent.run(values);
         if (toSearch)
             toSearch->run(values);
@@ -592,7 +625,8 @@ void Import::writeRecords(const CodePlan& plan)
                         setpage::convert(*text, page, first.title, codeOf, QStringLiteral("a"), set_.assetClimb);
                     QStringList sheets;
                     for (const QString& s : c.styles)
-                        sheets << QStringLiteral("a/") + QString::fromLatin1(QUrl::toPercentEncoding(setpage::assetName(s), "/"));
+                        sheets << QStringLiteral("a/")
+                                + QString::fromLatin1(QUrl::toPercentEncoding(setpage::assetName(s), "/"));
                     ready.bytes = pagewriter::wholePage(first.title, c.body, QStringLiteral("utf-8"), sheets).toUtf8();
                     ready.text = c.text;
                     ready.assets = c.assets;
@@ -635,7 +669,8 @@ void Import::writeRecords(const CodePlan& plan)
             const QString file = folderPath + QLatin1Char('/') + plan.codes()[size_t(e)] + QStringLiteral(".htm");
             if (firstFile.isEmpty()) {
                 QFile out(file);
-                if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(ready->bytes) != ready->bytes.size())
+                if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)
+                    || out.write(ready->bytes) != ready->bytes.size())
                     throw LibraryError(QStringLiteral("cannot write %1").arg(native(file)));
                 firstFile = file;
             } else if (!QFile::link(QFileInfo(firstFile).fileName(), file) && !QFile::copy(firstFile, file)) {
@@ -668,7 +703,8 @@ void Import::writeKeywordLinks(const CodePlan& plan)
         titleOfCode.insert(plan.codes()[size_t(e)], set_.entries[size_t(e)].title);
     // Statements prepared once: a large set writes a hundred thousand rows.
     std::map<QString, std::unique_ptr<Database::Repeated>> toLinkTable;
-    Database::Repeated toBookkeeping(*db_, QStringLiteral("insert into orlune_import_links (branch, link, xxbh, name) values (?,?,?,?)"));
+    Database::Repeated toBookkeeping(
+        *db_, QStringLiteral("insert into orlune_import_links (branch, link, xxbh, name) values (?,?,?,?)"));
     QSet<QString> written;  // keyword (folded) \n code
     auto add = [&](const QString& keyword, const QString& code) {
         const QString k = keyword.trimmed().left(longestKeyword);
@@ -741,7 +777,8 @@ void Import::writeNames(const CodePlan& plan)
 void Import::queueTitles()
 {
     QSet<QString> queued;
-    Database::Repeated queue(*db_, QStringLiteral("insert into %1 (title) values (?)").arg(QLatin1String(titleindex::queueTable)));
+    Database::Repeated queue(
+        *db_, QStringLiteral("insert into %1 (title) values (?)").arg(QLatin1String(titleindex::queueTable)));
     auto add = [&](const QString& t) {
         const QString e = t.trimmed();
         if (!e.isEmpty() && !queued.contains(e)) {
@@ -787,9 +824,11 @@ ImportReport Import::run()
         folder_ = newFolder();
 
         QHash<QString, CodePlan::Known> known;
-        for (const QVariantList& r : db_->query(QStringLiteral("select xxbh, parent, entry from orlune_import_codes where substr(xxbh, 1, 8) = ?"),
-                                                {branch_})
-                                         .rows)
+        for (const QVariantList& r :
+             db_->query(
+                    QStringLiteral("select xxbh, parent, entry from orlune_import_codes where substr(xxbh, 1, 8) = ?"),
+                    {branch_})
+                 .rows)
             known.insert(r.value(0).toString(), {r.value(1).toString(), r.value(2).toString()});
         const CodePlan plan(set_, branch_, known);
         for (const auto& [file, reason] : plan.overflow())
@@ -816,15 +855,18 @@ ImportReport Import::run()
         // The reader's notes on the branch's records, carried to the same codes.
         const QString table = center_->table;
         const QueryResult notes = db_->query(
-            QStringLiteral("select xxbh, bz from main.%1 where substr(xxbh, 1, 8) = ? and bz is not null").arg(table), {branch_});
+            QStringLiteral("select xxbh, bz from main.%1 where substr(xxbh, 1, 8) = ? and bz is not null").arg(table),
+            {branch_});
         forgetBranch();
 
         if (!QDir().mkpath(root_ + QStringLiteral("/orlune/") + folder_))
-            throw LibraryError(QStringLiteral("cannot create %1").arg(native(root_ + QStringLiteral("/orlune/") + folder_)));
+            throw LibraryError(
+                QStringLiteral("cannot create %1").arg(native(root_ + QStringLiteral("/orlune/") + folder_)));
         writeRecords(plan);
         // A set none of whose pages could be read would leave an empty branch.
         if (report_.pages == 0)
-            throw LibraryError(QStringLiteral("no page of %1 could be read; nothing was imported").arg(native(options_.source)));
+            throw LibraryError(
+                QStringLiteral("no page of %1 could be read; nothing was imported").arg(native(options_.source)));
         writeKeywordLinks(plan);
         writeNames(plan);
         queueTitles();
@@ -834,14 +876,18 @@ ImportReport Import::run()
             db_->query(QStringLiteral("select changes()")).rows.front().value(0).toInt() > 0 ? ++report_.notesKept
                                                                                              : ++report_.notesLost;
         }
-        Database::Repeated code(*db_, QStringLiteral("insert or ignore into orlune_import_codes (xxbh, parent, entry) values (?,?,?)"));
+        Database::Repeated code(
+            *db_, QStringLiteral("insert or ignore into orlune_import_codes (xxbh, parent, entry) values (?,?,?)"));
         for (int e : plan.order())
             if (e != 0)
                 code.run({plan.codes()[size_t(e)], catalogue::parentOf(plan.codes()[size_t(e)]), plan.keyOf(e)});
-        db_->query(QStringLiteral("insert or replace into orlune_imports (identity, center, branch, title, folder, imported, source, "
-                                  "watched, fingerprint) values (?,?,?,?,?,?,?,?,?)"),
-                   {set_.identity, table, branch_, report_.title, folder_, QDateTime::currentDateTimeUtc().toString(Qt::ISODate),
-                    sourceOf(options_.source), watched_.join(QLatin1Char('\n')), fingerprint_});
+        db_->query(
+            QStringLiteral(
+                "insert or replace into orlune_imports (identity, center, branch, title, folder, imported, source, "
+                "watched, fingerprint) values (?,?,?,?,?,?,?,?,?)"),
+            {set_.identity, table, branch_, report_.title, folder_,
+             QDateTime::currentDateTimeUtc().toString(Qt::ISODate), sourceOf(options_.source),
+             watched_.join(QLatin1Char('\n')), fingerprint_});
         db_->execute(QStringLiteral("commit"));
     } catch (...) {
         rollback();
@@ -867,13 +913,16 @@ bool unchanged(const QString& dataRoot, const QString& source)
     const QString root = QDir::cleanPath(QDir(dataRoot).absolutePath());
     try {
         auto db = Database::open(root + datafiles::content().path, keys::load(root).main);
-        if (db->query(QStringLiteral("select 1 from pragma_table_info('orlune_imports') where name = 'fingerprint'")).rows.empty())
+        if (db->query(QStringLiteral("select 1 from pragma_table_info('orlune_imports') where name = 'fingerprint'"))
+                .rows.empty())
             return false;
         const QueryResult known = db->query(
-            QStringLiteral("select watched, fingerprint from orlune_imports where source = ? and fingerprint is not null"), {sourceOf(source)});
-        return !known.rows.empty() &&
-               installedsets::fingerprint(known.rows.front().value(0).toString().split(QLatin1Char('\n'))) ==
-                   known.rows.front().value(1).toString();
+            QStringLiteral(
+                "select watched, fingerprint from orlune_imports where source = ? and fingerprint is not null"),
+            {sourceOf(source)});
+        return !known.rows.empty()
+            && installedsets::fingerprint(known.rows.front().value(0).toString().split(QLatin1Char('\n')))
+            == known.rows.front().value(1).toString();
     } catch (const DatabaseError&) {
         return false;  // the import says what is wrong
     } catch (const KeysError&) {
@@ -906,14 +955,13 @@ RemoveReport remove(const QString& dataRoot, const QString& which)
                                                : QStringLiteral("no imported set is %1; the imported sets are:\n  %2")
                                                      .arg(which, known.join(QStringLiteral("\n  "))));
         if (matches.size() > 1)
-            throw LibraryError(QStringLiteral("%1 sets are titled %2; name one by its code: %3")
-                                   .arg(matches.size())
-                                   .arg(which, [&] {
-                                       QStringList codes;
-                                       for (const QVariantList& m : matches)
-                                           codes << m.value(0).toString();
-                                       return codes.join(QStringLiteral(", "));
-                                   }()));
+            throw LibraryError(
+                QStringLiteral("%1 sets are titled %2; name one by its code: %3").arg(matches.size()).arg(which, [&] {
+                    QStringList codes;
+                    for (const QVariantList& m : matches)
+                        codes << m.value(0).toString();
+                    return codes.join(QStringLiteral(", "));
+                }()));
         ImportOptions options;
         options.dataRoot = root;
         options.table = matches.front().value(2).toString();

@@ -7,10 +7,10 @@
 
 // Adds one documentation set to a library as one top-level branch of a center.
 struct ImportOptions {
-    QString source;                 // a Devhelp book, its folder, or a folder of HTML pages
+    QString source;  // a Devhelp book, its folder, or a folder of HTML pages
     QString dataRoot;
     QString table = QStringLiteral("jszx");
-    QString title;                  // the branch's title; else the set's own
+    QString title;  // the branch's title; else the set's own
     // Called with a progress line now and then (pages done, total, rate).
     std::function<void(const QString&)> progress;
     // For tests: stop with an error once this many pages are written, as an interrupted
@@ -24,16 +24,16 @@ struct ImportOptions {
 };
 
 struct ImportReport {
-    QString branch;                 // the branch's code
+    QString branch;  // the branch's code
     QString title;
-    bool replaced = false;          // the set was there before and its branch was replaced
-    int pages = 0;                  // pages written
+    bool replaced = false;  // the set was there before and its branch was replaced
+    int pages = 0;          // pages written
     int records = 0;
-    int keywords = 0;               // keyword link rows
-    int names = 0;                  // terms of the set's index, found by name
-    int files = 0;                  // pictures and style sheets copied
+    int keywords = 0;  // keyword link rows
+    int names = 0;     // terms of the set's index, found by name
+    int files = 0;     // pictures and style sheets copied
     int notesKept = 0;
-    int notesLost = 0;              // notes on records the set no longer has
+    int notesLost = 0;  // notes on records the set no longer has
     std::vector<SetProblem> skipped;
 };
 

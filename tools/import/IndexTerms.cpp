@@ -52,14 +52,16 @@ QString qualified(const QString& base, const QString& qualifier)
     static const QRegularExpression inModule(QStringLiteral("^(?:[a-z][a-z ]*\\s)?in (?:module )?([^\\W\\d][\\w.]*)$"),
                                              QRegularExpression::UseUnicodePropertiesOption);
     static const QRegularExpression ofType(
-        QStringLiteral("^([^\\W\\d][\\w.]*) (?:method|attribute|class method|static method|abstract method|property|member|data|"
-                       "exception|function)$"),
+        QStringLiteral(
+            "^([^\\W\\d][\\w.]*) (?:method|attribute|class method|static method|abstract method|property|member|data|"
+            "exception|function)$"),
         QRegularExpression::UseUnicodePropertiesOption);
     if (const auto m = inModule.match(qualifier); m.hasMatch())
         return m.captured(1) + QLatin1Char('.') + base;
     if (const auto m = ofType.match(qualifier); m.hasMatch()) {
         const QString owner = m.captured(1);
-        if (owner != QLatin1String("C") && owner != QLatin1String("built") && !base.startsWith(owner + QLatin1Char('.')))
+        if (owner != QLatin1String("C") && owner != QLatin1String("built")
+            && !base.startsWith(owner + QLatin1Char('.')))
             return owner + QLatin1Char('.') + base;
     }
     return base;
@@ -67,7 +69,8 @@ QString qualified(const QString& base, const QString& qualifier)
 
 bool namesSomething(const QString& term)
 {
-    static const QRegularExpression noWord(QStringLiteral("^[\\d\\W_]*$"), QRegularExpression::UseUnicodePropertiesOption);
+    static const QRegularExpression noWord(QStringLiteral("^[\\d\\W_]*$"),
+                                           QRegularExpression::UseUnicodePropertiesOption);
     return !term.isEmpty() && term.size() <= longestTerm && !noWord.match(term).hasMatch();
 }
 
@@ -94,8 +97,8 @@ QString clean(const QString& text, const QString& parent)
 QString devhelpName(const QString& name)
 {
     QString keyword = name.simplified();
-    for (const char* kind : {"struct ", "union ", "enum ", "macro ", "function ", "property ", "signal ", "typedef ", "constant ",
-                             "variable ", "member "})
+    for (const char* kind : {"struct ", "union ", "enum ", "macro ", "function ", "property ", "signal ", "typedef ",
+                             "constant ", "variable ", "member "})
         if (keyword.startsWith(QLatin1String(kind)))
             keyword = keyword.mid(qsizetype(strlen(kind)));
     keyword = bare(keyword);

@@ -84,12 +84,14 @@ QString fingerprint(const QStringList& folders)
         while (it.hasNext()) {
             it.next();
             const QFileInfo f = it.fileInfo();
-            lines << folder + QLatin1Char('\t') + QDir(folder).relativeFilePath(f.filePath()) + QLatin1Char('\t') +
-                         QString::number(f.size()) + QLatin1Char('\t') + QString::number(f.lastModified().toMSecsSinceEpoch());
+            lines << folder + QLatin1Char('\t') + QDir(folder).relativeFilePath(f.filePath()) + QLatin1Char('\t')
+                    + QString::number(f.size()) + QLatin1Char('\t')
+                    + QString::number(f.lastModified().toMSecsSinceEpoch());
         }
     }
     std::sort(lines.begin(), lines.end());
-    return QString::fromLatin1(QCryptographicHash::hash(lines.join(QLatin1Char('\n')).toUtf8(), QCryptographicHash::Sha256).toHex());
+    return QString::fromLatin1(
+        QCryptographicHash::hash(lines.join(QLatin1Char('\n')).toUtf8(), QCryptographicHash::Sha256).toHex());
 }
 
 }  // namespace installedsets

@@ -40,12 +40,18 @@ QString realPath(int fd)
 QString Read::problem(const QString& missing) const
 {
     switch (result) {
-    case Result::Read: break;
-    case Result::Missing: return missing + QStringLiteral(" not found");
-    case Result::NotRegular: return QStringLiteral("not a regular file (a pipe, a device or a folder)");
-    case Result::NotInside: return QStringLiteral("not a file inside the set");
-    case Result::TooLarge: return QStringLiteral("larger than %1 MB").arg(limit >> 20);
-    case Result::Unreadable: return QStringLiteral("cannot be read: ") + error;
+    case Result::Read:
+        break;
+    case Result::Missing:
+        return missing + QStringLiteral(" not found");
+    case Result::NotRegular:
+        return QStringLiteral("not a regular file (a pipe, a device or a folder)");
+    case Result::NotInside:
+        return QStringLiteral("not a file inside the set");
+    case Result::TooLarge:
+        return QStringLiteral("larger than %1 MB").arg(limit >> 20);
+    case Result::Unreadable:
+        return QStringLiteral("cannot be read: ") + error;
     }
     return {};
 }
@@ -58,11 +64,12 @@ Read read(const QString& folder, const QString& relative, qint64 limit)
     const Descriptor file{::open(path.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC)};
     if (file.fd < 0) {
         const int error = errno;
-        r.result = error == ENOENT || error == ENOTDIR || error == ELOOP ? Read::Result::Missing : Read::Result::Unreadable;
+        r.result =
+            error == ENOENT || error == ENOTDIR || error == ELOOP ? Read::Result::Missing : Read::Result::Unreadable;
         r.error = QString::fromLocal8Bit(std::strerror(error));
         return r;
     }
-    struct stat st {};
+    struct stat st { };
     if (::fstat(file.fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         r.result = Read::Result::NotRegular;
         return r;

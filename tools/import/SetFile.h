@@ -12,8 +12,8 @@ namespace setfile {
 struct Read {
     enum class Result { Read, Missing, NotRegular, NotInside, TooLarge, Unreadable };
     Result result = Result::Missing;
-    QByteArray bytes;      // the whole file when read
-    QString error;         // what the system said, for Unreadable
+    QByteArray bytes;  // the whole file when read
+    QString error;     // what the system said, for Unreadable
     qint64 limit = 0;
     bool ok() const { return result == Result::Read; }
     // Why the file was not read, for the import's report; `missing` names what is missing.

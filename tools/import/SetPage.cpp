@@ -24,7 +24,8 @@ using html::Node;
 
 std::optional<QString> decode(const QByteArray& bytes)
 {
-    const bool marked = bytes.startsWith("\xEF\xBB\xBF") || bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF");
+    const bool marked =
+        bytes.startsWith("\xEF\xBB\xBF") || bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF");
     if (!marked && bytes.left(4096).contains('\0'))
         return std::nullopt;  // a picture or archive named like a page
     if (auto text = textcodec::decodeDeclared(bytes))
@@ -119,8 +120,8 @@ bool hasToken(const QString& value, const QSet<QString>& tokens)
 // but the words of such bars.
 bool onlyNavigation(const Node* n)
 {
-    static const QSet<QString> words = {"home", "libraries", "people", "faq", "more", "prev", "previous", "up", "next",
-                                        "index", "contents", "top", "search"};
+    static const QSet<QString> words = {"home", "libraries", "people", "faq",      "more", "prev",  "previous",
+                                        "up",   "next",      "index",  "contents", "top",  "search"};
     // Word by word, each text apart: cells need no blank between them.
     static const QRegularExpression blanks(QStringLiteral("\\s+"));
     int said = 0;
@@ -138,25 +139,28 @@ bool onlyNavigation(const Node* n)
 
 bool isChrome(const Node* n)
 {
-    static const QSet<QString> names = {"script", "style", "noscript", "iframe", "object", "embed", "form",
-                                        "button", "input", "select", "textarea", "template", "canvas", "svg",
-                                        "nav", "header", "footer", "aside", "link", "meta", "title", "head",
-                                        "applet", "audio", "video", "frameset", "frame", "map", "area", "math"};
-    static const QSet<QString> tokens = {"navigation", "navbar", "nav", "navheader", "navfooter", "sidebar",
-                                         "sphinxsidebar", "sphinxsidebarwrapper", "related", "footer", "header",
-                                         "breadcrumb", "breadcrumbs", "headerlink", "editlink", "edit-link",
-                                         "edit-this-page", "skip", "skiplink", "menu", "mainmenu", "submenu",
-                                         "topbar", "searchbox", "searchmenu", "nosearch", "listing_lines",
-                                         "linenos", "line-numbers", "lineno", "copyright", "top-nav", "toc-nav",
-                                         "spirit-nav", "printfooter", "catlinks", "editsection", "mw-editsection",
-                                         "permalink", "sitesub", "contentsub", "mw-jump"};
+    static const QSet<QString> names = {
+        "script",   "style",    "noscript", "iframe", "object", "embed",    "form",   "button", "input", "select",
+        "textarea", "template", "canvas",   "svg",    "nav",    "header",   "footer", "aside",  "link",  "meta",
+        "title",    "head",     "applet",   "audio",  "video",  "frameset", "frame",  "map",    "area",  "math"};
+    static const QSet<QString> tokens = {"navigation",     "navbar",         "nav",           "navheader",
+                                         "navfooter",      "sidebar",        "sphinxsidebar", "sphinxsidebarwrapper",
+                                         "related",        "footer",         "header",        "breadcrumb",
+                                         "breadcrumbs",    "headerlink",     "editlink",      "edit-link",
+                                         "edit-this-page", "skip",           "skiplink",      "menu",
+                                         "mainmenu",       "submenu",        "topbar",        "searchbox",
+                                         "searchmenu",     "nosearch",       "listing_lines", "linenos",
+                                         "line-numbers",   "lineno",         "copyright",     "top-nav",
+                                         "toc-nav",        "spirit-nav",     "printfooter",   "catlinks",
+                                         "editsection",    "mw-editsection", "permalink",     "sitesub",
+                                         "contentsub",     "mw-jump"};
     static const QSet<QString> roles = {"navigation", "banner", "contentinfo", "search"};
     if (names.contains(html::name(n)))
         return true;
     if (html::is(n, "table") && onlyNavigation(n))
         return true;
     return hasToken(html::attribute(n, "class"), tokens) || hasToken(html::attribute(n, "id"), tokens)
-           || roles.contains(html::attribute(n, "role").toLower());
+        || roles.contains(html::attribute(n, "role").toLower());
 }
 
 namespace {
@@ -214,20 +218,35 @@ QString percentEncoded(const QString& path)
 // case; SVG's are case-sensitive, so those that are not are written as SVG spells them.
 void svgMarkup(const Node* n, QString& out, int depth)
 {
-    static const QHash<QString, QString> names = {
-        {"lineargradient", "linearGradient"}, {"radialgradient", "radialGradient"}, {"clippath", "clipPath"},
-        {"foreignobject", "foreignObject"},   {"textpath", "textPath"},             {"fegaussianblur", "feGaussianBlur"},
-        {"feoffset", "feOffset"},             {"femerge", "feMerge"},               {"femergenode", "feMergeNode"},
-        {"feblend", "feBlend"},               {"fecolormatrix", "feColorMatrix"},   {"viewbox", "viewBox"},
-        {"preserveaspectratio", "preserveAspectRatio"}, {"gradientunits", "gradientUnits"},
-        {"gradienttransform", "gradientTransform"},     {"patternunits", "patternUnits"},
-        {"patterncontentunits", "patternContentUnits"}, {"patterntransform", "patternTransform"},
-        {"clippathunits", "clipPathUnits"},             {"markerwidth", "markerWidth"},
-        {"markerheight", "markerHeight"},               {"markerunits", "markerUnits"},
-        {"refx", "refX"},                               {"refy", "refY"},
-        {"textlength", "textLength"},                   {"lengthadjust", "lengthAdjust"},
-        {"startoffset", "startOffset"},                 {"stddeviation", "stdDeviation"},
-        {"spreadmethod", "spreadMethod"}};
+    static const QHash<QString, QString> names = {{"lineargradient", "linearGradient"},
+                                                  {"radialgradient", "radialGradient"},
+                                                  {"clippath", "clipPath"},
+                                                  {"foreignobject", "foreignObject"},
+                                                  {"textpath", "textPath"},
+                                                  {"fegaussianblur", "feGaussianBlur"},
+                                                  {"feoffset", "feOffset"},
+                                                  {"femerge", "feMerge"},
+                                                  {"femergenode", "feMergeNode"},
+                                                  {"feblend", "feBlend"},
+                                                  {"fecolormatrix", "feColorMatrix"},
+                                                  {"viewbox", "viewBox"},
+                                                  {"preserveaspectratio", "preserveAspectRatio"},
+                                                  {"gradientunits", "gradientUnits"},
+                                                  {"gradienttransform", "gradientTransform"},
+                                                  {"patternunits", "patternUnits"},
+                                                  {"patterncontentunits", "patternContentUnits"},
+                                                  {"patterntransform", "patternTransform"},
+                                                  {"clippathunits", "clipPathUnits"},
+                                                  {"markerwidth", "markerWidth"},
+                                                  {"markerheight", "markerHeight"},
+                                                  {"markerunits", "markerUnits"},
+                                                  {"refx", "refX"},
+                                                  {"refy", "refY"},
+                                                  {"textlength", "textLength"},
+                                                  {"lengthadjust", "lengthAdjust"},
+                                                  {"startoffset", "startOffset"},
+                                                  {"stddeviation", "stdDeviation"},
+                                                  {"spreadmethod", "spreadMethod"}};
     if (html::isText(n)) {
         out += escape(html::text(n));
         return;
@@ -242,8 +261,8 @@ void svgMarkup(const Node* n, QString& out, int depth)
         if (attribute.startsWith(QLatin1String("on")))
             continue;  // no script
         namespaced = namespaced || attribute == QLatin1String("xmlns");
-        out += QLatin1Char(' ') + names.value(attribute, attribute) + QStringLiteral("=\"") +
-               escape(html::attribute(n, reinterpret_cast<const char*>(a->name))) + QLatin1Char('"');
+        out += QLatin1Char(' ') + names.value(attribute, attribute) + QStringLiteral("=\"")
+            + escape(html::attribute(n, reinterpret_cast<const char*>(a->name))) + QLatin1Char('"');
     }
     if (depth == 0 && !namespaced)
         out += QStringLiteral(" xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\"");
@@ -256,8 +275,10 @@ void svgMarkup(const Node* n, QString& out, int depth)
 // Writes the reduced page while walking the parsed tree.
 class Reducer {
 public:
-    Reducer(QString pagePath, QString title, const std::function<QString(const QString&)>& codeOf, QString assetFolder, int climb)
-        : pagePath_(std::move(pagePath)), title_(std::move(title)), codeOf_(codeOf), assetFolder_(std::move(assetFolder)), climb_(climb)
+    Reducer(QString pagePath, QString title, const std::function<QString(const QString&)>& codeOf, QString assetFolder,
+            int climb)
+        : pagePath_(std::move(pagePath)), title_(std::move(title)), codeOf_(codeOf),
+          assetFolder_(std::move(assetFolder)), climb_(climb)
     {
     }
 
@@ -298,8 +319,8 @@ private:
     {
         if (l.formulaPart) {
             out.body += formulaParts_.back() == FormulaPart::Lower ? QStringLiteral("</sub>")
-                        : formulaParts_.back() == FormulaPart::Upper ? QStringLiteral("</sup>")
-                                                                     : QString();
+                : formulaParts_.back() == FormulaPart::Upper       ? QStringLiteral("</sup>")
+                                                                   : QString();
             formulaParts_.pop_back();
         }
         out.body += l.close;
@@ -336,7 +357,8 @@ private:
     {
         out.body += escape(s);
         for (QChar c : s)
-            out.text += (c == QLatin1Char('\n') || c == QLatin1Char('\t') || c == QLatin1Char('\r')) ? QLatin1Char(' ') : c;
+            out.text +=
+                (c == QLatin1Char('\n') || c == QLatin1Char('\t') || c == QLatin1Char('\r')) ? QLatin1Char(' ') : c;
     }
 
     void block() { out.text += QLatin1Char('\n'); }
@@ -387,7 +409,8 @@ private:
             if (!code.isEmpty() && !out.pages.contains(t.path))
                 out.pages << t.path;
             if (!code.isEmpty())
-                to = QStringLiteral("orlune:") + code + (t.fragment.isEmpty() ? QString() : QLatin1Char('#') + t.fragment);
+                to = QStringLiteral("orlune:") + code
+                    + (t.fragment.isEmpty() ? QString() : QLatin1Char('#') + t.fragment);
         }
         if (to.isEmpty()) {
             anchor(n);  // a link out of the set reads as its text
@@ -404,17 +427,21 @@ private:
     {
         QString markup = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n");
         svgMarkup(n, markup, 0);
-        const QString name = QStringLiteral("inline/") + QString(pagePath_).replace(QLatin1Char('/'), QLatin1Char('_')) +
-                             QStringLiteral("-%1.svg").arg(out.drawings.size() + 1);
+        const QString name = QStringLiteral("inline/") + QString(pagePath_).replace(QLatin1Char('/'), QLatin1Char('_'))
+            + QStringLiteral("-%1.svg").arg(out.drawings.size() + 1);
         out.drawings.push_back({name, markup.toUtf8()});
         static const QRegularExpression length(QStringLiteral("^\\d+(\\.\\d+)?(px)?$"));
         QString size;
         for (const char* side : {"width", "height"}) {
             const QString v = html::attribute(n, side).trimmed();
             if (length.match(v).hasMatch())
-                size += QStringLiteral(" %1=\"%2\"").arg(QLatin1String(side), QString::number(qRound(v.chopped(v.endsWith(QLatin1String("px")) ? 2 : 0).toDouble())));
+                size +=
+                    QStringLiteral(" %1=\"%2\"")
+                        .arg(QLatin1String(side),
+                             QString::number(qRound(v.chopped(v.endsWith(QLatin1String("px")) ? 2 : 0).toDouble())));
         }
-        out.body += QStringLiteral("<img src=\"") + escape(assetFolder_ + QLatin1Char('/') + percentEncoded(name)) + QLatin1Char('"') + size + QLatin1Char('>');
+        out.body += QStringLiteral("<img src=\"") + escape(assetFolder_ + QLatin1Char('/') + percentEncoded(name))
+            + QLatin1Char('"') + size + QLatin1Char('>');
     }
 
     // A picture: an <img>, or an <object>/<embed> figure (a diagram in SVG, as manuals
@@ -430,8 +457,9 @@ private:
         }
         if (!out.assets.contains(t.path))
             out.assets << t.path;
-        out.body += QStringLiteral("<img src=\"") + escape(assetFolder_ + QLatin1Char('/') + percentEncoded(assetName(t.path)))
-                    + QLatin1Char('"') + keep(n, {"alt", "width", "height"}) + QLatin1Char('>');
+        out.body += QStringLiteral("<img src=\"")
+            + escape(assetFolder_ + QLatin1Char('/') + percentEncoded(assetName(t.path))) + QLatin1Char('"')
+            + keep(n, {"alt", "width", "height"}) + QLatin1Char('>');
     }
 
     void listing(Node* n)
@@ -463,7 +491,10 @@ private:
     Formula formula(Node* n, Leave& l)
     {
         auto hasClass = [](Node* e, const char* name) {
-            return e && html::attribute(e, "class").split(QLatin1Char(' '), Qt::SkipEmptyParts).contains(QLatin1String(name));
+            return e
+                && html::attribute(e, "class")
+                       .split(QLatin1Char(' '), Qt::SkipEmptyParts)
+                       .contains(QLatin1String(name));
         };
         Node* parent = n->parent;
         auto elementSiblings = [&](bool first) {
@@ -511,10 +542,13 @@ private:
             // binomial's two lines) is one line.
             if (n == elementSiblings(true) || n == elementSiblings(false)) {
                 const QString piece = html::textContent(n);
-                text(piece.contains(QChar(0x239b)) ? QStringLiteral("(") : piece.contains(QChar(0x239e)) ? QStringLiteral(")")
-                     : piece.contains(QChar(0x23a1)) ? QStringLiteral("[") : piece.contains(QChar(0x23a4)) ? QStringLiteral("]")
-                     : piece.contains(QChar(0x23a7)) ? QStringLiteral("{") : piece.contains(QChar(0x23ab)) ? QStringLiteral("}")
-                                                     : piece.left(1));
+                text(piece.contains(QChar(0x239b))       ? QStringLiteral("(")
+                         : piece.contains(QChar(0x239e)) ? QStringLiteral(")")
+                         : piece.contains(QChar(0x23a1)) ? QStringLiteral("[")
+                         : piece.contains(QChar(0x23a4)) ? QStringLiteral("]")
+                         : piece.contains(QChar(0x23a7)) ? QStringLiteral("{")
+                         : piece.contains(QChar(0x23ab)) ? QStringLiteral("}")
+                                                         : piece.left(1));
                 return Formula::Written;
             }
             formulaParts_.push_back(FormulaPart::Line);
@@ -537,9 +571,12 @@ private:
             return false;
         }
         switch (formula(n, l)) {
-        case Formula::Written: return false;
-        case Formula::Opened: return true;
-        case Formula::None: break;
+        case Formula::Written:
+            return false;
+        case Formula::Opened:
+            return true;
+        case Formula::None:
+            break;
         }
         if (html::is(n, "svg")) {
             drawing(n);
@@ -549,7 +586,8 @@ private:
             // A figure embedded as a picture file shows as that picture; anything else
             // (a plug-in, a page) is left out, an object's fallback content read instead.
             const char* source = html::is(n, "object") ? "data" : "src";
-            static const QRegularExpression pictureFile(QStringLiteral("\\.(svg|png|gif|jpe?g|webp)$"), QRegularExpression::CaseInsensitiveOption);
+            static const QRegularExpression pictureFile(QStringLiteral("\\.(svg|png|gif|jpe?g|webp)$"),
+                                                        QRegularExpression::CaseInsensitiveOption);
             const bool embed = html::is(n, "embed");
             if (pictureFile.match(QUrl(html::attribute(n, source)).path()).hasMatch()) {
                 picture(n, source);
@@ -590,9 +628,9 @@ private:
         } else if (name == QLatin1String("h4") || name == QLatin1String("h5") || name == QLatin1String("h6")) {
             wrap(n, l, QStringLiteral("h5"), {}, true);
         } else if (name == QLatin1String("p") || name == QLatin1String("li") || name == QLatin1String("dt")
-                   || name == QLatin1String("dd") || name == QLatin1String("blockquote") || name == QLatin1String("caption")
-                   || name == QLatin1String("tr") || name == QLatin1String("thead") || name == QLatin1String("tbody")
-                   || name == QLatin1String("tfoot") || name == QLatin1String("dl")) {
+                   || name == QLatin1String("dd") || name == QLatin1String("blockquote")
+                   || name == QLatin1String("caption") || name == QLatin1String("tr") || name == QLatin1String("thead")
+                   || name == QLatin1String("tbody") || name == QLatin1String("tfoot") || name == QLatin1String("dl")) {
             wrap(n, l, name, {}, true);
         } else if (name == QLatin1String("ul")) {
             wrap(n, l, name, {}, true);
@@ -615,19 +653,36 @@ private:
                    || name == QLatin1String("s") || name == QLatin1String("small") || name == QLatin1String("big")) {
             wrap(n, l, name);
         } else if (name == QLatin1String("div") || name == QLatin1String("section") || name == QLatin1String("article")
-                   || name == QLatin1String("main") || name == QLatin1String("figure") || name == QLatin1String("figcaption")
-                   || name == QLatin1String("details") || name == QLatin1String("summary") || name == QLatin1String("center")
-                   || name == QLatin1String("address") || name == QLatin1String("body") || name == QLatin1String("html")) {
+                   || name == QLatin1String("main") || name == QLatin1String("figure")
+                   || name == QLatin1String("figcaption") || name == QLatin1String("details")
+                   || name == QLatin1String("summary") || name == QLatin1String("center")
+                   || name == QLatin1String("address") || name == QLatin1String("body")
+                   || name == QLatin1String("html")) {
             wrap(n, l, QStringLiteral("div"), {}, true);
         } else {
             anchor(n);  // span, font, abbr and the like: their text
         }
         // Declarations the sets mark by class (a Sphinx signature, a DocBook synopsis, a
         // wiki's declaration table) read as code, as their own style sheets show them.
-        static const QSet<QString> declarations = {
-            "sig", "sig-object", "sig-name", "sig-prename", "descname", "descclassname", "t-dcl", "t-dcl-begin",
-            "funcsynopsis", "funcprototype", "funcdef", "paramdef", "synopsis", "classsynopsis", "fieldsynopsis",
-            "methodsynopsis", "constructorsynopsis", "destructorsynopsis", "declaration"};
+        static const QSet<QString> declarations = {"sig",
+                                                   "sig-object",
+                                                   "sig-name",
+                                                   "sig-prename",
+                                                   "descname",
+                                                   "descclassname",
+                                                   "t-dcl",
+                                                   "t-dcl-begin",
+                                                   "funcsynopsis",
+                                                   "funcprototype",
+                                                   "funcdef",
+                                                   "paramdef",
+                                                   "synopsis",
+                                                   "classsynopsis",
+                                                   "fieldsynopsis",
+                                                   "methodsynopsis",
+                                                   "constructorsynopsis",
+                                                   "destructorsynopsis",
+                                                   "declaration"};
         if (name != QLatin1String("code") && hasToken(html::attribute(n, "class"), declarations)) {
             out.body += QStringLiteral("<code>");
             l.close = QStringLiteral("</code>") + l.close;
@@ -648,7 +703,10 @@ private:
 
 namespace {
 
-bool isList(const Node* n) { return html::is(n, "ul") || html::is(n, "ol") || html::is(n, "dl"); }
+bool isList(const Node* n)
+{
+    return html::is(n, "ul") || html::is(n, "ol") || html::is(n, "dl");
+}
 
 // The page the item of a contents list leads to: its first link to a page of the
 // set, outside the lists it holds.
@@ -690,7 +748,7 @@ QString listParentOf(Node* a, const QString& pagePath)
 bool isUpLink(const Node* n)
 {
     return html::attribute(n, "accesskey").compare(QLatin1String("u"), Qt::CaseInsensitive) == 0
-           || html::attribute(n, "rel").split(QLatin1Char(' ')).contains(QLatin1String("up"), Qt::CaseInsensitive);
+        || html::attribute(n, "rel").split(QLatin1Char(' ')).contains(QLatin1String("up"), Qt::CaseInsensitive);
 }
 
 // A heading's anchor: its id, an anchor inside it, or the id of the section it opens.
@@ -756,8 +814,8 @@ Outline outline(const QString& text, const QString& pagePath, int climb)
             continue;
         }
         const QString href = html::is(n, "a") ? html::attribute(n, "href")
-                             : html::is(n, "img") ? html::attribute(n, "src")
-                                                  : QString();
+            : html::is(n, "img")              ? html::attribute(n, "src")
+                                              : QString();
         if (href.isEmpty())
             continue;
         const Target t = resolve(pagePath, href, climb);
@@ -820,8 +878,8 @@ QString codeParagraph(const QString& code)
         for (qsizetype i = 0; i < line.size(); ++i) {
             const QChar c = line.at(i);
             const bool keptBlank = c == QLatin1Char(' ')
-                                   && (i == 0 || line.at(i - 1) == QLatin1Char(' ')
-                                       || (i + 1 < line.size() && line.at(i + 1) == QLatin1Char(' ')));
+                && (i == 0 || line.at(i - 1) == QLatin1Char(' ')
+                    || (i + 1 < line.size() && line.at(i + 1) == QLatin1Char(' ')));
             if (keptBlank)
                 written += QStringLiteral("&nbsp;");
             else

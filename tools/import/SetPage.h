@@ -22,7 +22,7 @@ std::optional<QString> decode(const QByteArray& bytes);
 struct Target {
     enum class Kind { Outside, Fragment, Page, File };
     Kind kind = Kind::Outside;
-    QString path;      // cleaned, relative to the set's folder (Page, File)
+    QString path;  // cleaned, relative to the set's folder (Page, File)
     QString fragment;
 };
 bool isPagePath(const QString& path);
@@ -40,17 +40,17 @@ QString assetName(const QString& path);
 bool isChrome(const _xmlNode* element);
 
 struct Outline {
-    QString title;       // the <title>, else the first heading, trimmed, blanks folded
-    QStringList pages;   // the set's pages it links, in order, each once
-    QStringList outside; // links and pictures whose path leaves the set
+    QString title;           // the <title>, else the first heading, trimmed, blanks folded
+    QStringList pages;       // the set's pages it links, in order, each once
+    QStringList outside;     // links and pictures whose path leaves the set
     QStringList navigation;  // the set's pages only its navigation bars link, in order
     Target up;               // the page (and place) its bar names as the one above it
     // Where the page places each page it links (by its first link), as its own
     // contents would nest it: under the page an enclosing list item links (a
     // contents list), and in the section of this page the link stands in.
     struct Place {
-        QString listParent;     // a page of the set; empty outside nested lists
-        QString section;        // the anchor of the heading above the link; empty at the top
+        QString listParent;  // a page of the set; empty outside nested lists
+        QString section;     // the anchor of the heading above the link; empty at the top
         QString sectionTitle;
     };
     QHash<QString, Place> places;

@@ -10,10 +10,9 @@
 // `capacity` waiting, so that the maker never runs far ahead of the user.
 // Either side may end early: the maker by `finish` (with the error that stopped it),
 // the user by `abandon`, after which `put` refuses.
-template <typename T>
-class HandOff {
+template <typename T> class HandOff {
 public:
-    explicit HandOff(size_t capacity) : capacity_(capacity) {}
+    explicit HandOff(size_t capacity) : capacity_(capacity) { }
 
     // False when the user has abandoned the hand-off: the maker should stop.
     bool put(T item)

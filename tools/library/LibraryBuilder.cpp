@@ -44,8 +44,10 @@ const QStringList personalFiles = {
     QStringLiteral("/orlune/coolsys.ini"),
 };
 
-
-QString native(const QString& p) { return QDir::toNativeSeparators(p); }
+QString native(const QString& p)
+{
+    return QDir::toNativeSeparators(p);
+}
 
 class Writer {
 public:
@@ -112,11 +114,13 @@ private:
         if (firstProgram_.isEmpty()) {
             QFile program(options_.videoProgram);
             if (!program.open(QIODevice::ReadOnly))
-                throw LibraryError(QStringLiteral("cannot read the video program %1").arg(native(options_.videoProgram)));
+                throw LibraryError(
+                    QStringLiteral("cannot read the video program %1").arg(native(options_.videoProgram)));
             writeBytes(below, program.readAll());
-            QFile::setPermissions(path(below), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
-                                                   | QFileDevice::ReadGroup | QFileDevice::ExeGroup
-                                                   | QFileDevice::ReadOther | QFileDevice::ExeOther);
+            QFile::setPermissions(path(below),
+                                  QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+                                      | QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther
+                                      | QFileDevice::ExeOther);
             firstProgram_ = below;
         } else {
             duplicate(firstProgram_, below);
@@ -156,9 +160,9 @@ private:
     QString firstProgram_;
     QHash<QString, QString> syntheticPictures_;  // folder -> first picture written there
     QSet<QString> madeFolders_;
-    QStringList titles_;                          // for the title index
-    QStringList studyPrograms_;                   // `bb` values, first seen first
-    QHash<QString, QString> studyTitles_;         // `bb` -> title of its first record
+    QStringList titles_;                   // for the title index
+    QStringList studyPrograms_;            // `bb` values, first seen first
+    QHash<QString, QString> studyTitles_;  // `bb` -> title of its first record
 };
 
 QVariantList centerRow(const QString& table, const SourceRecord& r)
@@ -174,8 +178,8 @@ QVariantList centerRow(const QString& table, const SourceRecord& r)
     QVariant bz;
     if (!r.note.isEmpty())
         bz = r.note + r.xxbh + QStringLiteral("%1").arg(r.xxbh.size(), 2, 10, QLatin1Char('0'));
-    return centerrows::folded({r.xxbh, r.name, r.link, r.eee ? QVariant(1) : QVariant(), r.jbnr, r.jbmc, bz, r.bb, r.nycd,
-                               r.cc, mark});
+    return centerrows::folded(
+        {r.xxbh, r.name, r.link, r.eee ? QVariant(1) : QVariant(), r.jbnr, r.jbmc, bz, r.bb, r.nycd, r.cc, mark});
 }
 
 void createCenterTable(Database& db, const QString& table)
@@ -214,7 +218,7 @@ struct MakerGuard {
     }
 };
 
-struct MakerStopped {};
+struct MakerStopped { };
 
 void Writer::writeCenter(Database& content, const QString& table, std::vector<SourceRecord> written)
 {
@@ -302,7 +306,7 @@ void Writer::writeDocument(const Center& center, const SourceRecord& r, const QB
     if (!r.hasDocument())
         return;
     const QString doc = QStringLiteral("/orlune/") + r.link.toString() + QLatin1Char('/') + r.xxbh
-                        + catalogue::documentExtension(center.kind);
+        + catalogue::documentExtension(center.kind);
     const bool synthetic = r.link.toString().startsWith(QLatin1String("syn"));
     switch (center.kind) {
     case DocumentKind::Page:
@@ -338,11 +342,13 @@ void Writer::writeLinks(const DataFile& file, const std::vector<SourceLink>& lin
     for (const SourceLink& l : links) {
         const QChar first = l.link.trimmed().toLower().isEmpty() ? QChar() : l.link.trimmed().toLower().at(0);
         const QString table = (first >= QLatin1Char('a') && first <= QLatin1Char('z'))
-                                  ? QString(first) + QStringLiteral("qv") : QStringLiteral("otherqv");
+            ? QString(first) + QStringLiteral("qv")
+            : QStringLiteral("otherqv");
         byTable[table].push_back({l.link.trimmed(), l.name, l.setx, l.xxbh});
     }
     for (auto it = byTable.begin(); it != byTable.end(); ++it)
-        db->executeMany(QStringLiteral("insert into %1 (link, name, setx, xxbh) values (?,?,?,?)").arg(it.key()), it.value());
+        db->executeMany(QStringLiteral("insert into %1 (link, name, setx, xxbh) values (?,?,?,?)").arg(it.key()),
+                        it.value());
     db->execute(QStringLiteral("commit"));
 }
 
@@ -434,7 +440,8 @@ void Writer::build(LibrarySource& src)
     std::vector<QVariantList> histRows;
     for (const SourceHistory& h : src.history)
         histRows.push_back({h.name, h.datehow, h.readhow, h.timehow});
-    history->executeMany(QStringLiteral("insert into howsearch (name, datehow, readhow, timehow) values (?,?,?,?)"), histRows);
+    history->executeMany(QStringLiteral("insert into howsearch (name, datehow, readhow, timehow) values (?,?,?,?)"),
+                         histRows);
 
     writeLinks(datafiles::linksTechnology(), src.technologyLinks);
     writeLinks(datafiles::linksExample(), src.exampleLinks);
@@ -488,7 +495,8 @@ void keepPersonalData(const QString& oldRoot, const QString& newRoot, const Keys
         auto newDb = Database::open(newRoot + datafiles::content().path, keys.main);
         newDb->execute(QStringLiteral("begin"));
         for (const QString& table : librarysource::tables()) {
-            const QueryResult notes = oldDb->query(QStringLiteral("select xxbh, bz from %1 where bz is not null").arg(table));
+            const QueryResult notes =
+                oldDb->query(QStringLiteral("select xxbh, bz from %1 where bz is not null").arg(table));
             std::vector<QVariantList> rows;
             for (const QVariantList& r : notes.rows)
                 rows.push_back({r.at(1), r.at(0)});

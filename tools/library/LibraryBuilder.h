@@ -6,10 +6,10 @@
 
 // Writes a complete data root from the library sources.
 struct BuildOptions {
-    QString sourceFolder;       // library/
-    QString videoProgram;       // the orlune-video executable copied as video and study programs
-    int synthetic = 0;          // generated records per center
-    bool force = false;         // write into a non-empty folder that is not a library
+    QString sourceFolder;          // library/
+    QString videoProgram;          // the orlune-video executable copied as video and study programs
+    int synthetic = 0;             // generated records per center
+    bool force = false;            // write into a non-empty folder that is not a library
     bool replacePersonal = false;  // overwrite favorites, notes, history and bookmark of an existing library
 };
 

@@ -91,14 +91,16 @@ void drawDialog(QPainter& p, const QRectF& c, const QColor& accent)
         p.drawText(item.adjusted(12, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, pages.at(i));
     }
     const qreal x = c.left() + 165;
-    const QStringList labels = {QStringLiteral("主题"), QStringLiteral("字体"), QStringLiteral("字号"), QStringLiteral("行距")};
+    const QStringList labels = {QStringLiteral("主题"), QStringLiteral("字体"), QStringLiteral("字号"),
+                                QStringLiteral("行距")};
     for (int i = 0; i < labels.size(); ++i) {
         p.setPen(QColor(60, 60, 70));
         p.drawText(QPointF(x, c.top() + 40 + i * 50), labels.at(i));
         textField(p, QRectF(x + 60, c.top() + 20 + i * 50, 220, 30), i == 0 ? QStringLiteral("浅色") : QString());
     }
     button(p, QRectF(c.right() - 200, c.bottom() - 50, 85, 34), QStringLiteral("确定"), accent, Qt::white);
-    button(p, QRectF(c.right() - 105, c.bottom() - 50, 85, 34), QStringLiteral("取消"), QColor(225, 228, 234), QColor(40, 40, 50));
+    button(p, QRectF(c.right() - 105, c.bottom() - 50, 85, 34), QStringLiteral("取消"), QColor(225, 228, 234),
+           QColor(40, 40, 50));
 }
 
 void drawMainLayout(QPainter& p, const QRectF& c, const QColor& accent)
@@ -108,8 +110,9 @@ void drawMainLayout(QPainter& p, const QRectF& c, const QColor& accent)
         roundedPanel(p, QRectF(c.left() + 10 + i * 40, c.top() + 6, 30, 28), Qt::white, QColor(190, 196, 206), 4);
     p.fillRect(QRectF(c.left(), c.top() + 40, 150, c.height() - 40), QColor(44, 62, 92));
     p.setPen(QColor(220, 228, 240));
-    const QStringList items = {QStringLiteral("项目"), QStringLiteral("  src"), QStringLiteral("    main.cpp"),
-                               QStringLiteral("    util.h"), QStringLiteral("  tests"), QStringLiteral("  CMakeLists.txt")};
+    const QStringList items = {QStringLiteral("项目"),         QStringLiteral("  src"),
+                               QStringLiteral("    main.cpp"), QStringLiteral("    util.h"),
+                               QStringLiteral("  tests"),      QStringLiteral("  CMakeLists.txt")};
     for (int i = 0; i < items.size(); ++i)
         p.drawText(QPointF(c.left() + 14, c.top() + 68 + i * 24), items.at(i));
     const QRectF editor(c.left() + 160, c.top() + 50, c.width() - 170, c.height() - 60);
@@ -124,7 +127,8 @@ void drawMainLayout(QPainter& p, const QRectF& c, const QColor& accent)
 
 void drawIcons(QPainter& p, const QRectF& c, const QColor& accent)
 {
-    const QStringList captions = {QStringLiteral("正常"), QStringLiteral("悬停"), QStringLiteral("按下"), QStringLiteral("禁用")};
+    const QStringList captions = {QStringLiteral("正常"), QStringLiteral("悬停"), QStringLiteral("按下"),
+                                  QStringLiteral("禁用")};
     for (int i = 0; i < 4; ++i) {
         QColor fill = accent;
         if (i == 1)
@@ -159,7 +163,8 @@ void drawColors(QPainter& p, const QRectF& c, const QColor& accent)
         p.setPen(QColor(60, 60, 70));
         p.drawText(QRectF(sw.left(), sw.bottom() + 6, sw.width(), 20), Qt::AlignCenter, col.name().toUpper());
     }
-    roundedPanel(p, QRectF(c.left() + 24, c.top() + 200, c.width() - 48, 110), QColor(34, 38, 46), QColor(20, 20, 20), 6);
+    roundedPanel(p, QRectF(c.left() + 24, c.top() + 200, c.width() - 48, 110), QColor(34, 38, 46), QColor(20, 20, 20),
+                 6);
     p.setPen(accent.lighter(150));
     p.drawText(QRectF(c.left() + 40, c.top() + 210, c.width() - 80, 90), Qt::AlignLeft | Qt::AlignVCenter,
                QStringLiteral("深色背景上的文字与强调色\n对比度不低于 4.5 : 1"));

@@ -41,12 +41,19 @@ std::vector<QStringList> readTable(const QString& path, const QStringList& heade
         const QStringList cells = line.split(QLatin1Char('\t'));
         if (!sawHeader) {
             if (cells != header)
-                throw LibraryError(QStringLiteral("%1:%2: the header must be: %3").arg(path).arg(i + 1).arg(header.join(QStringLiteral(" TAB "))));
+                throw LibraryError(QStringLiteral("%1:%2: the header must be: %3")
+                                       .arg(path)
+                                       .arg(i + 1)
+                                       .arg(header.join(QStringLiteral(" TAB "))));
             sawHeader = true;
             continue;
         }
         if (cells.size() != header.size())
-            throw LibraryError(QStringLiteral("%1:%2: %3 cells, expected %4").arg(path).arg(i + 1).arg(cells.size()).arg(header.size()));
+            throw LibraryError(QStringLiteral("%1:%2: %3 cells, expected %4")
+                                   .arg(path)
+                                   .arg(i + 1)
+                                   .arg(cells.size())
+                                   .arg(header.size()));
         rows.push_back(cells);
     }
     if (!sawHeader)
@@ -204,6 +211,7 @@ LibrarySource LibrarySource::read(const QString& folder)
         }
 
     if (!problems.isEmpty())
-        throw LibraryError(QStringLiteral("the library sources have problems:\n  ") + problems.join(QStringLiteral("\n  ")));
+        throw LibraryError(QStringLiteral("the library sources have problems:\n  ")
+                           + problems.join(QStringLiteral("\n  ")));
     return src;
 }

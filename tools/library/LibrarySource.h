@@ -10,7 +10,7 @@
 // A problem in the library's sources or target; the text says where.
 class LibraryError : public std::runtime_error {
 public:
-    explicit LibraryError(const QString& message) : std::runtime_error(message.toStdString()), message_(message) {}
+    explicit LibraryError(const QString& message) : std::runtime_error(message.toStdString()), message_(message) { }
     QString message() const { return message_; }
 
 private:

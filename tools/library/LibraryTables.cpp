@@ -9,8 +9,9 @@ namespace centerrows {
 
 const QString& columns()
 {
-    static const QString c = QStringLiteral("xxbh text, name text, link text, eee integer, jbnr text, jbmc text, bz text, "
-                                            "bb text, nycd text, cc text, fname text, mark text");
+    static const QString c =
+        QStringLiteral("xxbh text, name text, link text, eee integer, jbnr text, jbmc text, bz text, "
+                       "bb text, nycd text, cc text, fname text, mark text");
     return c;
 }
 
@@ -30,4 +31,3 @@ QVariantList folded(QVariantList row)
 }
 
 }  // namespace centerrows
-

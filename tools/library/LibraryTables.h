@@ -24,4 +24,3 @@ QString insert(const QString& table);
 QVariantList folded(QVariantList row);
 
 }  // namespace centerrows
-

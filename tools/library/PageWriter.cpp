@@ -12,18 +12,20 @@ QString wholePage(const QString& title, const QString& fragment, const QString& 
     QString page;
     page += QStringLiteral("<html>\n<head>\n");
     page += QStringLiteral("<meta http-equiv=\"Content-Type\" content=\"text/html; charset=") + charset
-            + QStringLiteral("\">\n");
+        + QStringLiteral("\">\n");
     page += QStringLiteral("<title>") + t + QStringLiteral("</title>\n");
     for (const QString& sheet : styleSheets)
         page += QStringLiteral("<link rel=\"stylesheet\" type=\"text/css\" href=\"") + sheet.toHtmlEscaped()
-                + QStringLiteral("\">\n");
+            + QStringLiteral("\">\n");
     page += QStringLiteral(
         "<style type=\"text/css\">\n"
         "body { font-family: SimSun, \"WenQuanYi Micro Hei\", sans-serif; font-size: 11pt; color: #1a1a1a; }\n"
         "h2 { color: #1f4e9a; }\n"
         "h3 { color: #24408e; }\n"
-        "p.a2 { font-family: \"DejaVu Sans Mono\", \"Courier New\", monospace; background-color: #f1f4f9; color: #102a56; }\n"
-        "p.a3 { font-family: \"DejaVu Sans Mono\", \"Courier New\", monospace; background-color: #fff7e3; color: #5a3c00; }\n"
+        "p.a2 { font-family: \"DejaVu Sans Mono\", \"Courier New\", monospace; background-color: #f1f4f9; color: "
+        "#102a56; }\n"
+        "p.a3 { font-family: \"DejaVu Sans Mono\", \"Courier New\", monospace; background-color: #fff7e3; color: "
+        "#5a3c00; }\n"
         "code { font-family: \"DejaVu Sans Mono\", monospace; color: #8a1f11; }\n"
         "</style>\n");
     page += QStringLiteral("</head>\n<body>\n<h2>") + t + QStringLiteral("</h2>\n");
@@ -45,8 +47,10 @@ QByteArray encode(const QString& page)
 QString plainText(const QString& html)
 {
     static const QRegularExpression head(QStringLiteral("<head>.*</head>"),
-                                         QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
-    static const QRegularExpression block(QStringLiteral("<(br|/p|/h[1-6]|/li|/tr|/table)[^>]*>"), QRegularExpression::CaseInsensitiveOption);
+                                         QRegularExpression::CaseInsensitiveOption
+                                             | QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression block(QStringLiteral("<(br|/p|/h[1-6]|/li|/tr|/table)[^>]*>"),
+                                          QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression tag(QStringLiteral("<[^>]*>"));
     static const QRegularExpression blanks(QStringLiteral("[ \\t\\r]+"));
     static const QRegularExpression emptyLines(QStringLiteral("\\n\\s*\\n+"));

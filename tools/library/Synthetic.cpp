@@ -19,10 +19,11 @@ struct Rng {
     int below(int n) { return int(next() % quint32(n)); }
 };
 
-const char* const words[] = {"vector", "string", "select", "where", "join", "index", "pointer", "class", "template",
-                             "iterator", "lambda", "exception", "stream", "map", "sort", "group by", "transaction"};
-const char* const phrases[] = {"容器", "算法", "查询", "索引", "指针", "引用", "函数", "对象", "模板", "异常", "事务",
-                               "数据表", "迭代器", "字符串", "数组", "排序"};
+const char* const words[] = {"vector",  "string", "select",   "where",    "join",       "index",
+                             "pointer", "class",  "template", "iterator", "lambda",     "exception",
+                             "stream",  "map",    "sort",     "group by", "transaction"};
+const char* const phrases[] = {"容器", "算法", "查询", "索引",   "指针",   "引用",   "函数", "对象",
+                               "模板", "异常", "事务", "数据表", "迭代器", "字符串", "数组", "排序"};
 
 QString sentence(Rng& r)
 {
@@ -48,7 +49,10 @@ QString page(Rng& r, const QString& code, int minimumBytes = 0)
     html += QStringLiteral("<p class=a2>#include &lt;vector&gt;<br>\n");
     html += QStringLiteral("int main() {<br>\n");
     for (int i = 0; i < 8; ++i)
-        html += QStringLiteral("&nbsp;&nbsp;&nbsp;&nbsp;std::vector&lt;int&gt; v%1(%2, %3);<br>\n").arg(i).arg(r.below(100)).arg(r.below(1000));
+        html += QStringLiteral("&nbsp;&nbsp;&nbsp;&nbsp;std::vector&lt;int&gt; v%1(%2, %3);<br>\n")
+                    .arg(i)
+                    .arg(r.below(100))
+                    .arg(r.below(1000));
     html += QStringLiteral("&nbsp;&nbsp;&nbsp;&nbsp;return 0;<br>\n}</p>\n");
     for (int p = 0; p < 4; ++p)
         html += QStringLiteral("<p>") + sentence(r) + QStringLiteral("</p>\n");
@@ -99,8 +103,8 @@ void generate(const QString& table, const QString& prefix, int count, const std:
                 const QString word = QString::fromLatin1(words[rng.below(int(std::size(words)))]);
                 add(doc, QStringLiteral("%1 合成文档 %2-%3-%4").arg(word).arg(root + 1).arg(g).arg(d), folder, true);
                 if (d % 10 == 0 && made < end)
-                    add(doc + QStringLiteral("0001"), QStringLiteral("%1 补充说明 %2-%3-%4").arg(word).arg(root + 1).arg(g).arg(d),
-                        folder, true);
+                    add(doc + QStringLiteral("0001"),
+                        QStringLiteral("%1 补充说明 %2-%3-%4").arg(word).arg(root + 1).arg(g).arg(d), folder, true);
             }
         }
     }

@@ -14,47 +14,46 @@
 
 namespace {
 
-const char* usage =
-    "Usage: orlune-lib make DIR [options]\n"
-    "       orlune-lib import SOURCE --into DIR [--center TABLE] [--title TEXT]\n"
-    "       orlune-lib import --installed --into DIR [--center TABLE]\n"
-    "       orlune-lib remove CODE|TITLE --from DIR\n"
-    "       orlune-lib find DIR TEXT [ROWS]\n"
-    "       orlune-lib icons DIR\n"
-    "\n"
-    "Writes a complete Orlune data root into DIR: the encrypted data files with the\n"
-    "sample library, its pages, pictures and programs, and orlune/keys.ini (mode 0600)\n"
-    "with the keys of the data files.\n"
-    "\n"
-    "Options:\n"
-    "  --synthetic N        add N generated records with pages to every center\n"
-    "  --source DIR         library sources (default: the project's library/)\n"
-    "  --force              write into a non-empty folder that holds no library\n"
-    "  --replace-personal   rebuild an existing library without keeping the reader's\n"
-    "                       favorites, notes, history and bookmark\n"
-    "  -h, --help           show this help\n"
-    "\n"
-    "import adds a documentation set to the library in DIR as one new branch of a\n"
-    "center (default: jszx, the technology center). SOURCE is a Devhelp book (a\n"
-    ".devhelp2 file or its folder) or a folder of HTML pages. Importing the same set\n"
-    "again replaces its branch; the reader's favorites, notes and bookmark stay.\n"
-    "  --center TABLE       jszx, slzx, xmzx, fazx, study or works\n"
-    "  --title TEXT         the branch's title (default: the set's own)\n"
-    "  --installed          every Devhelp book and HTML manual the machine has installed\n"
-    "                       (devhelp/books, gtk-doc/html and doc/*/html below\n"
-    "                       $XDG_DATA_HOME and $XDG_DATA_DIRS, /usr/share by default):\n"
-    "                       new ones imported, changed ones imported again, the\n"
-    "                       others passed over\n"
-    "\n"
-    "remove takes an imported set (by its branch code or title) out of the library in\n"
-    "DIR, its records, pages, keyword links and names; the notes on its pages are printed\n"
-    "(they go with the pages), favorites on them are listed (they stay).\n"
-    "\n"
-    "find prints the first rows (default 10) the search view lists while TEXT is typed\n"
-    "into its box, as code, place in the page and row.\n"
-    "\n"
-    "icons writes the application icon as DIR/hicolor/NxN/apps/orlune.png for N in\n"
-    "16 22 24 32 48 64 128 256, the layout of an icon theme (the build does this).\n";
+const char* usage = "Usage: orlune-lib make DIR [options]\n"
+                    "       orlune-lib import SOURCE --into DIR [--center TABLE] [--title TEXT]\n"
+                    "       orlune-lib import --installed --into DIR [--center TABLE]\n"
+                    "       orlune-lib remove CODE|TITLE --from DIR\n"
+                    "       orlune-lib find DIR TEXT [ROWS]\n"
+                    "       orlune-lib icons DIR\n"
+                    "\n"
+                    "Writes a complete Orlune data root into DIR: the encrypted data files with the\n"
+                    "sample library, its pages, pictures and programs, and orlune/keys.ini (mode 0600)\n"
+                    "with the keys of the data files.\n"
+                    "\n"
+                    "Options:\n"
+                    "  --synthetic N        add N generated records with pages to every center\n"
+                    "  --source DIR         library sources (default: the project's library/)\n"
+                    "  --force              write into a non-empty folder that holds no library\n"
+                    "  --replace-personal   rebuild an existing library without keeping the reader's\n"
+                    "                       favorites, notes, history and bookmark\n"
+                    "  -h, --help           show this help\n"
+                    "\n"
+                    "import adds a documentation set to the library in DIR as one new branch of a\n"
+                    "center (default: jszx, the technology center). SOURCE is a Devhelp book (a\n"
+                    ".devhelp2 file or its folder) or a folder of HTML pages. Importing the same set\n"
+                    "again replaces its branch; the reader's favorites, notes and bookmark stay.\n"
+                    "  --center TABLE       jszx, slzx, xmzx, fazx, study or works\n"
+                    "  --title TEXT         the branch's title (default: the set's own)\n"
+                    "  --installed          every Devhelp book and HTML manual the machine has installed\n"
+                    "                       (devhelp/books, gtk-doc/html and doc/*/html below\n"
+                    "                       $XDG_DATA_HOME and $XDG_DATA_DIRS, /usr/share by default):\n"
+                    "                       new ones imported, changed ones imported again, the\n"
+                    "                       others passed over\n"
+                    "\n"
+                    "remove takes an imported set (by its branch code or title) out of the library in\n"
+                    "DIR, its records, pages, keyword links and names; the notes on its pages are printed\n"
+                    "(they go with the pages), favorites on them are listed (they stay).\n"
+                    "\n"
+                    "find prints the first rows (default 10) the search view lists while TEXT is typed\n"
+                    "into its box, as code, place in the page and row.\n"
+                    "\n"
+                    "icons writes the application icon as DIR/hicolor/NxN/apps/orlune.png for N in\n"
+                    "16 22 24 32 48 64 128 256, the layout of an icon theme (the build does this).\n";
 
 int fail(const QString& message)
 {
@@ -87,8 +86,8 @@ bool importOne(ImportOptions options, bool listProblems)
     } catch (const LibraryError& e) {
         if (terminal)
             std::fputc('\n', stderr);
-        fail(QDir::toNativeSeparators(options.source) + QStringLiteral(": ") + e.message() +
-             QStringLiteral("; the library is as it was"));
+        fail(QDir::toNativeSeparators(options.source) + QStringLiteral(": ") + e.message()
+             + QStringLiteral("; the library is as it was"));
         return false;
     }
 }
@@ -101,7 +100,8 @@ int importInstalled(const ImportOptions& options)
     int imported = 0, unchanged = 0, failed = 0;
     for (const QString& source : sets) {
         if (importer::unchanged(options.dataRoot, source)) {
-            std::printf("orlune-lib: unchanged since its last import: %s\n", qPrintable(QDir::toNativeSeparators(source)));
+            std::printf("orlune-lib: unchanged since its last import: %s\n",
+                        qPrintable(QDir::toNativeSeparators(source)));
             ++unchanged;
             continue;
         }
@@ -109,8 +109,8 @@ int importInstalled(const ImportOptions& options)
         one.source = source;
         importOne(one, false) ? ++imported : ++failed;
     }
-    std::printf("orlune-lib: %lld sets found: %d imported, %d unchanged, %d could not be imported\n", qlonglong(sets.size()), imported,
-                unchanged, failed);
+    std::printf("orlune-lib: %lld sets found: %d imported, %d unchanged, %d could not be imported\n",
+                qlonglong(sets.size()), imported, unchanged, failed);
     return failed > 0 ? 1 : 0;
 }
 
@@ -136,7 +136,8 @@ int import(QStringList args)
     if (installed && options.source.isEmpty() && options.title.isEmpty() && !options.dataRoot.isEmpty())
         return importInstalled(options);
     if (options.source.isEmpty() || options.dataRoot.isEmpty() || installed)
-        return fail(QStringLiteral("expected: import SOURCE --into DIR, or import --installed --into DIR (see --help)"));
+        return fail(
+            QStringLiteral("expected: import SOURCE --into DIR, or import --installed --into DIR (see --help)"));
     return importOne(options, true) ? 0 : 1;
 }
 
@@ -169,12 +170,14 @@ int remove(QStringList args)
         return fail(QStringLiteral("expected: remove CODE|TITLE --from DIR"));
     try {
         const RemoveReport r = importer::remove(into, which);
-        std::printf("orlune-lib: removed \"%s\" (branch %s): %d records\n", qPrintable(r.title), qPrintable(r.branch), r.records);
+        std::printf("orlune-lib: removed \"%s\" (branch %s): %d records\n", qPrintable(r.title), qPrintable(r.branch),
+                    r.records);
         for (const auto& [title, note] : r.notes)
-            std::printf("orlune-lib: your note on \"%s\" went with its page:\n%s\n", qPrintable(title), qPrintable(note));
+            std::printf("orlune-lib: your note on \"%s\" went with its page:\n%s\n", qPrintable(title),
+                        qPrintable(note));
         for (const auto& [name, code] : r.favorites)
-            std::printf("orlune-lib: the favorite \"%s\" (%s) now leads nowhere; delete it in the favorites panel\n", qPrintable(name),
-                        qPrintable(code));
+            std::printf("orlune-lib: the favorite \"%s\" (%s) now leads nowhere; delete it in the favorites panel\n",
+                        qPrintable(name), qPrintable(code));
     } catch (const LibraryError& e) {
         return fail(e.message());
     }
