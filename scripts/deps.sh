@@ -1,7 +1,7 @@
 # Installs what Orlune needs on Debian, when something is missing. Sourced by run and test.
 
 orlune_packages=(
-  build-essential cmake ninja-build pkg-config
+  build-essential cmake ninja-build pkg-config clang-format
   qt6-base-dev libgl-dev qt6-translations-l10n
   libsqlcipher-dev sqlcipher libssl-dev
   libxml2-dev libqt6svg6 zlib1g-dev

@@ -292,9 +292,13 @@ void quiet(void*, const char*, ...)
 
 int serve(int argc, char** argv)
 {
-    // The budget's memory: a page that needs more fails here, never in the reader.
+    // The budget's memory: a page that needs more fails here, never in the reader. The
+    // address sanitizer's shadow memory alone is more (the tests' instrumented build),
+    // so there only the deadline bounds the helper.
+#ifndef __SANITIZE_ADDRESS__
     const rlimit data{rlim_t(LayoutBudget::helperDataBytes), rlim_t(LayoutBudget::helperDataBytes)};
     setrlimit(RLIMIT_DATA, &data);
+#endif
     qputenv("QT_QPA_PLATFORM", "offscreen");
     // A page that fails for want of memory is answered by no answer; the parser need
     // not say so on the reader's terminal.
