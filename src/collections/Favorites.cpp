@@ -25,13 +25,14 @@ Statement onFavorites(const QString& sql, const QVariantList& params = {})
 
 }  // namespace
 
-Favorites::Favorites(Controls c) : c_(std::move(c)), list3_(c_.panel->findChild<RowList*>(ctl::favoritesList.name()))
+Favorites::Favorites(Controls c)
+    : c_(std::move(c)), favoritesList_(c_.panel->findChild<RowList*>(ctl::favoritesList.name()))
 {
     const auto button = [this](ctl::Control c) { return c_.panel->findChild<QAbstractButton*>(c.name()); };
     connect(button(ctl::favoritesAdd), &QAbstractButton::clicked, this, &Favorites::add);
     connect(button(ctl::favoritesDelete), &QAbstractButton::clicked, this, &Favorites::remove);
     connect(button(ctl::favoritesClose), &QAbstractButton::clicked, this, &Favorites::close);
-    connect(list3_, &RowList::rowClicked, this, &Favorites::openEntry);
+    connect(favoritesList_, &RowList::rowClicked, this, &Favorites::openEntry);
 }
 
 void Favorites::fill()
@@ -47,7 +48,7 @@ void Favorites::fill()
     } catch (const DatabaseError& e) {
         errorlog::report(QStringLiteral("收藏"), e.message());  // the file is told once by the connection
     }
-    list3_->setRows(names);
+    favoritesList_->setRows(names);
 }
 
 void Favorites::add()
@@ -70,7 +71,7 @@ void Favorites::add()
         const auto answer =
             c_.dialogs.inputText(QStringLiteral("请输入要收藏的内容名称"), QStringLiteral("OrluneKodrith"), title);
         const QString name = answer.value_or(QString());
-        if (!name.isEmpty() && list3_->texts().contains(name)) {
+        if (!name.isEmpty() && favoritesList_->texts().contains(name)) {
             c_.dialogs.inform(QStringLiteral("收藏名称已存在,请重新输入要收藏内容的名称!!"));
             return;
         }
@@ -85,7 +86,7 @@ void Favorites::add()
         c_.mainconn.execute(
             onFavorites(QStringLiteral("insert into cellection (cellname, name, xxbh) values (?, ?, ?)"),
                         {name, title.isEmpty() ? QVariant() : QVariant(title), code}));
-        list3_->addRow(name);
+        favoritesList_->addRow(name);
         favcodes_ << code;
     } catch (const DatabaseError& e) {
         c_.writeFailures.tell(QStringLiteral("收藏未能保存"), e.writeProblem());
@@ -94,24 +95,24 @@ void Favorites::add()
 
 void Favorites::remove()
 {
-    const int row = list3_->currentRow();
-    if (list3_->count() == 0 || row < 0)
+    const int row = favoritesList_->currentRow();
+    if (favoritesList_->count() == 0 || row < 0)
         return;
     try {
         const int removed =
             c_.mainconn.execute(onFavorites(QStringLiteral("delete from cellection where rowid = "
                                                            "(select rowid from cellection where cellname = ? limit 1)"),
-                                            {list3_->text(row)}));
+                                            {favoritesList_->text(row)}));
         if (removed == 0)
             return;
     } catch (const DatabaseError& e) {
         c_.writeFailures.tell(QStringLiteral("收藏未能删除"), e.writeProblem());
         return;
     }
-    QStringList names = list3_->texts();
+    QStringList names = favoritesList_->texts();
     names.removeAt(row);
     favcodes_.removeAt(row);  // the later codes move up with their rows
-    list3_->setRows(names);
+    favoritesList_->setRows(names);
 }
 
 void Favorites::openEntry(int row)

@@ -42,6 +42,6 @@ public:
 
 private:
     Controls c_;
-    RowList* list3_;
+    RowList* favoritesList_;
     QStringList favcodes_;  // beside the rows of List3, as many as there are
 };

@@ -27,16 +27,16 @@ constexpr const char* noteTables[] = {"jmzx", "jszx", "slzx", "xmzx", "fazx", "s
 
 }  // namespace
 
-Notes::Notes(Controls c) : c_(std::move(c)), combo7_(c_.panel->findChild<QComboBox*>(ctl::notesBox.name()))
+Notes::Notes(Controls c) : c_(std::move(c)), notesBox_(c_.panel->findChild<QComboBox*>(ctl::notesBox.name()))
 {
     const auto button = [this](ctl::Control c) { return c_.panel->findChild<QAbstractButton*>(c.name()); };
     connect(button(ctl::noteAdd), &QAbstractButton::clicked, this, &Notes::add);
     connect(button(ctl::noteDelete), &QAbstractButton::clicked, this, &Notes::remove);
     connect(button(ctl::notesClose), &QAbstractButton::clicked, this, &Notes::close);
     connect(button(ctl::noteButtonOption), &QAbstractButton::clicked, this, &Notes::optionClicked);
-    connect(combo7_, &QComboBox::activated, this, &Notes::view);
+    connect(notesBox_, &QComboBox::activated, this, &Notes::view);
     // Enter in the list: ready for a new note.
-    combo7_->installEventFilter(this);
+    notesBox_->installEventFilter(this);
     QFile option(c_.optionFile);
     if (option.open(QIODevice::ReadOnly))
         button(ctl::noteButtonOption)->setChecked(option.readLine().trimmed() == "1");
@@ -44,7 +44,7 @@ Notes::Notes(Controls c) : c_(std::move(c)), combo7_(c_.panel->findChild<QComboB
 
 bool Notes::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == combo7_ && event->type() == QEvent::KeyPress) {
+    if (watched == notesBox_ && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
             auto* note = c_.panel->findChild<QPlainTextEdit*>(ctl::noteText.name());
@@ -74,7 +74,7 @@ QString Notes::encode(const QString& text, const QString& code)
 
 void Notes::fillIfEmpty()
 {
-    if (combo7_->count() > 0)
+    if (notesBox_->count() > 0)
         return;
     QStringList titles;
     notecodes_.clear();
@@ -90,9 +90,9 @@ void Notes::fillIfEmpty()
             errorlog::report(QStringLiteral("心得列表"), e.message());
         }
     }
-    const QSignalBlocker quiet(combo7_);
-    combo7_->addItems(titles);
-    combo7_->setCurrentIndex(-1);
+    const QSignalBlocker quiet(notesBox_);
+    notesBox_->addItems(titles);
+    notesBox_->setCurrentIndex(-1);
 }
 
 void Notes::view(int entry)
@@ -161,7 +161,7 @@ void Notes::add()
                       {encode(note, code), code}));
         c_.board.setCaption(ctl::noteTitle, title);
         notecodes_ << code;
-        combo7_->addItem(title);
+        notesBox_->addItem(title);
     } catch (const DatabaseError& e) {
         c_.writeFailures.tell(QStringLiteral("心得未能保存"), e.writeProblem());
         return;
@@ -172,12 +172,12 @@ void Notes::add()
 
 void Notes::remove()
 {
-    const int entry = combo7_->currentIndex();
+    const int entry = notesBox_->currentIndex();
     if (entry < 0 || entry >= notecodes_.size()) {
         c_.dialogs.inform(QStringLiteral("请选择要删除的心得!"));
         return;
     }
-    if (!c_.dialogs.askOkCancel(QStringLiteral("确实要删除心得吗 “%1” ?").arg(combo7_->itemText(entry))))
+    if (!c_.dialogs.askOkCancel(QStringLiteral("确实要删除心得吗 “%1” ?").arg(notesBox_->itemText(entry))))
         return;
     // The record's row is found by its code: two records may share a title.
     const QString code = notecodes_.at(entry);
@@ -195,8 +195,8 @@ void Notes::remove()
         return;
     }
     notecodes_.removeAt(entry);
-    combo7_->removeItem(entry);
-    combo7_->setCurrentIndex(-1);
+    notesBox_->removeItem(entry);
+    notesBox_->setCurrentIndex(-1);
     c_.board.setCaption(ctl::noteText, QString());
     c_.board.setCaption(ctl::noteTitle, QString());
 }

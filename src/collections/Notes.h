@@ -60,6 +60,6 @@ protected:
 
 private:
     Controls c_;
-    QComboBox* combo7_;
+    QComboBox* notesBox_;
     QStringList notecodes_;
 };

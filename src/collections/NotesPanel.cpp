@@ -29,22 +29,22 @@ NotesPanel::NotesPanel(QWidget* parent) : QFrame(parent)
     auto* titleRow = new QHBoxLayout;
     auto* titleCaption = new QLabel(QStringLiteral("心得标题:"), this);
     titleRow->addWidget(titleCaption);
-    text10_ = new QLineEdit(this);
-    text10_->setObjectName(ctl::noteTitle.name());
-    titleCaption->setBuddy(text10_);  // a screen reader names the field by its caption
-    text10_->setReadOnly(true);
-    titleRow->addWidget(text10_, 1);
+    noteTitle_ = new QLineEdit(this);
+    noteTitle_->setObjectName(ctl::noteTitle.name());
+    titleCaption->setBuddy(noteTitle_);  // a screen reader names the field by its caption
+    noteTitle_->setReadOnly(true);
+    titleRow->addWidget(noteTitle_, 1);
     layout->addLayout(titleRow);
 
     auto* caption = new QLabel(QStringLiteral("这里只管理纯文本的心得（9 到 220 个字）"), this);
     caption->setObjectName(ctl::noteCaption.name());
     layout->addWidget(caption);
-    text9_ = new QPlainTextEdit(this);
-    text9_->setObjectName(ctl::noteText.name());
-    text9_->setAccessibleName(QStringLiteral("心得内容"));
-    text9_->setAccessibleDescription(caption->text());
-    text9_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    layout->addWidget(text9_, 1);
+    noteText_ = new QPlainTextEdit(this);
+    noteText_->setObjectName(ctl::noteText.name());
+    noteText_->setAccessibleName(QStringLiteral("心得内容"));
+    noteText_->setAccessibleDescription(caption->text());
+    noteText_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    layout->addWidget(noteText_, 1);
 
     auto* viewRow = new QHBoxLayout;
     auto* notesCaption = new QLabel(QStringLiteral("查看心得:"), this);

@@ -13,10 +13,10 @@ class NotesPanel : public QFrame {
 public:
     explicit NotesPanel(QWidget* parent = nullptr);
 
-    QPlainTextEdit* text9() const { return text9_; }
-    QLineEdit* text10() const { return text10_; }
+    QPlainTextEdit* noteText() const { return noteText_; }
+    QLineEdit* noteTitle() const { return noteTitle_; }
 
 private:
-    QPlainTextEdit* text9_;
-    QLineEdit* text10_;
+    QPlainTextEdit* noteText_;
+    QLineEdit* noteTitle_;
 };

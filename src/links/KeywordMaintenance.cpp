@@ -44,9 +44,9 @@ template <typename F> void guarded(const QString& what, F&& f)
 }  // namespace
 
 KeywordMaintenance::KeywordMaintenance(Controls c)
-    : c_(std::move(c)), combo8_(c_.panel->findChild<QComboBox*>(ctl::keywordList.name())),
-      combo10_(c_.panel->findChild<QComboBox*>(ctl::keywordImportBox.name())),
-      list7_(c_.panel->findChild<RowList*>(ctl::keywordTitles.name()))
+    : c_(std::move(c)), keywordList_(c_.panel->findChild<QComboBox*>(ctl::keywordList.name())),
+      keywordImportBox_(c_.panel->findChild<QComboBox*>(ctl::keywordImportBox.name())),
+      keywordTitles_(c_.panel->findChild<RowList*>(ctl::keywordTitles.name()))
 {
     const auto button = [this](ctl::Control c) { return c_.panel->findChild<QAbstractButton*>(c.name()); };
     const auto edit = [this](ctl::Control c) { return c_.panel->findChild<QLineEdit*>(c.name()); };
@@ -65,18 +65,18 @@ KeywordMaintenance::KeywordMaintenance(Controls c)
     connect(edit(ctl::keywordLocked), &QLineEdit::textChanged, this, &KeywordMaintenance::lockedKeywordChanged);
     connect(edit(ctl::keywordTechnology), &QLineEdit::textChanged, this, &KeywordMaintenance::familyKeywordChanged);
     connect(edit(ctl::keywordExample), &QLineEdit::textChanged, this, &KeywordMaintenance::familyKeywordChanged);
-    connect(combo8_, &QComboBox::editTextChanged, this, &KeywordMaintenance::keywordChosen);
+    connect(keywordList_, &QComboBox::editTextChanged, this, &KeywordMaintenance::keywordChosen);
     // An entry picked from the list enables the import too, also the one already shown.
-    connect(combo10_, &QComboBox::editTextChanged, this, [this] { c_.board.enable(importButton); });
-    connect(combo10_, &QComboBox::activated, this, [this] { c_.board.enable(importButton); });
+    connect(keywordImportBox_, &QComboBox::editTextChanged, this, [this] { c_.board.enable(importButton); });
+    connect(keywordImportBox_, &QComboBox::activated, this, [this] { c_.board.enable(importButton); });
 
     // "保存成功" speaks of the last save: the next edit, or another record, takes it away.
     const auto hideSaved = [this] { c_.board.hide(ctl::keywordSaved); };
     for (const ctl::Control name :
          {ctl::keywordLocked, ctl::keywordTechnology, ctl::keywordExample, ctl::keywordDisplayName})
         connect(edit(name), &QLineEdit::textEdited, this, hideSaved);
-    if (combo8_->lineEdit())
-        connect(combo8_->lineEdit(), &QLineEdit::textEdited, this, hideSaved);
+    if (keywordList_->lineEdit())
+        connect(keywordList_->lineEdit(), &QLineEdit::textEdited, this, hideSaved);
     connect(button(ctl::keywordMainCheck), &QAbstractButton::clicked, this, hideSaved);
     connect(edit(ctl::keywordNumber), &QLineEdit::textChanged, this, [hideSaved](const QString& code) {
         if (!code.isEmpty())
@@ -129,7 +129,7 @@ void KeywordMaintenance::setRows(const std::vector<LinkRow>& rows)
     for (const LinkRow& r : rows)
         if (!r.name.isEmpty())
             names << r.name;
-    list7_->setRows(names);
+    keywordTitles_->setRows(names);
 }
 
 void KeywordMaintenance::placePanel()
@@ -258,7 +258,7 @@ void KeywordMaintenance::keywordChosen(const QString& typed)
 {
     guarded(QStringLiteral("关键字关联"), [&] { viewlist7is(typed); });
     c_.state.curkeyword = typed;
-    combo10_->setEditText(typed);
+    keywordImportBox_->setEditText(typed);
 }
 
 void KeywordMaintenance::familyKeywordChanged(const QString& typed)
@@ -271,15 +271,15 @@ void KeywordMaintenance::filterChanged()
 {
     const QString f = text(ctl::keywordFilter).trimmed().toLower();
     QStringList matches;
-    for (int i = 0; i < combo8_->count(); ++i) {
-        const QString entry = combo8_->itemText(i);
+    for (int i = 0; i < keywordList_->count(); ++i) {
+        const QString entry = keywordList_->itemText(i);
         if (entry.trimmed().toLower().startsWith(f))
             matches << entry;
     }
     {
-        const QSignalBlocker quiet(combo10_);
-        combo10_->clear();
-        combo10_->addItems(matches);
+        const QSignalBlocker quiet(keywordImportBox_);
+        keywordImportBox_->clear();
+        keywordImportBox_->addItems(matches);
     }
     c_.board.disable(importButton);
 }
@@ -287,7 +287,7 @@ void KeywordMaintenance::filterChanged()
 void KeywordMaintenance::importKeyword()
 {
     ControlBoard& b = c_.board;
-    const QString keyword = combo10_->currentText().trimmed();
+    const QString keyword = keywordImportBox_->currentText().trimmed();
     if (keyword.isEmpty()) {
         c_.dialogs.inform(QStringLiteral("weikong "));
         b.disable(importButton);
@@ -303,7 +303,7 @@ void KeywordMaintenance::importKeyword()
         if (linkstore::findRecord(c_.mainconn, center, code, nullptr)) {
             linkstore::setRecordField(c_.mainconn, center, code, linkstore::recordColumn(family()), keyword);
             b.setCaption(c_.state.linkmode == 1 ? ctl::keywordTechnology : ctl::keywordExample,
-                         combo10_->currentText());
+                         keywordImportBox_->currentText());
         } else {
             c_.dialogs.inform(QStringLiteral("没有检索到数据,不能导入关键字!!"));
         }
@@ -320,8 +320,8 @@ void KeywordMaintenance::removeLink()
     if (!familyMode())
         return;
     const QString keyword = c_.state.curkeyword.toLower();
-    const int row = list7_->currentRow();
-    const QString name = row >= 0 ? list7_->text(row) : QString();
+    const int row = keywordTitles_->currentRow();
+    const QString name = row >= 0 ? keywordTitles_->text(row) : QString();
     if (!name.isEmpty()
         && !written(QStringLiteral("关联未能删除"), [&] { linkstore::unlink(c_.linkconn, family(), keyword, name); }))
         return;
@@ -335,7 +335,7 @@ void KeywordMaintenance::renameKeyword()
 {
     if (!familyMode())
         return;
-    const QString from = combo8_->currentText();
+    const QString from = keywordList_->currentText();
     const auto answer = c_.dialogs.inputText(QStringLiteral("请修改关键字"), QStringLiteral("关键字修改"), from);
     // An answer of blanks only is taken as no answer: a keyword cannot be renamed to nothing.
     if (!answer || answer->trimmed().isEmpty())
@@ -358,7 +358,7 @@ void KeywordMaintenance::deleteKeyword()
 {
     if (!familyMode())
         return;
-    const QString keyword = combo8_->currentText();
+    const QString keyword = keywordList_->currentText();
     if (keyword.trimmed().isEmpty()) {
         c_.dialogs.inform(QStringLiteral("关键字选择为空,请重新输入关键字!!"));
         return;
@@ -373,10 +373,10 @@ void KeywordMaintenance::viewmaindec()
     if (!familyMode())
         return;
     const QStringList keywords = linkstore::keywords(c_.linkconn, family());
-    const QSignalBlocker quiet(combo8_);
-    combo8_->clear();
-    combo8_->addItems(keywords);
-    combo8_->setEditText(QString());
+    const QSignalBlocker quiet(keywordList_);
+    keywordList_->clear();
+    keywordList_->addItems(keywords);
+    keywordList_->setEditText(QString());
 }
 
 void KeywordMaintenance::findlinkdec()

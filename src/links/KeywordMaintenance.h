@@ -73,7 +73,7 @@ private:
     bool tooLong(const QString& text, const QString& what);
 
     Controls c_;
-    QComboBox* combo8_;
-    QComboBox* combo10_;
-    RowList* list7_;
+    QComboBox* keywordList_;
+    QComboBox* keywordImportBox_;
+    RowList* keywordTitles_;
 };

@@ -45,17 +45,17 @@ KeywordPanel::KeywordPanel(QWidget* parent) : QGroupBox(QStringLiteral("目录�
                                  "subcontrol-position: top left; left: 8px; padding: 0 3px; }")
                       .arg(ctl::keywordPanel.name()));
 
-    text16_ = field(this, ctl::keywordNumber, "序号：", {1155, 300, 2895, 300}, true);
-    text17_ = field(this, ctl::keywordFolderName, "目录名称：", {1155, 675, 2895, 300}, true);
+    keywordNumber_ = field(this, ctl::keywordNumber, "序号：", {1155, 300, 2895, 300}, true);
+    keywordFolderName_ = field(this, ctl::keywordFolderName, "目录名称：", {1155, 675, 2895, 300}, true);
     // Its caption changes with the panel's mode ("关联技术名称："): room for the longest, and
     // a gap before the box.
-    auto* label43 = controls::label(this, ctl::keywordDisplayNameCaption.name(), QStringLiteral("关联显示名称："),
-                                    {30, 1100, 1500, 300});
-    label43->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    auto* keywordDisplayNameCaption = controls::label(this, ctl::keywordDisplayNameCaption.name(),
+                                                      QStringLiteral("关联显示名称："), {30, 1100, 1500, 300});
+    keywordDisplayNameCaption->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     // The boxes whose text is saved take no more than the store compares.
     controls::textBox(this, ctl::keywordDisplayName.name(), {1590, 1080, 2430, 300})->setMaxLength(linkstore::longest);
     field(this, ctl::keywordTechnology, "导航关键字：", {5295, 300, 2340, 330}, true);
-    text21_ = field(this, ctl::keywordExample, "实例关键字：", {5295, 720, 2340, 330}, true);
+    keywordExample_ = field(this, ctl::keywordExample, "实例关键字：", {5295, 720, 2340, 330}, true);
     controls::checkBox(this, ctl::keywordMainCheck.name(), QStringLiteral("主关键字"), {4635, 1350, 1500, 255});
 
     auto* heading =

@@ -14,15 +14,15 @@ class KeywordPanel : public QGroupBox {
 public:
     explicit KeywordPanel(QWidget* parent = nullptr);
 
-    QLineEdit* text16() const { return text16_; }
-    QLineEdit* text17() const { return text17_; }
-    QLineEdit* text21() const { return text21_; }
+    QLineEdit* keywordNumber() const { return keywordNumber_; }
+    QLineEdit* keywordFolderName() const { return keywordFolderName_; }
+    QLineEdit* keywordExample() const { return keywordExample_; }
 
     static constexpr int unfoldedHeight = 6585;
     static constexpr int foldedHeight = 2760;
 
 private:
-    QLineEdit* text16_;
-    QLineEdit* text17_;
-    QLineEdit* text21_;
+    QLineEdit* keywordNumber_;
+    QLineEdit* keywordFolderName_;
+    QLineEdit* keywordExample_;
 };

@@ -92,8 +92,8 @@ RelatedReferences::RelatedReferences(Controls c) : c_(std::move(c))
         stripResized();
     });
     new EventHook(c_.examples, QEvent::MouseButtonRelease, [this](QEvent*) { toggleExamples(); });
-    connect(c_.list6, &RowList::rowClicked, this, &RelatedReferences::followExample);
-    connect(c_.timer7, &QTimer::timeout, this, &RelatedReferences::removeLinks);
+    connect(c_.examplesList, &RowList::rowClicked, this, &RelatedReferences::followExample);
+    connect(c_.referenceTimer, &QTimer::timeout, this, &RelatedReferences::removeLinks);
     b.setTag(strip, QStringLiteral("0"));
     pending_.setSingleShot(true);
     pending_.setInterval(0);
@@ -218,7 +218,7 @@ void RelatedReferences::golinknear(const QString& gonearstr, const QString& gosl
         const int mostLines = set.isEmpty() ? std::numeric_limits<int>::max() : 2;
         if (rows.empty()) {
             b.hide(title);
-            c_.timer7->start();
+            c_.referenceTimer->start();
             b.hide(strip);
         } else {
             const int width = b.width(strip);
@@ -287,7 +287,7 @@ void RelatedReferences::golinknear(const QString& gonearstr, const QString& gosl
     c_.state.examplekeyword = goslstr;
 
     if (goslstr.isEmpty()) {
-        c_.list6->clear();
+        c_.examplesList->clear();
         return;
     }
     const std::vector<LinkRow> rows = linkstore::rows(c_.linkconn, LinkFamily::Example, goslstr);
@@ -300,9 +300,9 @@ void RelatedReferences::golinknear(const QString& gonearstr, const QString& gosl
     for (const LinkRow& row : rows)
         if (!row.name.isEmpty())
             names << row.name;
-    c_.list6->setRows(names);
+    c_.examplesList->setRows(names);
     const int n = int(rows.size());
-    b.setHeight(ctl::examplesList, n * exampleRow() + twips::fromPx(2 * c_.list6->frameWidth()));
+    b.setHeight(ctl::examplesList, n * exampleRow() + twips::fromPx(2 * c_.examplesList->frameWidth()));
     b.setHeight(examples, unfoldedExamples());
     b.show(examples);
     c_.examples->raise();
@@ -314,7 +314,7 @@ void RelatedReferences::gosearnear(const QString& gosearnearstr)
     c_.state.navkeyword = gosearnearstr.toLower();
     const std::vector<LinkRow> rows = linkstore::rows(c_.linkconn, LinkFamily::Technology, gosearnearstr);
     if (rows.empty()) {
-        c_.timer7->start();
+        c_.referenceTimer->start();
         return;
     }
     int m = 0;
@@ -359,11 +359,11 @@ void RelatedReferences::followLink(int m)
 
 void RelatedReferences::followExample(int row)
 {
-    if (row < 0 || row >= c_.list6->count())
+    if (row < 0 || row >= c_.examplesList->count())
         return;
     try {
         const std::vector<LinkRow> rows =
-            linkstore::rowsNamed(c_.linkconn, LinkFamily::Example, c_.state.examplekeyword, c_.list6->text(row));
+            linkstore::rowsNamed(c_.linkconn, LinkFamily::Example, c_.state.examplekeyword, c_.examplesList->text(row));
         if (!rows.empty())
             c_.open(rows.front().xxbh);
     } catch (const DatabaseError& e) {
@@ -414,14 +414,14 @@ void RelatedReferences::toggleExamples()
 int RelatedReferences::unfoldedExamples() const
 {
     // The panel holds its heading and the whole list below it.
-    return std::max(c_.list6->count() * 250 + 280,
+    return std::max(c_.examplesList->count() * 250 + 280,
                     c_.board.top(ctl::examplesList) + c_.board.height(ctl::examplesList));
 }
 
 int RelatedReferences::exampleRow() const
 {
     // 250 twips a row, or the font's row where it is taller: the last row must show whole.
-    return std::max(250, twips::fromPx(c_.list6->sizeHintForRow(0)));
+    return std::max(250, twips::fromPx(c_.examplesList->sizeHintForRow(0)));
 }
 
 void RelatedReferences::stripResized()
@@ -464,7 +464,7 @@ void RelatedReferences::leavePage()
     pending_.stop();
     removeLinks();
     c_.board.setVisible({ctl::referenceStrip, ctl::referenceCaption, ctl::examplesPanel}, false);
-    c_.list6->clear();
+    c_.examplesList->clear();
     c_.state.navkeyword.clear();
     c_.state.examplekeyword.clear();
 }
@@ -472,5 +472,5 @@ void RelatedReferences::leavePage()
 void RelatedReferences::removeLinks()
 {
     relatedlinks::removeLinkLabels(c_.strip);
-    c_.timer7->stop();
+    c_.referenceTimer->stop();
 }

@@ -26,8 +26,8 @@ public:
         SharedConnection& linkconn;
         QWidget* strip;     // Picture14
         QWidget* examples;  // Picture12
-        RowList* list6;
-        QTimer* timer7;
+        RowList* examplesList;
+        QTimer* referenceTimer;
         std::function<void(const QString& code)> open;  // gototree
     };
 

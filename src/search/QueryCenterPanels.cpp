@@ -31,10 +31,10 @@ void fill(QWidget* w, unsigned bgr)
     w->setPalette(pal);
 }
 
-void scopeBoxes(QWidget* frame9)
+void scopeBoxes(QWidget* scopeFrame)
 {
-    auto* range =
-        controls::groupFrame(frame9, ctl::scopeGroups[0].name(), QStringLiteral("选择查询范围"), {30, 0, 3400, 1250});
+    auto* range = controls::groupFrame(scopeFrame, ctl::scopeGroups[0].name(), QStringLiteral("选择查询范围"),
+                                       {30, 0, 3400, 1250});
     struct Box {
         int index;
         const char* caption;
@@ -49,7 +49,7 @@ void scopeBoxes(QWidget* frame9)
                                        {120 + (i % 2) * 1650, 270 + (i / 2) * 300, 1550, 255});
         box->setChecked(b.checked);
     }
-    auto* kinds = controls::groupFrame(frame9, ctl::scopeGroups[1].name(), QStringLiteral("选择内容所属类型"),
+    auto* kinds = controls::groupFrame(scopeFrame, ctl::scopeGroups[1].name(), QStringLiteral("选择内容所属类型"),
                                        {30, 1300, 3400, 1850});
     const Box others[] = {
         {8, "本词典", true, true},      {6, "个人资源", false, false},   {7, "辅助词典", false, false},
@@ -66,9 +66,9 @@ void scopeBoxes(QWidget* frame9)
 
 }  // namespace
 
-void buildIntoSearchPanel(QWidget* frame5)
+void buildIntoSearchPanel(QWidget* searchPanel)
 {
-    auto* multi = controls::groupFrame(frame5, ctl::multiKeywordPanel.name(), QStringLiteral(" 多关键字查询"),
+    auto* multi = controls::groupFrame(searchPanel, ctl::multiKeywordPanel.name(), QStringLiteral(" 多关键字查询"),
                                        {-50, 200, 3665, 2300});
     fill(multi, 0xFFFFFF);
     multi->hide();
@@ -77,22 +77,23 @@ void buildIntoSearchPanel(QWidget* frame5)
         ->setChecked(true);
     controls::option(multi, ctl::multiKeywordJoins[1].name(), QStringLiteral("或"), {900, 650, 700, 255});
     controls::textBox(multi, ctl::multiKeyword2.name(), {150, 950, 2300, 300});
-    auto* frame17 = controls::frame(multi, ctl::multiKeywordSecondJoin.name(), {150, 1300, 1600, 255});
-    controls::option(frame17, ctl::multiKeywordJoins[2].name(), QStringLiteral("与"), {0, 0, 700, 255})
+    auto* multiKeywordSecondJoin = controls::frame(multi, ctl::multiKeywordSecondJoin.name(), {150, 1300, 1600, 255});
+    controls::option(multiKeywordSecondJoin, ctl::multiKeywordJoins[2].name(), QStringLiteral("与"), {0, 0, 700, 255})
         ->setChecked(true);
-    controls::option(frame17, ctl::multiKeywordJoins[3].name(), QStringLiteral("或"), {750, 0, 700, 255});
+    controls::option(multiKeywordSecondJoin, ctl::multiKeywordJoins[3].name(), QStringLiteral("或"),
+                     {750, 0, 700, 255});
     controls::textBox(multi, ctl::multiKeyword3.name(), {150, 1600, 2300, 300});
     controls::button(multi, ctl::multiKeywordSearch.name(), QStringLiteral("查询"), {2550, 300, 900, 330});
     controls::button(multi, ctl::multiKeywordResults.name(), QStringLiteral("查看结果"), {2550, 950, 900, 330});
     // What the query found.
     controls::label(multi, ctl::multiKeywordCount.name(), QString(), {150, 1970, 3300, 255});
 
-    auto* frame9 = controls::frame(frame5, ctl::scopeFrame.name(), {-30, 2250, 3665, 3200});
-    frame9->hide();
-    scopeBoxes(frame9);
+    auto* scopeFrame = controls::frame(searchPanel, ctl::scopeFrame.name(), {-30, 2250, 3665, 3200});
+    scopeFrame->hide();
+    scopeBoxes(scopeFrame);
 
-    controls::frame(frame5, ctl::queryCenterRule.name(), {0, 5500, 3665, 100})->hide();
-    controls::frame(frame5, ctl::searchRowCover.name(), {0, 570, 3465, 600})->hide();
+    controls::frame(searchPanel, ctl::queryCenterRule.name(), {0, 5500, 3665, 100})->hide();
+    controls::frame(searchPanel, ctl::searchRowCover.name(), {0, 570, 3465, 600})->hide();
 
     const struct {
         ctl::Control control;
@@ -109,22 +110,22 @@ void buildIntoSearchPanel(QWidget* frame5)
              "快速找到所需内容")},
     };
     for (const auto& c : commands) {
-        auto* b = new PictureButton(QString::fromUtf8(c.caption), 102, frame5);
+        auto* b = new PictureButton(QString::fromUtf8(c.caption), 102, searchPanel);
         b->setObjectName(c.control.name());
         b->setGeometry(twips::rect(30, c.top, 3395, 330));
         b->setProperty("twipsGeometry", QRect(30, c.top, 3395, 330));
         b->setToolTip(c.tip);
         b->hide();
     }
-    controls::button(frame5, ctl::spareCommand28.name(), QString(), {0, 0, 100, 100})->hide();
-    controls::button(frame5, ctl::spareCommand2.name(), QString(), {0, 0, 100, 100})->hide();
-    controls::button(frame5, ctl::backToSearchCommand.name(), QStringLiteral("返回查询界面"), {30, 200, 3395, 330})
+    controls::button(searchPanel, ctl::spareCommand28.name(), QString(), {0, 0, 100, 100})->hide();
+    controls::button(searchPanel, ctl::spareCommand2.name(), QString(), {0, 0, 100, 100})->hide();
+    controls::button(searchPanel, ctl::backToSearchCommand.name(), QStringLiteral("返回查询界面"), {30, 200, 3395, 330})
         ->hide();
 }
 
-void buildIntoLeftPane(QWidget* picture2)
+void buildIntoLeftPane(QWidget* leftPane)
 {
-    auto* report = controls::frame(picture2, ctl::reportPanel.name(), {10, 90, 3465, 4640});
+    auto* report = controls::frame(leftPane, ctl::reportPanel.name(), {10, 90, 3465, 4640});
     fill(report, 0xFFFFFF);
     report->hide();
     controls::label(report, ctl::reportHeading.name(), QStringLiteral("自动提取关键字"), {60, 30, 3300, 255});
@@ -150,7 +151,7 @@ void buildIntoLeftPane(QWidget* picture2)
         "单击“保存当前数据”按钮，可以将查询报表临时保存起来，想用时单击相应列表项即可。省去查询的等待时间。"));
     controls::button(report, ctl::reportSave.name(), QStringLiteral("保存当前数据"), {60, 4240, 3300, 330}, reportTip);
 
-    auto* keywordReport = controls::frame(picture2, ctl::keywordReportPanel.name(), {10, 90, 3465, 1500});
+    auto* keywordReport = controls::frame(leftPane, ctl::keywordReportPanel.name(), {10, 90, 3465, 1500});
     fill(keywordReport, 0xECEED3);
     keywordReport->hide();
     controls::label(keywordReport, ctl::keywordReportHeading.name(), QStringLiteral("数据智能检索"),
@@ -161,7 +162,7 @@ void buildIntoLeftPane(QWidget* picture2)
     controls::button(keywordReport, ctl::keywordReportBack.name(), QStringLiteral("返回查询中心"),
                      {1760, 750, 1600, 330}, reportTip);
 
-    auto* batch = controls::frame(picture2, ctl::batchPanel.name(), {10, 90, 3465, 1000});
+    auto* batch = controls::frame(leftPane, ctl::batchPanel.name(), {10, 90, 3465, 1000});
     fill(batch, 0xFFC0C0);
     batch->hide();
     controls::label(batch, ctl::batchHeading.name(), QStringLiteral("自动批量检索"), {60, 30, 3300, 255});

@@ -10,10 +10,10 @@ namespace querycenter {
 // Into the search panel `Frame5`: the multi-keyword panel `Frame15`, the scope frame
 // `Frame9` with the boxes `Check4`(i), `Frame10`, `Frame13`, and the query-center
 // commands.
-void buildIntoSearchPanel(QWidget* frame5);
+void buildIntoSearchPanel(QWidget* searchPanel);
 
 // Into the left pane, beside `Frame5`: the report panel `Frame20`, the keyword-report
 // panel `Frame19` and the batch panel `Frame18`.
-void buildIntoLeftPane(QWidget* picture2);
+void buildIntoLeftPane(QWidget* leftPane);
 
 }  // namespace querycenter

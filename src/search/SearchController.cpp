@@ -23,13 +23,13 @@
 #include <QRadioButton>
 
 SearchController::SearchController(SearchPanel* panel, QWidget* area, SearchContext context, QString settingsPath)
-    : QObject(panel), panel_(panel), area_(area), combo2_(panel->combo2()),
-      list5_(area->findChild<RowList*>(ctl::suggestionList.name())), datalist2_(panel->datalist2()),
+    : QObject(panel), panel_(panel), area_(area), searchBox_(panel->searchBox()),
+      suggestionList_(area->findChild<RowList*>(ctl::suggestionList.name())), resultList_(panel->resultList()),
       history_(area->findChild<RowList*>(ctl::historyList.name())), context_(std::move(context)),
       settings_(std::move(settingsPath))
 {
-    context_.searchText = [this] { return combo2_->currentText(); };
-    context_.setSearchText = [this](const QString& t) { combo2_->setEditText(t); };
+    context_.searchText = [this] { return searchBox_->currentText(); };
+    context_.setSearchText = [this](const QString& t) { searchBox_->setEditText(t); };
 
     auto button = [area](ctl::Control c) { return area->findChild<QPushButton*>(c.name()); };
     connect(button(ctl::searchCommand), &QPushButton::clicked, this, [this] { titlesearch::search(context_); });
@@ -47,22 +47,22 @@ SearchController::SearchController(SearchPanel* panel, QWidget* area, SearchCont
     connect(button(ctl::backToSearchCommand), &QPushButton::clicked, this,
             [this] { multikeyword::backToForm(context_); });
 
-    connect(combo2_, &QComboBox::editTextChanged, this, [this] { titlesearch::textChanged(context_); });
+    connect(searchBox_, &QComboBox::editTextChanged, this, [this] { titlesearch::textChanged(context_); });
     // The editable box keeps the focus and hands keys to its line edit directly, past
     // that line edit's filters: the keys are taken at the box.
-    combo2_->installEventFilter(this);
-    list5_->installEventFilter(this);
-    connect(list5_, &RowList::rowDoubleClicked, this, [this] { chooseSuggestion(true); });
+    searchBox_->installEventFilter(this);
+    suggestionList_->installEventFilter(this);
+    connect(suggestionList_, &RowList::rowDoubleClicked, this, [this] { chooseSuggestion(true); });
 
-    connect(datalist2_, &RowList::rowClicked, this, [this](int row) {
+    connect(resultList_, &RowList::rowClicked, this, [this](int row) {
         titlesearch::finishTypeAhead(context_);
-        const QString tip = resultselection::rowClicked(context_, row, datalist2_->text(row));
+        const QString tip = resultselection::rowClicked(context_, row, resultList_->text(row));
         if (!tip.isEmpty())
-            datalist2_->setToolTip(tip);
+            resultList_->setToolTip(tip);
     });
-    connect(datalist2_, &RowList::rowDoubleClicked, this, [this](int row) {
+    connect(resultList_, &RowList::rowDoubleClicked, this, [this](int row) {
         titlesearch::finishTypeAhead(context_);
-        resultselection::rowDoubleClicked(context_, row, datalist2_->text(row), datalist2_->count());
+        resultselection::rowDoubleClicked(context_, row, resultList_->text(row), resultList_->count());
     });
 
     auto* filter = area->findChild<QComboBox*>(ctl::historyFilterBox.name());
@@ -133,16 +133,16 @@ void SearchController::loadSettings()
 
 void SearchController::chooseSuggestion(bool hideFirst)
 {
-    const int row = list5_->currentRow();
+    const int row = suggestionList_->currentRow();
     if (row < 0)
         return;
-    const QString entry = list5_->text(row);
+    const QString entry = suggestionList_->text(row);
     if (hideFirst)
-        list5_->hide();
-    combo2_->setEditText(entry);
+        suggestionList_->hide();
+    searchBox_->setEditText(entry);
     titlesearch::search(context_);
     if (!hideFirst)
-        list5_->hide();
+        suggestionList_->hide();
 }
 
 bool SearchController::eventFilter(QObject* watched, QEvent* event)
@@ -150,20 +150,22 @@ bool SearchController::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
-        if (watched == combo2_) {
+        if (watched == searchBox_) {
             if (enter) {
                 titlesearch::search(context_);
                 return true;
             }
             // Down goes into the suggestions when they show, else into the results.
-            RowList* below = list5_->isVisible() ? list5_ : datalist2_->isVisible() ? datalist2_ : nullptr;
+            RowList* below = suggestionList_->isVisible() ? suggestionList_
+                : resultList_->isVisible()                ? resultList_
+                                                          : nullptr;
             if (key == Qt::Key_Down && below && below->count() > 0) {
                 below->setFocus(Qt::TabFocusReason);
                 if (below->currentRow() < 0)
                     below->setCurrentRow(0);
                 return true;
             }
-        } else if (watched == list5_ && enter) {
+        } else if (watched == suggestionList_ && enter) {
             chooseSuggestion(false);
             return true;
         }

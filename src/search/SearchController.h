@@ -40,9 +40,9 @@ private:
 
     SearchPanel* panel_;
     QWidget* area_;
-    QComboBox* combo2_;
-    RowList* list5_;
-    RowList* datalist2_;
+    QComboBox* searchBox_;
+    RowList* suggestionList_;
+    RowList* resultList_;
     RowList* history_;
     SearchContext context_;
     ListSettings settings_;

@@ -45,16 +45,16 @@ SearchPanel::SearchPanel(QWidget* parent) : QFrame(parent)
     setStyleSheet(panelCommandStyle);
     const int w = 3465;
 
-    label5_ = controls::label(this, ctl::searchPanelTitle.name(), QStringLiteral("从零开始"), {0, 0, w, 200});
+    searchPanelTitle_ = controls::label(this, ctl::searchPanelTitle.name(), QStringLiteral("从零开始"), {0, 0, w, 200});
     QFont title = fonts::song(9);
     title.setBold(true);
-    label5_->setFont(title);
-    label5_->setAlignment(Qt::AlignCenter);
-    label5_->setStyleSheet(QStringLiteral("QLabel { color: white; background: #1f3a68; }"));
-    label5_->setCursor(Qt::PointingHandCursor);
-    label5_->setToolTip(QStringLiteral("单击在技术中心中查找搜索框里的内容"));
-    label5_->installEventFilter(this);
-    accessible::asButton(label5_);
+    searchPanelTitle_->setFont(title);
+    searchPanelTitle_->setAlignment(Qt::AlignCenter);
+    searchPanelTitle_->setStyleSheet(QStringLiteral("QLabel { color: white; background: #1f3a68; }"));
+    searchPanelTitle_->setCursor(Qt::PointingHandCursor);
+    searchPanelTitle_->setToolTip(QStringLiteral("单击在技术中心中查找搜索框里的内容"));
+    searchPanelTitle_->installEventFilter(this);
+    accessible::asButton(searchPanelTitle_);
 
     const QString autoRunTip = QStringLiteral("按技术的字母顺序对技术进行列表显示，适合快速检索");
     controls::button(this, ctl::treeCommand.name(), QStringLiteral("目录"), {30, 200, 720, 330},
@@ -62,23 +62,23 @@ SearchPanel::SearchPanel(QWidget* parent) : QFrame(parent)
     controls::button(this, ctl::listCommand.name(), QStringLiteral("查询"), {780, 200, 720, 330},
                      QStringLiteral("根据技术分类，形成循序渐进的技术列表，适合学习和查询"));
     controls::button(this, ctl::historyCommand.name(), QStringLiteral("历史"), {1530, 200, 720, 330}, autoRunTip);
-    auto* command10 =
+    auto* settingsCommand =
         controls::button(this, ctl::settingsCommand.name(), QStringLiteral("设置"), {2280, 200, 1050, 330},
                          QStringLiteral("由技术专家对开发技术中的关键技术进行专题讲座,很精彩"));
-    command10->hide();
+    settingsCommand->hide();
     // The run button sits with the tree's options under the tree, at the right.
-    auto* command91 = controls::button(this, ctl::autoRunCommand.name(), QStringLiteral("自动执行"),
-                                       {w - 765, 7400, 735, 300}, autoRunTip);
-    command91->setFont(fonts::song(8));
-    connect(command91, &QPushButton::clicked, this, &SearchPanel::command91Clicked);
+    auto* autoRunCommand = controls::button(this, ctl::autoRunCommand.name(), QStringLiteral("自动执行"),
+                                            {w - 765, 7400, 735, 300}, autoRunTip);
+    autoRunCommand->setFont(fonts::song(8));
+    connect(autoRunCommand, &QPushButton::clicked, this, &SearchPanel::autoRunCommandClicked);
 
-    combo2_ = controls::comboBox(this, ctl::searchBox.name(), {30, 570, w - 1300, 300});
-    combo2_->addItems({QStringLiteral("sin"), QStringLiteral("cos"), QStringLiteral("ado")});
-    combo2_->setEditText(QString());
-    combo2_->setToolTip(QStringLiteral("在输入框输入查询内容，回车或单击“搜索”按纽，即可进行查询。"));
-    combo2_->setStyleSheet(QStringLiteral("QComboBox { background: %1; }").arg(controls::cssColour(0xFFC0C0)));
-    combo2_->setAccessibleName(QStringLiteral("查询内容"));
-    combo2_->hide();
+    searchBox_ = controls::comboBox(this, ctl::searchBox.name(), {30, 570, w - 1300, 300});
+    searchBox_->addItems({QStringLiteral("sin"), QStringLiteral("cos"), QStringLiteral("ado")});
+    searchBox_->setEditText(QString());
+    searchBox_->setToolTip(QStringLiteral("在输入框输入查询内容，回车或单击“搜索”按纽，即可进行查询。"));
+    searchBox_->setStyleSheet(QStringLiteral("QComboBox { background: %1; }").arg(controls::cssColour(0xFFC0C0)));
+    searchBox_->setAccessibleName(QStringLiteral("查询内容"));
+    searchBox_->hide();
     controls::button(
         this, ctl::searchCommand.name(), QStringLiteral("搜索"), {w - 1230, 570, 600, 300},
         QStringLiteral("能进行3个关键字以内查询，用空格分隔关键字，如查询关键字“sql”和“group”，在输入框输入sql "
@@ -86,11 +86,11 @@ SearchPanel::SearchPanel(QWidget* parent) : QFrame(parent)
     controls::button(this, ctl::advancedCommand.name(), QStringLiteral("高级"), {w - 630, 570, 600, 300},
                      QStringLiteral("显示高级查询菜单"));
 
-    datalist2_ = controls::listBox(this, ctl::resultList.name(), {20, 890, w - 5, 6000});
-    datalist2_->setAccessibleName(QStringLiteral("查询结果"));
-    datalist2_->hide();
+    resultList_ = controls::listBox(this, ctl::resultList.name(), {20, 890, w - 5, 6000});
+    resultList_->setAccessibleName(QStringLiteral("查询结果"));
+    resultList_->hide();
     // Titles wider than the list are reached with the scroller under it (HScroll1).
-    datalist2_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    resultList_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     hscroll1_ = new QScrollBar(Qt::Horizontal, this);
     hscroll1_->setObjectName(ctl::resultScroller.name());
     hscroll1_->setGeometry(twips::rect(0, 6880, w, 255));
@@ -100,7 +100,7 @@ SearchPanel::SearchPanel(QWidget* parent) : QFrame(parent)
     hscroll1_->setAccessibleName(QStringLiteral("查询结果横向滚动"));
     hscroll1_->hide();
     // The scroller is shown exactly while the list is.
-    datalist2_->installEventFilter(this);
+    resultList_->installEventFilter(this);
     auto* history = controls::listBox(this, ctl::historyList.name(), {20, 890, w - 5, 5700});
     history->setFont(fonts::fixedSong(9));  // its rows are laid out in columns
     history->setAccessibleName(QStringLiteral("查询历史"));
@@ -139,15 +139,15 @@ SearchPanel::SearchPanel(QWidget* parent) : QFrame(parent)
          {ctl::leftSearchChecks[0], ctl::rightSearchChecks[0], ctl::leftSearchChecks[1], ctl::rightSearchChecks[1]})
         findChild<QWidget*>(name.name())->setFont(fonts::song(8));
 
-    auto* list5 = controls::listBox(this, ctl::suggestionList.name(), {30, 870, w - 1300, 2400});
-    list5->setStyleSheet(QStringLiteral("QListView { background: %1; }").arg(controls::cssColour(0xFFC0C0)));
-    list5->setAccessibleName(QStringLiteral("联想提示"));
-    list5->hide();
+    auto* suggestionList = controls::listBox(this, ctl::suggestionList.name(), {30, 870, w - 1300, 2400});
+    suggestionList->setStyleSheet(QStringLiteral("QListView { background: %1; }").arg(controls::cssColour(0xFFC0C0)));
+    suggestionList->setAccessibleName(QStringLiteral("联想提示"));
+    suggestionList->hide();
 
     buildAdvancedMenu();
     buildHistoryBar();
-    resultRows_ = std::make_unique<ListRows>(datalist2_);
-    suggestionRows_ = std::make_unique<ListRows>(list5);
+    resultRows_ = std::make_unique<ListRows>(resultList_);
+    suggestionRows_ = std::make_unique<ListRows>(suggestionList);
     historyRows_ = std::make_unique<ListRows>(history);
 }
 
@@ -158,22 +158,22 @@ void SearchPanel::buildAdvancedMenu()
     menu->hide();
     auto* scope = controls::groupFrame(menu, ctl::advancedMenuFrames[1].name(), QStringLiteral("设置范围选择"),
                                        {30, 0, 3435, 600});
-    auto* option8 =
+    auto* scopeTechnologyOption =
         controls::option(scope, ctl::scopeTechnologyOption.name(), QStringLiteral("技术中心"), {120, 270, 1500, 255});
-    auto* option9 =
+    auto* scopeAllOption =
         controls::option(scope, ctl::scopeAllOption.name(), QStringLiteral("所有中心"), {1700, 270, 1500, 255});
-    option8->setToolTip(QStringLiteral("查询结果包含记录来源位置"));
-    option9->setToolTip(QStringLiteral("查询结果中不显示记录来源位置"));
-    option9->setChecked(true);
+    scopeTechnologyOption->setToolTip(QStringLiteral("查询结果包含记录来源位置"));
+    scopeAllOption->setToolTip(QStringLiteral("查询结果中不显示记录来源位置"));
+    scopeAllOption->setChecked(true);
     auto* location = controls::groupFrame(menu, ctl::advancedMenuFrames[3].name(),
                                           QStringLiteral("查询结果包含关键字设置"), {30, 650, 3435, 600});
-    auto* option1 =
+    auto* showLocationOption =
         controls::option(location, ctl::showLocationOption.name(), QStringLiteral("显示位置"), {120, 270, 1500, 255});
-    auto* option2 = controls::option(location, ctl::hideLocationOption.name(), QStringLiteral("不显示位置"),
-                                     {1700, 270, 1500, 255});
-    option1->setToolTip(QStringLiteral("查询结果包含记录来源位置"));
-    option2->setToolTip(QStringLiteral("查询结果中不显示记录来源位置"));
-    option1->setChecked(true);
+    auto* hideLocationOption = controls::option(location, ctl::hideLocationOption.name(), QStringLiteral("不显示位置"),
+                                                {1700, 270, 1500, 255});
+    showLocationOption->setToolTip(QStringLiteral("查询结果包含记录来源位置"));
+    hideLocationOption->setToolTip(QStringLiteral("查询结果中不显示记录来源位置"));
+    showLocationOption->setChecked(true);
     auto* field = controls::groupFrame(menu, ctl::advancedMenuFrames[2].name(), QStringLiteral("设置查询字段"),
                                        {30, 1300, 3435, 600});
     const QString fieldTip = QStringLiteral("查询结果包含其中一个关键字，如查询sql where,查询结果只需包含sql或where");
@@ -222,11 +222,11 @@ void SearchPanel::buildHistoryBar()
 
 bool SearchPanel::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == label5_ && event->type() == QEvent::MouseButtonRelease)
-        emit label5Clicked();
-    else if (watched == datalist2_ && event->type() == QEvent::ShowToParent)
+    if (watched == searchPanelTitle_ && event->type() == QEvent::MouseButtonRelease)
+        emit searchPanelTitleClicked();
+    else if (watched == resultList_ && event->type() == QEvent::ShowToParent)
         hscroll1_->show();
-    else if (watched == datalist2_ && event->type() == QEvent::HideToParent)
+    else if (watched == resultList_ && event->type() == QEvent::HideToParent)
         hscroll1_->hide();
     return QFrame::eventFilter(watched, event);
 }

@@ -20,9 +20,9 @@ class SearchPanel : public QFrame {
 public:
     explicit SearchPanel(QWidget* parent = nullptr);
 
-    QLabel* label5() const { return label5_; }
-    QComboBox* combo2() const { return combo2_; }
-    RowList* datalist2() const { return datalist2_; }
+    QLabel* searchPanelTitle() const { return searchPanelTitle_; }
+    QComboBox* searchBox() const { return searchBox_; }
+    RowList* resultList() const { return resultList_; }
     QScrollBar* hscroll1() const { return hscroll1_; }
 
     // The rows of the result list, the suggestion list and the history list.
@@ -34,8 +34,8 @@ public:
     static QColor selectedColour();
 
 signals:
-    void label5Clicked();
-    void command91Clicked();
+    void searchPanelTitleClicked();
+    void autoRunCommandClicked();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -44,9 +44,9 @@ private:
     void buildAdvancedMenu();
     void buildHistoryBar();
 
-    QLabel* label5_;
-    QComboBox* combo2_;
-    RowList* datalist2_;
+    QLabel* searchPanelTitle_;
+    QComboBox* searchBox_;
+    RowList* resultList_;
     QScrollBar* hscroll1_;
     std::unique_ptr<ListRows> resultRows_;
     std::unique_ptr<ListRows> suggestionRows_;

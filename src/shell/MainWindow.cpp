@@ -120,7 +120,7 @@ MainWindow::MainWindow(Program& program, Dialogs& dialogs, ProgramLauncher& laun
     related_ = std::make_unique<RelatedReferences>(
         RelatedReferences::Controls{state_, *board_, program_.linkconn(), board_->widget(ctl::referenceStrip),
                                     board_->widget(ctl::examplesPanel), findChild<RowList*>(ctl::examplesList.name()),
-                                    timer7_, [this](const QString& code) { opener_->openForReader(code); }});
+                                    referenceTimer_, [this](const QString& code) { opener_->openForReader(code); }});
     favorites_ = std::make_unique<Favorites>(Favorites::Controls{
         state_, *board_, dialogs_, *writeFailures_, program_.mainconn(), favoritesPanel_,
         [this] { return web1_->bodyText(); }, [this](const QString& code) { opener_->openForReader(code); }});
@@ -133,7 +133,7 @@ MainWindow::MainWindow(Program& program, Dialogs& dialogs, ProgramLauncher& laun
         [](const QUrl& url) { return QDesktopServices::openUrl(url); }});
     auxiliaryBar_ = new AuxiliaryBar(form_, *board_, *companionItems_);
     thumbnails_ = std::make_unique<Thumbnails>(
-        Thumbnails::Controls{state_, *board_, program_.mainconn(), *tree_, picture1_, program_.dataRoot(),
+        Thumbnails::Controls{state_, *board_, program_.mainconn(), *tree_, documentPane_, program_.dataRoot(),
                              [this](const QString& code) { opener_->openForReader(code); }});
     notes_ =
         std::make_unique<Notes>(Notes::Controls{state_, *board_, dialogs_, *writeFailures_, program_.mainconn(), *tree_,
@@ -147,13 +147,13 @@ MainWindow::MainWindow(Program& program, Dialogs& dialogs, ProgramLauncher& laun
                                                 program_.path(QStringLiteral("/orlune/1997258251/779809876576.htm"))});
     keywords_ = std::make_unique<KeywordMaintenance>(KeywordMaintenance::Controls{
         state_, *board_, dialogs_, *writeFailures_, program_.linkconn(), program_.mainconn(), keywordPanel_});
-    surface_ = std::make_unique<WindowSurface>(WindowSurface::Controls{web1_, web3_, companion_, text15_, keywordPanel_,
-                                                                       notesPanel_, timer2_, timer3_, related_.get()});
+    surface_ = std::make_unique<WindowSurface>(WindowSurface::Controls{
+        web1_, web3_, companion_, sourceText_, keywordPanel_, notesPanel_, stepTimer_, markTimer_, related_.get()});
     opener_ = std::make_unique<RecordOpener>(state_, program_.mainconn(), *surface_, launcher_, program_.dataRoot());
 
     TreeInteraction::Effects effects;
-    effects.stopStepTimer = [this] { timer2_->stop(); };
-    effects.startStepTimer = [this] { timer2_->start(); };
+    effects.stopStepTimer = [this] { stepTimer_->stop(); };
+    effects.startStepTimer = [this] { stepTimer_->start(); };
     effects.quickMarking = [this] { return board_->isChecked(ctl::markOptions[0]); };
     effects.resetHover = [this] { tabgroups::buttonstate(*board_, state_); };
     effects.removeRelatedLinks = [this] { related_->removeLinks(); };
@@ -161,10 +161,10 @@ MainWindow::MainWindow(Program& program, Dialogs& dialogs, ProgramLauncher& laun
 
     tabs_ = std::make_unique<TabActions>(TabActions::Context{
         state_, *board_, program_.mainconn(), *tree_, searchPanel_->resultRows(), program_.dataRoot(),
-        [this](const QString& path) { web1_->navigate(path); }, [this] { timer2_->stop(); },
+        [this](const QString& path) { web1_->navigate(path); }, [this] { stepTimer_->stop(); },
         [] { QCoreApplication::processEvents(); }, [this] { leavePage(); }});
     search_ = std::make_unique<SearchController>(
-        searchPanel_, picture2_,
+        searchPanel_, leftPane_,
         SearchContext{state_,
                       *board_,
                       program_.mainconn(),
@@ -180,7 +180,7 @@ MainWindow::MainWindow(Program& program, Dialogs& dialogs, ProgramLauncher& laun
                           web1_->navigate(path);
                       },
                       [this](int dx, int dy) { web1_->scrollBy(dx, dy); },
-                      [this] { timer2_->stop(); },
+                      [this] { stepTimer_->stop(); },
                       [this](const QString& code) { opener_->openForReader(code); },
                       {},
                       {},
@@ -192,14 +192,17 @@ MainWindow::MainWindow(Program& program, Dialogs& dialogs, ProgramLauncher& laun
         ListSettings::defaultPath());
     search_->readTypeAheadAside(program_.mainconn().pathOf(datafiles::content()), program_.keys().main);
     reading_ = std::make_unique<ReadingWiring>(ReadingWiring::Controls{
-        state_, *board_, dialogs_, *writeFailures_, *opener_, *tree_, toolbar_, companion_, web1_, web3_, text15_,
-        timer2_, timer3_, timer4_, program_.dataRoot(), [this](const QString& group, int tab) { showTab(group, tab); },
-        [this] { favorites_->fill(); }, [this] { notes_->fillIfEmpty(); }, companionItems_.get()});
-    report_ = std::make_unique<ReportWiring>(ReportWiring::Controls{
-        state_, *board_, dialogs_, program_.mainconn(), *opener_, *tree_, picture2_, web1_, web3_, overlay_, timer5_,
-        program_.dataRoot(), [this](QTextDocument* doc) { reading_->markPass().setCurrentDocument(doc); }});
+        state_, *board_, dialogs_, *writeFailures_, *opener_, *tree_, toolbar_, companion_, web1_, web3_, sourceText_,
+        stepTimer_, markTimer_, tickerTimer_, program_.dataRoot(),
+        [this](const QString& group, int tab) { showTab(group, tab); }, [this] { favorites_->fill(); },
+        [this] { notes_->fillIfEmpty(); }, companionItems_.get()});
+    report_ = std::make_unique<ReportWiring>(
+        ReportWiring::Controls{state_, *board_, dialogs_, program_.mainconn(), *opener_, *tree_, leftPane_, web1_,
+                               web3_, overlay_, reportTimer_, program_.dataRoot(),
+                               [this](QTextDocument* doc) { reading_->markPass().setCurrentDocument(doc); }});
     keyboard_ = std::make_unique<KeyboardWiring>(KeyboardWiring::Controls{
-        this, *board_, dialogs_, *writeFailures_, reading_->tools(), overlay_, web1_, text15_, picture2_, picture1_,
+        this, *board_, dialogs_, *writeFailures_, reading_->tools(), overlay_, web1_, sourceText_, leftPane_,
+        documentPane_,
         [this] {
             favorites_->fill();  // the names and codes kept so far, as the panel would show them
             favorites_->add();
@@ -213,8 +216,8 @@ MainWindow::MainWindow(Program& program, Dialogs& dialogs, ProgramLauncher& laun
                                                                        searchPanel_->resultRows(), *tree_,
                                                                        board_->widget(ctl::batchPanel)});
     autoRun_ = std::make_unique<AutoRun>(state_, *tree_, *opener_, *board_,
-                                         AutoRun::Timer{[this] { timer2_->start(); }, [this] { timer2_->stop(); },
-                                                        [this] { return timer2_->isActive(); }});
+                                         AutoRun::Timer{[this] { stepTimer_->start(); }, [this] { stepTimer_->stop(); },
+                                                        [this] { return stepTimer_->isActive(); }});
     wire();
     create();
     load();
@@ -250,22 +253,22 @@ void MainWindow::buildControls()
     usekz_->setProperty("twipsGeometry", QRect(165, 1425, 15090, 9510));
     usekz_->hide();
 
-    picture2_ = pane(usekz_, ctl::leftPane, QColor(0xC0, 0xC0, 0xC0));
-    picture2_->setGeometry(twips::rect(45, 15, 3465, 8325));
-    searchPanel_ = new SearchPanel(picture2_);
+    leftPane_ = pane(usekz_, ctl::leftPane, QColor(0xC0, 0xC0, 0xC0));
+    leftPane_->setGeometry(twips::rect(45, 15, 3465, 8325));
+    searchPanel_ = new SearchPanel(leftPane_);
     searchPanel_->setGeometry(twips::rect(10, 50, 3465, 8625));
     querycenter::buildIntoSearchPanel(searchPanel_);
     // The tree lies in the left pane beside the search panel, not in it: the report
     // shows it under its own panel while the search panel is hidden. It covers what
     // shares its place in the search panel; the advanced menu drops down over it.
-    tree_ = new DirectoryTree(picture2_);
+    tree_ = new DirectoryTree(leftPane_);
     tree_->setGeometry(twips::rect(10, 570, 3460, 6300));
     tree_->setProperty("twipsGeometry", QRect(10, 570, 3460, 6300));
     if (QWidget* menu = searchPanel_->findChild<QWidget*>(ctl::advancedMenuFrames[0].name())) {
-        menu->setParent(picture2_);
+        menu->setParent(leftPane_);
         menu->raise();
     }
-    querycenter::buildIntoLeftPane(picture2_);
+    querycenter::buildIntoLeftPane(leftPane_);
     auto* thumbnails = controls::button(searchPanel_, ctl::thumbnailsCommand.name(), QStringLiteral("缩略图显示"),
                                         {2280, 200, 1050, 360});
     thumbnails->hide();
@@ -281,8 +284,8 @@ void MainWindow::buildControls()
     split->hide();
     splitter_ = split;
 
-    picture1_ = pane(usekz_, ctl::documentPane, Qt::white);
-    picture1_->setGeometry(twips::rect(3585, -30, 8460, 6780));
+    documentPane_ = pane(usekz_, ctl::documentPane, Qt::white);
+    documentPane_->setGeometry(twips::rect(3585, -30, 8460, 6780));
     buildDocumentPane();
 
     keywordPanel_ = new KeywordPanel(usekz_);
@@ -317,32 +320,32 @@ void MainWindow::buildControls()
     web2_->setGeometry(-2000, -2000, 400, 300);
     web2_->hide();
 
-    timer1_ = timer(this, ctl::selectionTimer, 300);
-    timer2_ = timer(this, ctl::stepTimer, 1500);
-    timer3_ = timer(this, ctl::markTimer, 300);
-    timer4_ = timer(this, ctl::tickerTimer, 300);
-    timer5_ = timer(this, ctl::reportTimer, 2000);
-    timer7_ = timer(this, ctl::referenceTimer, 50);
+    selectionTimer_ = timer(this, ctl::selectionTimer, 300);
+    stepTimer_ = timer(this, ctl::stepTimer, 1500);
+    markTimer_ = timer(this, ctl::markTimer, 300);
+    tickerTimer_ = timer(this, ctl::tickerTimer, 300);
+    reportTimer_ = timer(this, ctl::reportTimer, 2000);
+    referenceTimer_ = timer(this, ctl::referenceTimer, 50);
 }
 
 void MainWindow::buildDocumentPane()
 {
-    toolbar_ = new ReadingToolbar(picture1_);
-    toolbar_->setGeometry(0, 0, picture1_->width(), twips::toPx(570));
+    toolbar_ = new ReadingToolbar(documentPane_);
+    toolbar_->setGeometry(0, 0, documentPane_->width(), twips::toPx(570));
 
-    web1_ = new DocumentView(ctl::pageView.name(), picture1_);
-    web3_ = new DocumentView(ctl::sourceView.name(), picture1_);
+    web1_ = new DocumentView(ctl::pageView.name(), documentPane_);
+    web3_ = new DocumentView(ctl::sourceView.name(), documentPane_);
     web3_->setLoadWhenShown(true);
     web3_->hide();
-    text15_ = new QPlainTextEdit(picture1_);
-    text15_->setObjectName(ctl::sourceText.name());
-    text15_->setReadOnly(true);
-    text15_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    text15_->setFont(fonts::fixedSong(10));  // source code, in columns
-    text15_->hide();
-    companion_ = new CompanionBar(picture1_);
+    sourceText_ = new QPlainTextEdit(documentPane_);
+    sourceText_->setObjectName(ctl::sourceText.name());
+    sourceText_->setReadOnly(true);
+    sourceText_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    sourceText_->setFont(fonts::fixedSong(10));  // source code, in columns
+    sourceText_->hide();
+    companion_ = new CompanionBar(documentPane_);
 
-    auto* examples = controls::frame(picture1_, ctl::examplesPanel.name(), {0, 500, 2565, 2565});
+    auto* examples = controls::frame(documentPane_, ctl::examplesPanel.name(), {0, 500, 2565, 2565});
     examples->setAutoFillBackground(true);
     examples->hide();
     // The panel's heading picture: its title on a band.
@@ -350,17 +353,17 @@ void MainWindow::buildDocumentPane()
         controls::label(examples, ctl::examplesHeading.name(), QStringLiteral(" 相关实例"), {0, 0, 2565, 345});
     heading->setStyleSheet(QStringLiteral("background: #34569a; color: white; font-weight: bold;"));
     heading->setAttribute(Qt::WA_TransparentForMouseEvents);  // a click on it folds the panel
-    auto* list6 = controls::listBox(examples, ctl::examplesList.name(), {-15, 345, 2565, 2200});
-    list6->elideToWidth();  // the panel is sized to its rows: a scroll bar would cover the last
-    list6->setStyleSheet(QStringLiteral("QListView { background: %1; color: %2; }")
-                             .arg(controls::cssColour(0xF5F5F5), controls::cssColour(0x347896)));
-    auto* references = controls::frame(picture1_, ctl::referenceStrip.name(), {0, 0, 8000, 435});
+    auto* examplesList = controls::listBox(examples, ctl::examplesList.name(), {-15, 345, 2565, 2200});
+    examplesList->elideToWidth();  // the panel is sized to its rows: a scroll bar would cover the last
+    examplesList->setStyleSheet(QStringLiteral("QListView { background: %1; color: %2; }")
+                                    .arg(controls::cssColour(0xF5F5F5), controls::cssColour(0x347896)));
+    auto* references = controls::frame(documentPane_, ctl::referenceStrip.name(), {0, 0, 8000, 435});
     references->hide();
     references->setProperty("tag", QStringLiteral("0"));
-    auto* label9 =
+    auto* referenceCaption =
         controls::label(references, ctl::referenceCaption.name(), QStringLiteral("参考导航："), {120, 70, 1200, 255});
-    label9->setStyleSheet(QStringLiteral("color: red;"));
-    label9->hide();
+    referenceCaption->setStyleSheet(QStringLiteral("color: red;"));
+    referenceCaption->hide();
     controls::label(references, ctl::referenceLinks[0].name(), QString(), {150, 100, 1000, 255})->hide();
     auto* fold = controls::label(references, ctl::referenceFold.name(), QString(), {7700, 40, 285, 285});
     fold->setPixmap(ResourcePictures::picture(1011));
@@ -369,11 +372,11 @@ void MainWindow::buildDocumentPane()
         const QString caption = command == ctl::thumbnailsPrevious ? QStringLiteral("上一页")
             : command == ctl::thumbnailsNext                       ? QStringLiteral("下一页")
                                                                    : QStringLiteral("恢复缩略图");
-        auto* b = controls::button(picture1_, command.name(), caption, {0, 0, 1170, 390});
+        auto* b = controls::button(documentPane_, command.name(), caption, {0, 0, 1170, 390});
         b->setStyleSheet(QStringLiteral("background: %1; color: white;").arg(controls::cssColour(0x0080FF)));
         b->hide();
     }
-    controls::label(picture1_, ctl::thumbnailPictures[0].name(), QString(), {100, 700, 1000, 1000})->hide();
+    controls::label(documentPane_, ctl::thumbnailPictures[0].name(), QString(), {100, 700, 1000, 1000})->hide();
 }
 
 void MainWindow::wire()
@@ -413,20 +416,20 @@ void MainWindow::wire()
         }
     });
     connect(tree_, &DirectoryTree::treeClick, this, [this] { treeInteraction_->click(); });
-    connect(searchPanel_, &SearchPanel::command91Clicked, this, [this] { autoRun_->command91Click(); });
-    connect(searchPanel_, &SearchPanel::label5Clicked, this, &MainWindow::label5Click);
+    connect(searchPanel_, &SearchPanel::autoRunCommandClicked, this, [this] { autoRun_->autoRunCommandClick(); });
+    connect(searchPanel_, &SearchPanel::searchPanelTitleClicked, this, &MainWindow::searchPanelTitleClick);
     connect(searchPanel_->hscroll1(), &QScrollBar::valueChanged, this,
             [this](int v) { windowlayout::scrollerMoved(*board_, v); });
-    connect(timer1_, &QTimer::timeout, this, &MainWindow::timer1Tick);
+    connect(selectionTimer_, &QTimer::timeout, this, &MainWindow::selectionTimerTick);
     connect(web1_, &QTextEdit::selectionChanged, this, &MainWindow::runTimer1WhenNeeded);
-    connect(timer2_, &QTimer::timeout, this, &MainWindow::timer2Tick);
-    connect(timer3_, &QTimer::timeout, this, &MainWindow::markTick);
-    connect(timer4_, &QTimer::timeout, this, &MainWindow::timer4Tick);
+    connect(stepTimer_, &QTimer::timeout, this, &MainWindow::stepTimerTick);
+    connect(markTimer_, &QTimer::timeout, this, &MainWindow::markTick);
+    connect(tickerTimer_, &QTimer::timeout, this, &MainWindow::tickerTimerTick);
 
     // The pointer over the panes, the lists, the tree and the document puts the hover
     // feedback back; views take their own moves, so the filter sits on them too.
-    for (QWidget* w : {static_cast<QWidget*>(picture1_), picture2_, splitter_, usekz_, tree_->viewport(),
-                       web1_->viewport(), searchPanel_->datalist2()->viewport()}) {
+    for (QWidget* w : {static_cast<QWidget*>(documentPane_), leftPane_, splitter_, usekz_, tree_->viewport(),
+                       web1_->viewport(), searchPanel_->resultList()->viewport()}) {
         w->installEventFilter(this);
         w->setMouseTracking(true);
     }
@@ -459,9 +462,9 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
     switch (event->type()) {
     case QEvent::Resize:
         // While the window lays itself out it runs the pane rules once at the end.
-        if (prepared_ && !layingOut_ && watched == picture1_)
+        if (prepared_ && !layingOut_ && watched == documentPane_)
             windowlayout::documentPaneResized(*board_);
-        else if (prepared_ && !layingOut_ && watched == picture2_)
+        else if (prepared_ && !layingOut_ && watched == leftPane_)
             windowlayout::leftPaneResized(*board_);
         break;
     case QEvent::MouseButtonPress:
@@ -526,8 +529,8 @@ void MainWindow::firstPreparation()
     board_->setLeft(ctl::leftPane, 10);
     board_->setLeft(ctl::resultList, 20);
     board_->setLeft(ctl::tree, 10);
-    searchPanel_->combo2()->clear();
-    timer5_->stop();
+    searchPanel_->searchBox()->clear();
+    reportTimer_->stop();
     windowlayout::startform11(*board_, state_);
     prepared_ = true;
     relayout();
@@ -546,7 +549,7 @@ void MainWindow::activate()
     ControlBoard& b = *board_;
     b.show(ctl::leftPane);
     runTimer1WhenNeeded();
-    timer3_->start();
+    markTimer_->start();
     b.setBackColor(ctl::treeCommand, SearchPanel::selectedColour());
     // The view variables stay those of the tab shown (the study directory).
     state_.companionmode = 0;
@@ -569,7 +572,7 @@ void MainWindow::changeEvent(QEvent* event)
         runTickerWhenSeen();
     // Each time the window becomes active the mark pass runs over the page again.
     if (event->type() == QEvent::ActivationChange && isActiveWindow() && activated_)
-        timer3_->start();
+        markTimer_->start();
 }
 
 void MainWindow::hideEvent(QHideEvent* event)
@@ -610,7 +613,7 @@ void MainWindow::relayout()
 void MainWindow::closeEvent(QCloseEvent* event)
 {
     QStringList entries;
-    QComboBox* combo = searchPanel_->combo2();
+    QComboBox* combo = searchPanel_->searchBox();
     for (int i = 0; i < combo->count(); ++i)
         entries << combo->itemText(i);
     // Written without the reader asking: told once a run.
@@ -620,7 +623,7 @@ void MainWindow::closeEvent(QCloseEvent* event)
     QMainWindow::closeEvent(event);
 }
 
-void MainWindow::timer1Tick()
+void MainWindow::selectionTimerTick()
 {
     windowlayout::splitterStep(state_, *board_, cursorX());
     reading_->selectionGuardTick();
@@ -630,24 +633,24 @@ void MainWindow::timer1Tick()
 void MainWindow::runTimer1WhenNeeded()
 {
     const bool needed = state_.splitdrag == 1 || web1_->textCursor().hasSelection();
-    if (needed && !timer1_->isActive())
-        timer1_->start();
+    if (needed && !selectionTimer_->isActive())
+        selectionTimer_->start();
     else if (!needed)
-        timer1_->stop();
+        selectionTimer_->stop();
 }
 
 void MainWindow::runTickerWhenSeen()
 {
     if (isVisible() && !isMinimized()) {
-        if (tickerStarted_ && !timer4_->isActive())
-            timer4_->start();
+        if (tickerStarted_ && !tickerTimer_->isActive())
+            tickerTimer_->start();
     } else {
-        tickerStarted_ = tickerStarted_ || timer4_->isActive();
-        timer4_->stop();
+        tickerStarted_ = tickerStarted_ || tickerTimer_->isActive();
+        tickerTimer_->stop();
     }
 }
 
-void MainWindow::timer2Tick()
+void MainWindow::stepTimerTick()
 {
     if (state_.walkmode == 1)
         autoRun_->step();
@@ -655,12 +658,12 @@ void MainWindow::timer2Tick()
         reading_->autoScrollTick();
 }
 
-void MainWindow::timer4Tick()
+void MainWindow::tickerTimerTick()
 {
     // A page may start the ticker while nobody sees the window.
     tickerStarted_ = true;
     runTickerWhenSeen();
-    if (!timer4_->isActive())
+    if (!tickerTimer_->isActive())
         return;
     reading_->clipboardGuardTick();
     if (auto* ticker = qobject_cast<TickerLine*>(board_->widget(ctl::ticker)))
@@ -672,14 +675,14 @@ void MainWindow::timer4Tick()
 void MainWindow::markTick()
 {
     reading_->markTick();
-    if (!timer3_->isActive())
+    if (!markTimer_->isActive())
         update();
 }
 
-void MainWindow::label5Click()
+void MainWindow::searchPanelTitleClick()
 {
-    treebuilders::label5Click(
-        state_, program_.mainconn(), *tree_, searchRows_, searchPanel_->combo2()->currentText(), program_.dataRoot(),
+    treebuilders::searchPanelTitleClick(
+        state_, program_.mainconn(), *tree_, searchRows_, searchPanel_->searchBox()->currentText(), program_.dataRoot(),
         {[this](const QString& c) { board_->setCaption(ctl::searchPanelTitle, c); },
          [this](const QString& p) {
              leavePage();  // the start picture replaces the page, and the page's panels go with it

@@ -98,16 +98,16 @@ private:
     void firstPreparation();
     void load();
     void activate();
-    void timer1Tick();
+    void selectionTimerTick();
     // Timer1 runs while it has something to look at: a splitter being dragged or a
     // selection in the page.
     void runTimer1WhenNeeded();
     // The ticker (Timer4) rests while nobody can see it.
     void runTickerWhenSeen();
-    void timer2Tick();
-    void timer4Tick();
+    void stepTimerTick();
+    void tickerTimerTick();
     void markTick();
-    void label5Click();
+    void searchPanelTitleClick();
     void relayout();
     void showTab(const QString& group, int tab);
     // The auxiliary bar at the left edge, and the work area's room for it.
@@ -130,9 +130,9 @@ private:
 
     QWidget* form_ = nullptr;
     QWidget* usekz_ = nullptr;
-    QWidget* picture1_ = nullptr;  // document pane
-    QWidget* picture2_ = nullptr;  // left pane
-    QWidget* splitter_ = nullptr;  // image1
+    QWidget* documentPane_ = nullptr;  // document pane
+    QWidget* leftPane_ = nullptr;      // left pane
+    QWidget* splitter_ = nullptr;      // image1
     TopBand* topBand_ = nullptr;
     SearchPanel* searchPanel_ = nullptr;
     ReadingToolbar* toolbar_ = nullptr;
@@ -141,18 +141,18 @@ private:
     DocumentView* web2_ = nullptr;
     DocumentView* web3_ = nullptr;
     CompanionBar* companion_ = nullptr;
-    QPlainTextEdit* text15_ = nullptr;
+    QPlainTextEdit* sourceText_ = nullptr;
     ProgressOverlay* overlay_ = nullptr;
     KeywordPanel* keywordPanel_ = nullptr;
     NotesPanel* notesPanel_ = nullptr;
     FavoritesPanel* favoritesPanel_ = nullptr;
     AuxiliaryBar* auxiliaryBar_ = nullptr;
-    QTimer* timer1_ = nullptr;
-    QTimer* timer2_ = nullptr;
-    QTimer* timer3_ = nullptr;
-    QTimer* timer4_ = nullptr;
-    QTimer* timer5_ = nullptr;
-    QTimer* timer7_ = nullptr;
+    QTimer* selectionTimer_ = nullptr;
+    QTimer* stepTimer_ = nullptr;
+    QTimer* markTimer_ = nullptr;
+    QTimer* tickerTimer_ = nullptr;
+    QTimer* reportTimer_ = nullptr;
+    QTimer* referenceTimer_ = nullptr;
 
     std::unique_ptr<LayoutBudget> layoutBudget_;
     std::unique_ptr<FileProblems> fileProblems_;

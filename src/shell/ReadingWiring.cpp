@@ -39,7 +39,7 @@ ReadingWiring::ReadingWiring(Controls c)
                                          errorlog::report(QStringLiteral("前进"), e.message());
                                      }
                                  },
-                                 [this] { return c_.text15->textCursor().selection().toPlainText(); },
+                                 [this] { return c_.sourceText->textCursor().selection().toPlainText(); },
                                  [](const QString& text) {
                                      QClipboard* clipboard = QGuiApplication::clipboard();
                                      clipboard->clear();
@@ -48,7 +48,7 @@ ReadingWiring::ReadingWiring(Controls c)
                                  [this] { return markPass_.currentDocument(); },
                                  [this](int dx, int dy) { c_.web1->scrollBy(dx, dy); }, [this] { c_.fillNotes(); },
                                  [this] { bookmark_.command(); }, [this] { c_.fillFavorites(); }}),
-      autoScroll_(c_.state, AutoScroll::Timer{[this] { c_.timer2->start(); }, [this] { c_.timer2->stop(); }}),
+      autoScroll_(c_.state, AutoScroll::Timer{[this] { c_.stepTimer->start(); }, [this] { c_.stepTimer->stop(); }}),
       bookmark_(c_.dataRoot + Bookmark::path(), c_.state, c_.tree, c_.dialogs, c_.writeFailures,
                 Bookmark::Hooks{c_.showTab, [this](const QString& code) { c_.opener.openForReader(code); }})
 {
@@ -65,7 +65,7 @@ ReadingWiring::ReadingWiring(Controls c)
         const bool on = !c_.board.isChecked(ctl::autoScrollCheck);
         c_.board.setChecked(ctl::autoScrollCheck, on);
         if (!on)
-            c_.timer2->stop();
+            c_.stepTimer->stop();
     });
 
     connect(c_.companion, &CompanionBar::clicked, this, [this](int i) {
@@ -114,14 +114,14 @@ void ReadingWiring::pageLoaded()
 {
     markPass_.setCurrentDocument(c_.web1->document());
     c_.web1->plainText();  // read once here, not in a guard's tick
-    if (!c_.timer4->isActive())
-        c_.timer4->start();
+    if (!c_.tickerTimer->isActive())
+        c_.tickerTimer->start();
 }
 
 void ReadingWiring::markTick()
 {
     if (markPass_.tick())
-        c_.timer3->stop();
+        c_.markTimer->stop();
 }
 
 void ReadingWiring::selectionGuardTick()

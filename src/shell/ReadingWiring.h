@@ -39,10 +39,10 @@ public:
         CompanionBar* companion;
         DocumentView* web1;
         DocumentView* web3;
-        QPlainTextEdit* text15;
-        QTimer* timer2;  // step timer: auto-scroll in walkmode 0
-        QTimer* timer3;  // mark pass
-        QTimer* timer4;  // clipboard guard and ticker
+        QPlainTextEdit* sourceText;
+        QTimer* stepTimer;    // step timer: auto-scroll in walkmode 0
+        QTimer* markTimer;    // mark pass
+        QTimer* tickerTimer;  // clipboard guard and ticker
         QString dataRoot;
         std::function<void(const QString& group, int tab)> showTab;  // group switch, then the tab
         std::function<void()> fillFavorites;                         // the favorites list, as the panel opens

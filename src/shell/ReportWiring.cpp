@@ -54,7 +54,7 @@ ReportWiring::ReportWiring(Controls c)
                       page.setHtml(pageloader::load(path, c_.dataRoot).html);
                       return page.toPlainText();
                   },
-                  [this] { c_.timer5->start(); }, [this] { c_.timer5->stop(); },
+                  [this] { c_.reportTimer->start(); }, [this] { c_.reportTimer->stop(); },
                   [] { QCoreApplication::processEvents(); },
                   [this] {
                       if (auto* list = c_.area->findChild<RowList*>(ctl::reportHistoryList.name()))
@@ -63,35 +63,36 @@ ReportWiring::ReportWiring(Controls c)
 {
     QWidget* area = c_.area;
     auto button = [area](ctl::Control c) { return area->findChild<QPushButton*>(c.name()); };
-    auto* text7 = area->findChild<QLineEdit*>(ctl::reportKeywordBox.name());
-    auto* combo5 = area->findChild<QComboBox*>(ctl::keywordReportBox.name());
+    auto* reportKeywordBox = area->findChild<QLineEdit*>(ctl::reportKeywordBox.name());
+    auto* keywordReportBox = area->findChild<QComboBox*>(ctl::keywordReportBox.name());
 
-    connect(button(ctl::keyDataReportCommand), &QPushButton::clicked, this, [this, text7] {
+    connect(button(ctl::keyDataReportCommand), &QPushButton::clicked, this, [this, reportKeywordBox] {
         report_.open();
-        text7->setFocus();
+        reportKeywordBox->setFocus();
     });
     connect(button(ctl::reportContinue), &QPushButton::clicked, this,
-            [this, text7] { report_.command(text7->text()); });
-    connect(text7, &QLineEdit::returnPressed, this, [this, text7] { report_.command(text7->text()); });
+            [this, reportKeywordBox] { report_.command(reportKeywordBox->text()); });
+    connect(reportKeywordBox, &QLineEdit::returnPressed, this,
+            [this, reportKeywordBox] { report_.command(reportKeywordBox->text()); });
     connect(button(ctl::reportBack), &QPushButton::clicked, this, [this] { report_.returnToQueryCenter(); });
 
-    connect(button(ctl::intelligentReportCommand), &QPushButton::clicked, this, [this, combo5] {
+    connect(button(ctl::intelligentReportCommand), &QPushButton::clicked, this, [this, keywordReportBox] {
         report_.openKeywordPanel();
-        combo5->setFocus();
+        keywordReportBox->setFocus();
     });
-    auto keywordSearch = [this, combo5] {
-        const QString text = combo5->currentText();
-        combo5->addItem(text);  // (the same keyword again is listed again)
+    auto keywordSearch = [this, keywordReportBox] {
+        const QString text = keywordReportBox->currentText();
+        keywordReportBox->addItem(text);  // (the same keyword again is listed again)
         report_.keywordPanelSearch(text);
     };
     connect(button(ctl::keywordReportRun), &QPushButton::clicked, this, keywordSearch);
-    connect(combo5->lineEdit(), &QLineEdit::returnPressed, this, keywordSearch);
-    connect(combo5, &QComboBox::activated, this, [this] { c_.board.hide(ctl::suggestionList); });
+    connect(keywordReportBox->lineEdit(), &QLineEdit::returnPressed, this, keywordSearch);
+    connect(keywordReportBox, &QComboBox::activated, this, [this] { c_.board.hide(ctl::suggestionList); });
     connect(button(ctl::keywordReportBack), &QPushButton::clicked, this, [this] { report_.keywordPanelReturn(); });
 
     connect(button(ctl::reportSave), &QPushButton::clicked, this, [this] { report_.save(); });
-    if (auto* list2 = area->findChild<RowList*>(ctl::reportHistoryList.name()))
-        connect(list2, &RowList::rowClicked, this, [this](int row) { report_.showSaved(row); });
+    if (auto* reportHistoryList = area->findChild<RowList*>(ctl::reportHistoryList.name()))
+        connect(reportHistoryList, &RowList::rowClicked, this, [this](int row) { report_.showSaved(row); });
     if (auto* current = area->findChild<QRadioButton*>(ctl::reportCurrentOption.name()))
         connect(current, &QRadioButton::clicked, this, [this] { report_.showCurrent(); });
     // A click on the help text hides it.
@@ -99,7 +100,7 @@ ReportWiring::ReportWiring(Controls c)
         new EventHook(help->viewport(), QEvent::MouseButtonRelease,
                       [this](QEvent*) { c_.board.hide(ctl::reportHelp); });
 
-    connect(c_.timer5, &QTimer::timeout, this, [this] { report_.step(); });
+    connect(c_.reportTimer, &QTimer::timeout, this, [this] { report_.step(); });
     connect(c_.overlay, &ProgressOverlay::cancelRequested, this, [this] {
         report_.cancel(true);
         c_.web3->hold(false);

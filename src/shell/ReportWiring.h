@@ -33,7 +33,7 @@ public:
         DocumentView* web1;
         DocumentView* web3;
         ProgressOverlay* overlay;
-        QTimer* timer5;
+        QTimer* reportTimer;
         QString dataRoot;
         std::function<void(QTextDocument*)> setCurrentDocument;  // the mark pass's current document
     };

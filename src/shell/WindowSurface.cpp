@@ -34,16 +34,16 @@ void WindowSurface::setShowSourceEnabled(bool enabled)
 void WindowSurface::hideSourceText()
 {
     // The page comes back in its place: a new page must not open behind it.
-    c_.text15->hide();
+    c_.sourceText->hide();
     c_.web1->show();
 }
 void WindowSurface::setRecordCode(const QString& code)
 {
-    c_.keywordPanel->text16()->setText(code);
+    c_.keywordPanel->keywordNumber()->setText(code);
 }
 void WindowSurface::setExampleKeyword(const QString& keyword)
 {
-    c_.keywordPanel->text21()->setText(keyword);
+    c_.keywordPanel->keywordExample()->setText(keyword);
 }
 bool WindowSurface::notesPanelVisible() const
 {
@@ -52,17 +52,17 @@ bool WindowSurface::notesPanelVisible() const
 
 void WindowSurface::setNote(const QString& text, const QString& title)
 {
-    c_.notesPanel->text9()->setPlainText(text);
-    c_.notesPanel->text10()->setText(title);
+    c_.notesPanel->noteText()->setPlainText(text);
+    c_.notesPanel->noteTitle()->setText(title);
 }
 
 void WindowSurface::startStepTimer()
 {
-    c_.timer2->start();
+    c_.stepTimer->start();
 }
 void WindowSurface::startMarkTimer()
 {
-    c_.timer3->start();
+    c_.markTimer->start();
 }
 
 void WindowSurface::showRelated(const QString& technologyKeyword, const QString& exampleKeyword)

@@ -17,11 +17,11 @@ public:
         DocumentView* web1;
         DocumentView* web3;
         CompanionBar* companion;
-        QPlainTextEdit* text15;
+        QPlainTextEdit* sourceText;
         KeywordPanel* keywordPanel;
         NotesPanel* notesPanel;
-        QTimer* timer2;
-        QTimer* timer3;
+        QTimer* stepTimer;
+        QTimer* markTimer;
         RelatedReferences* related;
     };
 

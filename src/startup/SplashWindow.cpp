@@ -25,20 +25,20 @@ SplashWindow::SplashWindow(const QPixmap& picture, QWidget* parent)
     label1_->setAttribute(Qt::WA_TranslucentBackground);
     label1_->setFont(fonts::song(10.5));
 
-    text1_ = new QLineEdit(this);
-    text1_->setObjectName(QStringLiteral("Text1"));
-    text1_->setGeometry(twips::rect(5310, 2700, 1575, 270));
-    text1_->setFrame(false);
-    text1_->setReadOnly(true);
-    text1_->setEnabled(false);
+    multiKeyword1_ = new QLineEdit(this);
+    multiKeyword1_->setObjectName(QStringLiteral("Text1"));
+    multiKeyword1_->setGeometry(twips::rect(5310, 2700, 1575, 270));
+    multiKeyword1_->setFrame(false);
+    multiKeyword1_->setReadOnly(true);
+    multiKeyword1_->setEnabled(false);
     QFont dots = fonts::song(15.75);
     dots.setBold(true);
-    text1_->setFont(dots);
-    text1_->setStyleSheet(QStringLiteral("QLineEdit { color: red; background: transparent; border: none; }"));
+    multiKeyword1_->setFont(dots);
+    multiKeyword1_->setStyleSheet(QStringLiteral("QLineEdit { color: red; background: transparent; border: none; }"));
 
-    timer1_ = new QTimer(this);
-    timer1_->setObjectName(QStringLiteral("Timer1"));
-    connect(timer1_, &QTimer::timeout, this, &SplashWindow::tick);
+    selectionTimer_ = new QTimer(this);
+    selectionTimer_->setObjectName(QStringLiteral("Timer1"));
+    connect(selectionTimer_, &QTimer::timeout, this, &SplashWindow::tick);
 
     if (QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
@@ -63,30 +63,30 @@ void SplashWindow::paintEvent(QPaintEvent*)
 void SplashWindow::startTicks()
 {
     sinceStart_.start();
-    timer1_->start(200);
+    selectionTimer_->start(200);
 }
 
 void SplashWindow::stopTicks()
 {
-    timer1_->stop();
+    selectionTimer_->stop();
 }
 
 void SplashWindow::tick()
 {
     ++ticks_;
-    QString dots = text1_->text() + QStringLiteral("..");
+    QString dots = multiKeyword1_->text() + QStringLiteral("..");
     if (dots.size() > 8)
         dots.clear();
-    text1_->setText(dots);
+    multiKeyword1_->setText(dots);
     if (ticks_ == 1) {
         emit loadMainWindow();
         // A first tick held up by work (the main window being made) is not followed
         // by a whole further wait: the second tick comes at the time it was due.
         const qint64 due = 2 * 200 - sinceStart_.elapsed();
-        timer1_->start(int(std::clamp<qint64>(due, 0, 200)));
+        selectionTimer_->start(int(std::clamp<qint64>(due, 0, 200)));
     } else if (ticks_ == 2) {
         emit showMainWindow();
-        timer1_->stop();
+        selectionTimer_->stop();
         close();
     }
 }

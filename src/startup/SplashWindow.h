@@ -37,8 +37,8 @@ private:
 
     QPixmap picture_;
     QLabel* label1_;
-    QLineEdit* text1_;
-    QTimer* timer1_;
+    QLineEdit* multiKeyword1_;
+    QTimer* selectionTimer_;
     qint16 ticks_ = 0;
     QElapsedTimer sinceStart_;
     bool activatedOnce_ = false;

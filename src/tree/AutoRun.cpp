@@ -11,7 +11,7 @@ AutoRun::AutoRun(WindowState& state, TreeNodes& tree, RecordOpener& opener, Cont
 {
 }
 
-void AutoRun::command91Click()
+void AutoRun::autoRunCommandClick()
 {
     constexpr ctl::Control button = ctl::autoRunCommand;
     if (timer_.isActive()) {

@@ -21,7 +21,7 @@ public:
     AutoRun(WindowState& state, TreeNodes& tree, RecordOpener& opener, ControlBoard& board, Timer timer);
 
     // The run button `Command91`.
-    void command91Click();
+    void autoRunCommandClick();
     // One step of the walk (a tick of `Timer2` while `walkmode` is 1).
     void step();
 

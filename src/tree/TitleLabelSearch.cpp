@@ -8,8 +8,8 @@
 
 namespace treebuilders {
 
-void label5Click(WindowState& state, SharedConnection& conn, TreeNodes& tree, SearchRows& rows, const QString& text,
-                 const QString& dataRoot, const TitleLabelSearchEffects& effects)
+void searchPanelTitleClick(WindowState& state, SharedConnection& conn, TreeNodes& tree, SearchRows& rows,
+                           const QString& text, const QString& dataRoot, const TitleLabelSearchEffects& effects)
 {
     // Every step goes on when one fails.
     auto step = [](auto&& f) {

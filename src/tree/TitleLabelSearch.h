@@ -20,7 +20,7 @@ struct TitleLabelSearchEffects {
 // A click on the view's title label `Label5`: the technology table searched for
 // `text` in titles and contents, shown as a search tree with the headings that keep
 // the matches' parents. Every step goes on when one fails.
-void label5Click(WindowState& state, SharedConnection& conn, TreeNodes& tree, SearchRows& rows, const QString& text,
-                 const QString& dataRoot, const TitleLabelSearchEffects& effects);
+void searchPanelTitleClick(WindowState& state, SharedConnection& conn, TreeNodes& tree, SearchRows& rows,
+                           const QString& text, const QString& dataRoot, const TitleLabelSearchEffects& effects);
 
 }  // namespace treebuilders

@@ -25,10 +25,10 @@ namespace {
 
 class FavoritesTest : public PrivateLibraryWindow {
 protected:
-    RowList* list3() { return window->findChild<RowList*>(ctl::favoritesList.name()); }
+    RowList* favoritesList() { return window->findChild<RowList*>(ctl::favoritesList.name()); }
     void clickEntry(int row)
     {
-        userinput::click(list3()->viewport(), list3()->rowRect(row).center());
+        userinput::click(favoritesList()->viewport(), favoritesList()->rowRect(row).center());
         windowdriver::settle();
     }
     QStringList stored()
@@ -47,7 +47,7 @@ TEST_F(FavoritesTest, AddRefuseOpenAndDelete)
     click(ctl::toolbarButtons[3]);  // 收藏
     ASSERT_TRUE(window->board().isVisible(ctl::favoritesPanel));
     const QStringList sample = {"vector 与 map 速记", "JOIN 复习", "练习求和", "单词计数", "登录窗口"};
-    EXPECT_EQ(list3()->texts(), sample);
+    EXPECT_EQ(favoritesList()->texts(), sample);
     click(ctl::favoritesAdd);
     EXPECT_EQ(dialogs.lastShown(), "请选择要收藏的文件!!");
 
@@ -56,7 +56,7 @@ TEST_F(FavoritesTest, AddRefuseOpenAndDelete)
     dialogs.queueInput("it's \"数组\"");
     click(ctl::favoritesAdd);
     EXPECT_EQ(stored().last(), "it's \"数组\"|数组与 std::string|1012101000020001");
-    EXPECT_EQ(list3()->texts().last(), "it's \"数组\"");
+    EXPECT_EQ(favoritesList()->texts().last(), "it's \"数组\"");
 
     dialogs.queueInput("another name");  // the same record again
     click(ctl::favoritesAdd);
@@ -75,7 +75,7 @@ TEST_F(FavoritesTest, AddRefuseOpenAndDelete)
     clickEntry(1);
     EXPECT_TRUE(window->board().isEnabled(ctl::favoritesDelete));
     click(ctl::favoritesDelete);
-    EXPECT_EQ(list3()->texts(),
+    EXPECT_EQ(favoritesList()->texts(),
               (QStringList{"vector 与 map 速记", "练习求和", "单词计数", "登录窗口", "it's \"数组\""}));
     EXPECT_EQ(stored().size(), 5);
     EXPECT_FALSE(stored().join(",").contains("JOIN 复习"));
@@ -102,7 +102,7 @@ TEST_F(FavoritesTest, AFileDamagedFurtherInIsToldOnce)
     file.close();
 
     click(ctl::toolbarButtons[3]);
-    EXPECT_EQ(list3()->count(), 0);
+    EXPECT_EQ(favoritesList()->count(), 0);
     const QStringList told = dialogs.shown().filter("收藏数据库无法使用");
     ASSERT_EQ(told.size(), 1) << dialogs.shown().join(" | ").toStdString();
     EXPECT_TRUE(told[0].contains("已损坏")) << told[0].toStdString();
@@ -119,12 +119,12 @@ namespace {
 // Notes, on the same private library.
 class NotesTest : public FavoritesTest {
 protected:
-    QComboBox* combo7() { return window->findChild<QComboBox*>(ctl::notesBox.name()); }
+    QComboBox* notesBox() { return window->findChild<QComboBox*>(ctl::notesBox.name()); }
     QStringList entries()
     {
         QStringList out;
-        for (int i = 0; i < combo7()->count(); ++i)
-            out << combo7()->itemText(i);
+        for (int i = 0; i < notesBox()->count(); ++i)
+            out << notesBox()->itemText(i);
         return out;
     }
     void typeNote(const QString& text)
@@ -146,10 +146,10 @@ TEST_F(NotesTest, ListAddViewAndDelete)
     click(ctl::toolbarButtons[5]);  // 心得
     ASSERT_TRUE(window->board().isVisible(ctl::notesPanel));
     // Every center's notes, the interface center first and the works last.
-    ASSERT_GE(combo7()->count(), 6);
+    ASSERT_GE(notesBox()->count(), 6);
     EXPECT_EQ(entries().first(), "登录窗口设计");
     EXPECT_EQ(entries().last(), "练习：求 1 到 n 的和");
-    const int before = combo7()->count();
+    const int before = notesBox()->count();
 
     dialogs.clearShown();
     typeNote("八个字的心得呀!");  // 8 characters
@@ -163,7 +163,7 @@ TEST_F(NotesTest, ListAddViewAndDelete)
     EXPECT_EQ(dialogs.lastShown(), "已添加成功!!");
     EXPECT_EQ(bz("jszx", "1012101000020001"), "it's \"九个字\"!!101210100002000116");
     EXPECT_EQ(entries().last(), "数组与 std::string");
-    EXPECT_EQ(combo7()->count(), before + 1);
+    EXPECT_EQ(notesBox()->count(), before + 1);
 
     // Another record's page shown while the tree still selects this one: nothing.
     window->opener().gototree("1012101000020002");
@@ -172,11 +172,11 @@ TEST_F(NotesTest, ListAddViewAndDelete)
     typeNote("另一个记录的心得内容");
     click(ctl::noteAdd);
     EXPECT_TRUE(dialogs.shown().isEmpty());
-    EXPECT_EQ(combo7()->count(), before + 1);
+    EXPECT_EQ(notesBox()->count(), before + 1);
 
     // Choosing the first entry shows its note and opens its record.
-    combo7()->setFocus();
-    combo7()->setCurrentIndex(-1);
+    notesBox()->setFocus();
+    notesBox()->setCurrentIndex(-1);
     userinput::key(window.get(), Qt::Key_Down);
     windowdriver::settle();
     EXPECT_EQ(window->board().caption(ctl::noteTitle), "登录窗口设计");
@@ -191,9 +191,9 @@ TEST_F(NotesTest, ListAddViewAndDelete)
     EXPECT_EQ(window->board().caption(ctl::noteTitle), "");
 
     // Enter in the list: an empty note box, ready.
-    combo7()->setFocus();
+    notesBox()->setFocus();
     typeNote("something");
-    combo7()->setFocus();
+    notesBox()->setFocus();
     userinput::key(window.get(), Qt::Key_Return);
     EXPECT_EQ(window->board().caption(ctl::noteText), "");
     EXPECT_EQ(QApplication::focusWidget(), child(ctl::noteText));

@@ -59,7 +59,7 @@ protected:
         const QueryResult r = db->query("select " + column + " from jszx where xxbh = ?", {code});
         return r.rows.empty() ? QString("<none>") : r.rows.front().value(0).toString();
     }
-    QStringList list7() { return child<RowList>(ctl::keywordTitles)->texts(); }
+    QStringList keywordTitles() { return child<RowList>(ctl::keywordTitles)->texts(); }
     // Pastes into a text box as the reader does, replacing what it held.
     void pasteInto(ctl::Control name, const QString& text)
     {
@@ -83,8 +83,9 @@ TEST_F(KeywordPanelTest, LinkingTheOpenRecordUnderANewMainKeyword)
     EXPECT_EQ(b().caption(ctl::keywordDisplayNameCaption), "关联技术名称");
     EXPECT_FALSE(b().isEnabled(ctl::technologyKeywordsOpen));
     EXPECT_FALSE(b().isEnabled(ctl::exampleKeywordsOpen));
-    auto* combo8 = child<QComboBox>(ctl::keywordList);
-    EXPECT_TRUE(combo8->findText("select") >= 0 && combo8->findText("Array") >= 0 && combo8->findText("事务") >= 0);
+    auto* keywordList = child<QComboBox>(ctl::keywordList);
+    EXPECT_TRUE(keywordList->findText("select") >= 0 && keywordList->findText("Array") >= 0
+                && keywordList->findText("事务") >= 0);
     EXPECT_EQ(b().caption(ctl::keywordNumber), "1012101000020001");
     EXPECT_EQ(b().caption(ctl::keywordDisplayName), "数组与 std::string");  // the title, as the display name
 
@@ -98,7 +99,7 @@ TEST_F(KeywordPanelTest, LinkingTheOpenRecordUnderANewMainKeyword)
     EXPECT_EQ(recordField("1012101000020001", "jbmc"), "Container\"50%");
     EXPECT_EQ(b().caption(ctl::keywordNumber), "");
     EXPECT_FALSE(b().isChecked(ctl::keywordMainCheck));
-    EXPECT_EQ(list7(), QStringList{"数组与 std::string"});  // the keyword's links, found again
+    EXPECT_EQ(keywordTitles(), QStringList{"数组与 std::string"});  // the keyword's links, found again
 
     // Nothing to save without a record: told, nothing written.
     dialogs.clearShown();
@@ -111,7 +112,7 @@ TEST_F(KeywordPanelTest, LinkingTheOpenRecordUnderANewMainKeyword)
     click(ctl::keywordMainCheck);
     typeInto(ctl::keywordLocked, "select");
     EXPECT_TRUE(dialogs.shown().contains("关键词关联已足够！！"));
-    EXPECT_EQ(list7().size(), 11);
+    EXPECT_EQ(keywordTitles().size(), 11);
     EXPECT_FALSE(b().isVisible(ctl::keywordSaved));  // the word of the last save went with the next edit
 }
 
@@ -119,7 +120,7 @@ TEST_F(KeywordPanelTest, RenameMoveDeleteAndUnlinkThroughThePanel)
 {
     click(ctl::technologyKeywordsOpen);
     typeInto(ctl::keywordList, "vector");
-    EXPECT_EQ(list7().size(), 5);
+    EXPECT_EQ(keywordTitles().size(), 5);
     EXPECT_EQ(child<QComboBox>(ctl::keywordImportBox)->currentText(), "vector");
 
     dialogs.queueInput("  Vectors ");  // same initial: renamed in place, trimmed
@@ -149,7 +150,7 @@ TEST_F(KeywordPanelTest, RenameMoveDeleteAndUnlinkThroughThePanel)
     userinput::click(list->viewport(), list->rowRect(0).center());
     click(ctl::keywordDeleteLinks);
     EXPECT_EQ(rowsOf(LinkFamily::Technology, "otherqv").filter("9x|").size(), 4);
-    EXPECT_FALSE(list7().contains(first));
+    EXPECT_FALSE(keywordTitles().contains(first));
 
     // The keyword deleted: its links go, its records keep a single blank.
     typeInto(ctl::keywordList, "9x");
@@ -176,7 +177,7 @@ TEST_F(KeywordPanelTest, KeywordsAreSavedShortAndLongOnesStillGo)
 
     dialogs.clearShown();
     pasteInto(ctl::keywordList, longest);
-    EXPECT_EQ(list7(), QStringList{"数组与 std::string"});
+    EXPECT_EQ(keywordTitles(), QStringList{"数组与 std::string"});
     dialogs.queueInput(huge);
     click(ctl::keywordRename);
     EXPECT_EQ(dialogs.lastShown(), "关键字不能超过200个字符!!");
@@ -191,7 +192,7 @@ TEST_F(KeywordPanelTest, KeywordsAreSavedShortAndLongOnesStillGo)
                    {huge});
     links.reset();
     pasteInto(ctl::keywordList, huge);
-    EXPECT_EQ(list7(), QStringList{"旧的"});
+    EXPECT_EQ(keywordTitles(), QStringList{"旧的"});
     click(ctl::keywordDelete);
     EXPECT_EQ(rowsOf(LinkFamily::Technology, "otherqv").filter("|旧的|"), QStringList{});
     EXPECT_EQ(dialogs.shown().filter("未能"), QStringList{});
@@ -220,26 +221,26 @@ TEST_F(KeywordPanelTest, TitleRenameFoldAndImport)
     EXPECT_EQ(b().caption(ctl::keywordFold), "关闭");
 
     typeInto(ctl::keywordFilter, "S");  // the filter: example keywords beginning with s
-    auto* combo10 = child<QComboBox>(ctl::keywordImportBox);
+    auto* keywordImportBox = child<QComboBox>(ctl::keywordImportBox);
     QStringList offered;
-    for (int i = 0; i < combo10->count(); ++i)
-        offered << combo10->itemText(i);
+    for (int i = 0; i < keywordImportBox->count(); ++i)
+        offered << keywordImportBox->itemText(i);
     EXPECT_EQ(offered, (QStringList{"sort", "string"}));
     EXPECT_FALSE(b().isEnabled(ctl::keywordImport));
     // The reader picks the entry the box already shows from its list.
-    ASSERT_EQ(combo10->currentText(), "sort");
-    userinput::click(combo10, QPoint(combo10->width() - 6, combo10->height() / 2));
-    QAbstractItemView* entries = combo10->view();
+    ASSERT_EQ(keywordImportBox->currentText(), "sort");
+    userinput::click(keywordImportBox, QPoint(keywordImportBox->width() - 6, keywordImportBox->height() / 2));
+    QAbstractItemView* entries = keywordImportBox->view();
     ASSERT_TRUE(entries->isVisible());
     userinput::click(entries->viewport(), entries->visualRect(entries->model()->index(0, 0)).center());
     EXPECT_FALSE(entries->isVisible());
-    EXPECT_EQ(combo10->currentText(), "sort");
+    EXPECT_EQ(keywordImportBox->currentText(), "sort");
     ASSERT_TRUE(b().isEnabled(ctl::keywordImport));
     open("1012101000020002");  // 指针与引用: no example keyword yet
     click(ctl::keywordImport);
     EXPECT_EQ(recordField("1012101000020002", "jbnr"), "sort");
     EXPECT_EQ(b().caption(ctl::keywordExample), "sort");
-    EXPECT_EQ(list7().size(), 4);  // sort's links
+    EXPECT_EQ(keywordTitles().size(), 4);  // sort's links
 }
 
 // The panel edits the record shown: a followed link gives it that record's code and

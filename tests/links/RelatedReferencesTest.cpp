@@ -121,10 +121,9 @@ TEST_F(Related, TheStripOffersTheRecordsOfThePagesKeywordAndAClickOpensOne)
     EXPECT_TRUE(location().contains("20610111000200020001")) << location().toStdString();
 
     // An example opens its record.
-    auto* list6 = window->findChild<RowList*>(ctl::examplesList.name());
     open("1012101000020001");
-    ASSERT_EQ(list6->count(), 4);
-    userinput::click(list6->viewport(), list6->rowRect(2).center());
+    ASSERT_EQ(examplesList->count(), 4);
+    userinput::click(examplesList->viewport(), examplesList->rowRect(2).center());
     windowdriver::settle();
     EXPECT_TRUE(location().contains("20610111000200020002")) << location().toStdString();  // 统计单词个数
 }
@@ -134,11 +133,11 @@ TEST_F(Related, TheStripOffersTheRecordsOfThePagesKeywordAndAClickOpensOne)
 TEST_F(Related, LongExampleTitlesLeaveEveryRowInSight)
 {
     open("10121021000100010003");  // JOIN 多表连接: example keyword "join"
-    auto* list6 = window->findChild<RowList*>(ctl::examplesList.name());
-    ASSERT_EQ(list6->count(), 3);
+    auto* examplesList = window->findChild<RowList*>(ctl::examplesList.name());
+    ASSERT_EQ(examplesList->count(), 3);
     ASSERT_TRUE(b().isVisible(ctl::examplesPanel));
-    EXPECT_FALSE(list6->horizontalScrollBar()->isVisible());
-    EXPECT_LE(list6->rowRect(2).bottom(), list6->viewport()->height());
+    EXPECT_FALSE(examplesList->horizontalScrollBar()->isVisible());
+    EXPECT_LE(examplesList->rowRect(2).bottom(), examplesList->viewport()->height());
 }
 
 TEST_F(Related, NarrowStripsAndPagesWithoutKeywords)

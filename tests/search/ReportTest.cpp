@@ -99,7 +99,7 @@ protected:
 
     IntelligentReport& report() { return window->reportWiring().report(); }
     ControlBoard& board() { return window->board(); }
-    QTimer* timer5() { return child<QTimer>(ctl::reportTimer); }
+    QTimer* reportTimer() { return child<QTimer>(ctl::reportTimer); }
     QString page() { return window->documentView()->document()->toPlainText(); }
 
     // Opens the report panel and runs the keyword, as the reader types it.
@@ -116,8 +116,8 @@ protected:
 
     void walkToTheEnd()
     {
-        for (int i = 0; i < 100 && timer5()->isActive(); ++i)
-            testclock::tick(timer5());
+        for (int i = 0; i < 100 && reportTimer()->isActive(); ++i)
+            testclock::tick(reportTimer());
     }
 
     // Stretches of the page marked red whose text folds to hold `word`.
@@ -161,16 +161,16 @@ TEST_F(Report, ARunBuildsTheTreeWalksItAndWritesThePage)
                            "n101210100002 zebra two", "n101210100003 The ZEBRA three"}));
     EXPECT_TRUE(window->tree()->isVisible());
     EXPECT_TRUE(child(ctl::progressOverlay)->isVisible());  // the overlay, while the walk collects
-    EXPECT_TRUE(timer5()->isActive());
+    EXPECT_TRUE(reportTimer()->isActive());
     EXPECT_EQ(report().progressstep(), (board().width(ctl::progressOverlay) - board().width(ctl::progressBar)) / 4);
     EXPECT_TRUE(page().contains("关于zebra,共找到 0处解释和应用"));
     EXPECT_EQ(window->state().markallowed, "no");
 
     const int bar = board().width(ctl::progressBar);
-    testclock::tick(timer5());  // the group node
+    testclock::tick(reportTimer());  // the group node
     EXPECT_EQ(board().width(ctl::progressBar), bar + report().progressstep());
     walkToTheEnd();
-    EXPECT_FALSE(timer5()->isActive());
+    EXPECT_FALSE(reportTimer()->isActive());
     EXPECT_FALSE(child(ctl::progressOverlay)->isVisible());
     EXPECT_EQ(report().report().hits, 3);
     const QString text = page();
@@ -249,13 +249,13 @@ TEST_F(Report, ShortKeywordsCancelAndTheKeywordPanel)
     run("z");  // too short: told, and the previous report is built again
     EXPECT_EQ(dialogs.lastShown(), "输入的查询内容应大于两个字节！！！");
     EXPECT_TRUE(page().contains("关于zebra,共找到 3处解释和应用"));
-    EXPECT_FALSE(timer5()->isActive());
+    EXPECT_FALSE(reportTimer()->isActive());
 
     run("zebra two");
-    ASSERT_TRUE(timer5()->isActive());
-    testclock::tick(timer5());
+    ASSERT_TRUE(reportTimer()->isActive());
+    testclock::tick(reportTimer());
     userinput::click(child(ctl::progressBar));  // a single click on the bar cancels
-    EXPECT_FALSE(timer5()->isActive());
+    EXPECT_FALSE(reportTimer()->isActive());
     EXPECT_FALSE(child(ctl::progressOverlay)->isVisible());
     EXPECT_TRUE(window->documentView()->isVisible());
     EXPECT_FALSE(child(ctl::sourceView)->isVisible());
@@ -271,7 +271,7 @@ TEST_F(Report, ShortKeywordsCancelAndTheKeywordPanel)
     userinput::click(child(ctl::keywordReportBox));
     userinput::type(window.get(), "okapi");
     userinput::key(window.get(), Qt::Key_Return);
-    EXPECT_TRUE(timer5()->isActive());
+    EXPECT_TRUE(reportTimer()->isActive());
     walkToTheEnd();
     EXPECT_TRUE(page().contains("关于okapi,共找到 1处解释和应用"));
     userinput::click(child(ctl::reportBack));
@@ -293,7 +293,7 @@ TEST_F(Report, ASwitchToAnotherViewCancelsARunningReport)
         windowdriver::settle();
     };
     const auto expectTechnologyDirectory = [&] {
-        EXPECT_FALSE(timer5()->isActive());
+        EXPECT_FALSE(reportTimer()->isActive());
         EXPECT_FALSE(child(ctl::progressOverlay)->isVisible());
         EXPECT_FALSE(child(ctl::reportPanel)->isVisible());
         EXPECT_EQ(board().caption(ctl::searchPanelTitle), "技术中心");
@@ -303,12 +303,12 @@ TEST_F(Report, ASwitchToAnotherViewCancelsARunningReport)
 
     // While the walk collects.
     run("zebra");
-    ASSERT_TRUE(timer5()->isActive());
-    testclock::tick(timer5());
+    ASSERT_TRUE(reportTimer()->isActive());
+    testclock::tick(reportTimer());
     pressCenters();
     expectTechnologyDirectory();
     const QStringList directory = treeTexts();
-    testclock::tick(timer5(), 5);  // a tick already queued steps nothing
+    testclock::tick(reportTimer(), 5);  // a tick already queued steps nothing
     EXPECT_EQ(treeTexts(), directory);
     EXPECT_TRUE(report().store().current.keyword.isEmpty());  // nothing was kept
     EXPECT_FALSE(page().contains("关于zebra"));
@@ -329,33 +329,33 @@ TEST_F(Report, ASwitchToAnotherViewCancelsARunningReport)
 TEST_F(Report, SavedReportsKeepTheirOwnLines)
 {
     const QStringList keywords = {"zebra", "okapi", "zebra one", "zebra two", "ZEBRA three", "Other", "zeb"};
-    auto* list2 = child<RowList>(ctl::reportHistoryList);
+    auto* reportHistoryList = child<RowList>(ctl::reportHistoryList);
     for (const QString& k : keywords) {
         run(k);
         walkToTheEnd();
         userinput::click(child(ctl::reportSave));  // 保存当前数据
     }
     userinput::click(child(ctl::reportSave));  // the same keyword again: still one entry
-    ASSERT_EQ(list2->count(), 6);              // the oldest went
-    EXPECT_EQ(list2->text(0), "okapi");
+    ASSERT_EQ(reportHistoryList->count(), 6);  // the oldest went
+    EXPECT_EQ(reportHistoryList->text(0), "okapi");
     EXPECT_FALSE(child(ctl::reportHelp)->isVisible());
 
     // Every entry shows its own report.
     for (int i = 0; i < 6; ++i) {
         dialogs.queueAccept();
-        list2->scrollTo(list2->model()->index(i, 0));  // the reader scrolls to the entry
-        userinput::click(list2->viewport(), list2->rowRect(i).center());
+        reportHistoryList->scrollTo(reportHistoryList->model()->index(i, 0));  // the reader scrolls to the entry
+        userinput::click(reportHistoryList->viewport(), reportHistoryList->rowRect(i).center());
         EXPECT_EQ(dialogs.lastShown(), "查看该记录内容吗?");
         EXPECT_TRUE(page().contains("关于" + keywords[i + 1] + ",共找到")) << i;
     }
     dialogs.queueReject();  // "no": the current report (the last run)
-    list2->scrollTo(list2->model()->index(0, 0));
-    userinput::click(list2->viewport(), list2->rowRect(0).center());
+    reportHistoryList->scrollTo(reportHistoryList->model()->index(0, 0));
+    userinput::click(reportHistoryList->viewport(), reportHistoryList->rowRect(0).center());
     EXPECT_TRUE(page().contains("关于zeb,共找到"));
 
     // A saved keyword typed again is shown without running.
     run("okapi");
-    EXPECT_FALSE(timer5()->isActive());
+    EXPECT_FALSE(reportTimer()->isActive());
     EXPECT_TRUE(page().contains("关于okapi,共找到 1处解释和应用"));
     // "当前查询" then shows that saved report again, with its question.
     dialogs.queueAccept();
@@ -373,7 +373,7 @@ TEST_F(Report, AnUnreadableSearchDatabaseStopsTheRunWithAWord)
     run("zebra");
     EXPECT_TRUE(dialogs.lastShown().startsWith("实例中心的检索数据库无法读取")) << dialogs.lastShown().toStdString();
     EXPECT_FALSE(child(ctl::progressOverlay)->isVisible());
-    EXPECT_FALSE(timer5()->isActive());
+    EXPECT_FALSE(reportTimer()->isActive());
     EXPECT_TRUE(board().isEnabled(ctl::workArea));
 }
 

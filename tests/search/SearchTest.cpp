@@ -624,7 +624,7 @@ TEST_F(Search, AFillKeepsTheSlotsBehindItsRows)
 TEST_F(Search, ListSettingsAreStoredAndReadAgain)
 {
     const QString file = ListSettings::defaultPath();
-    auto* option8 = child<QRadioButton>(ctl::scopeTechnologyOption);
+    auto* scopeTechnologyOption = child<QRadioButton>(ctl::scopeTechnologyOption);
     auto* option4 = child<QRadioButton>(ctl::searchFieldOptions[0]);
     EXPECT_TRUE(child<QRadioButton>(ctl::scopeAllOption)->isChecked());  // no file: the design's choices
     EXPECT_TRUE(child<QRadioButton>(ctl::showLocationOption)->isChecked());
@@ -640,7 +640,7 @@ TEST_F(Search, ListSettingsAreStoredAndReadAgain)
     f.close();
     EXPECT_EQ(window->state().fieldchoice, "m");
     EXPECT_TRUE(child<QCheckBox>(ctl::leftSearchChecks[1])->isChecked());  // the mirror box
-    option8->setChecked(true);
+    scopeTechnologyOption->setChecked(true);
     child<QCheckBox>(ctl::rightSearchChecks[1])->setChecked(true);
     child<QCheckBox>(ctl::rightSearchChecks[1])->setChecked(false);  // the mirror chooses "不显示位置"
     EXPECT_TRUE(child<QRadioButton>(ctl::hideLocationOption)->isChecked());

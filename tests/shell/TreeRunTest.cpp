@@ -63,10 +63,10 @@ TEST_F(TreeRun, SearchTreeNodesNeverOpen)
 TEST_F(TreeRun, TheRunWalksDepthFirstClimbsAndKeepsTryingAtTheEnd)
 {
     AutoRun& run = window->autoRun();
-    auto* timer2 = window->findChild<QTimer*>(ctl::stepTimer.name());
+    auto* stepTimer = window->findChild<QTimer*>(ctl::stepTimer.name());
     tree()->select(1);
-    run.command91Click();
-    EXPECT_TRUE(timer2->isActive());
+    run.autoRunCommandClick();
+    EXPECT_TRUE(stepTimer->isActive());
     EXPECT_EQ(window->board().caption(ctl::autoRunCommand), "停止运行");
     EXPECT_EQ(window->state().walkmode, 1);
 
@@ -86,28 +86,28 @@ TEST_F(TreeRun, TheRunWalksDepthFirstClimbsAndKeepsTryingAtTheEnd)
     run.step();
     EXPECT_EQ(selectedKey(), "l101210150001");
     EXPECT_EQ(opened(), 5);
-    EXPECT_TRUE(timer2->isActive());
+    EXPECT_TRUE(stepTimer->isActive());
 
-    run.command91Click();
-    EXPECT_FALSE(timer2->isActive());
+    run.autoRunCommandClick();
+    EXPECT_FALSE(stepTimer->isActive());
     EXPECT_EQ(window->board().caption(ctl::autoRunCommand), "自动执行");
 }
 
 TEST_F(TreeRun, ATabClickOrATreeClickStopsTheRunAndAnEmptyTreeDoesNotStartIt)
 {
     AutoRun& run = window->autoRun();
-    auto* timer2 = window->findChild<QTimer*>(ctl::stepTimer.name());
-    run.command91Click();
-    ASSERT_TRUE(timer2->isActive());
+    auto* stepTimer = window->findChild<QTimer*>(ctl::stepTimer.name());
+    run.autoRunCommandClick();
+    ASSERT_TRUE(stepTimer->isActive());
     click("l10121015");
-    EXPECT_FALSE(timer2->isActive());
+    EXPECT_FALSE(stepTimer->isActive());
     EXPECT_EQ(window->board().caption(ctl::autoRunCommand), "自动执行");
 
     window->tabs().label1Click(3);  // the examples center has no rows here: the tree is emptied
     QCoreApplication::processEvents();
     EXPECT_EQ(tree()->count(), 0);
-    run.command91Click();
-    EXPECT_FALSE(timer2->isActive());
+    run.autoRunCommandClick();
+    EXPECT_FALSE(stepTimer->isActive());
     EXPECT_TRUE(window->isEnabled());
 }
 

@@ -287,14 +287,14 @@ TEST_F(Window, CoolsysIsWrittenAtClose)
 // held or the page has a selection, the ticker while the window can be seen.
 TEST_F(Window, TimersRestWithNothingToDo)
 {
-    auto* timer1 = window->findChild<QTimer*>(ctl::selectionTimer.name());
-    auto* timer4 = window->findChild<QTimer*>(ctl::tickerTimer.name());
+    auto* selectionTimer = window->findChild<QTimer*>(ctl::selectionTimer.name());
+    auto* tickerTimer = window->findChild<QTimer*>(ctl::tickerTimer.name());
     QWidget* splitter = window->findChild<QWidget*>(ctl::splitter.name());
     ASSERT_TRUE(splitter);
     userinput::press(splitter);
-    EXPECT_TRUE(timer1->isActive());
+    EXPECT_TRUE(selectionTimer->isActive());
     userinput::release(splitter);
-    EXPECT_FALSE(timer1->isActive());
+    EXPECT_FALSE(selectionTimer->isActive());
 
     // A selection dragged in the page, then a click that drops it.
     DocumentView* page = window->documentView();
@@ -302,27 +302,27 @@ TEST_F(Window, TimersRestWithNothingToDo)
     const QRect line = page->cursorRect(QTextCursor(page->document()));
     userinput::drag(page->viewport(), line.center() + QPoint(2, 0), line.center() + QPoint(120, 0));
     ASSERT_TRUE(page->textCursor().hasSelection());
-    EXPECT_TRUE(timer1->isActive());
+    EXPECT_TRUE(selectionTimer->isActive());
     userinput::click(page->viewport(), line.center() + QPoint(200, 0));
     ASSERT_FALSE(page->textCursor().hasSelection());
-    EXPECT_FALSE(timer1->isActive());
+    EXPECT_FALSE(selectionTimer->isActive());
 
     QTest::qWait(400);  // the first page has started the ticker
-    ASSERT_TRUE(timer4->isActive());
+    ASSERT_TRUE(tickerTimer->isActive());
     auto* ticker = window->findChild<TickerLine*>(ctl::ticker.name());
     const QString before = ticker->text();
-    testclock::tick(timer4);
+    testclock::tick(tickerTimer);
     EXPECT_EQ(ticker->text(), Ticker::tick(before));
     window->showMinimized();
     QTest::qWait(50);
-    EXPECT_FALSE(timer4->isActive());
+    EXPECT_FALSE(tickerTimer->isActive());
     window->showNormal();
     QTest::qWait(50);
-    EXPECT_TRUE(timer4->isActive());
+    EXPECT_TRUE(tickerTimer->isActive());
     window->hide();
-    EXPECT_FALSE(timer4->isActive());
+    EXPECT_FALSE(tickerTimer->isActive());
     window->show();
-    EXPECT_TRUE(timer4->isActive());
+    EXPECT_TRUE(tickerTimer->isActive());
 }
 
 TEST_F(Window, GroupAreasHoverAndTheTicker)
@@ -428,9 +428,9 @@ TEST_F(Window, ControlsShowWhole)
     EXPECT_FALSE(window->findChild<QAbstractButton*>(ctl::markOptions[0].name())->isChecked());
 
     // The suggestion list has its design colour &H00FFC0C0&.
-    QWidget* list5 = window->findChild<QWidget*>(ctl::suggestionList.name());
-    list5->resize(200, 100);
-    const QImage drawn = list5->grab().toImage();
+    QWidget* suggestionList = window->findChild<QWidget*>(ctl::suggestionList.name());
+    suggestionList->resize(200, 100);
+    const QImage drawn = suggestionList->grab().toImage();
     EXPECT_EQ(QColor(drawn.pixel(100, 90)), QColor(0xC0, 0xC0, 0xFF));
 }
 

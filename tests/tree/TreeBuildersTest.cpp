@@ -217,7 +217,7 @@ TEST_F(TreeBuilders, TitleLabelSearchesTheTechnologyTable)
     SearchRows table;
     QString caption, loaded;
     bool laidOut = false;
-    treebuilders::label5Click(
+    treebuilders::searchPanelTitleClick(
         state, conn, tree, table, "VECTOR", lib.root(),
         {[&](const QString& c) { caption = c; }, [&](const QString& p) { loaded = p; }, [&] { laidOut = true; }});
     EXPECT_EQ(state.curtable, "jszx");
@@ -231,8 +231,8 @@ TEST_F(TreeBuilders, TitleLabelSearchesTheTechnologyTable)
     lib.create(datafiles::history())->execute("create table howsearch (name text)");
     conn.reopen(datafiles::history());
     laidOut = false;
-    treebuilders::label5Click(state, conn, tree, table, "vector", lib.root(),
-                              {[](const QString&) {}, [](const QString&) {}, [&] { laidOut = true; }});
+    treebuilders::searchPanelTitleClick(state, conn, tree, table, "vector", lib.root(),
+                                        {[](const QString&) {}, [](const QString&) {}, [&] { laidOut = true; }});
     EXPECT_EQ(keys(), (QStringList{"a10121010", "a101210100001", "a101210100002", "a10121020"}));
     EXPECT_TRUE(laidOut);
 }

@@ -112,11 +112,11 @@ TEST_F(Reader, TheLoadedPageIsMarkedWithTheLastKeyword)
         window->state().lastkeyword = keyword;
         clickNode("m101210100001");
         EXPECT_EQ(window->state().markallowed, "yes");
-        auto* timer3 = child<QTimer>(ctl::markTimer);
-        ASSERT_TRUE(timer3->isActive());
-        for (int i = 0; i < 50 && timer3->isActive(); ++i)
+        auto* markTimer = child<QTimer>(ctl::markTimer);
+        ASSERT_TRUE(markTimer->isActive());
+        for (int i = 0; i < 50 && markTimer->isActive(); ++i)
             QTest::qWait(20);
-        EXPECT_FALSE(timer3->isActive());  // the pass ran and disarmed
+        EXPECT_FALSE(markTimer->isActive());  // the pass ran and disarmed
         int red = 0;
         for (QTextBlock b = window->documentView()->document()->begin(); b.isValid(); b = b.next())
             for (auto it = b.begin(); !it.atEnd(); ++it)
@@ -198,17 +198,17 @@ TEST_F(Reader, TheConnectionMovesBackToTheMainContentDatabase)
 
 TEST_F(Reader, TheNotesPanelGetsTheNoteOnlyWhileItIsShown)
 {
-    auto* text9 = child<QPlainTextEdit>(ctl::noteText);
-    auto* text10 = child<QLineEdit>(ctl::noteTitle);
-    text9->setPlainText("mine");
+    auto* noteText = child<QPlainTextEdit>(ctl::noteText);
+    auto* noteTitle = child<QLineEdit>(ctl::noteTitle);
+    noteText->setPlainText("mine");
     window->opener().gototree("101210100001");
-    EXPECT_EQ(text9->toPlainText(), "mine");
+    EXPECT_EQ(noteText->toPlainText(), "mine");
     child<QWidget>(ctl::notesPanel)->show();
     window->opener().gototree("101210100001");
-    EXPECT_EQ(text9->toPlainText(), QString::fromUtf8("引用必须初始化，指针可以为空。"));
-    EXPECT_EQ(text10->text(), QString::fromUtf8("指针与引用"));
+    EXPECT_EQ(noteText->toPlainText(), QString::fromUtf8("引用必须初始化，指针可以为空。"));
+    EXPECT_EQ(noteTitle->text(), QString::fromUtf8("指针与引用"));
     window->opener().gototree("101210100002");
-    EXPECT_EQ(text9->toPlainText(), "");
+    EXPECT_EQ(noteText->toPlainText(), "");
 }
 
 TEST_F(Reader, OpenRecordLikeATreeClick)

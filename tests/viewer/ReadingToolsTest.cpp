@@ -221,24 +221,24 @@ TEST_F(ReadingToolsTest, TheMarkPassInEachStyle)
 TEST_F(ReadingToolsTest, AutoScrollGrowsItsStepAndStopsByThePagesSize)
 {
     writeLongPage(300);
-    QTimer* timer2 = timer(ctl::stepTimer);
+    QTimer* stepTimer = timer(ctl::stepTimer);
     userinput::click(child(ctl::autoScrollCheck));
     EXPECT_EQ(state().walkmode, 0);
-    EXPECT_TRUE(timer2->isActive());
+    EXPECT_TRUE(stepTimer->isActive());
 
     clickNode("l101210150001");  // the page opened by the tree scrolls from the start
     EXPECT_EQ(state().scrollstep, 0);
-    EXPECT_TRUE(timer2->isActive());
+    EXPECT_TRUE(stepTimer->isActive());
     const int elements = page()->elementCount();
     ASSERT_GT(elements, 100);
-    testclock::tick(timer2);
+    testclock::tick(stepTimer);
     EXPECT_EQ(state().scrollstep, 30);
     EXPECT_EQ(page()->verticalScrollBar()->value(), std::min(30, page()->verticalScrollBar()->maximum()));
-    testclock::tick(timer2);
+    testclock::tick(stepTimer);
     EXPECT_EQ(state().scrollstep, 60);
     int ticks = 2;
-    while (timer2->isActive() && ticks < 1000) {
-        testclock::tick(timer2);
+    while (stepTimer->isActive() && ticks < 1000) {
+        testclock::tick(stepTimer);
         ++ticks;
     }
     EXPECT_GT(state().scrollstep, 2 * elements);
@@ -246,14 +246,14 @@ TEST_F(ReadingToolsTest, AutoScrollGrowsItsStepAndStopsByThePagesSize)
 
     clickNode("m101210100002");  // a short page does not move
     const int position = page()->verticalScrollBar()->value();
-    testclock::tick(timer2);
-    EXPECT_FALSE(timer2->isActive());
+    testclock::tick(stepTimer);
+    EXPECT_FALSE(stepTimer->isActive());
     EXPECT_EQ(page()->verticalScrollBar()->value(), position);
 
     userinput::click(child(ctl::autoScrollCaption));  // the caption clears the box
     EXPECT_FALSE(board().isChecked(ctl::autoScrollCheck));
     EXPECT_EQ(state().walkmode, 1);
-    EXPECT_FALSE(timer2->isActive());
+    EXPECT_FALSE(stepTimer->isActive());
 }
 
 TEST_F(ReadingToolsTest, SourceViewAndCopy)
@@ -267,24 +267,24 @@ TEST_F(ReadingToolsTest, SourceViewAndCopy)
     EXPECT_EQ(clipboard->text(), "before");
 
     userinput::click(child(ctl::companionButtons[1]));  // the source as plain text in the page's place
-    auto* text15 = child<QPlainTextEdit>(ctl::sourceText);
-    EXPECT_TRUE(text15->isVisible());
+    auto* sourceText = child<QPlainTextEdit>(ctl::sourceText);
+    EXPECT_TRUE(sourceText->isVisible());
     EXPECT_FALSE(page()->isVisible());
-    EXPECT_EQ(text15->geometry(), page()->geometry());
-    EXPECT_TRUE(text15->toPlainText().contains("int* p = &x;"));
-    EXPECT_TRUE(text15->toPlainText().contains(QString::fromUtf8("*p = 2; // 修改 x")));
+    EXPECT_EQ(sourceText->geometry(), page()->geometry());
+    EXPECT_TRUE(sourceText->toPlainText().contains("int* p = &x;"));
+    EXPECT_TRUE(sourceText->toPlainText().contains(QString::fromUtf8("*p = 2; // 修改 x")));
 
-    userinput::click(text15);
+    userinput::click(sourceText);
     userinput::key(window.get(), Qt::Key_A, Qt::ControlModifier);
     toolbar(2);
-    EXPECT_EQ(clipboard->text(), text15->toPlainText());
+    EXPECT_EQ(clipboard->text(), sourceText->toPlainText());
     // The clipboard guard spares what "复制" put there, though its lines are in the page.
     testclock::tick(timer(ctl::tickerTimer));
-    EXPECT_EQ(clipboard->text(), text15->toPlainText());
+    EXPECT_EQ(clipboard->text(), sourceText->toPlainText());
 
     userinput::click(child(ctl::companionButtons[0]));  // the page again
     EXPECT_TRUE(page()->isVisible());
-    EXPECT_FALSE(text15->isVisible());
+    EXPECT_FALSE(sourceText->isVisible());
 
     clickNode("m101210100002");  // a page without source: the button does nothing
     EXPECT_FALSE(child<QAbstractButton>(ctl::companionButtons[1])->isEnabled());
