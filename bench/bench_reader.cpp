@@ -198,11 +198,11 @@ BENCHMARK(BM_GototreeImportedPage)->Arg(0)->Arg(1)->Arg(2)->Arg(4)->Unit(benchma
 // the window.
 class SourceOnlySurface : public ReaderSurface {
 public:
-    DocumentView web3{"WebBrowser3"};
-    SourceOnlySurface() { web3.setLoadWhenShown(true); }
+    DocumentView sourceView{"WebBrowser3"};
+    SourceOnlySurface() { sourceView.setLoadWhenShown(true); }
     void loadDocument(const QString&) override { }
     void showPlace(const QString&) override { }
-    void loadSourceView(const QString& path) override { web3.navigate(path); }
+    void loadSourceView(const QString& path) override { sourceView.navigate(path); }
     void setCompanionTag(int, const QString&) override { }
     void setShowSourceEnabled(bool) override { }
     void hideSourceText() override { }

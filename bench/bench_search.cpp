@@ -136,7 +136,7 @@ SearchView searchView()
 {
     Fixture& f = fixture();
     f.window.tabs().selectGroup("2");
-    f.window.tabs().label1Click(2);
+    f.window.tabs().clickTab(2);
     return {f.window.search().context(), f.window.findChild<RowList*>("datalist2")};
 }
 
@@ -371,10 +371,10 @@ void BM_GoLinkNear(benchmark::State& state)
 {
     Fixture& f = fixture();
     f.window.tabs().selectGroup("0");
-    f.window.tabs().label1Click(1);
+    f.window.tabs().clickTab(1);
     QCoreApplication::processEvents();
     for (auto _ : state)
-        f.window.related().golinknear("vkw21", "mkw12");
+        f.window.related().showReferences("vkw21", "mkw12");
     state.counters["links"] = f.window.related().linkCount();
 }
 BENCHMARK(BM_GoLinkNear)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
@@ -398,7 +398,7 @@ void BM_BatchFiveKeywords(benchmark::State& state)
     f.window.state().fieldchoice = "m";
     f.window.state().locationchoice = "v";
     for (auto _ : state)
-        f.window.batch().mangysendkeylink({"合成", "文档", "vector", "3", "1"});
+        f.window.batch().searchKeywordsInBatch({"合成", "文档", "vector", "3", "1"});
     state.counters["rows"] = f.window.state().resultcount;
 }
 BENCHMARK(BM_BatchFiveKeywords)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);

@@ -123,10 +123,10 @@ void BM_TabSwitchToTechnologyCenter(benchmark::State& state)
     window.tabs().selectGroup("0");
     for (auto _ : state) {
         state.PauseTiming();
-        window.tabs().label1Click(3);
+        window.tabs().clickTab(3);
         QCoreApplication::processEvents();
         state.ResumeTiming();
-        window.tabs().label1Click(1);
+        window.tabs().clickTab(1);
         QCoreApplication::processEvents();  // the view takes the new nodes and paints
         benchmark::DoNotOptimize(window.tree()->count());
     }

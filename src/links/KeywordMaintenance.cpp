@@ -256,7 +256,7 @@ void KeywordMaintenance::lockedKeywordChanged()
 
 void KeywordMaintenance::keywordChosen(const QString& typed)
 {
-    guarded(QStringLiteral("关键字关联"), [&] { viewlist7is(typed); });
+    guarded(QStringLiteral("关键字关联"), [&] { showLinksOf(typed); });
     c_.state.curkeyword = typed;
     keywordImportBox_->setEditText(typed);
 }
@@ -264,7 +264,7 @@ void KeywordMaintenance::keywordChosen(const QString& typed)
 void KeywordMaintenance::familyKeywordChanged(const QString& typed)
 {
     c_.state.curkeyword = typed;
-    guarded(QStringLiteral("关键字关联"), [&] { viewlist7is(typed); });
+    guarded(QStringLiteral("关键字关联"), [&] { showLinksOf(typed); });
 }
 
 void KeywordMaintenance::filterChanged()
@@ -327,7 +327,7 @@ void KeywordMaintenance::removeLink()
         return;
     guarded(QStringLiteral("关键字关联"), [&] {
         findlinkdec();
-        viewlist7is(keyword);
+        showLinksOf(keyword);
     });
 }
 
@@ -393,11 +393,11 @@ void KeywordMaintenance::findlinkdec()
         setRows(rows);
 }
 
-void KeywordMaintenance::viewlist7is(const QString& isfromlist7)
+void KeywordMaintenance::showLinksOf(const QString& keyword)
 {
     if (!familyMode())
         return;
-    setRows(linkstore::rows(c_.linkconn, family(), isfromlist7));
+    setRows(linkstore::rows(c_.linkconn, family(), keyword));
 }
 
 bool KeywordMaintenance::addmainlinkdec(const QString& howdec)

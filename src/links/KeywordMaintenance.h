@@ -55,7 +55,7 @@ public:
     // The store operations on the panel's controls.
     void viewmaindec();
     void findlinkdec();
-    void viewlist7is(const QString& isfromlist7);
+    void showLinksOf(const QString& keyword);
     bool addmainlinkdec(const QString& howdec);
 
 private:

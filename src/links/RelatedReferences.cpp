@@ -157,7 +157,7 @@ void RelatedReferences::build(const QString& technologyKeyword, const QString& e
     if (exampleKeyword.isEmpty())
         c_.board.hide(examples);
     try {
-        golinknear(technologyKeyword, exampleKeyword);
+        showReferences(technologyKeyword, exampleKeyword);
     } catch (const DatabaseError& e) {
         errorlog::report(QStringLiteral("参考导航"), e.message());  // the page stays; the panels keep what they showed
     }
@@ -195,11 +195,11 @@ QSet<QString> RelatedReferences::importedSets() const
     return branches;
 }
 
-void RelatedReferences::golinknear(const QString& gonearstr, const QString& goslstr)
+void RelatedReferences::showReferences(const QString& technologyKeyword, const QString& exampleKeyword)
 {
     ControlBoard& b = c_.board;
-    if (!gonearstr.isEmpty()) {
-        std::vector<LinkRow> rows = linkstore::rows(c_.linkconn, LinkFamily::Technology, gonearstr);
+    if (!technologyKeyword.isEmpty()) {
+        std::vector<LinkRow> rows = linkstore::rows(c_.linkconn, LinkFamily::Technology, technologyKeyword);
         // An imported page offers pages of its own set only (a word two sets share
         // leads to neither's pages in the other), and no more than two lines of them:
         // a set's keyword links would otherwise cover half its pages.
@@ -283,14 +283,14 @@ void RelatedReferences::golinknear(const QString& gonearstr, const QString& gosl
     }
 
     b.setCaption(ctl::keywordFolderName, c_.state.selectedtitle);
-    c_.state.navkeyword = gonearstr;
-    c_.state.examplekeyword = goslstr;
+    c_.state.navkeyword = technologyKeyword;
+    c_.state.examplekeyword = exampleKeyword;
 
-    if (goslstr.isEmpty()) {
+    if (exampleKeyword.isEmpty()) {
         c_.examplesList->clear();
         return;
     }
-    const std::vector<LinkRow> rows = linkstore::rows(c_.linkconn, LinkFamily::Example, goslstr);
+    const std::vector<LinkRow> rows = linkstore::rows(c_.linkconn, LinkFamily::Example, exampleKeyword);
     if (rows.empty()) {
         b.hide(examples);
         b.setHeight(examples, 400);
@@ -308,11 +308,11 @@ void RelatedReferences::golinknear(const QString& gonearstr, const QString& gosl
     c_.examples->raise();
 }
 
-void RelatedReferences::gosearnear(const QString& gosearnearstr)
+void RelatedReferences::showTechnologyReferences(const QString& keyword)
 {
     ControlBoard& b = c_.board;
-    c_.state.navkeyword = gosearnearstr.toLower();
-    const std::vector<LinkRow> rows = linkstore::rows(c_.linkconn, LinkFamily::Technology, gosearnearstr);
+    c_.state.navkeyword = keyword.toLower();
+    const std::vector<LinkRow> rows = linkstore::rows(c_.linkconn, LinkFamily::Technology, keyword);
     if (rows.empty()) {
         c_.referenceTimer->start();
         return;

@@ -38,8 +38,8 @@ public:
     // strip), once the event that opened it is over.
     void showFor(const QString& technologyKeyword, const QString& exampleKeyword);
 
-    void golinknear(const QString& gonearstr, const QString& goslstr);
-    void gosearnear(const QString& gosearnearstr);
+    void showReferences(const QString& technologyKeyword, const QString& exampleKeyword);
+    void showTechnologyReferences(const QString& keyword);
 
     void followLink(int element);
     void followExample(int row);

@@ -140,10 +140,10 @@ void BatchRetrieval::run(const QString& typed)
         c_.dialogs.inform(QStringLiteral("一次最多查询%1个关键字，只查询前%1个。").arg(maxKeywords));
         keywords = keywords.mid(0, maxKeywords);
     }
-    mangysendkeylink(keywords);
+    searchKeywordsInBatch(keywords);
 }
 
-void BatchRetrieval::mangysendkeylink(const QStringList& keywords)
+void BatchRetrieval::searchKeywordsInBatch(const QStringList& keywords)
 {
     keywords_ = keywords;
     layOutOptions();

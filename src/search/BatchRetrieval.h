@@ -43,8 +43,8 @@ public:
     void open();
     // A batch over the keywords typed (separated by blanks or commas).
     void run(const QString& typed);
-    // `mangysendkeylink` over keywords already split.
-    void mangysendkeylink(const QStringList& keywords);
+    // The same over keywords already split.
+    void searchKeywordsInBatch(const QStringList& keywords);
     // Option5(i): keyword i's own hits as a tree.
     void showKeyword(int index);
     // "返回查询中心".

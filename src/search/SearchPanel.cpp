@@ -91,14 +91,14 @@ SearchPanel::SearchPanel(QWidget* parent) : QFrame(parent)
     resultList_->hide();
     // Titles wider than the list are reached with the scroller under it (HScroll1).
     resultList_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    hscroll1_ = new QScrollBar(Qt::Horizontal, this);
-    hscroll1_->setObjectName(ctl::resultScroller.name());
-    hscroll1_->setGeometry(twips::rect(0, 6880, w, 255));
-    hscroll1_->setRange(0, 1000);
-    hscroll1_->setPageStep(200);
-    hscroll1_->setSingleStep(100);
-    hscroll1_->setAccessibleName(QStringLiteral("查询结果横向滚动"));
-    hscroll1_->hide();
+    resultScroller_ = new QScrollBar(Qt::Horizontal, this);
+    resultScroller_->setObjectName(ctl::resultScroller.name());
+    resultScroller_->setGeometry(twips::rect(0, 6880, w, 255));
+    resultScroller_->setRange(0, 1000);
+    resultScroller_->setPageStep(200);
+    resultScroller_->setSingleStep(100);
+    resultScroller_->setAccessibleName(QStringLiteral("查询结果横向滚动"));
+    resultScroller_->hide();
     // The scroller is shown exactly while the list is.
     resultList_->installEventFilter(this);
     auto* history = controls::listBox(this, ctl::historyList.name(), {20, 890, w - 5, 5700});
@@ -225,8 +225,8 @@ bool SearchPanel::eventFilter(QObject* watched, QEvent* event)
     if (watched == searchPanelTitle_ && event->type() == QEvent::MouseButtonRelease)
         emit searchPanelTitleClicked();
     else if (watched == resultList_ && event->type() == QEvent::ShowToParent)
-        hscroll1_->show();
+        resultScroller_->show();
     else if (watched == resultList_ && event->type() == QEvent::HideToParent)
-        hscroll1_->hide();
+        resultScroller_->hide();
     return QFrame::eventFilter(watched, event);
 }

@@ -23,7 +23,7 @@ public:
     QLabel* searchPanelTitle() const { return searchPanelTitle_; }
     QComboBox* searchBox() const { return searchBox_; }
     RowList* resultList() const { return resultList_; }
-    QScrollBar* hscroll1() const { return hscroll1_; }
+    QScrollBar* resultScroller() const { return resultScroller_; }
 
     // The rows of the result list, the suggestion list and the history list.
     ResultRows& resultRows() { return *resultRows_; }
@@ -47,7 +47,7 @@ private:
     QLabel* searchPanelTitle_;
     QComboBox* searchBox_;
     RowList* resultList_;
-    QScrollBar* hscroll1_;
+    QScrollBar* resultScroller_;
     std::unique_ptr<ListRows> resultRows_;
     std::unique_ptr<ListRows> suggestionRows_;
     std::unique_ptr<ListRows> historyRows_;

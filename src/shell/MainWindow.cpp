@@ -101,7 +101,7 @@ MainWindow::MainWindow(Program& program, Dialogs& dialogs, ProgramLauncher& laun
     // process that starts now and is ready by the first page that needs it.
     layoutBudget_ = std::make_unique<LayoutBudget>(LayoutBudget::helperBesideProgram());
     layoutBudget_->startHelper();
-    for (DocumentView* view : {web1_, web2_, web3_}) {
+    for (DocumentView* view : {pageView_, auxiliaryView_, sourceView_}) {
         view->setServedRoot(program_.dataRoot());
         view->setLayoutBudget(layoutBudget_.get());
     }
@@ -123,11 +123,11 @@ MainWindow::MainWindow(Program& program, Dialogs& dialogs, ProgramLauncher& laun
                                     referenceTimer_, [this](const QString& code) { opener_->openForReader(code); }});
     favorites_ = std::make_unique<Favorites>(Favorites::Controls{
         state_, *board_, dialogs_, *writeFailures_, program_.mainconn(), favoritesPanel_,
-        [this] { return web1_->bodyText(); }, [this](const QString& code) { opener_->openForReader(code); }});
+        [this] { return pageView_->bodyText(); }, [this](const QString& code) { opener_->openForReader(code); }});
     companionItems_ = std::make_unique<CompanionItems>(CompanionItems::Controls{
         state_, dialogs_, program_.mainconn(), launcher_, program_.dataRoot(),
         [this](const QString& path) {
-            web1_->navigate(path);
+            pageView_->navigate(path);
             thumbnails_->showPageOverThumbnails();  // the page view may lie under the thumbnails
         },
         [](const QUrl& url) { return QDesktopServices::openUrl(url); }});
@@ -137,18 +137,19 @@ MainWindow::MainWindow(Program& program, Dialogs& dialogs, ProgramLauncher& laun
                              [this](const QString& code) { opener_->openForReader(code); }});
     notes_ =
         std::make_unique<Notes>(Notes::Controls{state_, *board_, dialogs_, *writeFailures_, program_.mainconn(), *tree_,
-                                                notesPanel_, [this] { return web1_->bodyText(); },
+                                                notesPanel_, [this] { return pageView_->bodyText(); },
                                                 [this] {
-                                                    QTextCursor cursor = web1_->textCursor();
+                                                    QTextCursor cursor = pageView_->textCursor();
                                                     cursor.clearSelection();
-                                                    web1_->setTextCursor(cursor);
+                                                    pageView_->setTextCursor(cursor);
                                                 },
                                                 [this](const QString& code) { opener_->openForReader(code); },
                                                 program_.path(QStringLiteral("/orlune/1997258251/779809876576.htm"))});
     keywords_ = std::make_unique<KeywordMaintenance>(KeywordMaintenance::Controls{
         state_, *board_, dialogs_, *writeFailures_, program_.linkconn(), program_.mainconn(), keywordPanel_});
-    surface_ = std::make_unique<WindowSurface>(WindowSurface::Controls{
-        web1_, web3_, companion_, sourceText_, keywordPanel_, notesPanel_, stepTimer_, markTimer_, related_.get()});
+    surface_ = std::make_unique<WindowSurface>(WindowSurface::Controls{pageView_, sourceView_, companion_, sourceText_,
+                                                                       keywordPanel_, notesPanel_, stepTimer_,
+                                                                       markTimer_, related_.get()});
     opener_ = std::make_unique<RecordOpener>(state_, program_.mainconn(), *surface_, launcher_, program_.dataRoot());
 
     TreeInteraction::Effects effects;
@@ -161,7 +162,7 @@ MainWindow::MainWindow(Program& program, Dialogs& dialogs, ProgramLauncher& laun
 
     tabs_ = std::make_unique<TabActions>(TabActions::Context{
         state_, *board_, program_.mainconn(), *tree_, searchPanel_->resultRows(), program_.dataRoot(),
-        [this](const QString& path) { web1_->navigate(path); }, [this] { stepTimer_->stop(); },
+        [this](const QString& path) { pageView_->navigate(path); }, [this] { stepTimer_->stop(); },
         [] { QCoreApplication::processEvents(); }, [this] { leavePage(); }});
     search_ = std::make_unique<SearchController>(
         searchPanel_, leftPane_,
@@ -177,9 +178,9 @@ MainWindow::MainWindow(Program& program, Dialogs& dialogs, ProgramLauncher& laun
                       // A search puts the start picture up: the page it replaces takes its panels along.
                       [this](const QString& path) {
                           leavePage();
-                          web1_->navigate(path);
+                          pageView_->navigate(path);
                       },
-                      [this](int dx, int dy) { web1_->scrollBy(dx, dy); },
+                      [this](int dx, int dy) { pageView_->scrollBy(dx, dy); },
                       [this] { stepTimer_->stop(); },
                       [this](const QString& code) { opener_->openForReader(code); },
                       {},
@@ -188,20 +189,20 @@ MainWindow::MainWindow(Program& program, Dialogs& dialogs, ProgramLauncher& laun
                       &searchRows_,
                       nullptr,
                       {},
-                      [this](const QString& place) { web1_->showPlace(place); }},
+                      [this](const QString& place) { pageView_->showPlace(place); }},
         ListSettings::defaultPath());
     search_->readTypeAheadAside(program_.mainconn().pathOf(datafiles::content()), program_.keys().main);
     reading_ = std::make_unique<ReadingWiring>(ReadingWiring::Controls{
-        state_, *board_, dialogs_, *writeFailures_, *opener_, *tree_, toolbar_, companion_, web1_, web3_, sourceText_,
-        stepTimer_, markTimer_, tickerTimer_, program_.dataRoot(),
+        state_, *board_, dialogs_, *writeFailures_, *opener_, *tree_, toolbar_, companion_, pageView_, sourceView_,
+        sourceText_, stepTimer_, markTimer_, tickerTimer_, program_.dataRoot(),
         [this](const QString& group, int tab) { showTab(group, tab); }, [this] { favorites_->fill(); },
         [this] { notes_->fillIfEmpty(); }, companionItems_.get()});
     report_ = std::make_unique<ReportWiring>(
-        ReportWiring::Controls{state_, *board_, dialogs_, program_.mainconn(), *opener_, *tree_, leftPane_, web1_,
-                               web3_, overlay_, reportTimer_, program_.dataRoot(),
+        ReportWiring::Controls{state_, *board_, dialogs_, program_.mainconn(), *opener_, *tree_, leftPane_, pageView_,
+                               sourceView_, overlay_, reportTimer_, program_.dataRoot(),
                                [this](QTextDocument* doc) { reading_->markPass().setCurrentDocument(doc); }});
     keyboard_ = std::make_unique<KeyboardWiring>(KeyboardWiring::Controls{
-        this, *board_, dialogs_, *writeFailures_, reading_->tools(), overlay_, web1_, sourceText_, leftPane_,
+        this, *board_, dialogs_, *writeFailures_, reading_->tools(), overlay_, pageView_, sourceText_, leftPane_,
         documentPane_,
         [this] {
             favorites_->fill();  // the names and codes kept so far, as the panel would show them
@@ -227,7 +228,7 @@ MainWindow::~MainWindow()
 {
     program_.mainconn().setOpenFailureHandler({});
     // The budget goes before the views (they are children, deleted after the members).
-    for (DocumentView* view : {web1_, web2_, web3_})
+    for (DocumentView* view : {pageView_, auxiliaryView_, sourceView_})
         view->setLayoutBudget(nullptr);
 }
 
@@ -315,10 +316,10 @@ void MainWindow::buildControls()
     overlay_ = new ProgressOverlay(form_);
 
     // The auxiliary view lies outside the visible area.
-    web2_ = new DocumentView(ctl::auxiliaryView.name(), form_);
-    web2_->setLoadWhenShown(true);
-    web2_->setGeometry(-2000, -2000, 400, 300);
-    web2_->hide();
+    auxiliaryView_ = new DocumentView(ctl::auxiliaryView.name(), form_);
+    auxiliaryView_->setLoadWhenShown(true);
+    auxiliaryView_->setGeometry(-2000, -2000, 400, 300);
+    auxiliaryView_->hide();
 
     selectionTimer_ = timer(this, ctl::selectionTimer, 300);
     stepTimer_ = timer(this, ctl::stepTimer, 1500);
@@ -333,10 +334,10 @@ void MainWindow::buildDocumentPane()
     toolbar_ = new ReadingToolbar(documentPane_);
     toolbar_->setGeometry(0, 0, documentPane_->width(), twips::toPx(570));
 
-    web1_ = new DocumentView(ctl::pageView.name(), documentPane_);
-    web3_ = new DocumentView(ctl::sourceView.name(), documentPane_);
-    web3_->setLoadWhenShown(true);
-    web3_->hide();
+    pageView_ = new DocumentView(ctl::pageView.name(), documentPane_);
+    sourceView_ = new DocumentView(ctl::sourceView.name(), documentPane_);
+    sourceView_->setLoadWhenShown(true);
+    sourceView_->hide();
     sourceText_ = new QPlainTextEdit(documentPane_);
     sourceText_->setObjectName(ctl::sourceText.name());
     sourceText_->setReadOnly(true);
@@ -381,7 +382,7 @@ void MainWindow::buildDocumentPane()
 
 void MainWindow::wire()
 {
-    connect(topBand_, &TopBand::tabClicked, this, [this](int i) { tabs_->label1Click(i); });
+    connect(topBand_, &TopBand::tabClicked, this, [this](int i) { tabs_->clickTab(i); });
     const auto onClick = [this](ctl::Control control, auto handler) {
         connect(findChild<QAbstractButton*>(control.name()), &QAbstractButton::clicked, this, handler);
     };
@@ -418,10 +419,10 @@ void MainWindow::wire()
     connect(tree_, &DirectoryTree::treeClick, this, [this] { treeInteraction_->click(); });
     connect(searchPanel_, &SearchPanel::autoRunCommandClicked, this, [this] { autoRun_->autoRunCommandClick(); });
     connect(searchPanel_, &SearchPanel::searchPanelTitleClicked, this, &MainWindow::searchPanelTitleClick);
-    connect(searchPanel_->hscroll1(), &QScrollBar::valueChanged, this,
+    connect(searchPanel_->resultScroller(), &QScrollBar::valueChanged, this,
             [this](int v) { windowlayout::scrollerMoved(*board_, v); });
     connect(selectionTimer_, &QTimer::timeout, this, &MainWindow::selectionTimerTick);
-    connect(web1_, &QTextEdit::selectionChanged, this, &MainWindow::runTimer1WhenNeeded);
+    connect(pageView_, &QTextEdit::selectionChanged, this, &MainWindow::runTimer1WhenNeeded);
     connect(stepTimer_, &QTimer::timeout, this, &MainWindow::stepTimerTick);
     connect(markTimer_, &QTimer::timeout, this, &MainWindow::markTick);
     connect(tickerTimer_, &QTimer::timeout, this, &MainWindow::tickerTimerTick);
@@ -429,7 +430,7 @@ void MainWindow::wire()
     // The pointer over the panes, the lists, the tree and the document puts the hover
     // feedback back; views take their own moves, so the filter sits on them too.
     for (QWidget* w : {static_cast<QWidget*>(documentPane_), leftPane_, splitter_, usekz_, tree_->viewport(),
-                       web1_->viewport(), searchPanel_->resultList()->viewport()}) {
+                       pageView_->viewport(), searchPanel_->resultList()->viewport()}) {
         w->installEventFilter(this);
         w->setMouseTracking(true);
     }
@@ -508,14 +509,14 @@ void MainWindow::create()
     // The window opens on the programming classroom, and the view variables say so
     // (group "1", tab 0): a tab click runs a tab of the group in the bar, and a
     // bookmark records the group and tab on screen.
-    tabs_->label1Click(0);
+    tabs_->clickTab(0);
     firstPreparation();
     state_.docopen = 0;
     board_->setPicture(ctl::logo, 812);
     state_.walkmode = 1;
     state_.scrollstep = 0;
     board_->setTag(ctl::referenceStrip, QStringLiteral("0"));
-    web2_->navigate(program_.path(QStringLiteral("/orlune/1999282828/0000001.jpg")));
+    auxiliaryView_->navigate(program_.path(QStringLiteral("/orlune/1999282828/0000001.jpg")));
 }
 
 void MainWindow::firstPreparation()
@@ -531,7 +532,7 @@ void MainWindow::firstPreparation()
     board_->setLeft(ctl::tree, 10);
     searchPanel_->searchBox()->clear();
     reportTimer_->stop();
-    windowlayout::startform11(*board_, state_);
+    windowlayout::layOutAtStart(*board_, state_);
     prepared_ = true;
     relayout();
     board_->show(ctl::workArea);
@@ -539,8 +540,8 @@ void MainWindow::firstPreparation()
 
 void MainWindow::load()
 {
-    web1_->show();
-    web1_->navigate(program_.path(QStringLiteral("/orlune/1999282828/001.jpg")));
+    pageView_->show();
+    pageView_->navigate(program_.path(QStringLiteral("/orlune/1999282828/001.jpg")));
     search_->loadSettings();
 }
 
@@ -632,7 +633,7 @@ void MainWindow::selectionTimerTick()
 
 void MainWindow::runTimer1WhenNeeded()
 {
-    const bool needed = state_.splitdrag == 1 || web1_->textCursor().hasSelection();
+    const bool needed = state_.splitdrag == 1 || pageView_->textCursor().hasSelection();
     if (needed && !selectionTimer_->isActive())
         selectionTimer_->start();
     else if (!needed)
@@ -686,7 +687,7 @@ void MainWindow::searchPanelTitleClick()
         {[this](const QString& c) { board_->setCaption(ctl::searchPanelTitle, c); },
          [this](const QString& p) {
              leavePage();  // the start picture replaces the page, and the page's panels go with it
-             web1_->navigate(p);
+             pageView_->navigate(p);
          },
          [this] { windowlayout::startform(*board_, state_); }});
 }
@@ -696,7 +697,7 @@ void MainWindow::showTab(const QString& group, int tab)
     // The logo's group switch, then the tab when the group opens on another one.
     tabs_->selectGroup(group);
     if (state_.curtab != tab)
-        tabs_->label1Click(tab);
+        tabs_->clickTab(tab);
     tabgroups::buttonstate(*board_, state_);  // the logo shows the group it switched to
 }
 

@@ -67,7 +67,7 @@ public:
     KeyboardWiring& keyboard() { return *keyboard_; }
     WidgetControlBoard& board() { return *board_; }
     DirectoryTree* tree() const { return tree_; }
-    DocumentView* documentView() const { return web1_; }
+    DocumentView* documentView() const { return pageView_; }
 
     // Opens a record as a reader would by hand: the tab of its center, its node in
     // the tree, then the record (by code alone when the tree does not hold it).
@@ -137,9 +137,9 @@ private:
     SearchPanel* searchPanel_ = nullptr;
     ReadingToolbar* toolbar_ = nullptr;
     DirectoryTree* tree_ = nullptr;
-    DocumentView* web1_ = nullptr;
-    DocumentView* web2_ = nullptr;
-    DocumentView* web3_ = nullptr;
+    DocumentView* pageView_ = nullptr;
+    DocumentView* auxiliaryView_ = nullptr;
+    DocumentView* sourceView_ = nullptr;
     CompanionBar* companion_ = nullptr;
     QPlainTextEdit* sourceText_ = nullptr;
     ProgressOverlay* overlay_ = nullptr;

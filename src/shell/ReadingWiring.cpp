@@ -21,7 +21,7 @@
 ReadingWiring::ReadingWiring(Controls c)
     : c_(std::move(c)), markPass_(
                             c_.state, [this] { return markmode::current(c_.board); },
-                            [this](bool visible) { c_.web1->setVisible(visible); }),
+                            [this](bool visible) { c_.pageView->setVisible(visible); }),
       tools_(c_.state, c_.board, c_.dialogs,
              ReadingTools::Hooks{[this] {
                                      try {
@@ -46,7 +46,7 @@ ReadingWiring::ReadingWiring(Controls c)
                                      clipboard->setText(text);
                                  },
                                  [this] { return markPass_.currentDocument(); },
-                                 [this](int dx, int dy) { c_.web1->scrollBy(dx, dy); }, [this] { c_.fillNotes(); },
+                                 [this](int dx, int dy) { c_.pageView->scrollBy(dx, dy); }, [this] { c_.fillNotes(); },
                                  [this] { bookmark_.command(); }, [this] { c_.fillFavorites(); }}),
       autoScroll_(c_.state, AutoScroll::Timer{[this] { c_.stepTimer->start(); }, [this] { c_.stepTimer->stop(); }}),
       bookmark_(c_.dataRoot + Bookmark::path(), c_.state, c_.tree, c_.dialogs, c_.writeFailures,
@@ -73,7 +73,7 @@ ReadingWiring::ReadingWiring(Controls c)
             companionbar::showDocument(c_.board);
         else if (i == 1)
             companionbar::showSource(c_.state, c_.board,
-                                     c_.web3->bodyText().replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+                                     c_.sourceView->bodyText().replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
         else if (i == 2)
             c_.companionItems->openSourceFolder(c_.companion->tag(2));
         else if (i == 3)
@@ -82,10 +82,10 @@ ReadingWiring::ReadingWiring(Controls c)
             c_.companionItems->openForum();
     });
 
-    connect(c_.web1, &DocumentView::documentComplete, this, &ReadingWiring::pageLoaded);
-    connect(c_.web1, &DocumentView::recordLinkFollowed, this, [this](const QString& code, const QString& fragment) {
+    connect(c_.pageView, &DocumentView::documentComplete, this, &ReadingWiring::pageLoaded);
+    connect(c_.pageView, &DocumentView::recordLinkFollowed, this, [this](const QString& code, const QString& fragment) {
         c_.opener.openForReader(code);
-        c_.web1->showPlace(fragment);
+        c_.pageView->showPlace(fragment);
         showInTree(code);
     });
     // The clipboard guard looks at the clipboard as it is; it is read again only
@@ -112,8 +112,8 @@ void ReadingWiring::showInTree(const QString& code)
 
 void ReadingWiring::pageLoaded()
 {
-    markPass_.setCurrentDocument(c_.web1->document());
-    c_.web1->plainText();  // read once here, not in a guard's tick
+    markPass_.setCurrentDocument(c_.pageView->document());
+    c_.pageView->plainText();  // read once here, not in a guard's tick
     if (!c_.tickerTimer->isActive())
         c_.tickerTimer->start();
 }
@@ -127,7 +127,7 @@ void ReadingWiring::markTick()
 void ReadingWiring::selectionGuardTick()
 {
     copyguards::selectionTick(
-        c_.web1->selectionText(), c_.dialogs, [this] { c_.web1->clearSelection(); },
+        c_.pageView->selectionText(), c_.dialogs, [this] { c_.pageView->clearSelection(); },
         [] { QGuiApplication::clipboard()->clear(); });
 }
 
@@ -138,12 +138,12 @@ void ReadingWiring::clipboardGuardTick()
         clipboardRead_ = true;
     }
     // The page shown is the current document again.
-    markPass_.setCurrentDocument(c_.web1->document());
-    clipboardGuard_.tick(clipboardText_, c_.web1->plainText(), c_.web1->textSerial(), c_.state.copiedsource,
+    markPass_.setCurrentDocument(c_.pageView->document());
+    clipboardGuard_.tick(clipboardText_, c_.pageView->plainText(), c_.pageView->textSerial(), c_.state.copiedsource,
                          [] { QGuiApplication::clipboard()->clear(); });
 }
 
 void ReadingWiring::autoScrollTick()
 {
-    autoScroll_.step(c_.web1->elementCount(), [this](int dx, int dy) { c_.web1->scrollBy(dx, dy); });
+    autoScroll_.step(c_.pageView->elementCount(), [this](int dx, int dy) { c_.pageView->scrollBy(dx, dy); });
 }

@@ -37,8 +37,8 @@ public:
         TreeNodes& tree;
         ReadingToolbar* toolbar;
         CompanionBar* companion;
-        DocumentView* web1;
-        DocumentView* web3;
+        DocumentView* pageView;
+        DocumentView* sourceView;
         QPlainTextEdit* sourceText;
         QTimer* stepTimer;    // step timer: auto-scroll in walkmode 0
         QTimer* markTimer;    // mark pass

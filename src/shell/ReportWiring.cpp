@@ -24,31 +24,31 @@ ReportWiring::ReportWiring(Controls c)
     : c_(std::move(c)),
       report_(c_.state, c_.board, c_.mainconn, c_.tree, c_.dialogs, c_.dataRoot,
               IntelligentReport::Hooks{
-                  [this](const QString& path) { c_.web1->navigate(path); },
+                  [this](const QString& path) { c_.pageView->navigate(path); },
                   [this] {
                       // The placeholder lies over the document view; while it shows,
                       // the pages the walk prepares do not replace it.
-                      c_.web3->setGeometry(c_.web1->geometry());
-                      c_.web3->hide();
-                      c_.web3->hold(false);
-                      c_.web3->navigate(c_.dataRoot + QStringLiteral("/orlune/1999282828/001.jpg"));
-                      c_.web3->hold(true);
-                      c_.web1->show();
+                      c_.sourceView->setGeometry(c_.pageView->geometry());
+                      c_.sourceView->hide();
+                      c_.sourceView->hold(false);
+                      c_.sourceView->navigate(c_.dataRoot + QStringLiteral("/orlune/1999282828/001.jpg"));
+                      c_.sourceView->hold(true);
+                      c_.pageView->show();
                   },
                   [this] { buildPage(); },
                   [this](const QString& code) { c_.opener.gototree(code, RecordOpener::Opening::ToCollect); },
                   [this](const QString& path) {
                       // The page the walk has just opened, as the view shows it (in its
                       // simpler form when its layout would take too long).
-                      if (c_.web1->location() == path) {
+                      if (c_.pageView->location() == path) {
                           // A large page comes aside: the walk waits for it, the window goes on.
-                          if (c_.web1->loadingAside()) {
+                          if (c_.pageView->loadingAside()) {
                               QEventLoop wait;
-                              QObject::connect(c_.web1, &DocumentView::documentComplete, &wait, &QEventLoop::quit);
+                              QObject::connect(c_.pageView, &DocumentView::documentComplete, &wait, &QEventLoop::quit);
                               QTimer::singleShot(5000, &wait, &QEventLoop::quit);
                               wait.exec();
                           }
-                          return c_.web1->plainText();
+                          return c_.pageView->plainText();
                       }
                       QTextDocument page;
                       page.setHtml(pageloader::load(path, c_.dataRoot).html);
@@ -103,7 +103,7 @@ ReportWiring::ReportWiring(Controls c)
     connect(c_.reportTimer, &QTimer::timeout, this, [this] { report_.step(); });
     connect(c_.overlay, &ProgressOverlay::cancelRequested, this, [this] {
         report_.cancel(true);
-        c_.web3->hold(false);
+        c_.sourceView->hold(false);
     });
     connect(c_.overlay, &ProgressOverlay::barDoubleClicked, this, [this] { report_.cancel(false); });
 }
@@ -119,14 +119,14 @@ void ReportWiring::buildPage()
     ControlBoard& b = c_.board;
     // The page shown is the current document. While the walk collects, the
     // placeholder stays over it; afterwards it goes.
-    c_.setCurrentDocument(c_.web1->document());
+    c_.setCurrentDocument(c_.pageView->document());
     b.show(ctl::pageView);
     if (!report_.walking()) {
         b.hide(ctl::sourceView);
-        c_.web3->hold(false);
+        c_.sourceView->hold(false);
     }
     b.hide(ctl::pageView);
-    reportpage::build(c_.web1->document(), report_.report());
+    reportpage::build(c_.pageView->document(), report_.report());
     progress::formenable(b, QStringLiteral("no"));
     b.setVisible(ctl::queryCenterCommands, false);
     b.hide(ctl::keywordFolderOpen);

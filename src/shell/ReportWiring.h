@@ -30,8 +30,8 @@ public:
         RecordOpener& opener;
         TreeNodes& tree;
         QWidget* area;  // the left pane, where the panels are
-        DocumentView* web1;
-        DocumentView* web3;
+        DocumentView* pageView;
+        DocumentView* sourceView;
         ProgressOverlay* overlay;
         QTimer* reportTimer;
         QString dataRoot;

@@ -41,10 +41,10 @@ void TabActions::selectGroup(const QString& group)
     b.hide(ctl::tabHighlight);
     c_.state.bargroup = group;
     c_.state.hottab = QStringLiteral("0");
-    label1Click(group == QLatin1String("0") ? 1 : 0);
+    clickTab(group == QLatin1String("0") ? 1 : 0);
 }
 
-void TabActions::label1Click(int index)
+void TabActions::clickTab(int index)
 {
     const QString group = c_.state.bargroup;
     // The highlight comes back to the tab shown, not to the group's first tab.

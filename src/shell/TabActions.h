@@ -33,7 +33,7 @@ public:
 
     // Runs the tab of the current group (`bargroup`). When a statement fails the
     // handler stops there, and the window is usable again.
-    void label1Click(int index);
+    void clickTab(int index);
     // Shows group "0", "1" or "2" in the bar and clicks its first tab (tab 1 in
     // group "0", tab 0 in the others).
     void selectGroup(const QString& group);

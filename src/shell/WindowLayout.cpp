@@ -26,7 +26,7 @@ void placeDocumentPane(ControlBoard& b, const WindowState& state)
     b.setWidth(ctl::documentPane, b.width(ctl::mainWindow) - 175 - state.leftbarwidth - b.left(ctl::documentPane) - 30);
 }
 
-void startform11(ControlBoard& b, const WindowState& state)
+void layOutAtStart(ControlBoard& b, const WindowState& state)
 {
     b.show(ctl::splitter);
     b.setWidth(ctl::workArea, b.width(ctl::mainWindow) - 175 - state.leftbarwidth);

@@ -11,7 +11,7 @@ namespace windowlayout {
 // The work area's height and left, the panes' heights.
 void startform(ControlBoard& board, const WindowState& state);
 // The full arrangement of the panes around the splitter.
-void startform11(ControlBoard& board, const WindowState& state);
+void layOutAtStart(ControlBoard& board, const WindowState& state);
 
 void windowResized(ControlBoard& board, int leftBar = 0);
 void documentPaneResized(ControlBoard& board);

@@ -13,15 +13,15 @@
 
 void WindowSurface::loadDocument(const QString& path)
 {
-    c_.web1->navigate(path);
+    c_.pageView->navigate(path);
 }
 void WindowSurface::showPlace(const QString& anchor)
 {
-    c_.web1->showPlace(anchor);
+    c_.pageView->showPlace(anchor);
 }
 void WindowSurface::loadSourceView(const QString& path)
 {
-    c_.web3->navigate(path);
+    c_.sourceView->navigate(path);
 }
 void WindowSurface::setCompanionTag(int index, const QString& tag)
 {
@@ -35,7 +35,7 @@ void WindowSurface::hideSourceText()
 {
     // The page comes back in its place: a new page must not open behind it.
     c_.sourceText->hide();
-    c_.web1->show();
+    c_.pageView->show();
 }
 void WindowSurface::setRecordCode(const QString& code)
 {

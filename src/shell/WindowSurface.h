@@ -14,8 +14,8 @@ class QTimer;
 class WindowSurface : public ReaderSurface {
 public:
     struct Controls {
-        DocumentView* web1;
-        DocumentView* web3;
+        DocumentView* pageView;
+        DocumentView* sourceView;
         CompanionBar* companion;
         QPlainTextEdit* sourceText;
         KeywordPanel* keywordPanel;

@@ -19,11 +19,11 @@ SplashWindow::SplashWindow(const QPixmap& picture, QWidget* parent)
     setAttribute(Qt::WA_DeleteOnClose, false);
     setFixedSize(twips::toPx(7785), twips::toPx(4500));
 
-    label1_ = new QLabel(QStringLiteral("正在导入数据"), this);
-    label1_->setObjectName(QStringLiteral("Label1"));
-    label1_->setGeometry(twips::rect(4050, 2775, 1290, 255));
-    label1_->setAttribute(Qt::WA_TranslucentBackground);
-    label1_->setFont(fonts::song(10.5));
+    statusLabel_ = new QLabel(QStringLiteral("正在导入数据"), this);
+    statusLabel_->setObjectName(QStringLiteral("Label1"));
+    statusLabel_->setGeometry(twips::rect(4050, 2775, 1290, 255));
+    statusLabel_->setAttribute(Qt::WA_TranslucentBackground);
+    statusLabel_->setFont(fonts::song(10.5));
 
     multiKeyword1_ = new QLineEdit(this);
     multiKeyword1_->setObjectName(QStringLiteral("Text1"));

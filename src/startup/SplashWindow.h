@@ -36,7 +36,7 @@ private:
     void tick();
 
     QPixmap picture_;
-    QLabel* label1_;
+    QLabel* statusLabel_;
     QLineEdit* multiKeyword1_;
     QTimer* selectionTimer_;
     qint16 ticks_ = 0;

@@ -194,7 +194,7 @@ void readLibrary(const QString& root)
         handler("tab", [&] {
             w->tabs().selectGroup(view.first);
             for (int tab : view.second)
-                w->tabs().label1Click(tab);
+                w->tabs().clickTab(tab);
         });
     }
 
@@ -235,7 +235,7 @@ void readLibrary(const QString& root)
     // narrowing of a result: within it, and all of it again.
     handler("search view", [&] {
         w->tabs().selectGroup(QStringLiteral("2"));
-        w->tabs().label1Click(2);
+        w->tabs().clickTab(2);
         auto* box = child<QComboBox>(w, ctl::searchBox);
         for (const QString& text : {found.left(1), found, QStringLiteral("in")}) {
             box->setEditText(text);
@@ -252,7 +252,7 @@ void readLibrary(const QString& root)
 
     // Pictures of the interface center's records as thumbnails.
     handler("thumbnails", [&] {
-        w->tabs().label1Click(6);
+        w->tabs().clickTab(6);
         for (int n = 1; n <= tree->count() && n <= 4; ++n) {
             tree->select(n);
             w->thumbnails().start();
@@ -269,7 +269,7 @@ void readLibrary(const QString& root)
     // through their page-text indexes), then its walk, and the batch search.
     handler("report", [&] {
         w->tabs().selectGroup(QStringLiteral("2"));
-        w->tabs().label1Click(1);
+        w->tabs().clickTab(1);
         click(w, ctl::keyDataReportCommand);
         IntelligentReport& report = w->reportWiring().report();
         report.command(found);
@@ -279,14 +279,14 @@ void readLibrary(const QString& root)
         w->reportWiring().cancelRun();
     });
     handler("several keywords", [&] {
-        w->tabs().label1Click(1);
+        w->tabs().clickTab(1);
         w->board().setCaption(ctl::multiKeyword1, found);
         w->board().setCaption(ctl::multiKeyword2, QStringLiteral("in"));
         click(w, ctl::multiKeywordSearch);
         click(w, ctl::multiKeywordResults);
     });
     handler("batch", [&] {
-        w->tabs().label1Click(1);
+        w->tabs().clickTab(1);
         w->batch().open();
         w->batch().run(found + QStringLiteral(" a int"));
         w->batch().showKeyword(0);

@@ -151,10 +151,10 @@ TEST_F(Related, NarrowStripsAndPagesWithoutKeywords)
 
     // 1500 twips or less: no links laid out, the strip stays hidden.
     b().setWidth(ctl::referenceStrip, 1500);
-    window->related().golinknear("select", "");
+    window->related().showReferences("select", "");
     EXPECT_FALSE(b().isVisible(ctl::referenceStrip));
     b().setWidth(ctl::referenceStrip, 1501);
-    window->related().golinknear("select", "");
+    window->related().showReferences("select", "");
     EXPECT_TRUE(b().isVisible(ctl::referenceStrip));
 }
 

@@ -247,7 +247,7 @@ TEST_F(Search, ADamagedDataFileIsToldOnceByItsName)
 TEST_F(Search, TheSearchViewListsTitlesBeginningWithTheTextWhileTyping)
 {
     window->tabs().selectGroup("2");
-    window->tabs().label1Click(2);
+    window->tabs().clickTab(2);
     const int all = list()->count();
     EXPECT_GT(all, 5);
     type("v");
@@ -294,7 +294,7 @@ TEST_F(Search, NamesOfImportedSetsAreFoundRankedAndOpenAtTheirPlace)
     EXPECT_TRUE(rows(list()).contains("str.format — Py Reference")) << rows(list()).join(" | ").toStdString();
 
     window->tabs().selectGroup("2");
-    window->tabs().label1Click(2);
+    window->tabs().clickTab(2);
 
     // A qualified part finds the name; the shorter name first; the same name in two
     // sets says its set (in the order of the sets' titles).
@@ -352,7 +352,7 @@ TEST_F(Search, TitlesMatchWhateverWidthAndCaseTheReaderTypes)
 
     // The type-ahead of the search view: titles beginning with the folded text, in title order.
     window->tabs().selectGroup("2");
-    window->tabs().label1Click(2);
+    window->tabs().clickTab(2);
     const QStringList vector = {"Vector 范例", "vector sort", QString::fromUtf8("Ｖｅｃｔｏｒ 全角")};
     for (const char* typed : {"v", "ｖｅ", "VEC"}) {
         type(QString::fromUtf8(typed));
@@ -555,11 +555,11 @@ TEST_F(Search, DirectoryAndListCommands)
         userinput::click(scroller, QPoint(scroller->width() - 4, scroller->height() / 2));
     ASSERT_GT(window->board().value(ctl::resultScroller), 0);
     ASSERT_LT(window->board().left(ctl::resultList), 0);
-    window->tabs().label1Click(3);  // 实例中心
+    window->tabs().clickTab(3);  // 实例中心
     click(ctl::listCommand);
     EXPECT_EQ(window->board().value(ctl::resultScroller), 0);
     EXPECT_EQ(window->board().left(ctl::resultList), 0);
-    window->tabs().label1Click(1);
+    window->tabs().clickTab(1);
 
     click(ctl::treeCommand);
     EXPECT_EQ(window->state().panelmode, 1);

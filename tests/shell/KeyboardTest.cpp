@@ -114,7 +114,7 @@ TEST_F(Keyboard, SearchFromTheKeyboardAlone)
 TEST_F(Keyboard, FromTheStudyTracksTheSearchKeysBringTheTechnologyCentersBox)
 {
     window->tabs().selectGroup("1");
-    window->tabs().label1Click(0);
+    window->tabs().clickTab(0);
     ASSERT_FALSE(child(ctl::searchBox)->isVisible());
     key(Qt::Key_F3);
     EXPECT_TRUE(focusIn(ctl::searchBox));

@@ -103,7 +103,7 @@ TEST_F(TreeRun, ATabClickOrATreeClickStopsTheRunAndAnEmptyTreeDoesNotStartIt)
     EXPECT_FALSE(stepTimer->isActive());
     EXPECT_EQ(window->board().caption(ctl::autoRunCommand), "自动执行");
 
-    window->tabs().label1Click(3);  // the examples center has no rows here: the tree is emptied
+    window->tabs().clickTab(3);  // the examples center has no rows here: the tree is emptied
     QCoreApplication::processEvents();
     EXPECT_EQ(tree()->count(), 0);
     run.autoRunCommandClick();
@@ -117,7 +117,7 @@ TEST_F(TreeRun, AFailingTabStatementLeavesTheWindowUsableAndIsTold)
     content->execute("drop table ymzx");
     window->tabs().selectGroup("2");
     testing::internal::CaptureStderr();
-    window->tabs().label1Click(3);
+    window->tabs().clickTab(3);
     const std::string told = testing::internal::GetCapturedStderr();
     EXPECT_TRUE(window->isEnabled());
     EXPECT_NE(told.find("ymzx"), std::string::npos) << told;  // the statement's error, on standard error

@@ -92,7 +92,7 @@ protected:
     {
         if (state().bargroup != group)
             window->tabs().selectGroup(group);
-        window->tabs().label1Click(tab);
+        window->tabs().clickTab(tab);
         settle();
     }
 

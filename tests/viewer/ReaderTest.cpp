@@ -72,9 +72,9 @@ TEST_F(Reader, TheTreeShowsTheTechnologyDirectory)
 TEST_F(Reader, AClickOnARecordNodeOpensItsPageAndCollectsItsSource)
 {
     clickNode("m101210100001");
-    DocumentView* web1 = window->documentView();
-    EXPECT_EQ(web1->location(), fx.contentPath("1012100001/101210100001.htm"));
-    EXPECT_EQ(window->state().docpath, web1->location());
+    DocumentView* pageView = window->documentView();
+    EXPECT_EQ(pageView->location(), fx.contentPath("1012100001/101210100001.htm"));
+    EXPECT_EQ(window->state().docpath, pageView->location());
     EXPECT_EQ(window->state().treerecord, "101210100001");
     EXPECT_EQ(window->state().selectedtitle, QString::fromUtf8("指针与引用"));
     EXPECT_EQ(sourcePage(), ReaderFixture::expectedSourcePage());
