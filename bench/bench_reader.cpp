@@ -53,22 +53,22 @@ Program& program()
 }
 
 // The technology directory read and built into the tree, as a tab switch does.
-void BM_TreeChangeresTechnologyDirectory(benchmark::State& state)
+void BM_BuildDirectoryTechnologyDirectory(benchmark::State& state)
 {
     DirectoryTree tree;
     const Statement directory{"select  name  ,xxbh,link  from " + datafiles::ref(datafiles::content(), "jszx")
                               + "  order by xxbh "};
     for (auto _ : state) {
-        treebuilders::tree_changeres(tree, program().mainconn(), directory);
+        treebuilders::buildDirectory(tree, program().mainconn(), directory);
         tree.select(1);  // the view has taken the new nodes
         benchmark::DoNotOptimize(tree.count());
     }
     state.counters["nodes"] = tree.count();
 }
-BENCHMARK(BM_TreeChangeresTechnologyDirectory)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BuildDirectoryTechnologyDirectory)->Unit(benchmark::kMillisecond);
 
 // The same with none of the file's pages in memory, as at the first visit to a center.
-void BM_TreeChangeresTechnologyDirectoryCold(benchmark::State& state)
+void BM_BuildDirectoryTechnologyDirectoryCold(benchmark::State& state)
 {
     DirectoryTree tree;
     const Statement directory{"select  name  ,xxbh,link  from " + datafiles::ref(datafiles::content(), "jszx")
@@ -77,13 +77,13 @@ void BM_TreeChangeresTechnologyDirectoryCold(benchmark::State& state)
         state.PauseTiming();
         program().mainconn().database()->releaseCache();
         state.ResumeTiming();
-        treebuilders::tree_changeres(tree, program().mainconn(), directory);
+        treebuilders::buildDirectory(tree, program().mainconn(), directory);
         tree.select(1);
         benchmark::DoNotOptimize(tree.count());
     }
     state.counters["nodes"] = tree.count();
 }
-BENCHMARK(BM_TreeChangeresTechnologyDirectoryCold)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BuildDirectoryTechnologyDirectoryCold)->Unit(benchmark::kMillisecond);
 
 // The directory statement alone, for comparison.
 void BM_TechnologyDirectoryStatement(benchmark::State& state)
@@ -99,7 +99,7 @@ void BM_TechnologyDirectoryStatement(benchmark::State& state)
 BENCHMARK(BM_TechnologyDirectoryStatement)->Unit(benchmark::kMillisecond);
 
 // Opening the record with the 100 KB page, up to "document complete".
-void BM_GototreeLargePage(benchmark::State& state)
+void BM_OpenRecordLargePage(benchmark::State& state)
 {
     ScriptedDialogs dialogs;
     SystemProgramLauncher launcher;
@@ -111,19 +111,19 @@ void BM_GototreeLargePage(benchmark::State& state)
     int i = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        window.opener().gototree(codes[1]);  // start each round from another page
+        window.opener().openRecord(codes[1]);  // start each round from another page
         QCoreApplication::processEvents();
         state.ResumeTiming();
         QEventLoop loop;
         QObject::connect(window.documentView(), &DocumentView::documentComplete, &loop, &QEventLoop::quit);
-        window.opener().gototree(codes[0]);
+        window.opener().openRecord(codes[0]);
         loop.exec();
         ++i;
     }
     QFile page(window.state().docpath);
     state.counters["page_bytes"] = double(page.size());
 }
-BENCHMARK(BM_GototreeLargePage)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenRecordLargePage)->Unit(benchmark::kMillisecond);
 
 // The imported pages of the library, largest first (their record codes): the pages of
 // real documentation sets when the library has them imported.
@@ -147,10 +147,10 @@ QStringList largestImportedPages()
     return codes;
 }
 
-// `gototree` of the n-th largest imported page, as a click on its node: the time until
-// the page shows, the time `gototree` holds the window and the longest the window is
+// `openRecord` of the n-th largest imported page, as a click on its node: the time until
+// the page shows, the time `openRecord` holds the window and the longest the window is
 // held at once until the page shows (a 5 ms timer's longest gap).
-void BM_GototreeImportedPage(benchmark::State& state)
+void BM_OpenRecordImportedPage(benchmark::State& state)
 {
     static const QStringList largest = largestImportedPages();
     if (largest.size() <= state.range(0)) {
@@ -174,7 +174,7 @@ void BM_GototreeImportedPage(benchmark::State& state)
     });
     for (auto _ : state) {
         state.PauseTiming();
-        window.opener().gototree(other);
+        window.opener().openRecord(other);
         QCoreApplication::processEvents();
         state.ResumeTiming();
         QEventLoop loop;
@@ -183,7 +183,7 @@ void BM_GototreeImportedPage(benchmark::State& state)
         clock.start();
         sinceTick.start();
         ticks.start();
-        window.opener().gototree(code);
+        window.opener().openRecord(code);
         held += double(clock.nsecsElapsed()) / 1e6;
         loop.exec();
         ticks.stop();
@@ -192,7 +192,7 @@ void BM_GototreeImportedPage(benchmark::State& state)
     state.counters["longest_held_ms"] = longest;
     state.counters["page_bytes"] = double(QFileInfo(window.state().docpath).size());
 }
-BENCHMARK(BM_GototreeImportedPage)->Arg(0)->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenRecordImportedPage)->Arg(0)->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMillisecond);
 
 // Writes go nowhere, except the source page, which loads into a hidden view as in
 // the window.
@@ -216,7 +216,7 @@ public:
 };
 
 // The source page of a 2 MB page with many code paragraphs.
-void BM_VisiblewebTwoMegabytePage(benchmark::State& state)
+void BM_PrepareSourcePageTwoMegabytePage(benchmark::State& state)
 {
     QTemporaryDir dir;
     QByteArray page;
@@ -236,10 +236,10 @@ void BM_VisiblewebTwoMegabytePage(benchmark::State& state)
     ws.docpath = file;
     SourceOnlySurface surface;
     for (auto _ : state)
-        sourcepage::visibleweb(ws, surface, dir.path());
+        sourcepage::prepareSourcePage(ws, surface, dir.path());
     state.counters["page_bytes"] = double(page.size());
 }
-BENCHMARK(BM_VisiblewebTwoMegabytePage)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PrepareSourcePageTwoMegabytePage)->Unit(benchmark::kMillisecond);
 
 // Marking a two-letter word with 500 hits in a 100 KB page.
 void BM_MarkwordFiveHundredHits(benchmark::State& state)

@@ -28,7 +28,7 @@ public:
         SharedConnection& mainconn;
         QWidget* panel;                                 // Frame22
         std::function<QString()> pageText;              // the body text of the page shown
-        std::function<void(const QString& code)> open;  // gototree
+        std::function<void(const QString& code)> open;  // openRecord
     };
 
     explicit Favorites(Controls c);

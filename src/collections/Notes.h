@@ -31,7 +31,7 @@ public:
         QWidget* panel;                     // Frame24
         std::function<QString()> pageText;  // the body text of the page shown
         std::function<void()> clearPageSelection;
-        std::function<void(const QString& code)> open;  // gototree
+        std::function<void(const QString& code)> open;  // openRecord
         QString optionFile;                             // the option7 file
     };
 

@@ -25,7 +25,7 @@ public:
         TreeNodes& tree;
         QWidget* area;  // Picture1
         QString dataRoot;
-        std::function<void(const QString& code)> open;  // gototree
+        std::function<void(const QString& code)> open;  // openRecord
     };
 
     static constexpr int perPage = 16;

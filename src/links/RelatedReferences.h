@@ -28,7 +28,7 @@ public:
         QWidget* examples;  // Picture12
         RowList* examplesList;
         QTimer* referenceTimer;
-        std::function<void(const QString& code)> open;  // gototree
+        std::function<void(const QString& code)> open;  // openRecord
     };
 
     explicit RelatedReferences(Controls c);

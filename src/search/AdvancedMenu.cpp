@@ -146,7 +146,7 @@ void narrow(SearchContext& c, const QString& typed)
             if (rs.recordCount() < 1)
                 return;  // nothing found: the tree stays as it was
             b.hide(ctl::tree);
-            treebuilders::tree_change(*c.tree, rs, s.bargroup, *c.searchRows);
+            treebuilders::buildSearchTree(*c.tree, rs, s.bargroup, *c.searchRows);
             c.tree->expandEverything();
             b.setTag(ctl::searchBox, x);
             if (c.tree->count() >= 2)

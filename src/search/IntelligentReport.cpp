@@ -279,7 +279,7 @@ void IntelligentReport::step()
             const QString code = key.mid(1);
             state_.currentcode = code;
             try {
-                hooks_.gototree(code);
+                hooks_.openRecord(code);
             } catch (const DatabaseError& e) {
                 errorlog::report(QStringLiteral("智能检索 %1").arg(code), e.message());
             }

@@ -109,7 +109,7 @@ void query(SearchContext& c)
         if (advancedmenu::selectedPanelCommand(b) == ctl::treeCommand.name() && c.tree && c.searchRows) {
             rs.close();
             rs.open(c.mainconn, s.innersql);
-            treebuilders::tree_change(*c.tree, rs, s.bargroup, *c.searchRows);
+            treebuilders::buildSearchTree(*c.tree, rs, s.bargroup, *c.searchRows);
             c.tree->expandEverything();
         } else {
             rs.close();

@@ -38,7 +38,7 @@ void showPlaceOf(SearchContext& c, int k)
 
 void openAndShow(SearchContext& c, const QString& code, int k)
 {
-    c.gototree(code);
+    c.openRecord(code);
     c.scrollDocument(0, 2000000);
     c.scrollDocument(0, -2000000);
     showPlaceOf(c, k);
@@ -65,7 +65,7 @@ QString rowClicked(SearchContext& c, int k, const QString& rowText)
                 s.mainrs.close();
                 if (!name.isEmpty())
                     tooltip = name;
-                c.gototree(found);
+                c.openRecord(found);
                 showPlaceOf(c, k);
             }
         } catch (const DatabaseError& e) {

@@ -29,7 +29,7 @@ struct SearchContext {
     std::function<void(const QString&)> loadDocument;   // WebBrowser1
     std::function<void(int, int)> scrollDocument;       // WebBrowser1, by pixels
     std::function<void()> stopStepTimer;                // Timer2
-    std::function<void(const QString&)> gototree;       // open a record
+    std::function<void(const QString&)> openRecord;     // open a record
     std::function<QString()> searchText;                // Combo2's text
     std::function<void(const QString&)> setSearchText;  // Combo2's text, with its change handling
     TreeNodes* tree = nullptr;                          // the directory tree, for the narrowed trees

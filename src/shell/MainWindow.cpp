@@ -689,7 +689,7 @@ void MainWindow::searchPanelTitleClick()
              leavePage();  // the start picture replaces the page, and the page's panels go with it
              pageView_->navigate(p);
          },
-         [this] { windowlayout::startform(*board_, state_); }});
+         [this] { windowlayout::layOutPanes(*board_, state_); }});
 }
 
 void MainWindow::showTab(const QString& group, int tab)
@@ -717,7 +717,7 @@ void MainWindow::openRecord(const QString& code)
             return;
         }
     }
-    opener_->gototree(code);
+    opener_->openRecord(code);
 }
 
 void MainWindow::tellNotUpgraded()

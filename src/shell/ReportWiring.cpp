@@ -36,7 +36,7 @@ ReportWiring::ReportWiring(Controls c)
                       c_.pageView->show();
                   },
                   [this] { buildPage(); },
-                  [this](const QString& code) { c_.opener.gototree(code, RecordOpener::Opening::ToCollect); },
+                  [this](const QString& code) { c_.opener.openRecord(code, RecordOpener::Opening::ToCollect); },
                   [this](const QString& path) {
                       // The page the walk has just opened, as the view shows it (in its
                       // simpler form when its layout would take too long).

@@ -28,9 +28,9 @@ QString TabActions::picture(const QString& name) const
     return c_.dataRoot + name;
 }
 
-void TabActions::startform()
+void TabActions::layOutPanes()
 {
-    windowlayout::startform(c_.board, c_.state);
+    windowlayout::layOutPanes(c_.board, c_.state);
 }
 
 void TabActions::selectGroup(const QString& group)
@@ -176,7 +176,7 @@ void TabActions::directoryFill(bool startformBeforeTree)
     // The rows go from the statement straight into the tree: a directory of 100 000
     // records is not held in `mainrs` as well.
     c_.state.mainrs.close();
-    if (treebuilders::tree_changeres(c_.tree, c_.mainconn, c_.state.cursql) < 1)
+    if (treebuilders::buildDirectory(c_.tree, c_.mainconn, c_.state.cursql) < 1)
         return;  // the tree is left empty
     c_.board.hide(ctl::tree);
     c_.state.startpage = picture(startPage);
@@ -186,7 +186,7 @@ void TabActions::directoryFill(bool startformBeforeTree)
 void TabActions::showFilledTree(bool startformBeforeTree)
 {
     if (startformBeforeTree)
-        startform();
+        layOutPanes();
     c_.board.show(ctl::tree);
     c_.board.setVisible({ctl::resultList, ctl::resultScroller}, false);
 }
@@ -195,7 +195,7 @@ void TabActions::prefixFill(const QString& prefix, const QString& pictureFile)
 {
     c_.loadDocument(picture(pictureFile));
     fillTree([this, prefix](Recordset& rs) {
-        treebuilders::tree_changenew(c_.tree, c_.mainconn, rs, c_.state.curtable, prefix);
+        treebuilders::buildPrefixTree(c_.tree, c_.mainconn, rs, c_.state.curtable, prefix);
     });
 }
 
@@ -229,7 +229,7 @@ void TabActions::tableTab(const TableTab& t, bool startformBeforeTree)
         c_.loadDocument(picture(QString::fromLatin1(t.picture)));
     directoryFill(startformBeforeTree);
     if (!startformBeforeTree)
-        startform();
+        layOutPanes();
 }
 
 void TabActions::tabAction(const QString& group, int index)
@@ -301,10 +301,10 @@ void TabActions::tabAction(const QString& group, int index)
         b.hide(ctl::resultList);
         s.mainrs.close();
         b.hide(ctl::tree);
-        if (treebuilders::tree_changeres(c_.tree, c_.mainconn, s.cursql) >= 1) {
+        if (treebuilders::buildDirectory(c_.tree, c_.mainconn, s.cursql) >= 1) {
             s.startpage = picture(startPage);
             c_.loadDocument(picture(welcome));
-            startform();
+            layOutPanes();
             b.setEnabled({ctl::treeCommand, ctl::listCommand, ctl::historyCommand}, false);
             b.setEnabled({ctl::settingsCommand, ctl::autoRunCommand}, true);
             b.setVisible({ctl::searchCommand, ctl::advancedCommand, ctl::resultScroller}, false);
@@ -328,7 +328,7 @@ void TabActions::tabAction(const QString& group, int index)
                      false);
         b.disable(ctl::historyCommand);
         b.show(ctl::queryCenterRule);
-        startform();
+        layOutPanes();
         s.startpage = picture(startPage);
         b.show(ctl::pageView);
         c_.loadDocument(picture(welcome));
@@ -356,7 +356,7 @@ void TabActions::tabAction(const QString& group, int index)
         rs.close();
         s.startpage = picture(startPage);
         c_.loadDocument(picture(welcome));
-        startform();
+        layOutPanes();
         b.setVisible({ctl::resultList, ctl::searchBox, ctl::searchCommand, ctl::advancedCommand, ctl::resultScroller},
                      true);
         b.setEnabled({ctl::treeCommand, ctl::listCommand, ctl::historyCommand, ctl::settingsCommand,
@@ -371,7 +371,7 @@ void TabActions::tabAction(const QString& group, int index)
         tableTab({"工具管理", " gjzx", three, " order by xxbh", "", " order by link", nullptr}, true);
         break;
     case 7:
-        startform();
+        layOutPanes();
         break;
     default:
         break;

@@ -53,7 +53,7 @@ private:
     void prefixFill(const QString& prefix, const QString& picture);
     struct TableTab;
     void tableTab(const TableTab& tab, bool startformBeforeTree = false);
-    void startform();
+    void layOutPanes();
     QString picture(const QString& name) const;
 
     Context c_;

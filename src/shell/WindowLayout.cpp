@@ -12,7 +12,7 @@ namespace windowlayout {
 namespace {
 }  // namespace
 
-void startform(ControlBoard& b, const WindowState& state)
+void layOutPanes(ControlBoard& b, const WindowState& state)
 {
     b.setHeight(ctl::workArea, b.height(ctl::mainWindow) - b.top(ctl::workArea) - 850);
     b.setLeft(ctl::workArea, state.leftbarwidth + 10);
@@ -30,7 +30,7 @@ void layOutAtStart(ControlBoard& b, const WindowState& state)
 {
     b.show(ctl::splitter);
     b.setWidth(ctl::workArea, b.width(ctl::mainWindow) - 175 - state.leftbarwidth);
-    startform(b, state);
+    layOutPanes(b, state);
     b.setWidth(ctl::leftPane, b.left(ctl::splitter) - 50);
     b.setLeft(ctl::leftPane, 10);
     b.setLeft(ctl::splitter, b.width(ctl::leftPane) + 50);

@@ -9,7 +9,7 @@ struct WindowState;
 namespace windowlayout {
 
 // The work area's height and left, the panes' heights.
-void startform(ControlBoard& board, const WindowState& state);
+void layOutPanes(ControlBoard& board, const WindowState& state);
 // The full arrangement of the panes around the splitter.
 void layOutAtStart(ControlBoard& board, const WindowState& state);
 

@@ -41,7 +41,7 @@ void AutoRun::step()
     if (next != 0) {
         tree_.select(next);
         try {
-            opener_.gototree(tree_.key(next).mid(1));
+            opener_.openRecord(tree_.key(next).mid(1));
             return;
         } catch (const DatabaseError& e) {
             // A step that fails climbs, as the last child does.

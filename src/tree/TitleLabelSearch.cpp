@@ -41,7 +41,7 @@ void searchPanelTitleClick(WindowState& state, SharedConnection& conn, TreeNodes
                              + QStringLiteral(" or mark like ?") + like.escape(),
                          {pattern, pattern}};
     });
-    step([&] { tree_change(tree, state.mainrs, state.bargroup, rows); });
+    step([&] { buildSearchTree(tree, state.mainrs, state.bargroup, rows); });
     step([&] {
         state.innersql = {QStringLiteral("select * from ") + state.curtable
                               + QStringLiteral(" where eee is null or fname like ?") + like.escape()
@@ -53,7 +53,7 @@ void searchPanelTitleClick(WindowState& state, SharedConnection& conn, TreeNodes
                               {pattern, pattern}};
     });
     step([&] { effects.loadDocument(dataRoot + QStringLiteral("/orlune/1999282828/0000001.jpg")); });
-    step([&] { effects.startform(); });
+    step([&] { effects.layOutPanes(); });
 }
 
 }  // namespace treebuilders

@@ -14,7 +14,7 @@ namespace treebuilders {
 struct TitleLabelSearchEffects {
     std::function<void(const QString&)> setCaption;    // Label5
     std::function<void(const QString&)> loadDocument;  // WebBrowser1
-    std::function<void()> startform;                   // lays the panes out again
+    std::function<void()> layOutPanes;                 // lays the panes out again
 };
 
 // A click on the view's title label `Label5`: the technology table searched for

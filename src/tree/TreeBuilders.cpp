@@ -80,7 +80,7 @@ void selectFirst(TreeNodes& tree)
 
 }  // namespace
 
-int tree_changeres(TreeNodes& tree, SharedConnection& conn, const Statement& directory)
+int buildDirectory(TreeNodes& tree, SharedConnection& conn, const Statement& directory)
 {
     tree.clear();
     RowPlacer placer(tree, directoryPicture, directoryLetter);
@@ -90,8 +90,8 @@ int tree_changeres(TreeNodes& tree, SharedConnection& conn, const Statement& dir
     return rows;
 }
 
-void tree_changenew(TreeNodes& tree, SharedConnection& conn, Recordset& rs, const QString& curtable,
-                    const QString& myseltype)
+void buildPrefixTree(TreeNodes& tree, SharedConnection& conn, Recordset& rs, const QString& curtable,
+                     const QString& myseltype)
 {
     tree.clear();
     rs.close();
@@ -105,7 +105,7 @@ void tree_changenew(TreeNodes& tree, SharedConnection& conn, Recordset& rs, cons
     selectFirst(tree);
 }
 
-void tree_change(TreeNodes& tree, Recordset& rs, const QString& bargroup, SearchRows& rows)
+void buildSearchTree(TreeNodes& tree, Recordset& rs, const QString& bargroup, SearchRows& rows)
 {
     tree.clear();
     if (rs.isOpen() && rs.recordCount() >= 1) {

@@ -31,7 +31,7 @@ void TreeInteraction::nodeClick(TreeNodes::Node node)
         if (letter == QLatin1Char('l') || letter == QLatin1Char('m') || letter == QLatin1Char('n')) {
             state_.selectedtitle = tree_.text(node);
             state_.treerecord = key.mid(1);
-            opener_.gototree(state_.treerecord);
+            opener_.openRecord(state_.treerecord);
             board_.hide(ctl::thumbnailsRestore);
             if (effects_.quickMarking && effects_.quickMarking())
                 board_.show(ctl::pageView);

@@ -120,7 +120,7 @@ void Bookmark::read()
     }
     tree_.select(parent);
     tree_.select(first);
-    hooks_.gototree(recordCode);
+    hooks_.openRecord(recordCode);
     if (codeOf(tree_.key(first)) == recordCode)
         return;
     for (TreeNodes::Node c = tree_.nextSibling(first); c; c = tree_.nextSibling(c)) {

@@ -17,7 +17,7 @@ class Bookmark {
 public:
     struct Hooks {
         std::function<void(const QString& group, int tab)> showTab;  // the logo's group switch, then the tab
-        std::function<void(const QString& code)> gototree;
+        std::function<void(const QString& code)> openRecord;
     };
 
     Bookmark(QString file, WindowState& state, TreeNodes& tree, Dialogs& dialogs, WriteFailures& writeFailures,

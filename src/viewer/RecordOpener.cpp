@@ -16,7 +16,7 @@ RecordOpener::RecordOpener(WindowState& state, SharedConnection& mainconn, Reade
 {
 }
 
-void RecordOpener::gototree(const QString& code, Opening opening)
+void RecordOpener::openRecord(const QString& code, Opening opening)
 {
     surface_.setRecordCode(code);
     if (code.isEmpty())
@@ -66,7 +66,7 @@ void RecordOpener::gototree(const QString& code, Opening opening)
         }
         const QString technology = rs.text(QStringLiteral("jbmc"));
         const QString example = rs.text(QStringLiteral("jbnr"));
-        sourcepage::visibleweb(state_, surface_, dataRoot_);
+        sourcepage::prepareSourcePage(state_, surface_, dataRoot_);
         if (opening == Opening::ForReader) {
             state_.shownrecord = code;
             // The title fields name the record shown, however it was reached (a
@@ -86,7 +86,7 @@ void RecordOpener::gototree(const QString& code, Opening opening)
 void RecordOpener::openForReader(const QString& code)
 {
     try {
-        gototree(code);
+        openRecord(code);
     } catch (const DatabaseError& e) {
         errorlog::report(QStringLiteral("打开记录 %1").arg(code), e.message());
     }
@@ -94,10 +94,10 @@ void RecordOpener::openForReader(const QString& code)
 
 void RecordOpener::back()
 {
-    history_.back([this](const QString& code) { gototree(code); });
+    history_.back([this](const QString& code) { openRecord(code); });
 }
 
 void RecordOpener::forward()
 {
-    history_.forward([this](const QString& code) { gototree(code); });
+    history_.forward([this](const QString& code) { openRecord(code); });
 }

@@ -9,7 +9,7 @@ class ReaderSurface;
 class SharedConnection;
 struct WindowState;
 
-// Opens records by code (`gototree`): looks the record up in its center's table,
+// Opens records by code (`openRecord`): looks the record up in its center's table,
 // shows its document (page, picture or started program), fills the companion
 // buttons and the open panels, prepares the source page, arms the page timers, and
 // keeps the back/forward history.
@@ -25,7 +25,7 @@ public:
 
     // Throws DatabaseError when the main content database cannot be read (the caller
     // decides what follows); everything after the lookup ignores failures.
-    void gototree(const QString& code, Opening opening = Opening::ForReader);
+    void openRecord(const QString& code, Opening opening = Opening::ForReader);
     // The same for a click in a list or panel: a content file that cannot be read is
     // written to the log, and the page shown stays.
     void openForReader(const QString& code);

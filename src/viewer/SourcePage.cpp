@@ -59,7 +59,7 @@ Collected collect(const QByteArray& page)
     return out;
 }
 
-void visibleweb(WindowState& state, ReaderSurface& surface, const QString& dataRoot)
+void prepareSourcePage(WindowState& state, ReaderSurface& surface, const QString& dataRoot)
 {
     if (state.companionmode == 1)
         surface.setShowSourceEnabled(false);

@@ -29,7 +29,7 @@ struct Collected {
 };
 Collected collect(const QByteArray& page);
 
-// `visibleweb`: prepares the source page from the document shown last.
-void visibleweb(WindowState& state, ReaderSurface& surface, const QString& dataRoot);
+// `prepareSourcePage`: prepares the source page from the document shown last.
+void prepareSourcePage(WindowState& state, ReaderSurface& surface, const QString& dataRoot);
 
 }  // namespace sourcepage

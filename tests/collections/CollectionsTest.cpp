@@ -166,7 +166,7 @@ TEST_F(NotesTest, ListAddViewAndDelete)
     EXPECT_EQ(notesBox()->count(), before + 1);
 
     // Another record's page shown while the tree still selects this one: nothing.
-    window->opener().gototree("1012101000020002");
+    window->opener().openRecord("1012101000020002");
     windowdriver::settle();
     dialogs.clearShown();
     typeNote("另一个记录的心得内容");

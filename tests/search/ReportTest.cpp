@@ -221,7 +221,7 @@ TEST_F(Report, TheWalkOpensAVideoRecordWithoutStartingItsProgram)
     EXPECT_EQ(launcher.started, QStringList{});
     // Opened for the reader, it starts.
     userinput::click(child(ctl::reportBack));
-    window->opener().gototree("101216100001");
+    window->opener().openRecord("101216100001");
     EXPECT_EQ(launcher.started.size(), 1);
 }
 

@@ -1,4 +1,4 @@
-// Opening records in the main window: tree clicks, gototree, the history, the
+// Opening records in the main window: tree clicks, openRecord, the history, the
 // source page.
 
 #include "common/TextCodec.h"
@@ -130,24 +130,24 @@ TEST_F(Reader, TheLoadedPageIsMarkedWithTheLastKeyword)
 TEST_F(Reader, OpeningDocumentsOfEveryKind)
 {
     RecordOpener& opener = window->opener();
-    opener.gototree("220121110001");
+    opener.openRecord("220121110001");
     EXPECT_EQ(window->documentView()->location(), fx.contentPath("2201210001/220121110001.jpg"));
     EXPECT_EQ(window->state().hassource, 0);
 
     // A video record starts its program and leaves the view as it was.
-    opener.gototree("101216150001");
+    opener.openRecord("101216150001");
     EXPECT_EQ(launcher.started, QStringList{fx.contentPath("1012160001/101216150001.exe")});
     EXPECT_EQ(window->documentView()->location(), fx.contentPath("2201210001/220121110001.jpg"));
     EXPECT_EQ(window->state().docpath, fx.contentPath("1012160001/101216150001.exe"));
 
     // A page without source paragraphs leaves the source page as it was.
-    opener.gototree("101210100001");
-    opener.gototree("101210100002");
+    opener.openRecord("101210100001");
+    opener.openRecord("101210100002");
     EXPECT_EQ(window->state().hassource, 0);
     EXPECT_EQ(sourcePage(), ReaderFixture::expectedSourcePage());
 
     // A missing page shows the fallback picture.
-    opener.gototree("101210100004");
+    opener.openRecord("101210100004");
     EXPECT_EQ(window->documentView()->location(), fx.root() + sourcepage::fallbackPicture());
     EXPECT_EQ(window->state().docpath, fx.contentPath("1012100001/101210100004.htm"));
 }
@@ -155,10 +155,10 @@ TEST_F(Reader, OpeningDocumentsOfEveryKind)
 TEST_F(Reader, ARecordWithoutLinkKeepsThePreviousDocumentAndPreparesItsSourceAgain)
 {
     RecordOpener& opener = window->opener();
-    opener.gototree("101210100001");
+    opener.openRecord("101210100001");
     const QString page = window->documentView()->location();
     ASSERT_TRUE(QFile::remove(fx.root() + sourcepage::path()));
-    opener.gototree("101210100003");
+    opener.openRecord("101210100003");
     EXPECT_EQ(window->state().docpath, page);
     EXPECT_EQ(sourcePage(), ReaderFixture::expectedSourcePage());
     auto* bar = child<CompanionBar>(ctl::companionBar);
@@ -169,17 +169,17 @@ TEST_F(Reader, ARecordWithoutLinkKeepsThePreviousDocumentAndPreparesItsSourceAga
 TEST_F(Reader, UnknownAndMissingCodesAndTheHistory)
 {
     RecordOpener& opener = window->opener();
-    opener.gototree("999999990001");  // no center: nothing, not even the history
+    opener.openRecord("999999990001");  // no center: nothing, not even the history
     EXPECT_EQ(opener.history().histtop(), 0);
     EXPECT_EQ(child<QLineEdit>(ctl::keywordNumber)->text(), "999999990001");
 
     child<QTimer>(ctl::markTimer)->stop();
-    opener.gototree("101210109999");  // not in its table: pushed, timers armed
+    opener.openRecord("101210109999");  // not in its table: pushed, timers armed
     EXPECT_EQ(opener.history().histtop(), 1);
     EXPECT_TRUE(child<QTimer>(ctl::markTimer)->isActive());
 
-    opener.gototree("101210100001");
-    opener.gototree("101210100002");
+    opener.openRecord("101210100001");
+    opener.openRecord("101210100002");
     opener.back();
     EXPECT_EQ(window->documentView()->location(), fx.contentPath("1012100001/101210100001.htm"));
     EXPECT_EQ(opener.history().histtop(), 3);  // back does not push
@@ -191,7 +191,7 @@ TEST_F(Reader, TheConnectionMovesBackToTheMainContentDatabase)
 {
     fx.lib.create(datafiles::favorites())->execute("create table cellection (cellname text, name text, xxbh text)");
     fx.program->mainconn().reopen(datafiles::favorites());
-    window->opener().gototree("101210100002");
+    window->opener().openRecord("101210100002");
     EXPECT_EQ(fx.program->mainconn().currentFileId(), "content");
     EXPECT_EQ(window->documentView()->location(), fx.contentPath("1012100001/101210100002.htm"));
 }
@@ -201,13 +201,13 @@ TEST_F(Reader, TheNotesPanelGetsTheNoteOnlyWhileItIsShown)
     auto* noteText = child<QPlainTextEdit>(ctl::noteText);
     auto* noteTitle = child<QLineEdit>(ctl::noteTitle);
     noteText->setPlainText("mine");
-    window->opener().gototree("101210100001");
+    window->opener().openRecord("101210100001");
     EXPECT_EQ(noteText->toPlainText(), "mine");
     child<QWidget>(ctl::notesPanel)->show();
-    window->opener().gototree("101210100001");
+    window->opener().openRecord("101210100001");
     EXPECT_EQ(noteText->toPlainText(), QString::fromUtf8("引用必须初始化，指针可以为空。"));
     EXPECT_EQ(noteTitle->text(), QString::fromUtf8("指针与引用"));
-    window->opener().gototree("101210100002");
+    window->opener().openRecord("101210100002");
     EXPECT_EQ(noteText->toPlainText(), "");
 }
 
