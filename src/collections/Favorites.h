@@ -26,7 +26,7 @@ public:
         Dialogs& dialogs;
         WriteFailures& writeFailures;
         SharedConnection& mainconn;
-        QWidget* panel;                                 // Frame22
+        QWidget* panel;
         std::function<QString()> pageText;              // the body text of the page shown
         std::function<void(const QString& code)> open;  // openRecord
     };

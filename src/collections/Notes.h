@@ -28,7 +28,7 @@ public:
         WriteFailures& writeFailures;
         SharedConnection& mainconn;
         TreeNodes& tree;
-        QWidget* panel;                     // Frame24
+        QWidget* panel;
         std::function<QString()> pageText;  // the body text of the page shown
         std::function<void()> clearPageSelection;
         std::function<void(const QString& code)> open;  // openRecord

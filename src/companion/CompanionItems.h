@@ -20,17 +20,17 @@ public:
         SharedConnection& mainconn;
         ProgramLauncher& launcher;
         QString dataRoot;
-        std::function<void(const QString& path)> loadDocument;  // WebBrowser1
-        std::function<bool(const QUrl& url)> openExternal;      // the desktop's file manager or browser
+        std::function<void(const QString& path)> loadDocument;
+        std::function<bool(const QUrl& url)> openExternal;  // the desktop's file manager or browser
     };
 
     static const QString& productSite();
 
     explicit CompanionItems(Controls c) : c_(std::move(c)) { }
 
-    void openSourceFolder(const QString& tag);   // Command6(2)
-    void startStudyProgram(const QString& tag);  // Command6(3)
-    void openForum();                            // Command6(5)
+    void openSourceFolder(const QString& tag);
+    void startStudyProgram(const QString& tag);
+    void openForum();
     // `callexecode`: "f" starts the item's program, "y" shows its page.
     void callexecode(const QString& codestr, const QString& codekey);
 

@@ -23,7 +23,7 @@ public:
         ControlBoard& board;
         SharedConnection& mainconn;
         TreeNodes& tree;
-        QWidget* area;  // Picture1
+        QWidget* area;
         QString dataRoot;
         std::function<void(const QString& code)> open;  // openRecord
     };

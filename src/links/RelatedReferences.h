@@ -24,8 +24,8 @@ public:
         WindowState& state;
         ControlBoard& board;
         SharedConnection& linkconn;
-        QWidget* strip;     // Picture14
-        QWidget* examples;  // Picture12
+        QWidget* strip;
+        QWidget* examples;
         RowList* examplesList;
         QTimer* referenceTimer;
         std::function<void(const QString& code)> open;  // openRecord
@@ -43,9 +43,9 @@ public:
 
     void followLink(int element);
     void followExample(int row);
-    void fold();            // Image4
-    void nudge();           // Label9 or the strip's background
-    void toggleExamples();  // Picture12
+    void fold();
+    void nudge();  // Label9 or the strip's background
+    void toggleExamples();
     void stripResized();
     void hoverLink(int element);
     void hoverFoldButton(bool inside);

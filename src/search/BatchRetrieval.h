@@ -30,9 +30,9 @@ public:
         ControlBoard& board;
         SharedConnection& mainconn;
         Dialogs& dialogs;
-        ResultRows& results;  // datalist2
+        ResultRows& results;
         TreeNodes& tree;
-        QWidget* panel;  // Frame18
+        QWidget* panel;
     };
 
     static constexpr int maxKeywords = 10;

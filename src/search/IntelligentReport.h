@@ -20,12 +20,12 @@ struct WindowState;
 class IntelligentReport {
 public:
     struct Hooks {
-        std::function<void(const QString&)> loadDocument;      // WebBrowser1
+        std::function<void(const QString&)> loadDocument;
         std::function<void()> showPlaceholder;                 // WebBrowser3 over the document view, with 001.jpg
         std::function<void()> buildPage;                       // the report builder on WebBrowser1's page
         std::function<void(const QString&)> openRecord;        // opens a record
         std::function<QString(const QString& path)> pageText;  // a page file's text as the view shows it
-        std::function<void()> startWalk;                       // Timer5
+        std::function<void()> startWalk;
         std::function<void()> stopWalk;
         std::function<void()> yield;           // let pending events run
         std::function<void()> setListEntries;  // List2 from the store's keywords

@@ -22,13 +22,13 @@ struct SearchContext {
     SharedConnection& mainconn;
     Dialogs& dialogs;
     WriteFailures& writeFailures;
-    ResultRows& results;      // datalist2
-    ResultRows& suggestions;  // List5
-    ResultRows& history;      // dataList6
+    ResultRows& results;
+    ResultRows& suggestions;
+    ResultRows& history;
     QString dataRoot;
-    std::function<void(const QString&)> loadDocument;   // WebBrowser1
-    std::function<void(int, int)> scrollDocument;       // WebBrowser1, by pixels
-    std::function<void()> stopStepTimer;                // Timer2
+    std::function<void(const QString&)> loadDocument;
+    std::function<void(int, int)> scrollDocument;  // WebBrowser1, by pixels
+    std::function<void()> stopStepTimer;
     std::function<void(const QString&)> openRecord;     // open a record
     std::function<QString()> searchText;                // Combo2's text
     std::function<void(const QString&)> setSearchText;  // Combo2's text, with its change handling

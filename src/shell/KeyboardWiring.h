@@ -28,10 +28,10 @@ public:
         WriteFailures& writeFailures;
         ReadingTools& tools;       // the toolbar's buttons
         ProgressOverlay* overlay;  // a running report's cancel
-        DocumentView* page;        // WebBrowser1
-        QPlainTextEdit* source;    // Text15, the source view
-        QWidget* leftPane;         // Picture2
-        QWidget* documentPane;     // Picture1
+        DocumentView* page;
+        QPlainTextEdit* source;  // Text15, the source view
+        QWidget* leftPane;
+        QWidget* documentPane;
         std::function<void()> addFavorite;
         std::function<void()> showSearchCenter;  // a view with the search box, when this one has none
         QString textSizePath;

@@ -132,7 +132,7 @@ private:
     QWidget* usekz_ = nullptr;
     QWidget* documentPane_ = nullptr;  // document pane
     QWidget* leftPane_ = nullptr;      // left pane
-    QWidget* splitter_ = nullptr;      // image1
+    QWidget* splitter_ = nullptr;
     TopBand* topBand_ = nullptr;
     SearchPanel* searchPanel_ = nullptr;
     ReadingToolbar* toolbar_ = nullptr;

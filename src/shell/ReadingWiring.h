@@ -56,7 +56,7 @@ public:
     ReadingTools& tools() { return tools_; }
 
     // The timers' parts of the reading tools.
-    void markTick();            // Timer3
+    void markTick();
     void selectionGuardTick();  // Timer1, after the splitter
     void clipboardGuardTick();  // Timer4, before the ticker
     void autoScrollTick();      // Timer2 in walkmode 0

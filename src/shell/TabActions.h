@@ -23,9 +23,9 @@ public:
         TreeNodes& tree;
         ResultRows& list;
         QString dataRoot;
-        std::function<void(const QString&)> loadDocument;  // WebBrowser1
-        std::function<void()> stopStepTimer;               // Timer2
-        std::function<void()> yield;                       // let pending events run
+        std::function<void(const QString&)> loadDocument;
+        std::function<void()> stopStepTimer;
+        std::function<void()> yield;      // let pending events run
         std::function<void()> leavePage;  // what belonged to the page shown goes: thumbnails, panels, companion buttons
     };
 

@@ -12,9 +12,9 @@ namespace treebuilders {
 
 // What the title-label search does to the window besides the tree.
 struct TitleLabelSearchEffects {
-    std::function<void(const QString&)> setCaption;    // Label5
-    std::function<void(const QString&)> loadDocument;  // WebBrowser1
-    std::function<void()> layOutPanes;                 // lays the panes out again
+    std::function<void(const QString&)> setCaption;
+    std::function<void(const QString&)> loadDocument;
+    std::function<void()> layOutPanes;  // lays the panes out again
 };
 
 // A click on the view's title label `Label5`: the technology table searched for

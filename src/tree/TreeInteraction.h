@@ -13,7 +13,7 @@ struct WindowState;
 class TreeInteraction {
 public:
     struct Effects {
-        std::function<void()> stopStepTimer;  // Timer2
+        std::function<void()> stopStepTimer;
         std::function<void()> startStepTimer;
         std::function<bool()> quickMarking;        // the quick marking style is chosen
         std::function<void()> removeRelatedLinks;  // the related-link labels Label32
