@@ -155,7 +155,7 @@ void TabActions::groupStage(const QString& group)
     c_.state.lastkeyword.clear();
 }
 
-void TabActions::fillTree(const std::function<void(Recordset&)>& build, bool startformBeforeTree)
+void TabActions::fillTree(const std::function<void(Recordset&)>& build, bool layOutBeforeTree)
 {
     ControlBoard& b = c_.board;
     Recordset& rs = c_.state.mainrs;
@@ -168,10 +168,10 @@ void TabActions::fillTree(const std::function<void(Recordset&)>& build, bool sta
     }
     b.hide(ctl::tree);
     build(rs);
-    showFilledTree(startformBeforeTree);
+    showFilledTree(layOutBeforeTree);
 }
 
-void TabActions::directoryFill(bool startformBeforeTree)
+void TabActions::directoryFill(bool layOutBeforeTree)
 {
     // The rows go from the statement straight into the tree: a directory of 100 000
     // records is not held in `mainrs` as well.
@@ -180,12 +180,12 @@ void TabActions::directoryFill(bool startformBeforeTree)
         return;  // the tree is left empty
     c_.board.hide(ctl::tree);
     c_.state.startpage = picture(startPage);
-    showFilledTree(startformBeforeTree);
+    showFilledTree(layOutBeforeTree);
 }
 
-void TabActions::showFilledTree(bool startformBeforeTree)
+void TabActions::showFilledTree(bool layOutBeforeTree)
 {
-    if (startformBeforeTree)
+    if (layOutBeforeTree)
         layOutPanes();
     c_.board.show(ctl::tree);
     c_.board.setVisible({ctl::resultList, ctl::resultScroller}, false);
@@ -211,7 +211,7 @@ struct TabActions::TableTab {
     const char* picture;  // shown in the document view first, or null
 };
 
-void TabActions::tableTab(const TableTab& t, bool startformBeforeTree)
+void TabActions::tableTab(const TableTab& t, bool layOutBeforeTree)
 {
     WindowState& s = c_.state;
     c_.board.setCaption(ctl::searchPanelTitle, QString::fromUtf8(t.caption));
@@ -227,8 +227,8 @@ void TabActions::tableTab(const TableTab& t, bool startformBeforeTree)
     s.innerlistsql = s.innersql;
     if (t.picture)
         c_.loadDocument(picture(QString::fromLatin1(t.picture)));
-    directoryFill(startformBeforeTree);
-    if (!startformBeforeTree)
+    directoryFill(layOutBeforeTree);
+    if (!layOutBeforeTree)
         layOutPanes();
 }
 

@@ -46,13 +46,13 @@ private:
     void closingStage(const QString& group, int index);
 
     // Runs `cursql`; no row empties the tree, rows are built by `build`.
-    void fillTree(const std::function<void(Recordset&)>& build, bool startformBeforeTree = false);
-    void directoryFill(bool startformBeforeTree = false);
+    void fillTree(const std::function<void(Recordset&)>& build, bool layOutBeforeTree = false);
+    void directoryFill(bool layOutBeforeTree = false);
     // After a fill: the start form (when asked) and the tree in place of the list.
-    void showFilledTree(bool startformBeforeTree);
+    void showFilledTree(bool layOutBeforeTree);
     void prefixFill(const QString& prefix, const QString& picture);
     struct TableTab;
-    void tableTab(const TableTab& tab, bool startformBeforeTree = false);
+    void tableTab(const TableTab& tab, bool layOutBeforeTree = false);
     void layOutPanes();
     QString picture(const QString& name) const;
 
