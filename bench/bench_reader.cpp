@@ -266,7 +266,7 @@ void BM_MarkPassQuickFiveHundredHits(benchmark::State& state)
     for (int i = 0; i < 500; ++i)
         html += "<p>" + QString(90, QChar(0x6587)) + " xy " + QString(15, 'z') + "</p>";
     WindowState window;
-    window.markallowed = "yes";
+    window.markingAllowed = true;
     window.lastkeyword = "XY";
     QTextBrowser view;
     view.resize(900, 700);

@@ -29,7 +29,7 @@ void open(SearchContext& c)
     b.setVisible({ctl::advancedCommand, ctl::searchCommand, ctl::searchBox}, false);
     b.show(menu);
     b.hide(ctl::suggestionList);
-    c.state.advmenuopen = QStringLiteral("111");
+    c.state.advancedMenuOpen = true;
     // A search within the results needs results: the tree's or the list's now shown.
     const WindowState& s = c.state;
     const bool inTree = selectedPanelCommand(b) == ctl::treeCommand.name();
@@ -56,7 +56,7 @@ void close(SearchContext& c)
               ctl::autoRunCommand},
              checks);
     b.setTop(ctl::resultScroller, b.top(list) + b.height(list) - 10);
-    c.state.advmenuopen = QStringLiteral("000");
+    c.state.advancedMenuOpen = false;
 }
 
 void allData(SearchContext& c)

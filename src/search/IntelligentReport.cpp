@@ -82,7 +82,7 @@ void IntelligentReport::command(const QString& typed)
     b.show(ctl::auxiliaryView);
     hooks_.loadDocument(templatePage(dataRoot_));
     hooks_.showPlaceholder();
-    state_.markallowed = QStringLiteral("no");  // the report page keeps its own marks
+    state_.markingAllowed = false;  // the report page keeps its own marks
 
     const QString keyword = searchtext::clean(typed);
     if (keyword.isEmpty()) {

@@ -73,7 +73,7 @@ QString rowClicked(SearchContext& c, int k, const QString& rowText)
         }
         s.mainrs.close();
     }
-    if (s.singleclickopen != QLatin1String("1"))
+    if (!s.singleClickOpens.value_or(false))
         return QStringLiteral("双击列表选项,查看选定内容");
     if (s.resultcount < 1 || s.listsql.sql.isEmpty())
         return tooltip;

@@ -77,7 +77,7 @@ void TabActions::showKeywordEntries()
 void TabActions::commonStage(int index)
 {
     ControlBoard& b = c_.board;
-    c_.state.markallowed = QStringLiteral("yes");
+    c_.state.markingAllowed = true;
     b.setEnabled({ctl::searchCommand, ctl::advancedCommand}, true);
     c_.state.curtab = index;
     b.setVisible({ctl::treeCommand, ctl::listCommand, ctl::historyCommand, ctl::autoRunCommand}, true);
@@ -150,7 +150,7 @@ void TabActions::groupStage(const QString& group)
     if (g2)
         b.setVisible({ctl::spareCommand2, ctl::advancedCommand, ctl::searchBox}, false);
     b.show(ctl::searchPanel);
-    c_.state.advmenuopen = QStringLiteral("000");
+    c_.state.advancedMenuOpen = false;
     b.hide(ctl::backToSearchCommand);
     c_.state.lastkeyword.clear();
 }

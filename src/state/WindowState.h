@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 // The main window's variables, by the names the program's design gives them.
 // Subsystems read and write them through a reference handed to them at creation.
@@ -32,7 +33,7 @@ struct WindowState {
     QString docpath;     // document shown last
     int hassource = 0;   // the page read last has source-code paragraphs
     QString lastkeyword;
-    QString markallowed;  // "yes" lets the mark pass run
+    bool markingAllowed = false;  // lets the mark pass run (set by a click in the tree)
     int docopen = 0;
     int walkmode = 1;  // the step timer walks the tree (1) or scrolls the page (0)
     int scrollstep = 0;
@@ -55,11 +56,13 @@ struct WindowState {
     // the study video started last.
     QString companionfolder;
     QString studyprogram;  // the record opened last for the reader (its page is the one shown)
-    QString singleclickopen;
+    // Whether one click on a node or a row opens its record; unset until the tree is
+    // first clicked, which makes it so.
+    std::optional<bool> singleClickOpens;
 
     // Left pane
-    int panelmode = 0;    // 1 tree shown, 2 result list shown
-    QString advmenuopen;  // "111" while the advanced menu is open, "000" after
+    int panelmode = 0;  // 1 tree shown, 2 result list shown
+    bool advancedMenuOpen = false;
     QString scopechoice;  // result-list settings
     QString locationchoice;
     QString fieldchoice;

@@ -18,12 +18,12 @@ void TreeInteraction::mouseDown()
 
 void TreeInteraction::nodeClick(TreeNodes::Node node)
 {
-    if (state_.singleclickopen.isEmpty())
-        state_.singleclickopen = QStringLiteral("1");
+    if (!state_.singleClickOpens)
+        state_.singleClickOpens = true;
     run(effects_.stopStepTimer);
     state_.scrollstep = 0;
     tree_.setExpanded(node, !tree_.isExpanded(node));
-    if (state_.singleclickopen == QLatin1String("1")) {
+    if (*state_.singleClickOpens) {
         board_.hide(ctl::searchRowCover);
         const QString key = tree_.key(node);
         state_.currentcode = key;
@@ -44,7 +44,7 @@ void TreeInteraction::nodeClick(TreeNodes::Node node)
 
 void TreeInteraction::click()
 {
-    state_.markallowed = QStringLiteral("yes");
+    state_.markingAllowed = true;
     run(effects_.stopStepTimer);
     if (board_.isChecked(ctl::autoScrollCheck)) {
         // The page the node-click has just opened scrolls from the start (the timer

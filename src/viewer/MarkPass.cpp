@@ -44,7 +44,7 @@ MarkPass::MarkPass(WindowState& state, std::function<MarkMode()> mode, std::func
 bool MarkPass::tick()
 {
     const MarkMode mode = mode_();
-    if (state_.markallowed != QLatin1String("yes") || mode == MarkMode::None)
+    if (!state_.markingAllowed || mode == MarkMode::None)
         return false;
     if (!current_)
         return false;  // no page has finished loading yet: wait for one

@@ -164,7 +164,7 @@ TEST_F(Report, ARunBuildsTheTreeWalksItAndWritesThePage)
     EXPECT_TRUE(reportTimer()->isActive());
     EXPECT_EQ(report().progressstep(), (board().width(ctl::progressOverlay) - board().width(ctl::progressBar)) / 4);
     EXPECT_TRUE(page().contains("关于zebra,共找到 0处解释和应用"));
-    EXPECT_EQ(window->state().markallowed, "no");
+    EXPECT_FALSE(window->state().markingAllowed);
 
     const int bar = board().width(ctl::progressBar);
     testclock::tick(reportTimer());  // the group node

@@ -317,7 +317,7 @@ TEST_F(Search, NamesOfImportedSetsAreFoundRankedAndOpenAtTheirPlace)
 
     // A name's row opens its page where the name is explained, deep in the page.
     type("asyncio.g");
-    window->state().singleclickopen = "1";
+    window->state().singleClickOpens = true;
     clickRow(list(), 0);
     windowdriver::settle();
     auto* view = window->findChild<DocumentView*>(ctl::pageView.name());
@@ -583,7 +583,7 @@ TEST_F(Search, OpeningRowsByClickAndDoubleClick)
     EXPECT_EQ(window->opener().history().histtop(), before + 1);
     EXPECT_EQ(list()->toolTip(), "双击列表选项,查看选定内容");
 
-    window->state().singleclickopen = "1";  // as after a click in the tree
+    window->state().singleClickOpens = true;  // as after a click in the tree
     clickRow(list(), 0);
     EXPECT_EQ(window->opener().history().histtop(), before + 3);  // look-up open and open again
     EXPECT_EQ(list()->toolTip(), "it's a pointer");

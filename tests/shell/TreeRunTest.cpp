@@ -39,12 +39,12 @@ TEST_F(TreeRun, ClicksOpenAndToggle)
 {
     click("m10121010");  // a heading with key m: opened and unfolded
     EXPECT_TRUE(tree()->isExpanded(1));
-    EXPECT_EQ(window->state().singleclickopen, "1");
+    EXPECT_EQ(window->state().singleClickOpens, true);
     EXPECT_EQ(window->state().treerecord, "10121010");
     EXPECT_EQ(opened(), 1);
     EXPECT_EQ(window->state().currentcode, "m10121010");
 
-    window->state().singleclickopen = "0";  // only toggles
+    window->state().singleClickOpens = false;  // only toggles
     click("m10121010");
     EXPECT_FALSE(tree()->isExpanded(1));
     EXPECT_EQ(opened(), 1);

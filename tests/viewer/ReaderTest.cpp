@@ -111,7 +111,7 @@ TEST_F(Reader, TheLoadedPageIsMarkedWithTheLastKeyword)
     for (const QString& keyword : {QString("select"), QString::fromUtf8("ｓｅｌｅｃｔ")}) {
         window->state().lastkeyword = keyword;
         clickNode("m101210100001");
-        EXPECT_EQ(window->state().markallowed, "yes");
+        EXPECT_TRUE(window->state().markingAllowed);
         auto* markTimer = child<QTimer>(ctl::markTimer);
         ASSERT_TRUE(markTimer->isActive());
         for (int i = 0; i < 50 && markTimer->isActive(); ++i)
@@ -216,7 +216,7 @@ TEST_F(Reader, OpenRecordLikeATreeClick)
     window->openRecord("101210150001");
     EXPECT_EQ(window->tree()->key(window->tree()->selected()), "l101210150001");
     EXPECT_EQ(window->state().treerecord, "101210150001");
-    EXPECT_EQ(window->state().markallowed, "yes");
+    EXPECT_TRUE(window->state().markingAllowed);
     EXPECT_EQ(window->documentView()->location(), fx.contentPath("cpp101/101210150001.htm"));
 }
 
