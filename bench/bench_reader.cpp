@@ -98,8 +98,10 @@ void BM_TechnologyDirectoryStatement(benchmark::State& state)
 }
 BENCHMARK(BM_TechnologyDirectoryStatement)->Unit(benchmark::kMillisecond);
 
-// Opening the record with the 100 KB page, up to "document complete".
-void BM_OpenRecordLargePage(benchmark::State& state)
+// Rounds of opening `code` as a click on its node does, each after `other`: the time
+// until the page shows, the time `openRecord` holds the window and the longest the
+// window is held at once until the page shows (a 5 ms timer's longest gap).
+void openRounds(benchmark::State& state, const QString& code, const QString& other)
 {
     ScriptedDialogs dialogs;
     SystemProgramLauncher launcher;
@@ -107,21 +109,39 @@ void BM_OpenRecordLargePage(benchmark::State& state)
     window.resize(1280, 800);
     window.show();
     QCoreApplication::processEvents();
-    const QString codes[] = {"1012107000010001", "1012107000010002"};  // the large page and a small one
-    int i = 0;
+    double held = 0, longest = 0;
+    QElapsedTimer sinceTick;
+    QTimer ticks;
+    ticks.setInterval(5);
+    QObject::connect(&ticks, &QTimer::timeout, [&] {
+        longest = std::max(longest, double(sinceTick.nsecsElapsed()) / 1e6);
+        sinceTick.restart();
+    });
     for (auto _ : state) {
         state.PauseTiming();
-        window.opener().openRecord(codes[1]);  // start each round from another page
+        window.opener().openRecord(other);  // start each round from another page
         QCoreApplication::processEvents();
         state.ResumeTiming();
         QEventLoop loop;
         QObject::connect(window.documentView(), &DocumentView::documentComplete, &loop, &QEventLoop::quit);
-        window.opener().openRecord(codes[0]);
+        QElapsedTimer clock;
+        clock.start();
+        sinceTick.start();
+        ticks.start();
+        window.opener().openRecord(code);
+        held += double(clock.nsecsElapsed()) / 1e6;
         loop.exec();
-        ++i;
+        ticks.stop();
     }
-    QFile page(window.state().docpath);
-    state.counters["page_bytes"] = double(page.size());
+    state.counters["held_ms"] = benchmark::Counter(held, benchmark::Counter::kAvgIterations);
+    state.counters["longest_held_ms"] = longest;
+    state.counters["page_bytes"] = double(QFileInfo(window.state().docpath).size());
+}
+
+// Opening the record with the 100 KB page, up to "document complete".
+void BM_OpenRecordLargePage(benchmark::State& state)
+{
+    openRounds(state, QStringLiteral("1012107000010001"), QStringLiteral("1012107000010002"));  // a small page before
 }
 BENCHMARK(BM_OpenRecordLargePage)->Unit(benchmark::kMillisecond);
 
@@ -147,9 +167,8 @@ QStringList largestImportedPages()
     return codes;
 }
 
-// `openRecord` of the n-th largest imported page, as a click on its node: the time until
-// the page shows, the time `openRecord` holds the window and the longest the window is
-// held at once until the page shows (a 5 ms timer's longest gap).
+// The n-th largest imported page (of a real documentation set when the library has
+// one imported).
 void BM_OpenRecordImportedPage(benchmark::State& state)
 {
     static const QStringList largest = largestImportedPages();
@@ -157,40 +176,7 @@ void BM_OpenRecordImportedPage(benchmark::State& state)
         state.SkipWithError("the library has no imported page that large: import a documentation set first");
         return;
     }
-    ScriptedDialogs dialogs;
-    SystemProgramLauncher launcher;
-    MainWindow window(program(), dialogs, launcher);
-    window.resize(1280, 800);
-    window.show();
-    QCoreApplication::processEvents();
-    const QString code = largest.at(int(state.range(0))), other = largest.last();
-    double held = 0, longest = 0;
-    QElapsedTimer sinceTick;
-    QTimer ticks;
-    ticks.setInterval(5);
-    QObject::connect(&ticks, &QTimer::timeout, [&] {
-        longest = std::max(longest, double(sinceTick.nsecsElapsed()) / 1e6);
-        sinceTick.restart();
-    });
-    for (auto _ : state) {
-        state.PauseTiming();
-        window.opener().openRecord(other);
-        QCoreApplication::processEvents();
-        state.ResumeTiming();
-        QEventLoop loop;
-        QObject::connect(window.documentView(), &DocumentView::documentComplete, &loop, &QEventLoop::quit);
-        QElapsedTimer clock;
-        clock.start();
-        sinceTick.start();
-        ticks.start();
-        window.opener().openRecord(code);
-        held += double(clock.nsecsElapsed()) / 1e6;
-        loop.exec();
-        ticks.stop();
-    }
-    state.counters["held_ms"] = benchmark::Counter(held, benchmark::Counter::kAvgIterations);
-    state.counters["longest_held_ms"] = longest;
-    state.counters["page_bytes"] = double(QFileInfo(window.state().docpath).size());
+    openRounds(state, largest.at(int(state.range(0))), largest.last());
 }
 BENCHMARK(BM_OpenRecordImportedPage)->Arg(0)->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMillisecond);
 

@@ -25,6 +25,7 @@
 #include <QTextDocument>
 #include <QTextBlock>
 #include <future>
+#include <optional>
 #include <utility>
 
 DocumentView::DocumentView(const QString& name, QWidget* parent) : QTextBrowser(parent)
@@ -109,6 +110,24 @@ struct DocumentView::Aside {
 
 namespace {
 
+// The bytes of a file a page names, read through the loader's checks; none for a name
+// that leads elsewhere (another scheme).
+std::optional<QByteArray> resourceBytes(const QUrl& base, const QString& root, const QUrl& name)
+{
+    const QUrl resolved = base.resolved(name);
+    if (!resolved.isLocalFile() && !resolved.scheme().isEmpty())
+        return std::nullopt;
+    return pageloader::read(resolved.isLocalFile() ? resolved.toLocalFile() : resolved.path(), root,
+                            pageloader::resourceLimit);
+}
+
+// A linked style sheet is held to what the page's own may hold: a sheet of megabytes is
+// no style a page needs, and its rules are matched against every element.
+QVariant boundedSheet(const QByteArray& bytes)
+{
+    return QVariant(pageprep::boundedLengths(QString::fromUtf8(bytes).left(pageprep::Bounds{}.styleLength)));
+}
+
 // A page's document, whose linked style sheets (and, once shown, pictures) come through
 // the view's checks: the toolkit would read any file itself.
 class PageDocument : public QTextDocument {
@@ -173,11 +192,7 @@ void DocumentView::present(const QString& where, const LoadedPage& page)
         buildAside(where, page);
         return;
     }
-    base_ = QUrl::fromLocalFile(page.baseFile);
-    elementCount_ = page.elementCount;
-    loaded_ = false;
-    simplified_ = page.simplified;
-    pictureBytes_ = 0;
+    takeOver(page);
     document()->setBaseUrl(base_);
     setHtml(page.html);
     headingsFromText(document());
@@ -204,47 +219,47 @@ void DocumentView::buildAside(const QString& where, const LoadedPage& page)
     const QString sheet = shown->defaultStyleSheet();
     const double scale = textScale_;
     QThread* home = thread();
-    QThreadPool::globalInstance()->start([promise, html = page.html, base, root, font, viewFont, option, margin, sheet,
-                                          scale, home] {
-        auto built = std::make_shared<Aside::Built>();
-        auto* doc = new PageDocument;
-        built->doc = doc;
-        // Only style sheets are read while the markup is: the same bounds as the view's.
-        doc->setLoader([base, root](int type, const QUrl& name) -> QVariant {
-            if (type != QTextDocument::StyleSheetResource)
-                return QVariant(QByteArray());
-            const QUrl resolved = base.resolved(name);
-            if (!resolved.isLocalFile() && !resolved.scheme().isEmpty())
-                return QVariant(QByteArray());
-            const QByteArray bytes = pageloader::read(resolved.isLocalFile() ? resolved.toLocalFile() : resolved.path(),
-                                                      root, pageloader::resourceLimit);
-            return QVariant(pageprep::boundedLengths(QString::fromUtf8(bytes).left(pageprep::Bounds{}.styleLength)));
+    QThreadPool::globalInstance()->start(
+        [promise, html = page.html, base, root, font, viewFont, option, margin, sheet, scale, home] {
+            auto built = std::make_shared<Aside::Built>();
+            auto* doc = new PageDocument;
+            built->doc = doc;
+            // Only style sheets are read while the markup is: the same bounds as the view's.
+            doc->setLoader([base, root](int type, const QUrl& name) -> QVariant {
+                const std::optional<QByteArray> bytes =
+                    type == QTextDocument::StyleSheetResource ? resourceBytes(base, root, name) : std::nullopt;
+                return bytes ? boundedSheet(*bytes) : QVariant(QByteArray());
+            });
+            doc->setDefaultFont(font);
+            doc->setDefaultTextOption(option);
+            doc->setDocumentMargin(margin);
+            doc->setDefaultStyleSheet(sheet);
+            doc->setBaseUrl(base);
+            doc->setHtml(html);
+            headingsFromText(doc);
+            if (scale != 1.0)
+                scaleFonts(doc, viewFont, scale, scale);
+            doc->setLoader({});
+            doc->moveToThread(home);
+            promise->set_value(built);
         });
-        doc->setDefaultFont(font);
-        doc->setDefaultTextOption(option);
-        doc->setDocumentMargin(margin);
-        doc->setDefaultStyleSheet(sheet);
-        doc->setBaseUrl(base);
-        doc->setHtml(html);
-        headingsFromText(doc);
-        if (scale != 1.0)
-            scaleFonts(doc, viewFont, scale, scale);
-        doc->setLoader({});
-        doc->moveToThread(home);
-        promise->set_value(built);
-    });
     aside->since.start();
     aside_ = aside;
     asidePoll_.start();
 }
 
-void DocumentView::install(const QString& where, const LoadedPage& page, QTextDocument* doc)
+void DocumentView::takeOver(const LoadedPage& page)
 {
     base_ = QUrl::fromLocalFile(page.baseFile);
     elementCount_ = page.elementCount;
     loaded_ = false;
     simplified_ = page.simplified;
     pictureBytes_ = 0;
+}
+
+void DocumentView::install(const QString& where, const LoadedPage& page, QTextDocument* doc)
+{
+    takeOver(page);
     static_cast<PageDocument*>(doc)->setLoader([this](int type, const QUrl& name) { return loadResource(type, name); });
     // The view's own first document belongs to the editor, which deletes it here; later
     // ones belong to the view.
@@ -448,20 +463,16 @@ QVariant DocumentView::loadResource(int type, const QUrl& name)
     // Every answer is a value, never an empty variant: given none, the document would
     // read the file itself, past every check of the loader (a style sheet named
     // /dev/zero would be read without end).
-    const QUrl resolved = base_.resolved(name);
-    if (!resolved.isLocalFile() && !resolved.scheme().isEmpty())
+    const std::optional<QByteArray> bytes = resourceBytes(base_, servedRoot_, name);
+    if (!bytes)
         return type == QTextDocument::ImageResource ? QVariant(missingPicture()) : QVariant(QByteArray());
-    const QByteArray bytes = pageloader::read(resolved.isLocalFile() ? resolved.toLocalFile() : resolved.path(),
-                                              servedRoot_, pageloader::resourceLimit);
     if (type == QTextDocument::ImageResource) {
-        const QImage img = picture(bytes);
+        const QImage img = picture(*bytes);
         return img.isNull() ? QVariant(missingPicture()) : QVariant(img);
     }
-    // A linked style sheet is held to what the page's own may hold: a sheet of
-    // megabytes is no style a page needs, and its rules are matched against every element.
     if (type == QTextDocument::StyleSheetResource)
-        return QVariant(pageprep::boundedLengths(QString::fromUtf8(bytes).left(pageprep::Bounds{}.styleLength)));
-    return QVariant(bytes);
+        return boundedSheet(*bytes);
+    return QVariant(*bytes);
 }
 
 QImage DocumentView::picture(const QByteArray& bytes)

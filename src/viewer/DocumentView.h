@@ -106,6 +106,8 @@ private:
     static void headingsFromText(QTextDocument* doc);
     // A page whose markup takes long to read into a document is read on the pool.
     void buildAside(const QString& where, const LoadedPage& page);
+    // What the view keeps of the page it begins to show.
+    void takeOver(const LoadedPage& page);
     void install(const QString& where, const LoadedPage& page, QTextDocument* doc);
     void completeLoad(const QString& where);
 

@@ -911,7 +911,7 @@ QString ownText(Node* item)
 {
     QString text;
     for (Node* c = item->children; c; c = c->next) {
-        if (html::is(c, "ul") || html::is(c, "ol") || html::is(c, "dl"))
+        if (isList(c))
             break;
         text += html::isText(c) ? html::text(c) : html::textContent(c);
     }
