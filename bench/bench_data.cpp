@@ -19,7 +19,7 @@ QString benchRoot()
     return benchmain::root();
 }
 
-// Start-up's share: open `mainconn` on the main content database (key derivation
+// Start-up's share: open `mainConnection` on the main content database (key derivation
 // included) and read the technology directory.
 void BM_OpenMainconnAndTechnologyDirectory(benchmark::State& state)
 {

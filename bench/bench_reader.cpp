@@ -47,8 +47,8 @@ QString benchRoot()
 Program& program()
 {
     static Program p(benchRoot(), keys::load(benchRoot()));
-    if (!p.mainconn().isOpen())
-        p.mainconn().reopen(datafiles::content());
+    if (!p.mainConnection().isOpen())
+        p.mainConnection().reopen(datafiles::content());
     return p;
 }
 
@@ -59,7 +59,7 @@ void BM_BuildDirectoryTechnologyDirectory(benchmark::State& state)
     const Statement directory{"select  name  ,xxbh,link  from " + datafiles::ref(datafiles::content(), "jszx")
                               + "  order by xxbh "};
     for (auto _ : state) {
-        treebuilders::buildDirectory(tree, program().mainconn(), directory);
+        treebuilders::buildDirectory(tree, program().mainConnection(), directory);
         tree.select(1);  // the view has taken the new nodes
         benchmark::DoNotOptimize(tree.count());
     }
@@ -75,9 +75,9 @@ void BM_BuildDirectoryTechnologyDirectoryCold(benchmark::State& state)
                               + "  order by xxbh "};
     for (auto _ : state) {
         state.PauseTiming();
-        program().mainconn().database()->releaseCache();
+        program().mainConnection().database()->releaseCache();
         state.ResumeTiming();
-        treebuilders::buildDirectory(tree, program().mainconn(), directory);
+        treebuilders::buildDirectory(tree, program().mainConnection(), directory);
         tree.select(1);
         benchmark::DoNotOptimize(tree.count());
     }
@@ -92,7 +92,7 @@ void BM_TechnologyDirectoryStatement(benchmark::State& state)
     const Statement directory{"select  name  ,xxbh,link  from " + datafiles::ref(datafiles::content(), "jszx")
                               + "  order by xxbh "};
     for (auto _ : state) {
-        rs.open(program().mainconn(), directory);
+        rs.open(program().mainConnection(), directory);
         benchmark::DoNotOptimize(rs.recordCount());
     }
 }
@@ -135,7 +135,7 @@ void openRounds(benchmark::State& state, const QString& code, const QString& oth
     }
     state.counters["held_ms"] = benchmark::Counter(held, benchmark::Counter::kAvgIterations);
     state.counters["longest_held_ms"] = longest;
-    state.counters["page_bytes"] = double(QFileInfo(window.state().docpath).size());
+    state.counters["page_bytes"] = double(QFileInfo(window.state().shownDocumentPath).size());
 }
 
 // Opening the record with the 100 KB page, up to "document complete".
@@ -219,10 +219,10 @@ void BM_PrepareSourcePageTwoMegabytePage(benchmark::State& state)
     f.close();
     QDir().mkpath(dir.path() + "/orlune/5617890123");
     WindowState ws;
-    ws.docpath = file;
+    ws.shownDocumentPath = file;
     SourceOnlySurface surface;
     for (auto _ : state)
-        sourcepage::prepareSourcePage(ws, surface, dir.path());
+        sourceview::prepareSourcePage(ws, surface, dir.path());
     state.counters["page_bytes"] = double(page.size());
 }
 BENCHMARK(BM_PrepareSourcePageTwoMegabytePage)->Unit(benchmark::kMillisecond);
@@ -238,7 +238,7 @@ void BM_MarkwordFiveHundredHits(benchmark::State& state)
         QTextDocument doc;
         doc.setHtml(html);
         state.ResumeTiming();
-        benchmark::DoNotOptimize(viewer::markword(&doc, "XY", "<span style='background:RED'>"));
+        benchmark::DoNotOptimize(viewer::markOccurrences(&doc, "XY", "<span style='background:RED'>"));
     }
     state.counters["gbk_bytes"] = double(textcodec::toGbk(html).size());
 }
@@ -253,7 +253,7 @@ void BM_MarkPassQuickFiveHundredHits(benchmark::State& state)
         html += "<p>" + QString(90, QChar(0x6587)) + " xy " + QString(15, 'z') + "</p>";
     WindowState window;
     window.markingAllowed = true;
-    window.lastkeyword = "XY";
+    window.lastKeyword = "XY";
     QTextBrowser view;
     view.resize(900, 700);
     view.show();

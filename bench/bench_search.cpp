@@ -277,7 +277,7 @@ void BM_TitleSearchTechnologyCenter(benchmark::State& state)
     f.window.findChild<QComboBox*>("Combo2")->setEditText("vector");
     for (auto _ : state)
         titlesearch::search(c);
-    state.counters["rows"] = f.window.state().resultcount;
+    state.counters["rows"] = f.window.state().shownResultCount;
 }
 BENCHMARK(BM_TitleSearchTechnologyCenter)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
@@ -286,8 +286,8 @@ void BM_SuggestionsLargeIndex(benchmark::State& state)
 {
     Fixture& f = fixture();
     SearchContext& c = f.window.search().context();
-    f.window.state().suggestmode = "3";
-    f.window.state().panelmode = 2;
+    f.window.state().suggestionMode = "3";
+    f.window.state().leftPaneShows = 2;
     for (auto _ : state)
         titlesearch::suggestions(c, "q01");
     state.counters["rows"] = f.window.findChild<RowList*>("List5")->count();
@@ -383,9 +383,9 @@ BENCHMARK(BM_GoLinkNear)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportA
 void BM_ViewMainDec(benchmark::State& state)
 {
     Fixture& f = fixture();
-    f.window.state().linkmode = 1;
+    f.window.state().keywordPanelMode = 1;
     for (auto _ : state)
-        f.window.keywords().viewmaindec();
+        f.window.keywords().listFamilyKeywords();
     state.counters["keywords"] = f.window.findChild<QComboBox*>("Combo8")->count();
 }
 BENCHMARK(BM_ViewMainDec)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
@@ -394,12 +394,12 @@ BENCHMARK(BM_ViewMainDec)->Unit(benchmark::kMillisecond)->Repetitions(5)->Report
 void BM_BatchFiveKeywords(benchmark::State& state)
 {
     Fixture& f = fixture();
-    f.window.state().scopechoice = "a";
-    f.window.state().fieldchoice = "m";
-    f.window.state().locationchoice = "v";
+    f.window.state().scopeSetting = "a";
+    f.window.state().fieldSetting = "m";
+    f.window.state().locationSetting = "v";
     for (auto _ : state)
         f.window.batch().searchKeywordsInBatch({"合成", "文档", "vector", "3", "1"});
-    state.counters["rows"] = f.window.state().resultcount;
+    state.counters["rows"] = f.window.state().shownResultCount;
 }
 BENCHMARK(BM_BatchFiveKeywords)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 

@@ -44,7 +44,7 @@ QString syntheticRoot()
 }
 
 // What start-up does besides waiting for the two 200 ms ticks: open the keys and
-// `mainconn`, create the main window with its first view (the study directory),
+// `mainConnection`, create the main window with its first view (the study directory),
 // show it and let it settle.
 void startup(benchmark::State& state, const QString& root)
 {

@@ -38,12 +38,13 @@ Favorites::Favorites(Controls c)
 void Favorites::fill()
 {
     QStringList names;
-    favcodes_.clear();
+    codes_.clear();
     try {
-        const QueryResult r = c_.mainconn.query(onFavorites(QStringLiteral("select cellname, xxbh from cellection")));
+        const QueryResult r =
+            c_.mainConnection.query(onFavorites(QStringLiteral("select cellname, xxbh from cellection")));
         for (const QVariantList& row : r.rows) {
             names << row.value(0).toString();
-            favcodes_ << row.value(1).toString();
+            codes_ << row.value(1).toString();
         }
     } catch (const DatabaseError& e) {
         errorlog::report(QStringLiteral("收藏"), e.message());  // the file is told once by the connection
@@ -58,12 +59,12 @@ void Favorites::add()
         c_.dialogs.inform(QStringLiteral("请选择要收藏的文件!!"));
         return;
     }
-    const QString code = c_.state.shownrecord;
+    const QString code = c_.state.shownRecordCode;
     const Center* center = catalogue::centerOf(code);
     if (code.isEmpty() || !center)
         return;  // no record to keep
     try {
-        const QueryResult record = c_.mainconn.query(Statement(
+        const QueryResult record = c_.mainConnection.query(Statement(
             QStringLiteral("select name, xxbh from ") + center->table + QStringLiteral(" where xxbh = ?"), {code}));
         if (record.rows.empty())
             return;
@@ -75,7 +76,7 @@ void Favorites::add()
             c_.dialogs.inform(QStringLiteral("收藏名称已存在,请重新输入要收藏内容的名称!!"));
             return;
         }
-        if (favcodes_.contains(code)) {
+        if (codes_.contains(code)) {
             c_.dialogs.inform(QStringLiteral("收藏文件已存在,请重新选择要收藏的文件!!"));
             return;
         }
@@ -83,11 +84,11 @@ void Favorites::add()
             c_.dialogs.inform(QStringLiteral("数据不能为空!!"));
             return;
         }
-        c_.mainconn.execute(
+        c_.mainConnection.execute(
             onFavorites(QStringLiteral("insert into cellection (cellname, name, xxbh) values (?, ?, ?)"),
                         {name, title.isEmpty() ? QVariant() : QVariant(title), code}));
         favoritesList_->addRow(name);
-        favcodes_ << code;
+        codes_ << code;
     } catch (const DatabaseError& e) {
         c_.writeFailures.tell(QStringLiteral("收藏未能保存"), e.writeProblem());
     }
@@ -99,10 +100,10 @@ void Favorites::remove()
     if (favoritesList_->count() == 0 || row < 0)
         return;
     try {
-        const int removed =
-            c_.mainconn.execute(onFavorites(QStringLiteral("delete from cellection where rowid = "
-                                                           "(select rowid from cellection where cellname = ? limit 1)"),
-                                            {favoritesList_->text(row)}));
+        const int removed = c_.mainConnection.execute(
+            onFavorites(QStringLiteral("delete from cellection where rowid = "
+                                       "(select rowid from cellection where cellname = ? limit 1)"),
+                        {favoritesList_->text(row)}));
         if (removed == 0)
             return;
     } catch (const DatabaseError& e) {
@@ -111,19 +112,19 @@ void Favorites::remove()
     }
     QStringList names = favoritesList_->texts();
     names.removeAt(row);
-    favcodes_.removeAt(row);  // the later codes move up with their rows
+    codes_.removeAt(row);  // the later codes move up with their rows
     favoritesList_->setRows(names);
 }
 
 void Favorites::openEntry(int row)
 {
     c_.board.enable(deleteButton);
-    if (row < 0 || row >= favcodes_.size())
+    if (row < 0 || row >= codes_.size())
         return;
-    const QString code = favcodes_.at(row);
+    const QString code = codes_.at(row);
     try {
         const QueryResult r =
-            c_.mainconn.query(onFavorites(QStringLiteral("select xxbh from cellection where xxbh = ?"), {code}));
+            c_.mainConnection.query(onFavorites(QStringLiteral("select xxbh from cellection where xxbh = ?"), {code}));
         if (!r.rows.empty())
             c_.open(code);
     } catch (const DatabaseError& e) {

@@ -14,8 +14,8 @@ class WriteFailures;
 struct WindowState;
 
 // The reader's favorites: records kept under names of the reader's choosing, rows of
-// `cellection` in the favorites file. The panel `Frame22` lists their names
-// (`List3`, with their codes beside them in `favcodes`), opens one with a click, adds
+// `cellection` in the favorites file. The panel `ctl::favoritesPanel` lists their names
+// (`ctl::favoritesList`, with their codes beside them in `codes_`), opens one with a click, adds
 // the record shown and deletes the chosen one.
 class Favorites : public QObject {
     Q_OBJECT
@@ -25,7 +25,7 @@ public:
         ControlBoard& board;
         Dialogs& dialogs;
         WriteFailures& writeFailures;
-        SharedConnection& mainconn;
+        SharedConnection& mainConnection;
         QWidget* panel;
         std::function<QString()> pageText;              // the body text of the page shown
         std::function<void(const QString& code)> open;  // openRecord
@@ -43,5 +43,5 @@ public:
 private:
     Controls c_;
     RowList* favoritesList_;
-    QStringList favcodes_;  // beside the rows of List3, as many as there are
+    QStringList codes_;  // beside the rows of `ctl::favoritesList`, as many as there are
 };

@@ -2,8 +2,8 @@
 
 #include <QFrame>
 
-// The favorites panel `Frame22`: the favorites' names in `List3`, and under them
-// "添加新收藏" (`Command36`), "删除收藏" (`Command37`) and "关闭" (`Command38`).
+// The favorites panel `ctl::favoritesPanel`: the favorites' names in `ctl::favoritesList`, and under them
+// "添加新收藏" (`ctl::favoritesAdd`), "删除收藏" (`ctl::favoritesDelete`) and "关闭" (`ctl::favoritesClose`).
 class FavoritesPanel : public QFrame {
     Q_OBJECT
 public:

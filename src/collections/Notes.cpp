@@ -56,15 +56,15 @@ bool Notes::eventFilter(QObject* watched, QEvent* event)
     return QObject::eventFilter(watched, event);
 }
 
-Notes::Stored Notes::decode(const QString& bz)
+Notes::Stored Notes::decode(const QString& stored)
 {
-    if (bz.size() <= 7)
+    if (stored.size() <= 7)
         return {};
     bool ok = false;
-    const int n = bz.right(2).toInt(&ok);
-    if (!ok || n < 0 || n + 2 > bz.size())
+    const int n = stored.right(2).toInt(&ok);
+    if (!ok || n < 0 || n + 2 > stored.size())
         return {};
-    return {bz.left(bz.size() - n - 2), bz.mid(bz.size() - n - 2, n)};
+    return {stored.left(stored.size() - n - 2), stored.mid(stored.size() - n - 2, n)};
 }
 
 QString Notes::encode(const QString& text, const QString& code)
@@ -77,14 +77,14 @@ void Notes::fillIfEmpty()
     if (notesBox_->count() > 0)
         return;
     QStringList titles;
-    notecodes_.clear();
+    codes_.clear();
     for (const char* table : noteTables) {
         try {
-            const QueryResult r = c_.mainconn.query(Statement(
+            const QueryResult r = c_.mainConnection.query(Statement(
                 QStringLiteral("select name, bz from %1 where length(bz) > 7").arg(QString::fromLatin1(table))));
             for (const QVariantList& row : r.rows) {
                 titles << row.value(0).toString();
-                notecodes_ << decode(row.value(1).toString()).code;
+                codes_ << decode(row.value(1).toString()).code;
             }
         } catch (const DatabaseError& e) {
             errorlog::report(QStringLiteral("心得列表"), e.message());
@@ -97,16 +97,16 @@ void Notes::fillIfEmpty()
 
 void Notes::view(int entry)
 {
-    if (entry < 0 || entry >= notecodes_.size())
+    if (entry < 0 || entry >= codes_.size())
         return;
-    const QString code = notecodes_.at(entry);
+    const QString code = codes_.at(entry);
     const Center* center = catalogue::centerOf(code);
     QueryResult r;
     if (center) {
         try {
-            r = c_.mainconn.query(Statement(QStringLiteral("select name, xxbh, bz from ") + center->table
-                                                + QStringLiteral(" where xxbh = ?"),
-                                            {code}));
+            r = c_.mainConnection.query(Statement(QStringLiteral("select name, xxbh, bz from ") + center->table
+                                                      + QStringLiteral(" where xxbh = ?"),
+                                                  {code}));
         } catch (const DatabaseError& e) {
             errorlog::report(QStringLiteral("查看心得"), e.message());
         }
@@ -134,8 +134,8 @@ void Notes::add()
     }
     c_.clearPageSelection();
     const TreeNodes::Node selected = c_.tree.selected();
-    c_.state.treerecord = selected ? c_.tree.key(selected).mid(1) : QString();
-    const QString code = c_.state.treerecord;
+    c_.state.treeRecordCode = selected ? c_.tree.key(selected).mid(1) : QString();
+    const QString code = c_.state.treeRecordCode;
     const QString page = c_.pageText();
     if (code.isEmpty() || !page.contains(QLatin1Char('\n'))) {
         c_.dialogs.inform(QStringLiteral("请选择要收藏的内容!!"));
@@ -147,7 +147,7 @@ void Notes::add()
         return;
     }
     try {
-        const QueryResult r = c_.mainconn.query(
+        const QueryResult r = c_.mainConnection.query(
             Statement(QStringLiteral("select name from ") + center->table + QStringLiteral(" where xxbh = ?"), {code}));
         if (r.rows.empty())
             return;
@@ -156,11 +156,11 @@ void Notes::add()
         const QString firstLine = page.left(page.indexOf(QLatin1Char('\n'))).trimmed();
         if (title.isEmpty() || firstLine != title)
             return;
-        c_.mainconn.execute(
+        c_.mainConnection.execute(
             Statement(QStringLiteral("update ") + center->table + QStringLiteral(" set bz = ? where xxbh = ?"),
                       {encode(note, code), code}));
         c_.board.setCaption(ctl::noteTitle, title);
-        notecodes_ << code;
+        codes_ << code;
         notesBox_->addItem(title);
     } catch (const DatabaseError& e) {
         c_.writeFailures.tell(QStringLiteral("心得未能保存"), e.writeProblem());
@@ -173,19 +173,19 @@ void Notes::add()
 void Notes::remove()
 {
     const int entry = notesBox_->currentIndex();
-    if (entry < 0 || entry >= notecodes_.size()) {
+    if (entry < 0 || entry >= codes_.size()) {
         c_.dialogs.inform(QStringLiteral("请选择要删除的心得!"));
         return;
     }
     if (!c_.dialogs.askOkCancel(QStringLiteral("确实要删除心得吗 “%1” ?").arg(notesBox_->itemText(entry))))
         return;
     // The record's row is found by its code: two records may share a title.
-    const QString code = notecodes_.at(entry);
+    const QString code = codes_.at(entry);
     const Center* center = catalogue::centerOf(code);
     if (!center)
         return;
     try {
-        if (c_.mainconn.execute(Statement(
+        if (c_.mainConnection.execute(Statement(
                 QStringLiteral("update ") + center->table + QStringLiteral(" set bz = 'e' where xxbh = ?"), {code}))
             == 0)
             return;
@@ -194,7 +194,7 @@ void Notes::remove()
         c_.writeFailures.tell(QStringLiteral("心得未能删除"), e.writeProblem());
         return;
     }
-    notecodes_.removeAt(entry);
+    codes_.removeAt(entry);
     notesBox_->removeItem(entry);
     notesBox_->setCurrentIndex(-1);
     c_.board.setCaption(ctl::noteText, QString());

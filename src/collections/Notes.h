@@ -15,8 +15,8 @@ struct WindowState;
 
 // The reader's notes: one short plain-text note per record, kept in the record's own
 // row (`bz`: the note, the record code, the code's length in two digits). The panel
-// `Frame24` lists the records that carry one (`Combo7`, codes beside it in
-// `notecodes`), shows a note and opens its record, adds a note to the record chosen in
+// `ctl::notesPanel` lists the records that carry one (`ctl::notesBox`, codes beside it in
+// `codes_`), shows a note and opens its record, adds a note to the record chosen in
 // the tree and deletes one.
 class Notes : public QObject {
     Q_OBJECT
@@ -26,13 +26,13 @@ public:
         ControlBoard& board;
         Dialogs& dialogs;
         WriteFailures& writeFailures;
-        SharedConnection& mainconn;
+        SharedConnection& mainConnection;
         TreeNodes& tree;
         QWidget* panel;
         std::function<QString()> pageText;  // the body text of the page shown
         std::function<void()> clearPageSelection;
         std::function<void(const QString& code)> open;  // openRecord
-        QString optionFile;                             // the option7 file
+        QString optionFile;                             // the `ctl::noteButtonOption` file
     };
 
     static constexpr int shortest = 9;
@@ -52,7 +52,7 @@ public:
         QString text;
         QString code;
     };
-    static Stored decode(const QString& bz);
+    static Stored decode(const QString& stored);
     static QString encode(const QString& text, const QString& code);
 
 protected:
@@ -61,5 +61,5 @@ protected:
 private:
     Controls c_;
     QComboBox* notesBox_;
-    QStringList notecodes_;
+    QStringList codes_;
 };

@@ -5,9 +5,9 @@
 class QLineEdit;
 class QPlainTextEdit;
 
-// The notes panel `Frame24`: the title of a note's record (`Text10`), the note
-// (`Text9`), the list of records with notes (`Combo7`), the option `option7`, and
-// "添加开发心得" (`Command44`), "删除" (`Command43`), "关闭" (`Command42`).
+// The notes panel `ctl::notesPanel`: the title of a note's record (`ctl::noteTitle`), the note
+// (`ctl::noteText`), the list of records with notes (`ctl::notesBox`), the option `ctl::noteButtonOption`, and
+// "添加开发心得" (`ctl::noteAdd`), "删除" (`ctl::noteDelete`), "关闭" (`ctl::notesClose`).
 class NotesPanel : public QFrame {
     Q_OBJECT
 public:

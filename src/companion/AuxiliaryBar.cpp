@@ -91,5 +91,5 @@ QString AuxiliaryBar::itemKey(int element)
 void AuxiliaryBar::open(int element)
 {
     if (board_.isEnabled(ctl::auxiliaryEntries[element]))
-        items_.callexecode(itemCode(element), itemKey(element));
+        items_.runCompanionItem(itemCode(element), itemKey(element));
 }

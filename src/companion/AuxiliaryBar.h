@@ -5,8 +5,8 @@
 class CompanionItems;
 class ControlBoard;
 
-// The auxiliary dictionaries bar `Frame1` at the window's left edge: the picture strip
-// `Picture3` and twelve captions `Label10`(i) (the last never shown) that light up red
+// The auxiliary dictionaries bar `ctl::auxiliaryBar` at the window's left edge: the picture strip
+// `ctl::auxiliaryBarHeading` and twelve captions `ctl::auxiliaryEntries`(i) (the last never shown) that light up red
 // under the pointer, the others white. A click opens the entry's companion item.
 class AuxiliaryBar : public QFrame {
     Q_OBJECT

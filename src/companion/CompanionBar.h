@@ -4,8 +4,8 @@
 #include <QPushButton>
 #include <array>
 
-// The companion bar `Picture11` under the document view: the six buttons
-// `Command6(0..5)`. A button's tag holds the record's companion value.
+// The companion bar `ctl::companionBar` under the document view: the six buttons
+// `ctl::companionButtons`(0..5)`. A button's tag holds the record's companion value.
 class CompanionBar : public QFrame {
     Q_OBJECT
 public:
@@ -17,7 +17,7 @@ public:
     QString tag(int index) const;
     // Sets the tag; the button is enabled exactly when the tag is not empty.
     void setTag(int index, const QString& tag);
-    void setCaptions(const QStringList& captions);  // Command6(0) .. Command6(n-1)
+    void setCaptions(const QStringList& captions);  // `ctl::companionButtons`(0) .. `ctl::companionButtons`(n-1)
 
 signals:
     void clicked(int index);

@@ -39,15 +39,16 @@ void CompanionItems::openSourceFolder(const QString& tag)
 
 void CompanionItems::startStudyProgram(const QString& tag)
 {
-    const QString program = inside(c_.state.contentdir + QStringLiteral("/1367490231"), tag + QStringLiteral(".exe"));
+    const QString program =
+        inside(c_.state.contentFolder + QStringLiteral("/1367490231"), tag + QStringLiteral(".exe"));
     // One study video at a time: the one started before goes.
-    if (!c_.state.studyprogram.isEmpty())
-        processes::endProgram(c_.state.studyprogram);
+    if (!c_.state.lastStudyVideo.isEmpty())
+        processes::endProgram(c_.state.lastStudyVideo);
     if (program.isEmpty() || !c_.launcher.start(program)) {
         c_.dialogs.inform(QStringLiteral("学习视频程序无法启动：%1.exe").arg(tag));
         return;
     }
-    c_.state.studyprogram = QFileInfo(program).fileName();
+    c_.state.lastStudyVideo = QFileInfo(program).fileName();
 }
 
 void CompanionItems::openForum()
@@ -55,37 +56,37 @@ void CompanionItems::openForum()
     c_.openExternal(QUrl(productSite()));
 }
 
-void CompanionItems::callexecode(const QString& codestr, const QString& codekey)
+void CompanionItems::runCompanionItem(const QString& code, const QString& action)
 {
     QString table;
-    if (codestr.startsWith(QLatin1String("9791")))
+    if (code.startsWith(QLatin1String("9791")))
         table = QStringLiteral("fzcd");
-    else if (codestr.startsWith(QLatin1String("8520")))
+    else if (code.startsWith(QLatin1String("8520")))
         table = QStringLiteral("rescode");
-    else if (codestr.startsWith(QLatin1String("9911")))
+    else if (code.startsWith(QLatin1String("9911")))
         table = QStringLiteral("tools");
     else
         return;
     QString path;
     try {
-        const QueryResult r = c_.mainconn.query(Statement(QStringLiteral("select bz from ")
-                                                              + datafiles::ref(datafiles::companion(), table)
-                                                              + QStringLiteral(" where xxbh = ?"),
-                                                          {codestr}));
+        const QueryResult r = c_.mainConnection.query(Statement(QStringLiteral("select bz from ")
+                                                                    + datafiles::ref(datafiles::companion(), table)
+                                                                    + QStringLiteral(" where xxbh = ?"),
+                                                                {code}));
         if (r.rows.empty())
             return;
         path = r.rows.front().value(0).toString();
     } catch (const DatabaseError& e) {
-        errorlog::report(QStringLiteral("配套资料 %1").arg(codestr), e.message());
+        errorlog::report(QStringLiteral("配套资料 %1").arg(code), e.message());
         return;
     }
     if (path.isEmpty())
         return;
-    if (codekey == QLatin1String("f")) {
-        const QString program = inside(c_.dataRoot + QStringLiteral("/orlune/") + c_.state.companionfolder, path);
+    if (action == QLatin1String("f")) {
+        const QString program = inside(c_.dataRoot + QStringLiteral("/orlune/") + c_.state.companionSubfolder, path);
         if (program.isEmpty() || !c_.launcher.start(program))
             c_.dialogs.inform(QStringLiteral("配套程序无法启动：%1").arg(path));
-    } else if (codekey == QLatin1String("y") && codestr.endsWith(QLatin1Char('1'))) {
+    } else if (action == QLatin1String("y") && code.endsWith(QLatin1Char('1'))) {
         const QString page = inside(c_.dataRoot + QStringLiteral("/orlune/3235162897"), path);
         if (!page.isEmpty())
             c_.loadDocument(page);

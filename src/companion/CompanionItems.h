@@ -17,7 +17,7 @@ public:
     struct Controls {
         WindowState& state;
         Dialogs& dialogs;
-        SharedConnection& mainconn;
+        SharedConnection& mainConnection;
         ProgramLauncher& launcher;
         QString dataRoot;
         std::function<void(const QString& path)> loadDocument;
@@ -31,8 +31,8 @@ public:
     void openSourceFolder(const QString& tag);
     void startStudyProgram(const QString& tag);
     void openForum();
-    // `callexecode`: "f" starts the item's program, "y" shows its page.
-    void callexecode(const QString& codestr, const QString& codekey);
+    // `runCompanionItem`: "f" starts the item's program, "y" shows its page.
+    void runCompanionItem(const QString& code, const QString& action);
 
 private:
     // `below` + `relative`, when it stays below `below` (a tag or a path from the data

@@ -75,40 +75,40 @@ void Thumbnails::start()
     const int children = node ? c_.tree.childCount(node) : 0;
     if (children == 0)
         return;  // no directory node with records
-    c_.state.thumbpage = 0;
-    c_.state.thumblast = (children - 1) / perPage;
+    c_.state.thumbnailPage = 0;
+    c_.state.lastThumbnailPage = (children - 1) / perPage;
     ControlBoard& b = c_.board;
     b.hide(ctl::sourceText);
-    setimagesmall(0);
+    showThumbnailPage(0);
     b.hide(view);
     b.show(ctl::thumbnailsPrevious);
     b.show(ctl::thumbnailsNext);
     b.hide(ctl::thumbnailsRestore);
     b.disable(ctl::thumbnailsPrevious);
-    b.setEnabled(ctl::thumbnailsNext, c_.state.thumblast > 0);
+    b.setEnabled(ctl::thumbnailsNext, c_.state.lastThumbnailPage > 0);
 }
 
-void Thumbnails::treesmall(const QString& smallimage)
+void Thumbnails::findThumbnailPicture(const QString& thumbnailCode)
 {
-    if (smallimage.isEmpty())
+    if (thumbnailCode.isEmpty())
         return;
     try {
         const QueryResult r =
-            c_.mainconn.query(Statement(QStringLiteral("select link, xxbh from ") + c_.state.thumbtable
-                                            + QStringLiteral(" where link is not null and xxbh = ?"),
-                                        {smallimage}));
+            c_.mainConnection.query(Statement(QStringLiteral("select link, xxbh from ") + c_.state.thumbnailTable
+                                                  + QStringLiteral(" where link is not null and xxbh = ?"),
+                                              {thumbnailCode}));
         if (!r.rows.empty()) {
             const QVariantList& row = r.rows.front();
-            c_.state.thumbpath = c_.state.contentdir + QLatin1Char('/') + row.value(0).toString() + QLatin1Char('/')
-                + row.value(1).toString() + QStringLiteral(".jpg");
+            c_.state.lastThumbnailPath = c_.state.contentFolder + QLatin1Char('/') + row.value(0).toString()
+                + QLatin1Char('/') + row.value(1).toString() + QStringLiteral(".jpg");
             c_.board.hide(view);
         }
     } catch (const DatabaseError& e) {
-        errorlog::report(QStringLiteral("缩略图 %1").arg(smallimage), e.message());
+        errorlog::report(QStringLiteral("缩略图 %1").arg(thumbnailCode), e.message());
     }
 }
 
-void Thumbnails::setimagesmall(int many)
+void Thumbnails::showThumbnailPage(int many)
 {
     ControlBoard& b = c_.board;
     const TreeNodes::Node node = c_.tree.selected();
@@ -126,7 +126,7 @@ void Thumbnails::setimagesmall(int many)
     const int height = b.height(area) / 4 - 500;
     for (int i = from, c = 0; i <= to; ++i, ++c) {
         const QString code = c_.tree.key(children[size_t(i)]).mid(1);
-        treesmall(code);
+        findThumbnailPicture(code);
         QLabel* l = element(c);
         l->setAccessibleName(c_.tree.text(children[size_t(i)]));
         if (c == 0) {
@@ -142,7 +142,7 @@ void Thumbnails::setimagesmall(int many)
         }
         // A picture that cannot be read leaves an empty frame.
         QPixmap picture;
-        picture.loadFromData(pageloader::read(c_.state.thumbpath, c_.dataRoot, pageloader::resourceLimit));
+        picture.loadFromData(pageloader::read(c_.state.lastThumbnailPath, c_.dataRoot, pageloader::resourceLimit));
         l->setPixmap(picture);
         l->setStyleSheet(picture.isNull() ? QStringLiteral("border: 1px dashed #a0a0a0;") : QString());
         b.setTag(pictures[c], code);
@@ -154,23 +154,23 @@ void Thumbnails::setimagesmall(int many)
 void Thumbnails::previousPage()
 {
     ControlBoard& b = c_.board;
-    if (c_.state.thumbpage >= 2) {
-        --c_.state.thumbpage;
+    if (c_.state.thumbnailPage >= 2) {
+        --c_.state.thumbnailPage;
         b.enable(ctl::thumbnailsPrevious);
     } else {
-        c_.state.thumbpage = 0;
+        c_.state.thumbnailPage = 0;
         b.disable(ctl::thumbnailsPrevious);
     }
     b.enable(ctl::thumbnailsNext);
-    setimagesmall(c_.state.thumbpage);
+    showThumbnailPage(c_.state.thumbnailPage);
 }
 
 void Thumbnails::nextPage()
 {
     ControlBoard& b = c_.board;
-    ++c_.state.thumbpage;
-    b.setEnabled(ctl::thumbnailsNext, c_.state.thumbpage < c_.state.thumblast);
-    setimagesmall(c_.state.thumbpage);
+    ++c_.state.thumbnailPage;
+    b.setEnabled(ctl::thumbnailsNext, c_.state.thumbnailPage < c_.state.lastThumbnailPage);
+    showThumbnailPage(c_.state.thumbnailPage);
     b.enable(ctl::thumbnailsPrevious);
 }
 

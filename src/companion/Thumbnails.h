@@ -12,16 +12,16 @@ class TreeNodes;
 struct WindowState;
 
 // The pictures of a directory node's records as pages of thumbnails, 4 × 4 in the
-// document area (`Image7`(c)), paged with "上一页" (`Command49`) and "下一页"
-// (`Command50`); a double click opens one, "恢复缩略图" (`Command51`) brings the
-// thumbnails back. Started by "缩略图显示" (`Command48`) of the interface center.
+// document area (`ctl::thumbnailPictures`(c)), paged with "上一页" (`ctl::thumbnailsPrevious`) and "下一页"
+// (`ctl::thumbnailsNext`); a double click opens one, "恢复缩略图" (`ctl::thumbnailsRestore`) brings the
+// thumbnails back. Started by "缩略图显示" (`ctl::thumbnailsCommand`) of the interface center.
 class Thumbnails : public QObject {
     Q_OBJECT
 public:
     struct Controls {
         WindowState& state;
         ControlBoard& board;
-        SharedConnection& mainconn;
+        SharedConnection& mainConnection;
         TreeNodes& tree;
         QWidget* area;
         QString dataRoot;
@@ -34,8 +34,8 @@ public:
 
     // "缩略图显示": page 0 of the selected node's records.
     void start();
-    void setimagesmall(int many);
-    void treesmall(const QString& smallimage);
+    void showThumbnailPage(int many);
+    void findThumbnailPicture(const QString& thumbnailCode);
     void previousPage();
     void nextPage();
     void restore();

@@ -15,12 +15,12 @@ struct Center {
     QString table;      // "jszx"
     int group;          // tab group that shows it (0, 1 or 2)
     int tab;            // tab index within the group
-    QString tableExpr;  // the table expression of its view (`curtable`)
+    QString tableExpr;  // the table expression of its view (`currentTable`)
     DocumentKind kind;
     QString searchFile;  // file name of its search database, or empty
     QString titleKey;    // report group keys, or empty
     QString contentKey;
-    int scopeBox;          // index of its scope box Check4(i), or -1
+    int scopeBox;          // index of its scope box `ctl::scopeChecks`(i), or -1
     QString scopeCaption;  // caption of that box
 };
 

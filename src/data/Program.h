@@ -7,17 +7,17 @@
 #include <memory>
 
 // What lives for the whole run: the data root, the keys and the shared connection
-// `mainconn`. Everything else belongs to the main window.
+// `mainConnection`. Everything else belongs to the main window.
 class Program {
 public:
     Program(QString dataRoot, Keys keys);
 
     const QString& dataRoot() const { return dataRoot_; }
     const Keys& keys() const { return keys_; }
-    SharedConnection& mainconn() { return mainconn_; }
-    // The keyword-link connection `linkconn`: its own handles, so that the keyword
-    // operations leave `mainconn` where it is.
-    SharedConnection& linkconn() { return linkconn_; }
+    SharedConnection& mainConnection() { return mainConnection_; }
+    // The keyword-link connection `linkConnection`: its own handles, so that the keyword
+    // operations leave `mainConnection` where it is.
+    SharedConnection& linkConnection() { return linkConnection_; }
 
     // data root + a path beginning with "/".
     QString path(const QString& below) const { return dataRoot_ + below; }
@@ -27,6 +27,6 @@ public:
 private:
     QString dataRoot_;
     Keys keys_;
-    SharedConnection mainconn_;
-    SharedConnection linkconn_;
+    SharedConnection mainConnection_;
+    SharedConnection linkConnection_;
 };

@@ -11,7 +11,7 @@
 #include <memory>
 #include <optional>
 
-// The program's one connection, `mainconn`. It is open on one data file at a time:
+// The program's one connection, `mainConnection`. It is open on one data file at a time:
 // running a statement moves it to the file the statement names and leaves it
 // there. Bare table names read that file; "[@<id>].<table>" reads a table of
 // another file whatever file the connection is on.

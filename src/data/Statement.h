@@ -10,7 +10,7 @@
 // search text neither break a statement nor change what it does.
 //
 // A statement names the data file its bare table names are in: the main content
-// database unless `on` says otherwise. Running it moves `mainconn` to that file
+// database unless `on` says otherwise. Running it moves `mainConnection` to that file
 // first, so no caller has to remember where the connection was left.
 //
 // The text may use the forms the program's SQL is written in:

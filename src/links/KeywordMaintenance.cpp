@@ -105,12 +105,12 @@ bool KeywordMaintenance::tooLong(const QString& text, const QString& what)
 
 bool KeywordMaintenance::familyMode() const
 {
-    return c_.state.linkmode == 1 || c_.state.linkmode == 2;
+    return c_.state.keywordPanelMode == 1 || c_.state.keywordPanelMode == 2;
 }
 
 LinkFamily KeywordMaintenance::family() const
 {
-    return c_.state.linkmode == 1 ? LinkFamily::Technology : LinkFamily::Example;
+    return c_.state.keywordPanelMode == 1 ? LinkFamily::Technology : LinkFamily::Example;
 }
 
 const Center* KeywordMaintenance::viewCenter() const
@@ -146,11 +146,11 @@ void KeywordMaintenance::placePanel()
 void KeywordMaintenance::openMode(int mode)
 {
     c_.board.hide(ctl::keywordSaved);
-    if (c_.state.linkmode == 3)
+    if (c_.state.keywordPanelMode == 3)
         leaveTitleRename();  // the panel's own family entries lead out of the rename mode
     ControlBoard& b = c_.board;
-    c_.state.linkmode = mode;
-    guarded(QStringLiteral("关键字列表"), [this] { viewmaindec(); });
+    c_.state.keywordPanelMode = mode;
+    guarded(QStringLiteral("关键字列表"), [this] { listFamilyKeywords(); });
     b.setCaption(ctl::keywordDisplayNameCaption,
                  mode == 1 ? QStringLiteral("关联技术名称") : QStringLiteral("关联实例名称"));
     b.setCaption(frame,
@@ -168,7 +168,7 @@ void KeywordMaintenance::openTitleRename()
     for (const ctl::Control control : titleRenameLocks)
         b.disable(control);
     b.enable(ctl::keywordDisplayName);
-    c_.state.linkmode = 3;
+    c_.state.keywordPanelMode = 3;
 }
 
 void KeywordMaintenance::leaveTitleRename()
@@ -181,7 +181,7 @@ void KeywordMaintenance::leaveTitleRename()
 void KeywordMaintenance::hidePanel()
 {
     c_.board.hide(frame);
-    if (c_.state.linkmode != 3)
+    if (c_.state.keywordPanelMode != 3)
         c_.board.setEnabled({ctl::technologyKeywordsOpen, ctl::exampleKeywordsOpen}, true);
     else
         leaveTitleRename();
@@ -203,7 +203,7 @@ void KeywordMaintenance::fold()
 void KeywordMaintenance::save()
 {
     ControlBoard& b = c_.board;
-    if (c_.state.linkmode == 3) {
+    if (c_.state.keywordPanelMode == 3) {
         const QString title = text(ctl::keywordDisplayName).trimmed();
         if (title.isEmpty() || tooLong(title, QStringLiteral("标题")))
             return;
@@ -211,8 +211,8 @@ void KeywordMaintenance::save()
         written(QStringLiteral("标题未能修改"), [&] {
             const Center* center = viewCenter();
             const QString code = text(ctl::keywordNumber);
-            if (linkstore::findRecord(c_.mainconn, center, code, nullptr))
-                linkstore::setRecordField(c_.mainconn, center, code, QStringLiteral("name"), title);
+            if (linkstore::findRecord(c_.mainConnection, center, code))
+                linkstore::setRecordField(c_.mainConnection, center, code, QStringLiteral("name"), title);
             else
                 c_.dialogs.inform(QStringLiteral("没有检索到数据!!"));
         });
@@ -221,14 +221,15 @@ void KeywordMaintenance::save()
     }
     b.disable(saveButton);
     bool saved = false;
-    written(QStringLiteral("关键字未能保存"), [&] { saved = addmainlinkdec(c_.state.linkmode == 1 ? "1" : "2"); });
+    written(QStringLiteral("关键字未能保存"),
+            [&] { saved = addKeywordLink(c_.state.keywordPanelMode == 1 ? "1" : "2"); });
     for (const ctl::Control name : {ctl::keywordNumber, ctl::keywordFolderName, ctl::keywordDisplayName})
         b.setCaption(name, QString());
     b.setChecked(ctl::keywordMainCheck, false);
     b.enable(saveButton);
     if (saved)
         b.show(ctl::keywordSaved);
-    guarded(QStringLiteral("关键字关联"), [this] { findlinkdec(); });
+    guarded(QStringLiteral("关键字关联"), [this] { findLinkedRecords(); });
 }
 
 void KeywordMaintenance::mainKeywordClicked()
@@ -251,19 +252,19 @@ void KeywordMaintenance::titleChanged()
 void KeywordMaintenance::lockedKeywordChanged()
 {
     if (c_.board.isChecked(ctl::keywordMainCheck))
-        guarded(QStringLiteral("关键字关联"), [this] { findlinkdec(); });
+        guarded(QStringLiteral("关键字关联"), [this] { findLinkedRecords(); });
 }
 
 void KeywordMaintenance::keywordChosen(const QString& typed)
 {
     guarded(QStringLiteral("关键字关联"), [&] { showLinksOf(typed); });
-    c_.state.curkeyword = typed;
+    c_.state.keywordToUnlink = typed;
     keywordImportBox_->setEditText(typed);
 }
 
 void KeywordMaintenance::familyKeywordChanged(const QString& typed)
 {
-    c_.state.curkeyword = typed;
+    c_.state.keywordToUnlink = typed;
     guarded(QStringLiteral("关键字关联"), [&] { showLinksOf(typed); });
 }
 
@@ -300,9 +301,9 @@ void KeywordMaintenance::importKeyword()
     written(QStringLiteral("关键字未能导入"), [&] {
         const Center* center = viewCenter();
         const QString code = text(ctl::keywordNumber);
-        if (linkstore::findRecord(c_.mainconn, center, code, nullptr)) {
-            linkstore::setRecordField(c_.mainconn, center, code, linkstore::recordColumn(family()), keyword);
-            b.setCaption(c_.state.linkmode == 1 ? ctl::keywordTechnology : ctl::keywordExample,
+        if (linkstore::findRecord(c_.mainConnection, center, code)) {
+            linkstore::setRecordField(c_.mainConnection, center, code, linkstore::recordColumn(family()), keyword);
+            b.setCaption(c_.state.keywordPanelMode == 1 ? ctl::keywordTechnology : ctl::keywordExample,
                          keywordImportBox_->currentText());
         } else {
             c_.dialogs.inform(QStringLiteral("没有检索到数据,不能导入关键字!!"));
@@ -313,20 +314,21 @@ void KeywordMaintenance::importKeyword()
 
 void KeywordMaintenance::removeLink()
 {
-    if (c_.state.curkeyword.isEmpty()) {
+    if (c_.state.keywordToUnlink.isEmpty()) {
         c_.dialogs.inform(QStringLiteral("请输入关键字或删除标题"));
         return;
     }
     if (!familyMode())
         return;
-    const QString keyword = c_.state.curkeyword.toLower();
+    const QString keyword = c_.state.keywordToUnlink.toLower();
     const int row = keywordTitles_->currentRow();
     const QString name = row >= 0 ? keywordTitles_->text(row) : QString();
-    if (!name.isEmpty()
-        && !written(QStringLiteral("关联未能删除"), [&] { linkstore::unlink(c_.linkconn, family(), keyword, name); }))
+    if (!name.isEmpty() && !written(QStringLiteral("关联未能删除"), [&] {
+            linkstore::unlink(c_.linkConnection, family(), keyword, name);
+        }))
         return;
     guarded(QStringLiteral("关键字关联"), [&] {
-        findlinkdec();
+        findLinkedRecords();
         showLinksOf(keyword);
     });
 }
@@ -345,13 +347,13 @@ void KeywordMaintenance::renameKeyword()
         return;
     linkstore::RenameResult result = linkstore::RenameResult::NoRows;
     if (!written(QStringLiteral("关键字未能修改"),
-                 [&] { result = linkstore::rename(c_.linkconn, family(), from, to, viewCenter()); }))
+                 [&] { result = linkstore::rename(c_.linkConnection, family(), from, to, viewCenter()); }))
         return;
     if (result == linkstore::RenameResult::TargetExists) {
         c_.dialogs.inform(QStringLiteral("关键词已存在,请先删除在修改!!"));
         return;
     }
-    guarded(QStringLiteral("关键字列表"), [this] { viewmaindec(); });
+    guarded(QStringLiteral("关键字列表"), [this] { listFamilyKeywords(); });
 }
 
 void KeywordMaintenance::deleteKeyword()
@@ -364,29 +366,30 @@ void KeywordMaintenance::deleteKeyword()
         return;
     }
     if (written(QStringLiteral("关键字未能删除"),
-                [&] { linkstore::remove(c_.linkconn, family(), keyword, viewCenter()); }))
-        guarded(QStringLiteral("关键字列表"), [this] { viewmaindec(); });
+                [&] { linkstore::remove(c_.linkConnection, family(), keyword, viewCenter()); }))
+        guarded(QStringLiteral("关键字列表"), [this] { listFamilyKeywords(); });
 }
 
-void KeywordMaintenance::viewmaindec()
+void KeywordMaintenance::listFamilyKeywords()
 {
     if (!familyMode())
         return;
-    const QStringList keywords = linkstore::keywords(c_.linkconn, family());
+    const QStringList keywords = linkstore::keywords(c_.linkConnection, family());
     const QSignalBlocker quiet(keywordList_);
     keywordList_->clear();
     keywordList_->addItems(keywords);
     keywordList_->setEditText(QString());
 }
 
-void KeywordMaintenance::findlinkdec()
+void KeywordMaintenance::findLinkedRecords()
 {
     if (!familyMode())
         return;
     QString keyword = text(ctl::keywordLocked).trimmed().toLower();
     if (text(ctl::keywordLocked).isEmpty())
-        keyword = text(c_.state.linkmode == 1 ? ctl::keywordTechnology : ctl::keywordExample).trimmed().toLower();
-    const std::vector<LinkRow> rows = linkstore::rows(c_.linkconn, family(), keyword);
+        keyword =
+            text(c_.state.keywordPanelMode == 1 ? ctl::keywordTechnology : ctl::keywordExample).trimmed().toLower();
+    const std::vector<LinkRow> rows = linkstore::rows(c_.linkConnection, family(), keyword);
     if (rows.size() > 10)
         c_.dialogs.inform(QStringLiteral("关键词关联已足够！！"));
     if (!rows.empty())
@@ -397,10 +400,10 @@ void KeywordMaintenance::showLinksOf(const QString& keyword)
 {
     if (!familyMode())
         return;
-    setRows(linkstore::rows(c_.linkconn, family(), keyword));
+    setRows(linkstore::rows(c_.linkConnection, family(), keyword));
 }
 
-bool KeywordMaintenance::addmainlinkdec(const QString& howdec)
+bool KeywordMaintenance::addKeywordLink(const QString& familyChoice)
 {
     ControlBoard& b = c_.board;
     for (const ctl::Control name :
@@ -416,19 +419,19 @@ bool KeywordMaintenance::addmainlinkdec(const QString& howdec)
         b.enable(saveButton);
         return false;
     }
-    const LinkFamily linkFamily = howdec == QLatin1String("1") ? LinkFamily::Technology : LinkFamily::Example;
+    const LinkFamily linkFamily = familyChoice == QLatin1String("1") ? LinkFamily::Technology : LinkFamily::Example;
     const LinkRow row{text(ctl::keywordLocked).trimmed(), text(ctl::keywordDisplayName).trimmed(),
                       text(ctl::keywordFolderName).trimmed(), text(ctl::keywordNumber).trimmed()};
     const Center* own = nullptr;
     if (b.isChecked(ctl::keywordMainCheck)) {
         own = viewCenter();
-        if (!linkstore::findRecord(c_.mainconn, own, text(ctl::keywordNumber), nullptr)) {
+        if (!linkstore::findRecord(c_.mainConnection, own, text(ctl::keywordNumber))) {
             c_.dialogs.inform(QStringLiteral("没有检索到数据!!"));
             b.enable(saveButton);
             return false;
         }
     }
     // The record's own keyword and the link row are written together.
-    linkstore::add(c_.linkconn, linkFamily, row, own);
+    linkstore::add(c_.linkConnection, linkFamily, row, own);
     return true;
 }

@@ -16,9 +16,9 @@ class WriteFailures;
 struct Center;
 struct WindowState;
 
-// What the keyword maintenance panel `Frame11` does: opened in mode 1 (technology
-// keywords, `Command56`), 2 (example keywords, `Command57`) or 3 (record title rename,
-// `Command16`), it links the record opened last under a keyword, makes a keyword the
+// What the keyword maintenance panel `ctl::keywordPanel` does: opened in mode 1 (technology
+// keywords, `ctl::technologyKeywordsOpen`), 2 (example keywords, `ctl::exampleKeywordsOpen`) or 3 (record title rename,
+// `ctl::keywordFolderOpen`), it links the record opened last under a keyword, makes a keyword the
 // record's own, imports an existing keyword, renames and deletes keywords, and
 // removes single links. The record is looked up in the center the view shows.
 class KeywordMaintenance : public QObject {
@@ -29,8 +29,8 @@ public:
         ControlBoard& board;
         Dialogs& dialogs;
         WriteFailures& writeFailures;
-        SharedConnection& linkconn;
-        SharedConnection& mainconn;
+        SharedConnection& linkConnection;
+        SharedConnection& mainConnection;
         KeywordPanel* panel;
     };
 
@@ -53,10 +53,10 @@ public:
     void deleteKeyword();
 
     // The store operations on the panel's controls.
-    void viewmaindec();
-    void findlinkdec();
+    void listFamilyKeywords();
+    void findLinkedRecords();
     void showLinksOf(const QString& keyword);
-    bool addmainlinkdec(const QString& howdec);
+    bool addKeywordLink(const QString& familyChoice);
 
 private:
     LinkFamily family() const;

@@ -4,11 +4,11 @@
 
 class QLineEdit;
 
-// The keyword maintenance panel `Frame11`: the record opened last (code `Text16`,
-// title `Text17`, its keywords `Text20`/`Text21`), a new link (display name `Text22`,
-// keyword `Text19`, main keyword `Check5`, save `Command17`), the keyword list
-// `Combo8` with rename and delete, the import from `Combo10` filtered by `Text18`,
-// and the titles linked to a keyword in `List7`. Its caption names the mode.
+// The keyword maintenance panel `ctl::keywordPanel`: the record opened last (code `ctl::keywordNumber`,
+// title `ctl::keywordFolderName`, its keywords `ctl::keywordTechnology`/`ctl::keywordExample`), a new link (display name `ctl::keywordDisplayName`,
+// keyword `ctl::keywordLocked`, main keyword `ctl::keywordMainCheck`, save `ctl::keywordSave`), the keyword list
+// `ctl::keywordList` with rename and delete, the import from `ctl::keywordImportBox` filtered by `ctl::keywordFilter`,
+// and the titles linked to a keyword in `ctl::keywordTitles`. Its caption names the mode.
 class KeywordPanel : public QGroupBox {
     Q_OBJECT
 public:

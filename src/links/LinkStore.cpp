@@ -68,14 +68,14 @@ QString tableFor(const QString& text)
     return QStringLiteral("otherqv");
 }
 
-QStringList keywords(SharedConnection& linkconn, LinkFamily family)
+QStringList keywords(SharedConnection& linkConnection, LinkFamily family)
 {
     const DataFile& file = fileOf(family);
     QStringList out;
     for (const QString& table : tables()) {
-        const QueryResult r = linkconn.query(Statement(QStringLiteral("select min(link) from ") + table
-                                                       + QStringLiteral(" group by link collate nocase"))
-                                                 .on(file));
+        const QueryResult r = linkConnection.query(Statement(QStringLiteral("select min(link) from ") + table
+                                                             + QStringLiteral(" group by link collate nocase"))
+                                                       .on(file));
         for (const QVariantList& row : r.rows) {
             const QString k = row.value(0).toString();
             if (!k.isEmpty())
@@ -85,66 +85,66 @@ QStringList keywords(SharedConnection& linkconn, LinkFamily family)
     return out;
 }
 
-std::vector<LinkRow> rows(SharedConnection& linkconn, LinkFamily family, const QString& keyword)
+std::vector<LinkRow> rows(SharedConnection& linkConnection, LinkFamily family, const QString& keyword)
 {
-    return linkRows(linkconn.query(Statement(QStringLiteral("select ") + linkColumns + QStringLiteral(" from ")
-                                                 + tableFor(keyword) + QStringLiteral(" where ") + whole("link"),
-                                             {keyword})
-                                       .on(fileOf(family))));
+    return linkRows(linkConnection.query(Statement(QStringLiteral("select ") + linkColumns + QStringLiteral(" from ")
+                                                       + tableFor(keyword) + QStringLiteral(" where ") + whole("link"),
+                                                   {keyword})
+                                             .on(fileOf(family))));
 }
 
-std::vector<LinkRow> rowsNamed(SharedConnection& linkconn, LinkFamily family, const QString& keyword,
+std::vector<LinkRow> rowsNamed(SharedConnection& linkConnection, LinkFamily family, const QString& keyword,
                                const QString& name)
 {
-    return linkRows(linkconn.query(Statement(QStringLiteral("select ") + linkColumns + QStringLiteral(" from ")
-                                                 + tableFor(keyword) + QStringLiteral(" where ") + whole("name"),
-                                             {name})
-                                       .on(fileOf(family))));
+    return linkRows(linkConnection.query(Statement(QStringLiteral("select ") + linkColumns + QStringLiteral(" from ")
+                                                       + tableFor(keyword) + QStringLiteral(" where ") + whole("name"),
+                                                   {name})
+                                             .on(fileOf(family))));
 }
 
-void add(SharedConnection& linkconn, LinkFamily family, const LinkRow& row, const Center* center)
+void add(SharedConnection& linkConnection, LinkFamily family, const LinkRow& row, const Center* center)
 {
     const DataFile& file = fileOf(family);
     std::vector<const DataFile*> reaching;
     if (center)
         reaching.push_back(&datafiles::content());
-    linkconn.transaction(file, reaching, [&] {
+    linkConnection.transaction(file, reaching, [&] {
         if (center) {
             const QString column = recordColumn(family);
-            linkconn.execute(Statement(QStringLiteral("update ") + recordTable(center) + QStringLiteral(" set ")
-                                           + column + QStringLiteral(" = ? where ") + whole("xxbh"),
-                                       {row.link, row.xxbh})
-                                 .on(file));
+            linkConnection.execute(Statement(QStringLiteral("update ") + recordTable(center) + QStringLiteral(" set ")
+                                                 + column + QStringLiteral(" = ? where ") + whole("xxbh"),
+                                             {row.link, row.code})
+                                       .on(file));
         }
-        linkconn.execute(Statement(QStringLiteral("insert into ") + tableFor(row.link) + QStringLiteral(" (")
-                                       + linkColumns + QStringLiteral(") values (?, ?, ?, ?)"),
-                                   {row.link, row.name, row.setx, row.xxbh})
-                             .on(file));
+        linkConnection.execute(Statement(QStringLiteral("insert into ") + tableFor(row.link) + QStringLiteral(" (")
+                                             + linkColumns + QStringLiteral(") values (?, ?, ?, ?)"),
+                                         {row.link, row.name, row.directoryTitle, row.code})
+                                   .on(file));
     });
 }
 
-bool unlink(SharedConnection& linkconn, LinkFamily family, const QString& keyword, const QString& name)
+bool unlink(SharedConnection& linkConnection, LinkFamily family, const QString& keyword, const QString& name)
 {
     const QString table = tableFor(keyword);
-    return linkconn.execute(Statement(QStringLiteral("delete from ") + table
-                                          + QStringLiteral(" where rowid = (select rowid from ") + table
-                                          + QStringLiteral(" where ") + whole("link") + QStringLiteral(" and ")
-                                          + whole("name") + QStringLiteral(" limit 1)"),
-                                      {keyword, name})
-                                .on(fileOf(family)))
+    return linkConnection.execute(Statement(QStringLiteral("delete from ") + table
+                                                + QStringLiteral(" where rowid = (select rowid from ") + table
+                                                + QStringLiteral(" where ") + whole("link") + QStringLiteral(" and ")
+                                                + whole("name") + QStringLiteral(" limit 1)"),
+                                            {keyword, name})
+                                      .on(fileOf(family)))
         > 0;
 }
 
-RenameResult rename(SharedConnection& linkconn, LinkFamily family, const QString& from, const QString& to,
+RenameResult rename(SharedConnection& linkConnection, LinkFamily family, const QString& from, const QString& to,
                     const Center* center)
 {
     const DataFile& file = fileOf(family);
     const QString oldTable = tableFor(from.trimmed());
     const QString newTable = tableFor(to);
     RenameResult result = RenameResult::Renamed;
-    linkconn.transaction(file, {&datafiles::content()}, [&] {
+    linkConnection.transaction(file, {&datafiles::content()}, [&] {
         const auto count = [&](const QString& table, const QString& keyword) {
-            return linkconn
+            return linkConnection
                 .query(Statement(QStringLiteral("select count(*) from ") + table + QStringLiteral(" where ")
                                      + whole("link"),
                                  {keyword})
@@ -164,67 +164,62 @@ RenameResult rename(SharedConnection& linkconn, LinkFamily family, const QString
         }
         const QVariantList params = {to, from};
         if (newTable == oldTable) {
-            linkconn.execute(Statement(QStringLiteral("update ") + oldTable + QStringLiteral(" set link = ? where ")
-                                           + whole("link") + QStringLiteral(" and link <> ''"),
-                                       params)
-                                 .on(file));
+            linkConnection.execute(Statement(QStringLiteral("update ") + oldTable
+                                                 + QStringLiteral(" set link = ? where ") + whole("link")
+                                                 + QStringLiteral(" and link <> ''"),
+                                             params)
+                                       .on(file));
         } else {
-            linkconn.execute(Statement(QStringLiteral("insert into ") + newTable + QStringLiteral(" (") + linkColumns
-                                           + QStringLiteral(") select ?, name, setx, xxbh from ") + oldTable
-                                           + QStringLiteral(" where ") + whole("link")
-                                           + QStringLiteral(" and link <> ''"),
-                                       params)
-                                 .on(file));
-            linkconn.execute(
+            linkConnection.execute(Statement(QStringLiteral("insert into ") + newTable + QStringLiteral(" (")
+                                                 + linkColumns + QStringLiteral(") select ?, name, setx, xxbh from ")
+                                                 + oldTable + QStringLiteral(" where ") + whole("link")
+                                                 + QStringLiteral(" and link <> ''"),
+                                             params)
+                                       .on(file));
+            linkConnection.execute(
                 Statement(QStringLiteral("delete from ") + oldTable + QStringLiteral(" where ") + whole("link"), {from})
                     .on(file));
         }
         if (center && !from.isEmpty()) {
             const QString column = recordColumn(family);
-            linkconn.execute(Statement(QStringLiteral("update ") + recordTable(center) + QStringLiteral(" set ")
-                                           + column + QStringLiteral(" = ? where ") + whole(column),
-                                       params)
-                                 .on(file));
+            linkConnection.execute(Statement(QStringLiteral("update ") + recordTable(center) + QStringLiteral(" set ")
+                                                 + column + QStringLiteral(" = ? where ") + whole(column),
+                                             params)
+                                       .on(file));
         }
     });
     return result;
 }
 
-void remove(SharedConnection& linkconn, LinkFamily family, const QString& typed, const Center* center)
+void remove(SharedConnection& linkConnection, LinkFamily family, const QString& typed, const Center* center)
 {
     // The links and the records go by the same text: a blank typed after the keyword
     // must not blank the records while their links stay.
     const QString keyword = typed.trimmed();
     const DataFile& file = fileOf(family);
-    linkconn.transaction(file, {&datafiles::content()}, [&] {
-        linkconn.execute(
+    linkConnection.transaction(file, {&datafiles::content()}, [&] {
+        linkConnection.execute(
             Statement(QStringLiteral("delete from ") + tableFor(keyword) + QStringLiteral(" where ") + whole("link"),
                       {keyword})
                 .on(file));
         if (center) {
             const QString column = recordColumn(family);
-            linkconn.execute(Statement(QStringLiteral("update ") + recordTable(center) + QStringLiteral(" set ")
-                                           + column + QStringLiteral(" = ' ' where ") + whole(column),
-                                       {keyword})
-                                 .on(file));
+            linkConnection.execute(Statement(QStringLiteral("update ") + recordTable(center) + QStringLiteral(" set ")
+                                                 + column + QStringLiteral(" = ' ' where ") + whole(column),
+                                             {keyword})
+                                       .on(file));
         }
     });
 }
 
-bool findRecord(SharedConnection& conn, const Center* center, const QString& code, KeywordRecord* out)
+bool findRecord(SharedConnection& conn, const Center* center, const QString& code)
 {
     if (!center)
         return false;
     const QueryResult r = conn.query(Statement(QStringLiteral("select name, xxbh, jbmc, jbnr from ") + center->table
                                                    + QStringLiteral(" where ") + whole("xxbh"),
                                                {code}));
-    if (r.rows.size() != 1)
-        return false;
-    if (out) {
-        const QVariantList& row = r.rows.front();
-        *out = {row.value(0).toString(), row.value(1).toString(), row.value(2).toString(), row.value(3).toString()};
-    }
-    return true;
+    return r.rows.size() == 1;
 }
 
 void setRecordField(SharedConnection& conn, const Center* center, const QString& code, const QString& column,

@@ -20,15 +20,10 @@ struct DataFile;
 enum class LinkFamily { Technology = 1, Example = 2 };
 
 struct LinkRow {
-    QString link;  // the keyword, as entered
-    QString name;  // display name
-    QString setx;  // title of the record in its directory
-    QString xxbh;  // record code
-};
-
-// A record as the panel edits it.
-struct KeywordRecord {
-    QString name, xxbh, jbmc, jbnr;
+    QString link;            // the keyword, as entered
+    QString name;            // display name
+    QString directoryTitle;  // title of the record in its directory
+    QString code;
 };
 
 namespace linkstore {
@@ -48,33 +43,33 @@ const QStringList& tables();
 QString tableFor(const QString& text);
 
 // Every keyword of the family, each once per table, tables a to z and then the rest.
-QStringList keywords(SharedConnection& linkconn, LinkFamily family);
+QStringList keywords(SharedConnection& linkConnection, LinkFamily family);
 // The rows of a keyword (table by its lower-cased first character).
-std::vector<LinkRow> rows(SharedConnection& linkconn, LinkFamily family, const QString& keyword);
+std::vector<LinkRow> rows(SharedConnection& linkConnection, LinkFamily family, const QString& keyword);
 // The rows of the keyword's table with this display name (any keyword of that table).
-std::vector<LinkRow> rowsNamed(SharedConnection& linkconn, LinkFamily family, const QString& keyword,
+std::vector<LinkRow> rowsNamed(SharedConnection& linkConnection, LinkFamily family, const QString& keyword,
                                const QString& name);
 // Adds a link; with `center`, the record `row.xxbh` of that center also gets the
 // keyword as its own, in the same transaction.
-void add(SharedConnection& linkconn, LinkFamily family, const LinkRow& row, const Center* center = nullptr);
+void add(SharedConnection& linkConnection, LinkFamily family, const LinkRow& row, const Center* center = nullptr);
 
 // Removes the first link of the keyword with that display name; false when none.
-bool unlink(SharedConnection& linkconn, LinkFamily family, const QString& keyword, const QString& name);
+bool unlink(SharedConnection& linkConnection, LinkFamily family, const QString& keyword, const QString& name);
 
 // Renames a keyword: its rows move to the new keyword's table when the initial
 // changes, and the records of `center` whose own keyword of the family is `from`
 // get `to`. Nothing changes when the keyword has no link rows... as far as the links
 // go; and nothing at all when `to` already has rows in its table.
 enum class RenameResult { Renamed, TargetExists, NoRows };
-RenameResult rename(SharedConnection& linkconn, LinkFamily family, const QString& from, const QString& to,
+RenameResult rename(SharedConnection& linkConnection, LinkFamily family, const QString& from, const QString& to,
                     const Center* center);
 
 // Deletes a keyword's rows; the records of `center` whose own keyword of the family
 // is it keep a single blank there.
-void remove(SharedConnection& linkconn, LinkFamily family, const QString& keyword, const Center* center);
+void remove(SharedConnection& linkConnection, LinkFamily family, const QString& keyword, const Center* center);
 
 // The record of `center` with this code, when there is exactly one.
-bool findRecord(SharedConnection& conn, const Center* center, const QString& code, KeywordRecord* out);
+bool findRecord(SharedConnection& conn, const Center* center, const QString& code);
 // Sets one column of the record with this code in the center's table.
 void setRecordField(SharedConnection& conn, const Center* center, const QString& code, const QString& column,
                     const QString& value);

@@ -140,7 +140,7 @@ void RelatedReferences::hookLink(QLabel* label, int m)
 void RelatedReferences::showFor(const QString& technologyKeyword, const QString& exampleKeyword)
 {
     // Built once the event that opened the record is over: the tree's click handling
-    // ends by closing the links (docopen 0), and the links of this page must stay
+    // ends by closing the links (documentOpen 0), and the links of this page must stay
     // usable.
     pendingTechnology_ = technologyKeyword;
     pendingExample_ = exampleKeyword;
@@ -180,12 +180,12 @@ QSet<QString> RelatedReferences::importedSets() const
 {
     QSet<QString> branches;
     try {
-        const QueryResult known =
-            c_.linkconn.query(Statement(QStringLiteral("select name from sqlite_master where name = 'orlune_imports'"))
-                                  .on(datafiles::content()));
+        const QueryResult known = c_.linkConnection.query(
+            Statement(QStringLiteral("select name from sqlite_master where name = 'orlune_imports'"))
+                .on(datafiles::content()));
         if (!known.rows.empty())
             for (const QVariantList& r :
-                 c_.linkconn
+                 c_.linkConnection
                      .query(Statement(QStringLiteral("select branch from orlune_imports")).on(datafiles::content()))
                      .rows)
                 branches.insert(r.value(0).toString());
@@ -199,20 +199,20 @@ void RelatedReferences::showReferences(const QString& technologyKeyword, const Q
 {
     ControlBoard& b = c_.board;
     if (!technologyKeyword.isEmpty()) {
-        std::vector<LinkRow> rows = linkstore::rows(c_.linkconn, LinkFamily::Technology, technologyKeyword);
+        std::vector<LinkRow> rows = linkstore::rows(c_.linkConnection, LinkFamily::Technology, technologyKeyword);
         // An imported page offers pages of its own set only (a word two sets share
         // leads to neither's pages in the other), and no more than two lines of them:
         // a set's keyword links would otherwise cover half its pages.
-        const QString set = importedSetOf(c_.state.docpath);
+        const QString set = importedSetOf(c_.state.shownDocumentPath);
         if (!set.isEmpty()) {
             rows.erase(
-                std::remove_if(rows.begin(), rows.end(), [&](const LinkRow& r) { return !r.xxbh.startsWith(set); }),
+                std::remove_if(rows.begin(), rows.end(), [&](const LinkRow& r) { return !r.code.startsWith(set); }),
                 rows.end());
         } else {
             // The library's own pages: none of an imported set's.
             const QSet<QString> imported = importedSets();
             rows.erase(std::remove_if(rows.begin(), rows.end(),
-                                      [&](const LinkRow& r) { return imported.contains(r.xxbh.left(8)); }),
+                                      [&](const LinkRow& r) { return imported.contains(r.code.left(8)); }),
                        rows.end());
         }
         const int mostLines = set.isEmpty() ? std::numeric_limits<int>::max() : 2;
@@ -277,20 +277,20 @@ void RelatedReferences::showReferences(const QString& technologyKeyword, const Q
                     b.hide(links[i]);  // links of an earlier, longer strip
                 b.show(strip);
                 c_.strip->raise();
-                c_.state.docopen = 1;
+                c_.state.documentOpen = 1;
             }
         }
     }
 
-    b.setCaption(ctl::keywordFolderName, c_.state.selectedtitle);
-    c_.state.navkeyword = technologyKeyword;
-    c_.state.examplekeyword = exampleKeyword;
+    b.setCaption(ctl::keywordFolderName, c_.state.selectedRecordTitle);
+    c_.state.referencesKeyword = technologyKeyword;
+    c_.state.referencesExampleKeyword = exampleKeyword;
 
     if (exampleKeyword.isEmpty()) {
         c_.examplesList->clear();
         return;
     }
-    const std::vector<LinkRow> rows = linkstore::rows(c_.linkconn, LinkFamily::Example, exampleKeyword);
+    const std::vector<LinkRow> rows = linkstore::rows(c_.linkConnection, LinkFamily::Example, exampleKeyword);
     if (rows.empty()) {
         b.hide(examples);
         b.setHeight(examples, 400);
@@ -311,8 +311,8 @@ void RelatedReferences::showReferences(const QString& technologyKeyword, const Q
 void RelatedReferences::showTechnologyReferences(const QString& keyword)
 {
     ControlBoard& b = c_.board;
-    c_.state.navkeyword = keyword.toLower();
-    const std::vector<LinkRow> rows = linkstore::rows(c_.linkconn, LinkFamily::Technology, keyword);
+    c_.state.referencesKeyword = keyword.toLower();
+    const std::vector<LinkRow> rows = linkstore::rows(c_.linkConnection, LinkFamily::Technology, keyword);
     if (rows.empty()) {
         c_.referenceTimer->start();
         return;
@@ -332,26 +332,26 @@ void RelatedReferences::showTechnologyReferences(const QString& keyword)
         b.show(links[m]);
         ++m;
     }
-    c_.state.docopen = 1;
+    c_.state.documentOpen = 1;
 }
 
 void RelatedReferences::followLink(int m)
 {
     const QString display = c_.board.caption(links[m]).mid(1);
-    if (c_.state.docopen != 1)
+    if (c_.state.documentOpen != 1)
         return;
     try {
         const std::vector<LinkRow> rows =
-            linkstore::rowsNamed(c_.linkconn, LinkFamily::Technology, c_.state.navkeyword, display);
+            linkstore::rowsNamed(c_.linkConnection, LinkFamily::Technology, c_.state.referencesKeyword, display);
         // Two sets may name pages alike: a page's link leads into its own set (the
         // library's own pages being one).
-        const QString set = importedSetOf(c_.state.docpath);
+        const QString set = importedSetOf(c_.state.shownDocumentPath);
         const QSet<QString> imported = set.isEmpty() ? importedSets() : QSet<QString>();
         const auto own = std::find_if(rows.begin(), rows.end(), [&](const LinkRow& r) {
-            return set.isEmpty() ? !imported.contains(r.xxbh.left(8)) : r.xxbh.startsWith(set);
+            return set.isEmpty() ? !imported.contains(r.code.left(8)) : r.code.startsWith(set);
         });
         if (own != rows.end())
-            c_.open(own->xxbh);
+            c_.open(own->code);
     } catch (const DatabaseError& e) {
         errorlog::report(QStringLiteral("参考导航"), e.message());
     }
@@ -362,10 +362,10 @@ void RelatedReferences::followExample(int row)
     if (row < 0 || row >= c_.examplesList->count())
         return;
     try {
-        const std::vector<LinkRow> rows =
-            linkstore::rowsNamed(c_.linkconn, LinkFamily::Example, c_.state.examplekeyword, c_.examplesList->text(row));
+        const std::vector<LinkRow> rows = linkstore::rowsNamed(
+            c_.linkConnection, LinkFamily::Example, c_.state.referencesExampleKeyword, c_.examplesList->text(row));
         if (!rows.empty())
-            c_.open(rows.front().xxbh);
+            c_.open(rows.front().code);
     } catch (const DatabaseError& e) {
         errorlog::report(QStringLiteral("实例导航"), e.message());
     }
@@ -465,8 +465,8 @@ void RelatedReferences::leavePage()
     removeLinks();
     c_.board.setVisible({ctl::referenceStrip, ctl::referenceCaption, ctl::examplesPanel}, false);
     c_.examplesList->clear();
-    c_.state.navkeyword.clear();
-    c_.state.examplekeyword.clear();
+    c_.state.referencesKeyword.clear();
+    c_.state.referencesExampleKeyword.clear();
 }
 
 void RelatedReferences::removeLinks()

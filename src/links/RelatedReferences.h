@@ -13,9 +13,9 @@ class RowList;
 class SharedConnection;
 struct WindowState;
 
-// The related-reference panels of the document area: the strip `Picture14`
-// ("参考导航：") over the companion bar with one link `Label32`(m) per record filed
-// under the page's technology keyword, and the example panel `Picture12` with `List6`
+// The related-reference panels of the document area: the strip `ctl::referenceStrip`
+// ("参考导航：") over the companion bar with one link `ctl::referenceLinks`(m) per record filed
+// under the page's technology keyword, and the example panel `ctl::examplesPanel` with `ctl::examplesList`
 // for its example keyword. A click on a link or an example opens that record.
 class RelatedReferences : public QObject {
     Q_OBJECT
@@ -23,7 +23,7 @@ public:
     struct Controls {
         WindowState& state;
         ControlBoard& board;
-        SharedConnection& linkconn;
+        SharedConnection& linkConnection;
         QWidget* strip;
         QWidget* examples;
         RowList* examplesList;
@@ -44,17 +44,17 @@ public:
     void followLink(int element);
     void followExample(int row);
     void fold();
-    void nudge();  // Label9 or the strip's background
+    void nudge();  // `ctl::referenceCaption` or the strip's background
     void toggleExamples();
     void stripResized();
     void hoverLink(int element);
     void hoverFoldButton(bool inside);
     void hoverStrip();
-    void removeLinks();  // Timer7, the tree's mouse-down
+    void removeLinks();  // `ctl::referenceTimer`, the tree's mouse-down
     // The page is gone (a view switch): its strip and example panel go with it.
     void leavePage();
 
-    int linkCount() const;  // elements of Label32, 0 included
+    int linkCount() const;  // elements of `ctl::referenceLinks`, 0 included
 
 private:
     void build(const QString& technologyKeyword, const QString& exampleKeyword);

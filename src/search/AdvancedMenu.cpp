@@ -33,8 +33,8 @@ void open(SearchContext& c)
     // A search within the results needs results: the tree's or the list's now shown.
     const WindowState& s = c.state;
     const bool inTree = selectedPanelCommand(b) == ctl::treeCommand.name();
-    const bool treeResults = inTree && c.tree && c.tree->count() > 0 && !s.innersql.sql.isEmpty();
-    const bool listResults = !inTree && c.results.count() > 0 && !s.innerlistsql.sql.isEmpty();
+    const bool treeResults = inTree && c.tree && c.tree->count() > 0 && !s.shownTreeStatement.sql.isEmpty();
+    const bool listResults = !inTree && c.results.count() > 0 && !s.shownListStatement.sql.isEmpty();
     b.setEnabled(ctl::searchWithinCommand, treeResults || listResults);
     b.setCaption(ctl::advancedMenuCount, QString());
 }
@@ -119,17 +119,17 @@ void narrow(SearchContext& c, const QString& typed)
         matchParams << like.pattern;
     auto params = [&](const Statement& inner) { return inner.params + matchParams; };
 
-    const Statement tree = matchesWithAncestors(s.innersql, match, matchParams);
-    const QString listHead = QStringLiteral("select name,link,BZ,xxbh,eee,jbnr,jbmc from (") + s.innerlistsql.sql
+    const Statement tree = matchesWithAncestors(s.shownTreeStatement, match, matchParams);
+    const QString listHead = QStringLiteral("select name,link,BZ,xxbh,eee,jbnr,jbmc from (") + s.shownListStatement.sql
         + QStringLiteral(") where  eee  and ") + match;
-    const Statement list(listHead, params(s.innerlistsql));
-    const Statement sorted(listHead + QStringLiteral(" order by link"), params(s.innerlistsql));
-    s.cursql = tree;
-    s.listsql = list;
-    s.listsqlsorted = sorted;
+    const Statement list(listHead, params(s.shownListStatement));
+    const Statement sorted(listHead + QStringLiteral(" order by link"), params(s.shownListStatement));
+    s.viewStatement = tree;
+    s.listStatement = list;
+    s.sortedListStatement = sorted;
 
     const QString mode = selectedPanelCommand(b);
-    Recordset& rs = s.mainrs;
+    Recordset& rs = s.sharedRows;
     auto step = [](const auto& f) {
         try {
             f();
@@ -142,16 +142,16 @@ void narrow(SearchContext& c, const QString& typed)
     if (mode == ctl::treeCommand.name() && c.tree && c.searchRows) {
         step([&] {
             rs.close();
-            rs.open(c.mainconn, s.cursql);
+            rs.open(c.mainConnection, s.viewStatement);
             if (rs.recordCount() < 1)
                 return;  // nothing found: the tree stays as it was
             b.hide(ctl::tree);
-            treebuilders::buildSearchTree(*c.tree, rs, s.bargroup, *c.searchRows);
+            treebuilders::buildSearchTree(*c.tree, rs, s.tabGroup, *c.searchRows);
             c.tree->expandEverything();
             b.setTag(ctl::searchBox, x);
             if (c.tree->count() >= 2)
                 c.tree->select(1);
-            s.innersql = s.cursql;  // a further narrowing narrows these
+            s.shownTreeStatement = s.viewStatement;  // a further narrowing narrows these
         });
         // Whatever a step left undone, the left area shows the tree.
         b.show(ctl::tree);
@@ -161,22 +161,24 @@ void narrow(SearchContext& c, const QString& typed)
             b.show(ctl::resultList);
             rs.close();
             const bool inList = mode == ctl::listCommand.name();
-            resultlist::Rows rows = resultlist::read(c.mainconn, inList ? s.listsql : s.listsqlsorted);
-            if (inList && s.relevanceorder)
-                rows = relevanceorder::order(c.mainconn, {x}, std::move(rows));
+            resultlist::Rows rows =
+                resultlist::read(c.mainConnection, inList ? s.listStatement : s.sortedListStatement);
+            if (inList && s.relevanceOrder)
+                rows = relevanceOrder::order(c.mainConnection, {x}, std::move(rows));
             resultlist::fill(s, std::move(rows), c.results);
-            s.innerlistsql = s.listsql;
+            s.shownListStatement = s.listStatement;
         });
     }
-    s.lastkeyword = x;
+    s.lastKeyword = x;
     int found = 0;
     step([&] {
-        found = int(c.mainconn
-                        .query(Statement(QStringLiteral("select count(*) from (") + s.listsql.sql + QLatin1Char(')'),
-                                         s.listsql.params))
-                        .rows.at(0)
-                        .at(0)
-                        .toInt());
+        found =
+            int(c.mainConnection
+                    .query(Statement(QStringLiteral("select count(*) from (") + s.listStatement.sql + QLatin1Char(')'),
+                                     s.listStatement.params))
+                    .rows.at(0)
+                    .at(0)
+                    .toInt());
     });
     c.loadDocument(c.dataRoot + QStringLiteral("/orlune/1999282828/001.jpg"));
     b.setCaption(ctl::advancedMenuCount, countMessage(found));

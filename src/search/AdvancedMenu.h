@@ -7,7 +7,7 @@
 class ControlBoard;
 struct SearchContext;
 
-// The advanced menu `Frame8`(0) of the search panel: "高级" opens it under the panel
+// The advanced menu `ctl::advancedMenuFrames`(0) of the search panel: "高级" opens it under the panel
 // commands, "关闭" closes it, "全部数据" lists the view and closes it, and "在结果中查询"
 // narrows the tree or the list now shown by a further keyword.
 namespace advancedmenu {

@@ -83,14 +83,14 @@ std::vector<const BatchRetrieval::Center*> BatchRetrieval::centersInScope() cons
 {
     std::vector<const Center*> out;
     const QString view = c_.board.caption(ctl::searchPanelTitle);
-    if (c_.state.scopechoice != QLatin1String("a")) {
+    if (c_.state.scopeSetting != QLatin1String("a")) {
         for (const Center& c : centers)
             if (view == QString::fromUtf8(c.label))
                 out.push_back(&c);
     }
     // The query center, the batch's home, is no center of its own: "the current
     // center" names none there, and the batch reads them all.
-    if (out.empty() && (c_.state.scopechoice == QLatin1String("a") || !catalogue::centerOfLabel(view))) {
+    if (out.empty() && (c_.state.scopeSetting == QLatin1String("a") || !catalogue::centerOfLabel(view))) {
         for (const Center& c : centers)
             out.push_back(&c);
     }
@@ -99,7 +99,7 @@ std::vector<const BatchRetrieval::Center*> BatchRetrieval::centersInScope() cons
 
 QString BatchRetrieval::condition(const QStringList& keywords, QVariantList* params) const
 {
-    const bool allFields = c_.state.fieldchoice == QLatin1String("a");
+    const bool allFields = c_.state.fieldSetting == QLatin1String("a");
     QStringList terms;
     for (const QString& k : keywords) {
         const sqldialect::LikePattern like = sqldialect::contains(k);
@@ -119,7 +119,7 @@ std::vector<QVariantList> BatchRetrieval::hits(const Center& center, const QStri
 {
     const QString table = QString::fromLatin1(center.table);
     try {
-        return c_.mainconn
+        return c_.mainConnection
             .query(
                 Statement(QStringLiteral("select name,xxbh from ") + table + QStringLiteral(" where ") + where, params)
                     .on(datafiles::searchOf(table)))
@@ -152,7 +152,7 @@ void BatchRetrieval::searchKeywordsInBatch(const QStringList& keywords)
     QStringList codes;
     QVariantList params;
     const QString where = condition(keywords, &params);
-    const bool withPlace = c_.state.locationchoice == QLatin1String("v");
+    const bool withPlace = c_.state.locationSetting == QLatin1String("v");
     bool placed = false;
     for (const Center* center : centersInScope()) {
         for (const QVariantList& row : hits(*center, where, params)) {

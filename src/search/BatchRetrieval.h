@@ -20,7 +20,7 @@ struct WindowState;
 // title (or, with the all-fields choice, title or page text) holds every one of up to
 // ten keywords, over the center search databases, into the result list; with
 // "显示位置" each row also shows the record's place in the catalogue. The batch
-// panel `Frame18` takes the keywords and offers one option `Option5`(i) per keyword,
+// panel `ctl::batchPanel` takes the keywords and offers one option `ctl::batchKeywordOptions`(i) per keyword,
 // which shows that keyword's own hits as a tree.
 class BatchRetrieval : public QObject {
     Q_OBJECT
@@ -28,7 +28,7 @@ public:
     struct Controls {
         WindowState& state;
         ControlBoard& board;
-        SharedConnection& mainconn;
+        SharedConnection& mainConnection;
         Dialogs& dialogs;
         ResultRows& results;
         TreeNodes& tree;
@@ -45,7 +45,7 @@ public:
     void run(const QString& typed);
     // The same over keywords already split.
     void searchKeywordsInBatch(const QStringList& keywords);
-    // Option5(i): keyword i's own hits as a tree.
+    // `ctl::batchKeywordOptions`(i): keyword i's own hits as a tree.
     void showKeyword(int index);
     // "返回查询中心".
     void returnToQueryCenter();

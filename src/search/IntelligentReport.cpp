@@ -45,10 +45,10 @@ QString templatePage(const QString& dataRoot)
 
 }  // namespace
 
-IntelligentReport::IntelligentReport(WindowState& state, ControlBoard& board, SharedConnection& mainconn,
+IntelligentReport::IntelligentReport(WindowState& state, ControlBoard& board, SharedConnection& mainConnection,
                                      TreeNodes& tree, Dialogs& dialogs, QString dataRoot, Hooks hooks)
-    : state_(state), board_(board), mainconn_(mainconn), tree_(tree), dialogs_(dialogs), dataRoot_(std::move(dataRoot)),
-      hooks_(std::move(hooks))
+    : state_(state), board_(board), mainConnection_(mainConnection), tree_(tree), dialogs_(dialogs),
+      dataRoot_(std::move(dataRoot)), hooks_(std::move(hooks))
 {
 }
 
@@ -123,7 +123,7 @@ void IntelligentReport::command(const QString& typed)
                 dialogs_.inform(
                     QStringLiteral("%1的检索数据库无法读取，本次查询已停止。\n%2").arg(e.label, e.error.message()));
             progress::hide(b);
-            progress::formenable(b, QStringLiteral("no"));
+            progress::lockWorkArea(b, QStringLiteral("no"));
             return;
         }
         restoredFrom_.clear();
@@ -138,7 +138,7 @@ void IntelligentReport::command(const QString& typed)
     tree_.select(1);
     nextNode_ = 1;
     reportlinecount_ = 0;
-    progressstep_ = progressStepFor(b.width(ctl::progressOverlay), b.width(ctl::progressBar), tree_.count());
+    progressStep_ = progressStepFor(b.width(ctl::progressOverlay), b.width(ctl::progressBar), tree_.count());
     hooks_.loadDocument(templatePage(dataRoot_));
 
     b.show(tree);
@@ -170,11 +170,11 @@ void IntelligentReport::queryCenters(const QString& keyword, const std::function
             return;
         if (board_.isChecked(c.box)) {
             if (QLatin1String(c.table) == QLatin1String("jszx"))
-                state_.lastkeyword = keyword;
+                state_.lastKeyword = keyword;
             try {
-                setzncx(c);
+                gatherCenter(c);
             } catch (const DatabaseError& e) {
-                state_.mainrs.close();
+                state_.sharedRows.close();
                 throw CenterError{QString::fromUtf8(c.label), e};
             }
         }
@@ -189,13 +189,13 @@ int IntelligentReport::progressStepFor(int overlayWidth, int barWidth, int nodes
     return room > 0 && nodes > 0 ? room / nodes : 1;
 }
 
-void IntelligentReport::setzncx(const Center& c)
+void IntelligentReport::gatherCenter(const Center& c)
 {
     const QString table = QString::fromLatin1(c.table);
     const QString label = QString::fromUtf8(c.label);
     const QString from = datafiles::ref(datafiles::searchOf(table), table);
     const sqldialect::LikePattern like = sqldialect::contains(report_.keyword);
-    Recordset& rs = state_.mainrs;
+    Recordset& rs = state_.sharedRows;
 
     // Titles, then contents; a row without code or title ends what is left of both.
     struct Query {
@@ -209,25 +209,25 @@ void IntelligentReport::setzncx(const Center& c)
     const DataFile& via = datafiles::searchOf(QStringLiteral("jszx"));
     for (const Query& q : queries) {
         const QString test = QString::fromLatin1(q.field) + QStringLiteral(" like ?") + like.escape();
-        state_.cursql = Statement(QStringLiteral("select distinct * from ") + from + QStringLiteral("  where  ") + test
-                                      + QStringLiteral(" order by xxbh"),
-                                  {like.pattern})
-                            .on(via);
+        state_.viewStatement = Statement(QStringLiteral("select distinct * from ") + from + QStringLiteral("  where  ")
+                                             + test + QStringLiteral(" order by xxbh"),
+                                         {like.pattern})
+                                   .on(via);
         rs.close();
         // The indexes of page texts and titles give the rows to test (the same rows).
-        const auto rows = pagetextindex::candidates(mainconn_, via, datafiles::searchOf(table), table, like.literal,
-                                                    q.letter == QLatin1Char('m') ? pagetextindex::Column::PageText
-                                                                                 : pagetextindex::Column::Title);
+        const auto rows = pagetextindex::candidates(
+            mainConnection_, via, datafiles::searchOf(table), table, like.literal,
+            q.letter == QLatin1Char('m') ? pagetextindex::Column::PageText : pagetextindex::Column::Title);
         if (rows) {
-            pagetextindex::keepCandidates(mainconn_, via, *rows);
-            rs.open(mainconn_,
+            pagetextindex::keepCandidates(mainConnection_, via, *rows);
+            rs.open(mainConnection_,
                     Statement(QStringLiteral("select distinct * from ") + from
                                   + QStringLiteral(" where rowid in (select r from temp.orlune_candidates) and ") + test
                                   + QStringLiteral(" order by xxbh"),
                               {like.pattern})
                         .on(via));
         } else {
-            rs.open(mainconn_, state_.cursql);
+            rs.open(mainConnection_, state_.viewStatement);
         }
         if (rs.recordCount() < 1) {
             rs.close();
@@ -272,12 +272,12 @@ void IntelligentReport::step()
         const TreeNodes::Node node = nextNode_++;
         tree_.select(node);
         const QString key = tree_.key(node);
-        state_.currentcode = key;
+        state_.selectedRecordCode = key;
         if (key.size() < 9) {
             addLine(reportpage::groupLine(tree_.text(node)));
         } else {
             const QString code = key.mid(1);
-            state_.currentcode = code;
+            state_.selectedRecordCode = code;
             try {
                 hooks_.openRecord(code);
             } catch (const DatabaseError& e) {
@@ -285,8 +285,8 @@ void IntelligentReport::step()
             }
             addLine(reportpage::recordLine(tree_.text(node)));
             // The passages come from this record's own page, as the view shows it.
-            const QString page = QFileInfo(state_.docpath).fileName() == code + QStringLiteral(".htm")
-                ? hooks_.pageText(state_.docpath)
+            const QString page = QFileInfo(state_.shownDocumentPath).fileName() == code + QStringLiteral(".htm")
+                ? hooks_.pageText(state_.shownDocumentPath)
                 : QString();
             if (!page.isEmpty()) {
                 for (const QString& passage : reportpage::passages(page, report_.keyword)) {
@@ -298,7 +298,7 @@ void IntelligentReport::step()
     } else {
         finish();
     }
-    progress::advance(board_, progressstep_, hooks_.yield);
+    progress::advance(board_, progressStep_, hooks_.yield);
 }
 
 void IntelligentReport::finish()
@@ -320,7 +320,7 @@ void IntelligentReport::cancel(bool showDocument)
     walking_ = false;
     hooks_.stopWalk();
     progress::hide(board_);
-    progress::formenable(board_, QStringLiteral("no"));
+    progress::lockWorkArea(board_, QStringLiteral("no"));
     if (showDocument) {
         board_.show(ctl::pageView);
         board_.hide(ctl::sourceView);  // the placeholder lies over the page
@@ -348,7 +348,7 @@ void IntelligentReport::openKeywordPanel()
 void IntelligentReport::keywordPanelSearch(const QString& keyword)
 {
     board_.hide(tree);
-    state_.lastkeyword = keyword;
+    state_.lastKeyword = keyword;
     board_.setCaption(ctl::reportKeywordBox, keyword);
     board_.hide(ctl::keywordReportPanel);
     command(keyword);

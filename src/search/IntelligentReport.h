@@ -14,24 +14,24 @@ struct WindowState;
 
 // The intelligent search report: a keyword is searched in the titles and the contents
 // of the checked report centers (their search databases), the hits become a two-level
-// tree, a walk on `Timer5` opens every hit and collects the passages around the
+// tree, a walk on `ctl::reportTimer` opens every hit and collects the passages around the
 // keyword, and the report page gathers them under a red heading. Saved reports are
 // kept in the store.
 class IntelligentReport {
 public:
     struct Hooks {
         std::function<void(const QString&)> loadDocument;
-        std::function<void()> showPlaceholder;                 // WebBrowser3 over the document view, with 001.jpg
-        std::function<void()> buildPage;                       // the report builder on WebBrowser1's page
+        std::function<void()> showPlaceholder;                 // `ctl::sourceView` over the document view, with 001.jpg
+        std::function<void()> buildPage;                       // the report builder on `ctl::pageView`'s page
         std::function<void(const QString&)> openRecord;        // opens a record
         std::function<QString(const QString& path)> pageText;  // a page file's text as the view shows it
         std::function<void()> startWalk;
         std::function<void()> stopWalk;
         std::function<void()> yield;           // let pending events run
-        std::function<void()> setListEntries;  // List2 from the store's keywords
+        std::function<void()> setListEntries;  // `ctl::reportHistoryList` from the store's keywords
     };
 
-    IntelligentReport(WindowState& state, ControlBoard& board, SharedConnection& mainconn, TreeNodes& tree,
+    IntelligentReport(WindowState& state, ControlBoard& board, SharedConnection& mainConnection, TreeNodes& tree,
                       Dialogs& dialogs, QString dataRoot, Hooks hooks);
 
     // "自动提取关键数据": the report panel with its keyword box.
@@ -51,13 +51,13 @@ public:
     // A run is under way: its centers are being queried or its tree walked.
     bool running() const { return querying_ || walking_; }
 
-    // The keyword panel `Frame19`: "数据智能查询" opens it, "数据智能检索" runs the report
+    // The keyword panel `ctl::keywordReportPanel`: "数据智能查询" opens it, "数据智能检索" runs the report
     // for its keyword, "返回查询中心" closes it.
     void openKeywordPanel();
     void keywordPanelSearch(const QString& keyword);
     void keywordPanelReturn();
 
-    // Saved reports: "保存当前数据", a click on entry k of `List2`, "当前查询".
+    // Saved reports: "保存当前数据", a click on entry k of `ctl::reportHistoryList`, "当前查询".
     void save();
     void showSaved(int index);
     void showCurrent();
@@ -69,7 +69,7 @@ public:
     const ReportData& report() const { return report_; }
     const ReportStore& store() const { return store_; }
     bool walking() const { return walking_; }
-    int progressstep() const { return progressstep_; }
+    int progressStep() const { return progressStep_; }
 
 private:
     struct Center;
@@ -78,14 +78,14 @@ private:
         QString label;
         DatabaseError error;
     };
-    void setzncx(const Center& c);
+    void gatherCenter(const Center& c);
     void addLine(const QString& line);
     void finish();
     void restore(int index);
 
     WindowState& state_;
     ControlBoard& board_;
-    SharedConnection& mainconn_;
+    SharedConnection& mainConnection_;
     TreeNodes& tree_;
     Dialogs& dialogs_;
     QString dataRoot_;
@@ -94,7 +94,7 @@ private:
     ReportStore store_;
     int reportlinecount_ = 0;
     int nextNode_ = 0;
-    int progressstep_ = 1;
+    int progressStep_ = 1;
     bool walking_ = false;
     bool querying_ = false;
     // Counts cancels: work that let events run checks it was not cancelled meanwhile.

@@ -32,9 +32,9 @@ QString ListSettings::defaultPath()
 void ListSettings::load(WindowState& s, ControlBoard& b) const
 {
     // Without a file (or a line of it) the choices are those the menu shows.
-    s.scopechoice = b.isChecked(ctl::scopeAllOption) ? QStringLiteral("a") : QStringLiteral("s");
-    s.locationchoice = b.isChecked(ctl::showLocationOption) ? QStringLiteral("v") : QStringLiteral("n");
-    s.fieldchoice = b.isChecked(ctl::searchFieldOptions[1]) ? QStringLiteral("a") : QStringLiteral("m");
+    s.scopeSetting = b.isChecked(ctl::scopeAllOption) ? QStringLiteral("a") : QStringLiteral("s");
+    s.locationSetting = b.isChecked(ctl::showLocationOption) ? QStringLiteral("v") : QStringLiteral("n");
+    s.fieldSetting = b.isChecked(ctl::searchFieldOptions[1]) ? QStringLiteral("a") : QStringLiteral("m");
     QFile file(path_);
     if (!file.open(QIODevice::ReadOnly))
         return;
@@ -47,42 +47,42 @@ void ListSettings::load(WindowState& s, ControlBoard& b) const
         switch (count) {
         case 0:
             if (line == "1") {
-                s.scopechoice = QStringLiteral("a");
+                s.scopeSetting = QStringLiteral("a");
                 b.setChecked(ctl::scopeAllOption, true);
             } else {
-                s.scopechoice = QStringLiteral("s");
+                s.scopeSetting = QStringLiteral("s");
                 b.setChecked(ctl::scopeTechnologyOption, true);
             }
             break;
         case 1:
             if (line == "0") {
-                s.locationchoice = QStringLiteral("v");
+                s.locationSetting = QStringLiteral("v");
                 b.setChecked(ctl::showLocationOption, true);
                 b.setChecked(ctl::rightSearchChecks[1], true);
             } else {
-                s.locationchoice = QStringLiteral("n");
+                s.locationSetting = QStringLiteral("n");
                 b.setChecked(ctl::hideLocationOption, true);
                 b.setChecked(ctl::rightSearchChecks[1], false);
             }
             break;
         case 2:
             if (line == "0") {
-                s.fieldchoice = QStringLiteral("m");
+                s.fieldSetting = QStringLiteral("m");
                 b.setChecked(ctl::searchFieldOptions[0], true);
                 b.setChecked(ctl::leftSearchChecks[1], true);
             } else {
-                s.fieldchoice = QStringLiteral("a");
+                s.fieldSetting = QStringLiteral("a");
                 b.setChecked(ctl::searchFieldOptions[1], true);
                 b.setChecked(ctl::leftSearchChecks[1], false);
             }
             break;
         case 3:
             b.setChecked(ctl::suggestCheck, line == "1");
-            s.suggestmode = line == "1" ? QStringLiteral("3") : QStringLiteral("1");
+            s.suggestionMode = line == "1" ? QStringLiteral("3") : QStringLiteral("1");
             break;
         case 4:
             b.setChecked(ctl::relevanceCheck, line == "1");
-            s.relevanceorder = line == "1";
+            s.relevanceOrder = line == "1";
             break;
         default:
             break;  // further lines are read and ignored
@@ -122,33 +122,33 @@ std::optional<WriteProblem> ListSettings::store(int index, int value, const Cont
 
 std::optional<WriteProblem> ListSettings::optionChosen(const QString& option, WindowState& s, ControlBoard& b) const
 {
-    if (s.settingsready != 1)
+    if (s.listSettingsLoaded != 1)
         return std::nullopt;
     if (option == ctl::scopeTechnologyOption.name()) {
-        s.scopechoice = QStringLiteral("s");
+        s.scopeSetting = QStringLiteral("s");
         return store(0, 0, b);
     }
     if (option == ctl::scopeAllOption.name()) {
-        s.scopechoice = QStringLiteral("a");
+        s.scopeSetting = QStringLiteral("a");
         return store(0, 1, b);
     }
     if (option == ctl::showLocationOption.name()) {
-        s.locationchoice = QStringLiteral("v");
+        s.locationSetting = QStringLiteral("v");
         b.setChecked(ctl::rightSearchChecks[1], true);
         return store(1, 0, b);
     }
     if (option == ctl::hideLocationOption.name()) {
-        s.locationchoice = QStringLiteral("n");
+        s.locationSetting = QStringLiteral("n");
         b.setChecked(ctl::rightSearchChecks[1], false);
         return store(1, 1, b);
     }
     if (option == ctl::searchFieldOptions[0].name()) {
-        s.fieldchoice = QStringLiteral("m");
+        s.fieldSetting = QStringLiteral("m");
         b.setChecked(ctl::leftSearchChecks[1], true);
         return store(2, 0, b);
     }
     if (option == ctl::searchFieldOptions[1].name()) {
-        s.fieldchoice = QStringLiteral("a");
+        s.fieldSetting = QStringLiteral("a");
         b.setChecked(ctl::leftSearchChecks[1], false);
         return store(2, 1, b);
     }
@@ -157,16 +157,16 @@ std::optional<WriteProblem> ListSettings::optionChosen(const QString& option, Wi
 
 std::optional<WriteProblem> ListSettings::relevanceToggled(bool on, WindowState& s, ControlBoard& b) const
 {
-    s.relevanceorder = on;
-    if (s.settingsready == 1)
+    s.relevanceOrder = on;
+    if (s.listSettingsLoaded == 1)
         return store(4, on ? 1 : 0, b);
     return std::nullopt;
 }
 
 std::optional<WriteProblem> ListSettings::suggestionsToggled(bool on, WindowState& s, ControlBoard& b) const
 {
-    s.suggestmode = on ? QStringLiteral("3") : QStringLiteral("1");
-    if (s.settingsready == 1)
+    s.suggestionMode = on ? QStringLiteral("3") : QStringLiteral("1");
+    if (s.listSettingsLoaded == 1)
         return store(3, on ? 1 : 0, b);
     return std::nullopt;
 }

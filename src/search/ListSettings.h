@@ -20,15 +20,15 @@ public:
     static QString defaultPath();
     const QString& path() const { return path_; }
 
-    // `datalistviewhow`: the file into the option buttons and the choice variables.
+    // The file into the option buttons and the choice variables.
     // A missing file leaves everything as designed.
     void load(WindowState& state, ControlBoard& board) const;
-    // `setdatalistviewhow`: line `index` (0 scope, 1 location, 2 field, 3 suggestions, 4 relevance)
+    // Line `index` (0 scope, 1 location, 2 field, 3 suggestions, 4 relevance)
     // becomes `value`; a missing file is written whole from the current choices.
     // Gives why the file could not be written, if it could not.
     std::optional<WriteProblem> store(int index, int value, const ControlBoard& board) const;
 
-    // The option handlers (they act once `settingsready` is 1); they give what `store` gives.
+    // The option handlers (they act once `listSettingsLoaded` is 1); they give what `store` gives.
     std::optional<WriteProblem> optionChosen(const QString& option, WindowState& state, ControlBoard& board) const;
     std::optional<WriteProblem> suggestionsToggled(bool on, WindowState& state, ControlBoard& board) const;
     std::optional<WriteProblem> relevanceToggled(bool on, WindowState& state, ControlBoard& board) const;

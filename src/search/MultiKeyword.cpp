@@ -85,47 +85,47 @@ void query(SearchContext& c)
     }
     for (const QString& k : keywords)
         if (!searchtext::trimBlanks(k).isEmpty()) {
-            s.lastkeyword = searchtext::clean(k);
+            s.lastKeyword = searchtext::clean(k);
             break;
         }
     const Statement centers = overCenters(b, QStringLiteral("select * from "), QString(), Condition{}, QString());
     if (!centers.sql.isEmpty())
-        s.innersql = advancedmenu::matchesWithAncestors(centers, cond.sql, cond.params);
+        s.shownTreeStatement = advancedmenu::matchesWithAncestors(centers, cond.sql, cond.params);
     else
-        s.innersql = {};
-    s.innerlistsql =
+        s.shownTreeStatement = {};
+    s.shownListStatement =
         overCenters(b, QStringLiteral("select name,link,bz,xxbh,eee,jbnr,jbmc from "),
                     QStringLiteral(" where eee is not null and ") + cond.sql, cond, QStringLiteral(" order by xxbh"));
-    s.cursql = s.innersql;
-    s.listsql = s.innerlistsql;
-    s.listsqlsorted = s.innerlistsql;
-    if (s.innersql.sql.isEmpty()) {
+    s.viewStatement = s.shownTreeStatement;
+    s.listStatement = s.shownListStatement;
+    s.sortedListStatement = s.shownListStatement;
+    if (s.shownTreeStatement.sql.isEmpty()) {
         b.setCaption(count, advancedmenu::countMessage(0));  // no center chosen
         return;
     }
-    Recordset& rs = s.mainrs;
+    Recordset& rs = s.sharedRows;
     int found = 0;
     try {
         if (advancedmenu::selectedPanelCommand(b) == ctl::treeCommand.name() && c.tree && c.searchRows) {
             rs.close();
-            rs.open(c.mainconn, s.innersql);
-            treebuilders::buildSearchTree(*c.tree, rs, s.bargroup, *c.searchRows);
+            rs.open(c.mainConnection, s.shownTreeStatement);
+            treebuilders::buildSearchTree(*c.tree, rs, s.tabGroup, *c.searchRows);
             c.tree->expandEverything();
         } else {
             rs.close();
-            resultlist::Rows rows = resultlist::read(c.mainconn, s.innerlistsql);
-            if (s.relevanceorder)
-                rows = relevanceorder::order(c.mainconn, keywords, std::move(rows));
+            resultlist::Rows rows = resultlist::read(c.mainConnection, s.shownListStatement);
+            if (s.relevanceOrder)
+                rows = relevanceOrder::order(c.mainConnection, keywords, std::move(rows));
             resultlist::fill(s, std::move(rows), c.results);
         }
         rs.close();
-        found =
-            int(c.mainconn
-                    .query(Statement(QStringLiteral("select count(*) from (") + s.innerlistsql.sql + QLatin1Char(')'),
-                                     s.innerlistsql.params))
-                    .rows.at(0)
-                    .at(0)
-                    .toInt());
+        found = int(
+            c.mainConnection
+                .query(Statement(QStringLiteral("select count(*) from (") + s.shownListStatement.sql + QLatin1Char(')'),
+                                 s.shownListStatement.params))
+                .rows.at(0)
+                .at(0)
+                .toInt());
     } catch (const DatabaseError& e) {
         rs.close();
         errorlog::report(QStringLiteral("多关键字查询"), e.message());

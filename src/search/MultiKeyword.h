@@ -7,8 +7,8 @@
 
 struct SearchContext;
 
-// The multi-keyword panel `Frame15` of the query center: three keyword boxes `Text1`,
-// `Text3`, `Text4` joined by 与 (all must match) or 或 (one suffices), "查询" and
+// The multi-keyword panel `ctl::multiKeywordPanel` of the query center: three keyword boxes `ctl::multiKeyword1`,
+// `ctl::multiKeyword2`, `ctl::multiKeyword3` joined by 与 (all must match) or 或 (one suffices), "查询" and
 // "查看结果", and "返回查询界面" above it.
 namespace multikeyword {
 

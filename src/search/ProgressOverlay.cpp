@@ -113,9 +113,9 @@ void hide(ControlBoard& b)
     b.hide(overlay);
 }
 
-void formenable(ControlBoard& b, const QString& formmm)
+void lockWorkArea(ControlBoard& b, const QString& lockText)
 {
-    const bool enable = formmm != QLatin1String("ok");
+    const bool enable = lockText != QLatin1String("ok");
     b.setEnabled(ctl::workArea, enable);
     b.setEnabled(ctl::auxiliaryBarHeading, enable);
     for (const ctl::ControlArray array : {ctl::tabs, ctl::auxiliaryEntries})

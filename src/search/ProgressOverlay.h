@@ -6,8 +6,8 @@
 
 class ControlBoard;
 
-// The progress overlay `Frame21` of long runs (the report): the red bar `Picture4`
-// whose width is the progress, its text `Label44`, and the same text `Text6`(1)
+// The progress overlay `ctl::progressOverlay` of long runs (the report): the red bar `ctl::progressBar`
+// whose width is the progress, its text `ctl::progressCaption`, and the same text `ctl::progressTexts`(1)
 // beside it. It lies on the form, outside the work area, so that it stays usable
 // while the work area is locked.
 class ProgressOverlay : public QFrame {
@@ -38,8 +38,8 @@ void show(ControlBoard& board);
 void advance(ControlBoard& board, int step, const std::function<void()>& yield);
 void hide(ControlBoard& board);
 
-// `formenable`: "ok" locks the work area, the auxiliary bar and the tabs; any other
+// `lockWorkArea`: "ok" locks the work area, the auxiliary bar and the tabs; any other
 // text unlocks them.
-void formenable(ControlBoard& board, const QString& formmm);
+void lockWorkArea(ControlBoard& board, const QString& lockText);
 
 }  // namespace progress

@@ -7,13 +7,13 @@ class QWidget;
 // views that use them show them.
 namespace querycenter {
 
-// Into the search panel `Frame5`: the multi-keyword panel `Frame15`, the scope frame
-// `Frame9` with the boxes `Check4`(i), `Frame10`, `Frame13`, and the query-center
+// Into the search panel `ctl::searchPanel`: the multi-keyword panel `ctl::multiKeywordPanel`, the scope frame
+// `ctl::scopeGroups` with the boxes `ctl::scopeChecks`(i), `ctl::queryCenterRule`, `ctl::searchRowCover`, and the query-center
 // commands.
 void buildIntoSearchPanel(QWidget* searchPanel);
 
-// Into the left pane, beside `Frame5`: the report panel `Frame20`, the keyword-report
-// panel `Frame19` and the batch panel `Frame18`.
+// Into the left pane, beside `ctl::searchPanel`: the report panel `ctl::reportPanel`, the keyword-report
+// panel `ctl::keywordReportPanel` and the batch panel `ctl::batchPanel`.
 void buildIntoLeftPane(QWidget* leftPane);
 
 }  // namespace querycenter

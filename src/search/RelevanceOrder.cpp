@@ -15,7 +15,7 @@
 #include <algorithm>
 #include <limits>
 
-namespace relevanceorder {
+namespace relevanceOrder {
 
 namespace {
 
@@ -111,4 +111,4 @@ resultlist::Rows order(SharedConnection& conn, const QStringList& keywords, resu
     return out;
 }
 
-}  // namespace relevanceorder
+}  // namespace relevanceOrder

@@ -74,7 +74,7 @@ void build(QTextDocument* page, const ReportData& report)
         }
         range.pasteHtml(html);
     }
-    viewer::markword(page, report.keyword, QStringLiteral("<span style='background:RED'>"));
+    viewer::markOccurrences(page, report.keyword, QStringLiteral("<span style='background:RED'>"));
 }
 
 }  // namespace reportpage

@@ -19,7 +19,7 @@ struct ReportData {
     ReportData saved() const;
 };
 
-// The saved reports of the report panel: at most six, listed by keyword in `List2`,
+// The saved reports of the report panel: at most six, listed by keyword in `ctl::reportHistoryList`,
 // and the current report (the last finished run). Each entry keeps its own report:
 // when the oldest is dropped the others move with their entries, and the current
 // report is held apart from them.

@@ -27,16 +27,16 @@ void fill(WindowState& state, const QStringList& titles, const QStringList& code
 
 void fill(WindowState& state, Rows rows, ResultRows& list)
 {
-    state.resultcount = int(rows.titles.size());
-    // Slots 0 to resultcount: the last one keeps whatever it held. The codes are taken
+    state.shownResultCount = int(rows.titles.size());
+    // Slots 0 to shownResultCount: the last one keeps whatever it held. The codes are taken
     // over, not copied; a long list that goes is let go aside.
     QStringList next = std::move(rows.codes);
-    next.resize(state.resultcount);
-    next.append(state.resultcodes.value(state.resultcount));
-    QStringList old = std::exchange(state.resultcodes, std::move(next));
+    next.resize(state.shownResultCount);
+    next.append(state.resultCodes.value(state.shownResultCount));
+    QStringList old = std::exchange(state.resultCodes, std::move(next));
     if (old.size() > 1000)
         disposeaside::dispose(std::move(old));
-    old = std::exchange(state.resultanchors, std::move(rows.anchors));
+    old = std::exchange(state.resultAnchors, std::move(rows.anchors));
     if (old.size() > 1000)
         disposeaside::dispose(std::move(old));
     list.setRows(rows.titles);
@@ -58,7 +58,7 @@ Rows read(SharedConnection& conn, const Statement& st)
     return rows;
 }
 
-void fillresultlist(WindowState& state, Recordset& rs, ResultRows& list)
+void showResultRows(WindowState& state, Recordset& rs, ResultRows& list)
 {
     const int cName = rs.column(QStringLiteral("name"));
     const int cCode = rs.column(QStringLiteral("xxbh"));

@@ -9,7 +9,7 @@ class SharedConnection;
 struct Statement;
 struct WindowState;
 
-// The rows of the result list `datalist2`, as the list shows them.
+// The rows of the result list `ctl::resultList`, as the list shows them.
 class ResultRows {
 public:
     virtual ~ResultRows() = default;
@@ -54,9 +54,9 @@ struct Rows {
 // them on the way. Throws DatabaseError as the statement fails.
 Rows read(SharedConnection& conn, const Statement& st);
 
-// `fillresultlist`: the rows of `rs` (name, xxbh) into the list, their codes into
-// `resultcodes` (resized to one slot more than rows, keeping the old entries).
-void fillresultlist(WindowState& state, Recordset& rs, ResultRows& list);
+// `showResultRows`: the rows of `rs` (name, xxbh) into the list, their codes into
+// `resultCodes` (resized to one slot more than rows, keeping the old entries).
+void showResultRows(WindowState& state, Recordset& rs, ResultRows& list);
 // The same from rows already read: titles and their codes.
 void fill(WindowState& state, const QStringList& titles, const QStringList& codes, ResultRows& list);
 // (Rows given by value: a list moved in is taken over, not copied.)
@@ -66,7 +66,7 @@ void fill(WindowState& state, Rows rows, ResultRows& list);
 
 class RowList;
 
-// The result list `datalist2` as rows.
+// The result list `ctl::resultList` as rows.
 class ListRows : public ResultRows {
 public:
     explicit ListRows(RowList* list);

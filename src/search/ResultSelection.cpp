@@ -31,7 +31,7 @@ QString lookupTable(const QString& code)
 // A row that names a place in its page (a term of a set's index) opens there.
 void showPlaceOf(SearchContext& c, int k)
 {
-    const QString place = c.state.resultanchors.value(k);
+    const QString place = c.state.resultAnchors.value(k);
     if (!place.isEmpty() && c.showPlace)
         c.showPlace(place);
 }
@@ -51,18 +51,18 @@ QString rowClicked(SearchContext& c, int k, const QString& rowText)
 {
     WindowState& s = c.state;
     QString tooltip;
-    const QString code = k >= 0 && k < s.resultcodes.size() ? s.resultcodes.at(k) : QString();
+    const QString code = k >= 0 && k < s.resultCodes.size() ? s.resultCodes.at(k) : QString();
     const QString table = lookupTable(code);
     if (!table.isEmpty()) {
         try {
-            s.mainrs.close();
-            s.mainrs.open(
-                c.mainconn,
+            s.sharedRows.close();
+            s.sharedRows.open(
+                c.mainConnection,
                 {QStringLiteral("select name,xxbh from ") + table + QStringLiteral(" where (xxbh=?)"), {code}});
-            if (s.mainrs.recordCount() >= 1) {
-                const QString name = s.mainrs.text(QStringLiteral("name"));
-                const QString found = s.mainrs.text(QStringLiteral("xxbh"));
-                s.mainrs.close();
+            if (s.sharedRows.recordCount() >= 1) {
+                const QString name = s.sharedRows.text(QStringLiteral("name"));
+                const QString found = s.sharedRows.text(QStringLiteral("xxbh"));
+                s.sharedRows.close();
                 if (!name.isEmpty())
                     tooltip = name;
                 c.openRecord(found);
@@ -71,27 +71,27 @@ QString rowClicked(SearchContext& c, int k, const QString& rowText)
         } catch (const DatabaseError& e) {
             errorlog::report(QStringLiteral("列表单击"), e.message());
         }
-        s.mainrs.close();
+        s.sharedRows.close();
     }
     if (!s.singleClickOpens.value_or(false))
         return QStringLiteral("双击列表选项,查看选定内容");
-    if (s.resultcount < 1 || s.listsql.sql.isEmpty())
+    if (s.shownResultCount < 1 || s.listStatement.sql.isEmpty())
         return tooltip;
-    s.selectedtitle = rowText;
-    s.currentcode = code;
-    c.board.setCaption(ctl::keywordFolderName, s.selectedtitle);
-    openAndShow(c, s.currentcode, k);
+    s.selectedRecordTitle = rowText;
+    s.selectedRecordCode = code;
+    c.board.setCaption(ctl::keywordFolderName, s.selectedRecordTitle);
+    openAndShow(c, s.selectedRecordCode, k);
     return tooltip;
 }
 
 void rowDoubleClicked(SearchContext& c, int k, const QString& rowText, int rowCount)
 {
     WindowState& s = c.state;
-    if (rowCount < 1 || s.listsql.sql.isEmpty())
+    if (rowCount < 1 || s.listStatement.sql.isEmpty())
         return;
-    s.selectedtitle = rowText;
-    s.currentcode = k >= 0 && k < s.resultcodes.size() ? s.resultcodes.at(k) : QString();
-    openAndShow(c, s.currentcode, k);
+    s.selectedRecordTitle = rowText;
+    s.selectedRecordCode = k >= 0 && k < s.resultCodes.size() ? s.resultCodes.at(k) : QString();
+    openAndShow(c, s.selectedRecordCode, k);
 }
 
 }  // namespace resultselection

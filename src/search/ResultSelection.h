@@ -4,7 +4,7 @@
 
 struct SearchContext;
 
-// Opening the records of the result list `datalist2`.
+// Opening the records of the result list `ctl::resultList`.
 namespace resultselection {
 
 // Single click on row k. Returns the tooltip the list gets ("" when unchanged).

@@ -19,7 +19,7 @@ class TypeAheadReader;
 struct SearchContext {
     WindowState& state;
     ControlBoard& board;
-    SharedConnection& mainconn;
+    SharedConnection& mainConnection;
     Dialogs& dialogs;
     WriteFailures& writeFailures;
     ResultRows& results;
@@ -27,11 +27,11 @@ struct SearchContext {
     ResultRows& history;
     QString dataRoot;
     std::function<void(const QString&)> loadDocument;
-    std::function<void(int, int)> scrollDocument;  // WebBrowser1, by pixels
+    std::function<void(int, int)> scrollDocument;  // `ctl::pageView`, by pixels
     std::function<void()> stopStepTimer;
     std::function<void(const QString&)> openRecord;     // open a record
-    std::function<QString()> searchText;                // Combo2's text
-    std::function<void(const QString&)> setSearchText;  // Combo2's text, with its change handling
+    std::function<QString()> searchText;                // `ctl::searchBox`'s text
+    std::function<void(const QString&)> setSearchText;  // `ctl::searchBox`'s text, with its change handling
     TreeNodes* tree = nullptr;                          // the directory tree, for the narrowed trees
     treebuilders::SearchRows* searchRows = nullptr;     // the search tree's row table
     TypeAheadReader* typeAheadReader = nullptr;         // reads long type-ahead lists aside
@@ -40,5 +40,5 @@ struct SearchContext {
         int listChanges = 0;  // the result list's changes when it was asked
         QString text;
     } pendingTypeAhead;
-    std::function<void(const QString&)> showPlace;  // WebBrowser1: a place in the page opened (or being read)
+    std::function<void(const QString&)> showPlace;  // `ctl::pageView`: a place in the page opened (or being read)
 };

@@ -20,20 +20,20 @@ QString header()
     return QStringLiteral("查询记录") + QStringLiteral("              次数 ") + QStringLiteral("最后查询时间");
 }
 
-QString row(const QString& name, const QVariant& readhow, const QString& datehow, bool byCount)
+QString row(const QString& name, const QVariant& readCount, const QString& lastDate, bool byCount)
 {
     bool isNumber = false;
-    const int n = readhow.toString().toInt(&isNumber);
+    const int n = readCount.toString().toInt(&isNumber);
     const int count = isNumber && n > 0 ? n : 1;
     const QString countText = QStringLiteral("%1").arg(count, 4, 10, QLatin1Char('0'));
     const int width = textcodec::gbkWidth(name);
     if (width < 22)
-        return name + QString(22 - width, QLatin1Char(' ')) + countText + QStringLiteral("   ") + datehow;
+        return name + QString(22 - width, QLatin1Char(' ')) + countText + QStringLiteral("   ") + lastDate;
     QString cut = name.left(21);
     while (!cut.isEmpty() && textcodec::gbkWidth(cut) > 18)
         cut.chop(1);
     return cut + QStringLiteral("   ") + countText + (byCount ? QStringLiteral("   ") : QStringLiteral("    "))
-        + datehow;
+        + lastDate;
 }
 
 void fill(SearchContext& c, const QString& filter, bool byCount)
@@ -48,14 +48,14 @@ void fill(SearchContext& c, const QString& filter, bool byCount)
                   {like.pattern})
             .on(datafiles::history());
     try {
-        s.mainrs.close();
-        s.mainrs.open(c.mainconn, st);
+        s.sharedRows.close();
+        s.sharedRows.open(c.mainConnection, st);
     } catch (const DatabaseError& e) {
         errorlog::report(QStringLiteral("历史"), e.message());
-        s.mainrs.close();
+        s.sharedRows.close();
         return;
     }
-    Recordset& rs = s.mainrs;
+    Recordset& rs = s.sharedRows;
     if (rs.recordCount() < 1) {
         rs.close();
         return;
@@ -76,7 +76,7 @@ void fill(SearchContext& c, const QString& filter, bool byCount)
     }
     rs.close();
     c.history.setRows(rows);
-    s.historynames = std::move(names);
+    s.historySearchTexts = std::move(names);
 }
 
 void open(SearchContext& c)
@@ -98,7 +98,7 @@ void searchAgain(SearchContext& c, int k, const QString& rowText)
         return;
     // The whole stored text, not the row's cut form nor its first word: "group by"
     // is searched as "group by" and counted on its own row.
-    QString text = c.state.historynames.value(k - 1);
+    QString text = c.state.historySearchTexts.value(k - 1);
     if (text.isEmpty()) {
         const QString trimmed = searchtext::trimBlanks(rowText);
         text = trimmed.left(trimmed.indexOf(QLatin1Char(' ')) < 0 ? trimmed.size() : trimmed.indexOf(QLatin1Char(' ')));
@@ -111,7 +111,7 @@ void searchAgain(SearchContext& c, int k, const QString& rowText)
     titlesearch::markPanelCommand(c, ctl::listCommand);
     b.setVisible({ctl::searchCommand, ctl::advancedCommand, ctl::searchBox, ctl::resultList}, true);
     b.hide(ctl::historyFilterBar);
-    c.state.panelmode = 2;
+    c.state.leftPaneShows = 2;
 }
 
 std::optional<WriteProblem> record(SharedConnection& conn, const QString& typed, const QDateTime& when)

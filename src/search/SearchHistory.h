@@ -11,14 +11,14 @@ class SharedConnection;
 struct SearchContext;
 
 // The search history: the texts searched for, with how often and when last, in
-// `howsearch` of the search-history database; listed in `dataList6` under the bar
-// `Frame99` (filter `Combo99`, order `Option99`(0) "次数" / (1) "日期").
+// `howsearch` of the search-history database; listed in `ctl::historyList` under the bar
+// `ctl::historyFilterBar` (filter `ctl::historyFilterBox`, order `ctl::historyOrders`(0) "次数" / (1) "日期").
 namespace searchhistory {
 
 QString header();
 // One list row: the name padded to 22 bytes of code page 936 (long names cut to
 // 18 bytes), the count as "0000", the date.
-QString row(const QString& name, const QVariant& readhow, const QString& datehow, bool byCount);
+QString row(const QString& name, const QVariant& readCount, const QString& lastDate, bool byCount);
 
 // Fills the list with the texts containing `filter`; a filter that matches nothing
 // leaves the list as it was. Moves the connection to the search-history database.

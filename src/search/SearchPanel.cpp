@@ -89,7 +89,7 @@ SearchPanel::SearchPanel(QWidget* parent) : QFrame(parent)
     resultList_ = controls::listBox(this, ctl::resultList.name(), {20, 890, w - 5, 6000});
     resultList_->setAccessibleName(QStringLiteral("查询结果"));
     resultList_->hide();
-    // Titles wider than the list are reached with the scroller under it (HScroll1).
+    // Titles wider than the list are reached with the scroller under it (`ctl::resultScroller`).
     resultList_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     resultScroller_ = new QScrollBar(Qt::Horizontal, this);
     resultScroller_->setObjectName(ctl::resultScroller.name());
@@ -124,13 +124,13 @@ SearchPanel::SearchPanel(QWidget* parent) : QFrame(parent)
 
     // The options under the tree share one row with the run button: a smaller font lets
     // the longest captions ("显示记录位置") show whole beside it.
-    auto* check2 =
+    auto* singleClickCheck =
         controls::checkBox(this, ctl::leftSearchChecks[0].name(), QStringLiteral("单击执行 "), {30, 7400, 1260, 255});
-    check2->setChecked(true);
-    check2->setEnabled(false);
-    auto* check3 = controls::checkBox(this, ctl::rightSearchChecks[0].name(), QStringLiteral("手动展开 "),
-                                      {1300, 7400, 1380, 255});
-    check3->setEnabled(false);
+    singleClickCheck->setChecked(true);
+    singleClickCheck->setEnabled(false);
+    auto* manualExpandCheck = controls::checkBox(this, ctl::rightSearchChecks[0].name(), QStringLiteral("手动展开 "),
+                                                 {1300, 7400, 1380, 255});
+    manualExpandCheck->setEnabled(false);
     controls::checkBox(this, ctl::leftSearchChecks[1].name(), QStringLiteral("只查询标题 "), {30, 7400, 1260, 255})
         ->hide();
     controls::checkBox(this, ctl::rightSearchChecks[1].name(), QStringLiteral("显示记录位置"), {1300, 7400, 1380, 255})

@@ -11,7 +11,7 @@ class RowList;
 class QPushButton;
 class QScrollBar;
 
-// The search panel `Frame5` that fills the left pane: the view's title `Label5`, the
+// The search panel `ctl::searchPanel` that fills the left pane: the view's title `ctl::searchPanelTitle`, the
 // panel commands, the search box, the directory tree (placed into it by the window),
 // the result list with its scroller, the check boxes under the list, the suggestion
 // list, the advanced menu and the history bar.

@@ -51,30 +51,30 @@ void search(SearchContext& c)
         c.dialogs.inform(searchtext::tooLongMessage());
     const QString text = searchtext::clean(typed);
     const sqldialect::LikePattern like = sqldialect::contains(text);
-    s.lastkeyword = text;
-    s.cursql = {QStringLiteral("select  name  ,xxbh,link  from ") + s.curtable + QStringLiteral(" where  fname like ?")
-                    + like.escape() + QStringLiteral(" order by xxbh "),
-                {like.pattern}};
-    s.listsql = {QStringLiteral("select name,xxbh,link  from ") + s.curtable};
-    s.listsqlsorted = {s.listsql.sql + QStringLiteral(" order by name")};
-    s.innerlistsql = {QStringLiteral("select * from ") + s.curtable + QStringLiteral(" where fname like ?")
-                          + like.escape(),
-                      {like.pattern}};
-    s.mainrs.close();
+    s.lastKeyword = text;
+    s.viewStatement = {QStringLiteral("select  name  ,xxbh,link  from ") + s.currentTable
+                           + QStringLiteral(" where  fname like ?") + like.escape() + QStringLiteral(" order by xxbh "),
+                       {like.pattern}};
+    s.listStatement = {QStringLiteral("select name,xxbh,link  from ") + s.currentTable};
+    s.sortedListStatement = {s.listStatement.sql + QStringLiteral(" order by name")};
+    s.shownListStatement = {QStringLiteral("select * from ") + s.currentTable + QStringLiteral(" where fname like ?")
+                                + like.escape(),
+                            {like.pattern}};
+    s.sharedRows.close();
     c.loadDocument(c.dataRoot + QStringLiteral("/orlune/1999282828/001.jpg"));
     // The reader searched; the history row is the program's own doing: told once a run.
-    if (const auto problem = searchhistory::record(c.mainconn, text))
+    if (const auto problem = searchhistory::record(c.mainConnection, text))
         c.writeFailures.tellOnce(QStringLiteral("查询历史未能记录"), *problem);
     // The rows go straight into the list: a recordset of a long result costs more
     // than the statement.
     resultlist::Rows rows;
     try {
-        rows = resultlist::read(c.mainconn, s.cursql);
+        rows = resultlist::read(c.mainConnection, s.viewStatement);
         // The names of the center's imported sets are found as its titles are.
         const namesearch::RunRows run = [&c](const Statement& st, const std::function<void(const RowView&)>& each) {
-            c.mainconn.forEachRow(st, each);
+            c.mainConnection.forEachRow(st, each);
         };
-        if (const Center* center = centerOfView(s.curtable); center && namesearch::hasNames(run))
+        if (const Center* center = centerOfView(s.currentTable); center && namesearch::hasNames(run))
             rows = namesearch::withNamesHolding(run, text, center->prefix, std::move(rows));
     } catch (const DatabaseError& e) {
         errorlog::report(QStringLiteral("搜索"), e.message());
@@ -112,8 +112,8 @@ void showTypeAhead(SearchContext& c, const QString& text, typeahead::Rows rows)
                 + like.escape();
         params << like.pattern;
     }
-    s.innerlistsql = {inner.join(QStringLiteral(" union all ")), params};
-    s.startpage = c.dataRoot + QStringLiteral("/9098787891/main.htm");
+    s.shownListStatement = {inner.join(QStringLiteral(" union all ")), params};
+    s.startPagePicture = c.dataRoot + QStringLiteral("/9098787891/main.htm");
     c.board.show(ctl::resultList);
 }
 
@@ -141,8 +141,8 @@ void typeAhead(SearchContext& c, const QString& text)
         members << QString::fromLatin1(head) + like.escape() + QStringLiteral(" order by name");
         params << like.pattern;
     }
-    s.cursql = {members.join(QStringLiteral(" union ")), params};
-    s.mainrs.close();
+    s.viewStatement = {members.join(QStringLiteral(" union ")), params};
+    s.sharedRows.close();
     c.pendingTypeAhead = {};
     // The union's rows, read as one "union all" and put in title order without repeats
     // here: the same rows, without the engine's sort of every keystroke. A screenful
@@ -150,9 +150,9 @@ void typeAhead(SearchContext& c, const QString& text)
     // next key is taken at once.
     std::optional<typeahead::Rows> rows;
     try {
-        rows = typeahead::firstRows(c.mainconn, text, screenful);
+        rows = typeahead::firstRows(c.mainConnection, text, screenful);
         if ((!rows || rows->titles.size() >= screenful) && !c.typeAheadReader)
-            rows = typeahead::allRows(c.mainconn, text);
+            rows = typeahead::allRows(c.mainConnection, text);
     } catch (const DatabaseError& e) {
         errorlog::report(QStringLiteral("检索"), e.message());
         return;
@@ -200,7 +200,7 @@ QString suggestionKey(const QString& text)
 void suggestions(SearchContext& c, const QString& text)
 {
     WindowState& s = c.state;
-    if (s.suggestmode != QLatin1String("3") || s.panelmode != 2)
+    if (s.suggestionMode != QLatin1String("3") || s.leftPaneShows != 2)
         return;
     constexpr ctl::Control list = ctl::suggestionList;
     const QString key = suggestionKey(searchtext::clean(text));
@@ -221,17 +221,17 @@ void suggestions(SearchContext& c, const QString& text)
     QStringList found;
     for (const DataFile& file : files) {
         try {
-            s.mainrs.close();
+            s.sharedRows.close();
             // The connection stays on the index file afterwards.
-            s.mainrs.open(
-                c.mainconn,
+            s.sharedRows.open(
+                c.mainConnection,
                 Statement(QStringLiteral("select top %1 * from suoyin where fsy like ?").arg(most - found.size())
                               + like.escape(),
                           {like.pattern})
                     .on(file));
-            const int sy = s.mainrs.column(QStringLiteral("sy"));
-            for (s.mainrs.moveFirst(); !s.mainrs.eof(); s.mainrs.moveNext())
-                found << s.mainrs.value(sy).toString();
+            const int sy = s.sharedRows.column(QStringLiteral("sy"));
+            for (s.sharedRows.moveFirst(); !s.sharedRows.eof(); s.sharedRows.moveNext())
+                found << s.sharedRows.value(sy).toString();
         } catch (const DatabaseError& e) {
             // No index file for this letter: no suggestions from it.
             if (e.kind() != DatabaseError::Kind::Missing)
@@ -245,7 +245,7 @@ void suggestions(SearchContext& c, const QString& text)
         for (const QString& entry : found)
             c.suggestions.addRow(entry);
     }
-    s.mainrs.close();
+    s.sharedRows.close();
     // A search that found nothing keeps the earlier rows; the list shows while it has any.
     c.board.setVisible(list, c.suggestions.count() > 0);
 }
@@ -272,7 +272,7 @@ void directoryCommand(SearchContext& c)
     // The history and the suggestions give way to the tree as well.
     b.setVisible({ctl::historyList, ctl::historyFilterBar, ctl::suggestionList}, false);
     b.show(ctl::autoRunCommand);
-    c.state.panelmode = 1;
+    c.state.leftPaneShows = 1;
 }
 
 void listCommand(SearchContext& c)
@@ -286,24 +286,24 @@ void listCommand(SearchContext& c)
                   ctl::rightSearchChecks[1], ctl::autoRunCommand},
                  false);
     c.stopStepTimer();
-    if (s.panelmode != 2) {
-        s.mainrs.close();
+    if (s.leftPaneShows != 2) {
+        s.sharedRows.close();
         try {
-            s.mainrs.open(c.mainconn, {QStringLiteral(" select name,xxbh,link  from ") + s.thumbtable});
-            if (s.mainrs.recordCount() >= 1)
-                resultlist::fillresultlist(s, s.mainrs, c.results);
-            s.innerlistsql = {QStringLiteral("select * from ") + s.thumbtable};
+            s.sharedRows.open(c.mainConnection, {QStringLiteral(" select name,xxbh,link  from ") + s.thumbnailTable});
+            if (s.sharedRows.recordCount() >= 1)
+                resultlist::showResultRows(s, s.sharedRows, c.results);
+            s.shownListStatement = {QStringLiteral("select * from ") + s.thumbnailTable};
         } catch (const DatabaseError& e) {
             errorlog::report(QStringLiteral("查询"), e.message());  // the list keeps its rows
         }
-        s.mainrs.close();
+        s.sharedRows.close();
         b.show(ctl::resultList);
         b.hide(ctl::tree);
         markPanelCommand(c, ctl::listCommand);
     }
     b.hide(ctl::tree);
     b.setVisible({ctl::resultList, ctl::resultScroller}, true);
-    s.panelmode = 2;
+    s.leftPaneShows = 2;
 }
 
 }  // namespace titlesearch

@@ -29,7 +29,7 @@ public:
         ReadingTools& tools;       // the toolbar's buttons
         ProgressOverlay* overlay;  // a running report's cancel
         DocumentView* page;
-        QPlainTextEdit* source;  // Text15, the source view
+        QPlainTextEdit* source;  // `ctl::sourceText`, the source view
         QWidget* leftPane;
         QWidget* documentPane;
         std::function<void()> addFavorite;

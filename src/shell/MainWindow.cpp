@@ -114,18 +114,18 @@ MainWindow::MainWindow(Program& program, Dialogs& dialogs, ProgramLauncher& laun
     const auto tellFileProblem = [this](const DataFile& file, const DatabaseError& e) {
         fileProblems_->report(file, e);
     };
-    program_.mainconn().setOpenFailureHandler(tellFileProblem);
-    program_.linkconn().setOpenFailureHandler(tellFileProblem);
+    program_.mainConnection().setOpenFailureHandler(tellFileProblem);
+    program_.linkConnection().setOpenFailureHandler(tellFileProblem);
 
     related_ = std::make_unique<RelatedReferences>(
-        RelatedReferences::Controls{state_, *board_, program_.linkconn(), board_->widget(ctl::referenceStrip),
+        RelatedReferences::Controls{state_, *board_, program_.linkConnection(), board_->widget(ctl::referenceStrip),
                                     board_->widget(ctl::examplesPanel), findChild<RowList*>(ctl::examplesList.name()),
                                     referenceTimer_, [this](const QString& code) { opener_->openForReader(code); }});
     favorites_ = std::make_unique<Favorites>(Favorites::Controls{
-        state_, *board_, dialogs_, *writeFailures_, program_.mainconn(), favoritesPanel_,
+        state_, *board_, dialogs_, *writeFailures_, program_.mainConnection(), favoritesPanel_,
         [this] { return pageView_->bodyText(); }, [this](const QString& code) { opener_->openForReader(code); }});
     companionItems_ = std::make_unique<CompanionItems>(CompanionItems::Controls{
-        state_, dialogs_, program_.mainconn(), launcher_, program_.dataRoot(),
+        state_, dialogs_, program_.mainConnection(), launcher_, program_.dataRoot(),
         [this](const QString& path) {
             pageView_->navigate(path);
             thumbnails_->showPageOverThumbnails();  // the page view may lie under the thumbnails
@@ -133,11 +133,11 @@ MainWindow::MainWindow(Program& program, Dialogs& dialogs, ProgramLauncher& laun
         [](const QUrl& url) { return QDesktopServices::openUrl(url); }});
     auxiliaryBar_ = new AuxiliaryBar(form_, *board_, *companionItems_);
     thumbnails_ = std::make_unique<Thumbnails>(
-        Thumbnails::Controls{state_, *board_, program_.mainconn(), *tree_, documentPane_, program_.dataRoot(),
+        Thumbnails::Controls{state_, *board_, program_.mainConnection(), *tree_, documentPane_, program_.dataRoot(),
                              [this](const QString& code) { opener_->openForReader(code); }});
     notes_ =
-        std::make_unique<Notes>(Notes::Controls{state_, *board_, dialogs_, *writeFailures_, program_.mainconn(), *tree_,
-                                                notesPanel_, [this] { return pageView_->bodyText(); },
+        std::make_unique<Notes>(Notes::Controls{state_, *board_, dialogs_, *writeFailures_, program_.mainConnection(),
+                                                *tree_, notesPanel_, [this] { return pageView_->bodyText(); },
                                                 [this] {
                                                     QTextCursor cursor = pageView_->textCursor();
                                                     cursor.clearSelection();
@@ -145,30 +145,32 @@ MainWindow::MainWindow(Program& program, Dialogs& dialogs, ProgramLauncher& laun
                                                 },
                                                 [this](const QString& code) { opener_->openForReader(code); },
                                                 program_.path(QStringLiteral("/orlune/1997258251/779809876576.htm"))});
-    keywords_ = std::make_unique<KeywordMaintenance>(KeywordMaintenance::Controls{
-        state_, *board_, dialogs_, *writeFailures_, program_.linkconn(), program_.mainconn(), keywordPanel_});
+    keywords_ = std::make_unique<KeywordMaintenance>(
+        KeywordMaintenance::Controls{state_, *board_, dialogs_, *writeFailures_, program_.linkConnection(),
+                                     program_.mainConnection(), keywordPanel_});
     surface_ = std::make_unique<WindowSurface>(WindowSurface::Controls{pageView_, sourceView_, companion_, sourceText_,
                                                                        keywordPanel_, notesPanel_, stepTimer_,
                                                                        markTimer_, related_.get()});
-    opener_ = std::make_unique<RecordOpener>(state_, program_.mainconn(), *surface_, launcher_, program_.dataRoot());
+    opener_ =
+        std::make_unique<RecordOpener>(state_, program_.mainConnection(), *surface_, launcher_, program_.dataRoot());
 
     TreeInteraction::Effects effects;
     effects.stopStepTimer = [this] { stepTimer_->stop(); };
     effects.startStepTimer = [this] { stepTimer_->start(); };
     effects.quickMarking = [this] { return board_->isChecked(ctl::markOptions[0]); };
-    effects.resetHover = [this] { tabgroups::buttonstate(*board_, state_); };
+    effects.resetHover = [this] { tabgroups::restoreTabButtons(*board_, state_); };
     effects.removeRelatedLinks = [this] { related_->removeLinks(); };
     treeInteraction_ = std::make_unique<TreeInteraction>(state_, *tree_, *opener_, *board_, effects);
 
     tabs_ = std::make_unique<TabActions>(TabActions::Context{
-        state_, *board_, program_.mainconn(), *tree_, searchPanel_->resultRows(), program_.dataRoot(),
+        state_, *board_, program_.mainConnection(), *tree_, searchPanel_->resultRows(), program_.dataRoot(),
         [this](const QString& path) { pageView_->navigate(path); }, [this] { stepTimer_->stop(); },
         [] { QCoreApplication::processEvents(); }, [this] { leavePage(); }});
     search_ = std::make_unique<SearchController>(
         searchPanel_, leftPane_,
         SearchContext{state_,
                       *board_,
-                      program_.mainconn(),
+                      program_.mainConnection(),
                       dialogs_,
                       *writeFailures_,
                       searchPanel_->resultRows(),
@@ -191,15 +193,15 @@ MainWindow::MainWindow(Program& program, Dialogs& dialogs, ProgramLauncher& laun
                       {},
                       [this](const QString& place) { pageView_->showPlace(place); }},
         ListSettings::defaultPath());
-    search_->readTypeAheadAside(program_.mainconn().pathOf(datafiles::content()), program_.keys().main);
+    search_->readTypeAheadAside(program_.mainConnection().pathOf(datafiles::content()), program_.keys().main);
     reading_ = std::make_unique<ReadingWiring>(ReadingWiring::Controls{
         state_, *board_, dialogs_, *writeFailures_, *opener_, *tree_, toolbar_, companion_, pageView_, sourceView_,
         sourceText_, stepTimer_, markTimer_, tickerTimer_, program_.dataRoot(),
         [this](const QString& group, int tab) { showTab(group, tab); }, [this] { favorites_->fill(); },
         [this] { notes_->fillIfEmpty(); }, companionItems_.get()});
     report_ = std::make_unique<ReportWiring>(
-        ReportWiring::Controls{state_, *board_, dialogs_, program_.mainconn(), *opener_, *tree_, leftPane_, pageView_,
-                               sourceView_, overlay_, reportTimer_, program_.dataRoot(),
+        ReportWiring::Controls{state_, *board_, dialogs_, program_.mainConnection(), *opener_, *tree_, leftPane_,
+                               pageView_, sourceView_, overlay_, reportTimer_, program_.dataRoot(),
                                [this](QTextDocument* doc) { reading_->markPass().setCurrentDocument(doc); }});
     keyboard_ = std::make_unique<KeyboardWiring>(KeyboardWiring::Controls{
         this, *board_, dialogs_, *writeFailures_, reading_->tools(), overlay_, pageView_, sourceText_, leftPane_,
@@ -213,8 +215,8 @@ MainWindow::MainWindow(Program& program, Dialogs& dialogs, ProgramLauncher& laun
             showTab(QString::number(technology->group), technology->tab);
         },
         textsize::defaultPath()});
-    batch_ = std::make_unique<BatchRetrieval>(BatchRetrieval::Controls{state_, *board_, program_.mainconn(), dialogs_,
-                                                                       searchPanel_->resultRows(), *tree_,
+    batch_ = std::make_unique<BatchRetrieval>(BatchRetrieval::Controls{state_, *board_, program_.mainConnection(),
+                                                                       dialogs_, searchPanel_->resultRows(), *tree_,
                                                                        board_->widget(ctl::batchPanel)});
     autoRun_ = std::make_unique<AutoRun>(state_, *tree_, *opener_, *board_,
                                          AutoRun::Timer{[this] { stepTimer_->start(); }, [this] { stepTimer_->stop(); },
@@ -226,7 +228,7 @@ MainWindow::MainWindow(Program& program, Dialogs& dialogs, ProgramLauncher& laun
 
 MainWindow::~MainWindow()
 {
-    program_.mainconn().setOpenFailureHandler({});
+    program_.mainConnection().setOpenFailureHandler({});
     // The budget goes before the views (they are children, deleted after the members).
     for (DocumentView* view : {pageView_, auxiliaryView_, sourceView_})
         view->setLayoutBudget(nullptr);
@@ -483,7 +485,7 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
     case QEvent::MouseMove:
         if (watched != splitter_ && !overHoverButton(watched, static_cast<QMouseEvent*>(event)->position().toPoint())) {
             tabgroups::resetHover(state_, *board_);
-            tabgroups::setcommandchange(state_, *board_);
+            tabgroups::resetHoverWhenChanged(state_, *board_);
         }
         break;
     case QEvent::Enter: {
@@ -504,17 +506,17 @@ void MainWindow::create()
     board_->setPicture(ctl::banner, 802);
     board_->setTop(ctl::tabHighlight, 180);
     board_->hide(ctl::tabHighlight);
-    state_.bargroup = QStringLiteral("1");
-    state_.hottab = QStringLiteral("0");
+    state_.tabGroup = QStringLiteral("1");
+    state_.highlightedTab = QStringLiteral("0");
     // The window opens on the programming classroom, and the view variables say so
     // (group "1", tab 0): a tab click runs a tab of the group in the bar, and a
     // bookmark records the group and tab on screen.
     tabs_->clickTab(0);
     firstPreparation();
-    state_.docopen = 0;
+    state_.documentOpen = 0;
     board_->setPicture(ctl::logo, 812);
-    state_.walkmode = 1;
-    state_.scrollstep = 0;
+    state_.stepWalksTree = 1;
+    state_.autoScrollStep = 0;
     board_->setTag(ctl::referenceStrip, QStringLiteral("0"));
     auxiliaryView_->navigate(program_.path(QStringLiteral("/orlune/1999282828/0000001.jpg")));
 }
@@ -523,9 +525,9 @@ void MainWindow::firstPreparation()
 {
     if (prepared_)
         return;
-    state_.contentdir = program_.contentDir();
-    state_.splitdrag = 0;
-    state_.leftbarwidth = 0;
+    state_.contentFolder = program_.contentDir();
+    state_.splitterDragging = 0;
+    state_.auxiliaryBarWidth = 0;
     windowlayout::prepareScroller(*board_);
     board_->setLeft(ctl::leftPane, 10);
     board_->setLeft(ctl::resultList, 20);
@@ -553,8 +555,8 @@ void MainWindow::activate()
     markTimer_->start();
     b.setBackColor(ctl::treeCommand, SearchPanel::selectedColour());
     // The view variables stay those of the tab shown (the study directory).
-    state_.companionmode = 0;
-    state_.hoverstate = QStringLiteral("no");
+    state_.companionCaptions = 0;
+    state_.tabHoverState = QStringLiteral("no");
     b.setCaption(ctl::searchPanelTitle, QStringLiteral("从零开始"));
     b.setLeft(ctl::resultScroller, 0);
     b.setLeft(ctl::multiKeywordPanel, -50);
@@ -607,7 +609,7 @@ void MainWindow::resizeEvent(QResizeEvent* event)
 void MainWindow::relayout()
 {
     layingOut_ = true;
-    windowlayout::relayout(*board_, state_.leftbarwidth);
+    windowlayout::relayout(*board_, state_.auxiliaryBarWidth);
     layingOut_ = false;
 }
 
@@ -633,7 +635,7 @@ void MainWindow::selectionTimerTick()
 
 void MainWindow::runTimer1WhenNeeded()
 {
-    const bool needed = state_.splitdrag == 1 || pageView_->textCursor().hasSelection();
+    const bool needed = state_.splitterDragging == 1 || pageView_->textCursor().hasSelection();
     if (needed && !selectionTimer_->isActive())
         selectionTimer_->start();
     else if (!needed)
@@ -653,7 +655,7 @@ void MainWindow::runTickerWhenSeen()
 
 void MainWindow::stepTimerTick()
 {
-    if (state_.walkmode == 1)
+    if (state_.stepWalksTree == 1)
         autoRun_->step();
     else
         reading_->autoScrollTick();
@@ -669,8 +671,8 @@ void MainWindow::tickerTimerTick()
     reading_->clipboardGuardTick();
     if (auto* ticker = qobject_cast<TickerLine*>(board_->widget(ctl::ticker)))
         ticker->setText(Ticker::tick(ticker->text()));
-    if (state_.curtable.isEmpty())
-        state_.curtable = QStringLiteral("jszx");
+    if (state_.currentTable.isEmpty())
+        state_.currentTable = QStringLiteral("jszx");
 }
 
 void MainWindow::markTick()
@@ -683,7 +685,8 @@ void MainWindow::markTick()
 void MainWindow::searchPanelTitleClick()
 {
     treebuilders::searchPanelTitleClick(
-        state_, program_.mainconn(), *tree_, searchRows_, searchPanel_->searchBox()->currentText(), program_.dataRoot(),
+        state_, program_.mainConnection(), *tree_, searchRows_, searchPanel_->searchBox()->currentText(),
+        program_.dataRoot(),
         {[this](const QString& c) { board_->setCaption(ctl::searchPanelTitle, c); },
          [this](const QString& p) {
              leavePage();  // the start picture replaces the page, and the page's panels go with it
@@ -696,9 +699,9 @@ void MainWindow::showTab(const QString& group, int tab)
 {
     // The logo's group switch, then the tab when the group opens on another one.
     tabs_->selectGroup(group);
-    if (state_.curtab != tab)
+    if (state_.currentTab != tab)
         tabs_->clickTab(tab);
-    tabgroups::buttonstate(*board_, state_);  // the logo shows the group it switched to
+    tabgroups::restoreTabButtons(*board_, state_);  // the logo shows the group it switched to
 }
 
 void MainWindow::openRecord(const QString& code)
@@ -740,13 +743,13 @@ void MainWindow::leavePage()
     // The keyword panel edits the record shown; with the page gone it has nothing to edit.
     if (board_->isVisible(ctl::keywordPanel))
         keywords_->hidePanel();
-    state_.shownrecord.clear();
+    state_.shownRecordCode.clear();
 }
 
 void MainWindow::toggleAuxiliaryBar()
 {
     const bool show = auxiliaryBar_->isHidden();
-    state_.leftbarwidth = show ? AuxiliaryBar::width : 0;
+    state_.auxiliaryBarWidth = show ? AuxiliaryBar::width : 0;
     board_->setLeft(ctl::auxiliaryBar, 0);
     board_->setVisible(ctl::auxiliaryBar, show);
     auxiliaryBar_->raise();

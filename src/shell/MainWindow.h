@@ -43,7 +43,7 @@ class WidgetControlBoard;
 class WindowSurface;
 class SearchController;
 
-// The main window `frmmain`: it composes the panels of the subsystems and wires
+// The main window `ctl::mainWindow`: it composes the panels of the subsystems and wires
 // their events; the work itself is done by the subsystems' classes.
 class MainWindow : public QMainWindow {
     Q_OBJECT
@@ -99,10 +99,10 @@ private:
     void load();
     void activate();
     void selectionTimerTick();
-    // Timer1 runs while it has something to look at: a splitter being dragged or a
+    // `ctl::selectionTimer` runs while it has something to look at: a splitter being dragged or a
     // selection in the page.
     void runTimer1WhenNeeded();
-    // The ticker (Timer4) rests while nobody can see it.
+    // The ticker (`ctl::tickerTimer`) rests while nobody can see it.
     void runTickerWhenSeen();
     void stepTimerTick();
     void tickerTimerTick();
@@ -125,7 +125,7 @@ private:
     treebuilders::SearchRows searchRows_;
     bool prepared_ = false;
     bool activated_ = false;
-    bool tickerStarted_ = false;  // Timer4 has been started (by the first page)
+    bool tickerStarted_ = false;  // `ctl::tickerTimer` has been started (by the first page)
     bool layingOut_ = false;
 
     QWidget* form_ = nullptr;

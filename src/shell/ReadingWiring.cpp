@@ -20,13 +20,13 @@
 
 ReadingWiring::ReadingWiring(Controls c)
     : c_(std::move(c)), markPass_(
-                            c_.state, [this] { return markmode::current(c_.board); },
+                            c_.state, [this] { return markstyle::current(c_.board); },
                             [this](bool visible) { c_.pageView->setVisible(visible); }),
       tools_(c_.state, c_.board, c_.dialogs,
              ReadingTools::Hooks{[this] {
                                      try {
                                          c_.opener.back();
-                                         showInTree(c_.state.shownrecord);
+                                         showInTree(c_.state.shownRecordCode);
                                      } catch (const DatabaseError& e) {
                                          errorlog::report(QStringLiteral("后退"), e.message());
                                      }
@@ -34,7 +34,7 @@ ReadingWiring::ReadingWiring(Controls c)
                                  [this] {
                                      try {
                                          c_.opener.forward();
-                                         showInTree(c_.state.shownrecord);
+                                         showInTree(c_.state.shownRecordCode);
                                      } catch (const DatabaseError& e) {
                                          errorlog::report(QStringLiteral("前进"), e.message());
                                      }
@@ -58,8 +58,8 @@ ReadingWiring::ReadingWiring(Controls c)
     connect(bar, &ReadingToolbar::areaPressed, this, [this] { tools_.pressArea(); });
     connect(bar, &ReadingToolbar::areaReleased, this, [this] { tools_.releaseArea(); });
     connect(bar, &ReadingToolbar::stripHovered, this, [this] { tools_.leaveAreas(); });
-    connect(bar, &ReadingToolbar::markOptionClicked, this, [this](int i) { markmode::optionClicked(c_.board, i); });
-    connect(bar, &ReadingToolbar::markCaptionClicked, this, [this](int i) { markmode::captionClicked(c_.board, i); });
+    connect(bar, &ReadingToolbar::markOptionClicked, this, [this](int i) { markstyle::optionClicked(c_.board, i); });
+    connect(bar, &ReadingToolbar::markCaptionClicked, this, [this](int i) { markstyle::captionClicked(c_.board, i); });
     connect(bar, &ReadingToolbar::autoScrollSwitched, this, [this](bool on) { autoScroll_.switched(on); });
     connect(bar, &ReadingToolbar::autoScrollCaptionClicked, this, [this] {
         const bool on = !c_.board.isChecked(ctl::autoScrollCheck);
@@ -139,7 +139,7 @@ void ReadingWiring::clipboardGuardTick()
     }
     // The page shown is the current document again.
     markPass_.setCurrentDocument(c_.pageView->document());
-    clipboardGuard_.tick(clipboardText_, c_.pageView->plainText(), c_.pageView->textSerial(), c_.state.copiedsource,
+    clipboardGuard_.tick(clipboardText_, c_.pageView->plainText(), c_.pageView->textSerial(), c_.state.copiedSource,
                          [] { QGuiApplication::clipboard()->clear(); });
 }
 

@@ -40,7 +40,7 @@ public:
         DocumentView* pageView;
         DocumentView* sourceView;
         QPlainTextEdit* sourceText;
-        QTimer* stepTimer;    // step timer: auto-scroll in walkmode 0
+        QTimer* stepTimer;    // step timer: auto-scroll in stepWalksTree 0
         QTimer* markTimer;    // mark pass
         QTimer* tickerTimer;  // clipboard guard and ticker
         QString dataRoot;
@@ -57,9 +57,9 @@ public:
 
     // The timers' parts of the reading tools.
     void markTick();
-    void selectionGuardTick();  // Timer1, after the splitter
-    void clipboardGuardTick();  // Timer4, before the ticker
-    void autoScrollTick();      // Timer2 in walkmode 0
+    void selectionGuardTick();  // `ctl::selectionTimer`, after the splitter
+    void clipboardGuardTick();  // `ctl::tickerTimer`, before the ticker
+    void autoScrollTick();      // `ctl::stepTimer` in stepWalksTree 0
 
 private:
     void pageLoaded();

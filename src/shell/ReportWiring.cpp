@@ -22,7 +22,7 @@
 
 ReportWiring::ReportWiring(Controls c)
     : c_(std::move(c)),
-      report_(c_.state, c_.board, c_.mainconn, c_.tree, c_.dialogs, c_.dataRoot,
+      report_(c_.state, c_.board, c_.mainConnection, c_.tree, c_.dialogs, c_.dataRoot,
               IntelligentReport::Hooks{
                   [this](const QString& path) { c_.pageView->navigate(path); },
                   [this] {
@@ -127,7 +127,7 @@ void ReportWiring::buildPage()
     }
     b.hide(ctl::pageView);
     reportpage::build(c_.pageView->document(), report_.report());
-    progress::formenable(b, QStringLiteral("no"));
+    progress::lockWorkArea(b, QStringLiteral("no"));
     b.setVisible(ctl::queryCenterCommands, false);
     b.hide(ctl::keywordFolderOpen);
     b.show(ctl::pageView);

@@ -17,8 +17,8 @@ class QWidget;
 struct WindowState;
 
 // The intelligent search report wired to the window: the query-center commands, the
-// report panel `Frame20` with its saved reports, the keyword panel `Frame19`, the walk
-// timer `Timer5` and the progress overlay.
+// report panel `ctl::reportPanel` with its saved reports, the keyword panel `ctl::keywordReportPanel`, the walk
+// timer `ctl::reportTimer` and the progress overlay.
 class ReportWiring : public QObject {
     Q_OBJECT
 public:
@@ -26,7 +26,7 @@ public:
         WindowState& state;
         ControlBoard& board;
         Dialogs& dialogs;
-        SharedConnection& mainconn;
+        SharedConnection& mainConnection;
         RecordOpener& opener;
         TreeNodes& tree;
         QWidget* area;  // the left pane, where the panels are
@@ -42,7 +42,7 @@ public:
 
     IntelligentReport& report() { return report_; }
 
-    // `Command28`: the report page in the document view.
+    // `ctl::spareCommand28`: the report page in the document view.
     void buildPage();
     // Ends a running report as the overlay's cancel does (nothing when none runs).
     void cancelRun();

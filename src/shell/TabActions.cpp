@@ -39,16 +39,16 @@ void TabActions::selectGroup(const QString& group)
     b.setPicture(ctl::banner, tabgroups::bannerOf(group));
     b.setTop(ctl::tabHighlight, ResourcePictures::tabTop(group.toInt()));
     b.hide(ctl::tabHighlight);
-    c_.state.bargroup = group;
-    c_.state.hottab = QStringLiteral("0");
+    c_.state.tabGroup = group;
+    c_.state.highlightedTab = QStringLiteral("0");
     clickTab(group == QLatin1String("0") ? 1 : 0);
 }
 
 void TabActions::clickTab(int index)
 {
-    const QString group = c_.state.bargroup;
+    const QString group = c_.state.tabGroup;
     // The highlight comes back to the tab shown, not to the group's first tab.
-    c_.state.hottab = QString::number(index);
+    c_.state.highlightedTab = QString::number(index);
     try {
         commonStage(index);
         groupStage(group);
@@ -69,7 +69,7 @@ void TabActions::showKeywordEntries()
     // The keyword panel edits records of the center the view shows: its entries are
     // offered in the center views, where it finds them.
     ControlBoard& b = c_.board;
-    const bool centerView = c_.state.bargroup == QLatin1String("0")
+    const bool centerView = c_.state.tabGroup == QLatin1String("0")
         && catalogue::centerOfLabel(b.caption(ctl::searchPanelTitle)) != nullptr;
     b.setVisible({ctl::keywordFolderOpen, ctl::technologyKeywordsOpen, ctl::exampleKeywordsOpen}, centerView);
 }
@@ -79,13 +79,13 @@ void TabActions::commonStage(int index)
     ControlBoard& b = c_.board;
     c_.state.markingAllowed = true;
     b.setEnabled({ctl::searchCommand, ctl::advancedCommand}, true);
-    c_.state.curtab = index;
+    c_.state.currentTab = index;
     b.setVisible({ctl::treeCommand, ctl::listCommand, ctl::historyCommand, ctl::autoRunCommand}, true);
     windowlayout::placeDocumentPane(b, c_.state);
     b.setVisible({ctl::splitter, ctl::leftPane}, true);
     c_.stopStepTimer();
     if (b.isChecked(ctl::autoScrollCheck))
-        c_.state.walkmode = 0;
+        c_.state.stepWalksTree = 0;
     b.setCaption(ctl::autoRunCommand, QStringLiteral("自动执行"));
 }
 
@@ -103,8 +103,8 @@ void TabActions::groupStage(const QString& group)
     if (g1)
         b.setEnabled({ctl::autoRunCommand, ctl::settingsCommand}, true);
     b.setVisible({ctl::advancedMenuFrames[0], ctl::suggestionList}, false);
-    c_.state.fieldchoice.clear();
-    c_.state.panelmode = 1;
+    c_.state.fieldSetting.clear();
+    c_.state.leftPaneShows = 1;
     // The history bar goes, and with it the history list that lies over the next view.
     b.setVisible({ctl::thumbnailsCommand, ctl::thumbnailsPrevious, ctl::thumbnailsNext, ctl::thumbnailsRestore,
                   ctl::historyFilterBar, ctl::historyList},
@@ -152,15 +152,15 @@ void TabActions::groupStage(const QString& group)
     b.show(ctl::searchPanel);
     c_.state.advancedMenuOpen = false;
     b.hide(ctl::backToSearchCommand);
-    c_.state.lastkeyword.clear();
+    c_.state.lastKeyword.clear();
 }
 
 void TabActions::fillTree(const std::function<void(Recordset&)>& build, bool layOutBeforeTree)
 {
     ControlBoard& b = c_.board;
-    Recordset& rs = c_.state.mainrs;
+    Recordset& rs = c_.state.sharedRows;
     rs.close();
-    rs.open(c_.mainconn, c_.state.cursql);
+    rs.open(c_.mainConnection, c_.state.viewStatement);
     if (rs.recordCount() < 1) {
         c_.tree.clear();
         rs.close();
@@ -174,12 +174,12 @@ void TabActions::fillTree(const std::function<void(Recordset&)>& build, bool lay
 void TabActions::directoryFill(bool layOutBeforeTree)
 {
     // The rows go from the statement straight into the tree: a directory of 100 000
-    // records is not held in `mainrs` as well.
-    c_.state.mainrs.close();
-    if (treebuilders::buildDirectory(c_.tree, c_.mainconn, c_.state.cursql) < 1)
+    // records is not held in `sharedRows` as well.
+    c_.state.sharedRows.close();
+    if (treebuilders::buildDirectory(c_.tree, c_.mainConnection, c_.state.viewStatement) < 1)
         return;  // the tree is left empty
     c_.board.hide(ctl::tree);
-    c_.state.startpage = picture(startPage);
+    c_.state.startPagePicture = picture(startPage);
     showFilledTree(layOutBeforeTree);
 }
 
@@ -195,7 +195,7 @@ void TabActions::prefixFill(const QString& prefix, const QString& pictureFile)
 {
     c_.loadDocument(picture(pictureFile));
     fillTree([this, prefix](Recordset& rs) {
-        treebuilders::buildPrefixTree(c_.tree, c_.mainconn, rs, c_.state.curtable, prefix);
+        treebuilders::buildPrefixTree(c_.tree, c_.mainConnection, rs, c_.state.currentTable, prefix);
     });
 }
 
@@ -215,16 +215,17 @@ void TabActions::tableTab(const TableTab& t, bool layOutBeforeTree)
 {
     WindowState& s = c_.state;
     c_.board.setCaption(ctl::searchPanelTitle, QString::fromUtf8(t.caption));
-    s.curtable = *t.table ? QString::fromLatin1(t.table) : catalogue::centerOfTable(QStringLiteral("jszx"))->tableExpr;
-    s.thumbtable = s.curtable;
+    s.currentTable =
+        *t.table ? QString::fromLatin1(t.table) : catalogue::centerOfTable(QStringLiteral("jszx"))->tableExpr;
+    s.thumbnailTable = s.currentTable;
     const QString head = QString::fromLatin1(t.head);
     // The technology center's directory statement has a head of its own.
-    s.cursql = {(*t.table ? head : QStringLiteral("select  name  ,xxbh,link  from ")) + s.curtable
-                + QString::fromLatin1(t.order)};
-    s.listsql = {head + s.curtable + QString::fromLatin1(t.listTail)};
-    s.listsqlsorted = {head + s.curtable + QString::fromLatin1(t.sortedOrder)};
-    s.innersql = {QStringLiteral("select * from ") + s.curtable};  // what a narrowing narrows
-    s.innerlistsql = s.innersql;
+    s.viewStatement = {(*t.table ? head : QStringLiteral("select  name  ,xxbh,link  from ")) + s.currentTable
+                       + QString::fromLatin1(t.order)};
+    s.listStatement = {head + s.currentTable + QString::fromLatin1(t.listTail)};
+    s.sortedListStatement = {head + s.currentTable + QString::fromLatin1(t.sortedOrder)};
+    s.shownTreeStatement = {QStringLiteral("select * from ") + s.currentTable};  // what a narrowing narrows
+    s.shownListStatement = s.shownTreeStatement;
     if (t.picture)
         c_.loadDocument(picture(QString::fromLatin1(t.picture)));
     directoryFill(layOutBeforeTree);
@@ -271,17 +272,19 @@ void TabActions::tabAction(const QString& group, int index)
             return;
         const QString table = index == 0 ? QStringLiteral("study") : QStringLiteral("works");
         const QString level1 = index == 0 ? QStringLiteral("20510111") : QStringLiteral("20610111");
-        s.curtable = table;
-        s.thumbtable = table;
-        s.cursql = {QStringLiteral("select  name  ,xxbh,link  from ") + s.curtable
-                        + QStringLiteral(" where xxbh like ? order by xxbh "),
-                    {level1}};
-        s.listsql = {QStringLiteral("select name,xxbh,link  from ") + s.curtable + QStringLiteral(" where xxbh like ?"),
-                     {level1}};
-        s.listsqlsorted = {s.listsql.sql + QStringLiteral(" order by xxbh "), {level1}};
-        s.innersql = {QStringLiteral("select * from ") + s.curtable + QStringLiteral(" where xxbh like ?"),
-                      {(index == 0 ? QStringLiteral("205101") : QStringLiteral("206101")) + QLatin1Char('%')}};
-        s.innerlistsql = s.innersql;
+        s.currentTable = table;
+        s.thumbnailTable = table;
+        s.viewStatement = {QStringLiteral("select  name  ,xxbh,link  from ") + s.currentTable
+                               + QStringLiteral(" where xxbh like ? order by xxbh "),
+                           {level1}};
+        s.listStatement = {QStringLiteral("select name,xxbh,link  from ") + s.currentTable
+                               + QStringLiteral(" where xxbh like ?"),
+                           {level1}};
+        s.sortedListStatement = {s.listStatement.sql + QStringLiteral(" order by xxbh "), {level1}};
+        s.shownTreeStatement = {
+            QStringLiteral("select * from ") + s.currentTable + QStringLiteral(" where xxbh like ?"),
+            {(index == 0 ? QStringLiteral("205101") : QStringLiteral("206101")) + QLatin1Char('%')}};
+        s.shownListStatement = s.shownTreeStatement;
         prefixFill(index == 0 ? QStringLiteral("205101") : QStringLiteral("206101"),
                    index == 0 ? mediaWelcome : welcome);
         return;
@@ -291,18 +294,18 @@ void TabActions::tabAction(const QString& group, int index)
     switch (index) {
     case 0: {
         b.setCaption(ctl::searchPanelTitle, QStringLiteral(" 目录 "));
-        s.cursql = {QStringLiteral("select name,xxbh,link from jszx order by xxbh union "
-                                   "select name,xxbh,link from  slzx  order by xxbh union "
-                                   "select name,xxbh,link from  xmzx order by xxbh union "
-                                   "select name,xxbh,link from  fazx  order by xxbh")};
-        s.innersql = {QStringLiteral("select * from jszx union all select * from slzx union all "
-                                     "select * from xmzx union all select * from fazx")};
-        s.innerlistsql = s.innersql;
+        s.viewStatement = {QStringLiteral("select name,xxbh,link from jszx order by xxbh union "
+                                          "select name,xxbh,link from  slzx  order by xxbh union "
+                                          "select name,xxbh,link from  xmzx order by xxbh union "
+                                          "select name,xxbh,link from  fazx  order by xxbh")};
+        s.shownTreeStatement = {QStringLiteral("select * from jszx union all select * from slzx union all "
+                                               "select * from xmzx union all select * from fazx")};
+        s.shownListStatement = s.shownTreeStatement;
         b.hide(ctl::resultList);
-        s.mainrs.close();
+        s.sharedRows.close();
         b.hide(ctl::tree);
-        if (treebuilders::buildDirectory(c_.tree, c_.mainconn, s.cursql) >= 1) {
-            s.startpage = picture(startPage);
+        if (treebuilders::buildDirectory(c_.tree, c_.mainConnection, s.viewStatement) >= 1) {
+            s.startPagePicture = picture(startPage);
             c_.loadDocument(picture(welcome));
             layOutPanes();
             b.setEnabled({ctl::treeCommand, ctl::listCommand, ctl::historyCommand}, false);
@@ -329,32 +332,33 @@ void TabActions::tabAction(const QString& group, int index)
         b.disable(ctl::historyCommand);
         b.show(ctl::queryCenterRule);
         layOutPanes();
-        s.startpage = picture(startPage);
+        s.startPagePicture = picture(startPage);
         b.show(ctl::pageView);
         c_.loadDocument(picture(welcome));
         break;
     case 2: {
         b.setCaption(ctl::searchPanelTitle, QStringLiteral(" 检索 "));
-        s.cursql = {QStringLiteral("select name,xxbh from jszx order by name union "
-                                   "select name,xxbh from  slzx  order by name union "
-                                   "select name,xxbh from  xmzx order by name union "
-                                   "select name,xxbh from  fazx  order by name union "
-                                   "select name,xxbh from  spzx order by name union "
-                                   "select name,xxbh from  jmzx order by name")};
-        s.innerlistsql = {QStringLiteral("select * from jszx union all select * from slzx union all select * from xmzx "
-                                         "union all select * from fazx union all select * from spzx union all "
-                                         "select * from jmzx")};
+        s.viewStatement = {QStringLiteral("select name,xxbh from jszx order by name union "
+                                          "select name,xxbh from  slzx  order by name union "
+                                          "select name,xxbh from  xmzx order by name union "
+                                          "select name,xxbh from  fazx  order by name union "
+                                          "select name,xxbh from  spzx order by name union "
+                                          "select name,xxbh from  jmzx order by name")};
+        s.shownListStatement = {
+            QStringLiteral("select * from jszx union all select * from slzx union all select * from xmzx "
+                           "union all select * from fazx union all select * from spzx union all "
+                           "select * from jmzx")};
         b.hide(ctl::tree);
-        Recordset& rs = s.mainrs;
+        Recordset& rs = s.sharedRows;
         rs.close();
-        rs.open(c_.mainconn, s.cursql);
+        rs.open(c_.mainConnection, s.viewStatement);
         if (rs.recordCount() < 1) {
             rs.close();
             return;
         }
-        resultlist::fillresultlist(s, rs, c_.list);
+        resultlist::showResultRows(s, rs, c_.list);
         rs.close();
-        s.startpage = picture(startPage);
+        s.startPagePicture = picture(startPage);
         c_.loadDocument(picture(welcome));
         layOutPanes();
         b.setVisible({ctl::resultList, ctl::searchBox, ctl::searchCommand, ctl::advancedCommand, ctl::resultScroller},
@@ -407,7 +411,7 @@ void TabActions::closingStage(const QString& group, int index)
         for (int i = 0; i < captions.size(); ++i)
             b.setCaption(ctl::companionButtons[i], captions.at(i));
         if (mode)
-            c_.state.companionmode = mode;
+            c_.state.companionCaptions = mode;
         b.setCaption(ctl::historyCommand, QStringLiteral("历史"));
         return;
     }

@@ -11,7 +11,7 @@ class ResultRows;
 class SharedConnection;
 struct WindowState;
 
-// The main tabs: `Label1_Click` switches the window into a tab's view (the current
+// The main tabs: a click on a tab switches the window into a tab's view (the current
 // table and statements, directory or listing, panes and commands, companion
 // captions), and the group selection puts a tab group into the bar.
 class TabActions {
@@ -19,7 +19,7 @@ public:
     struct Context {
         WindowState& state;
         ControlBoard& board;
-        SharedConnection& mainconn;
+        SharedConnection& mainConnection;
         TreeNodes& tree;
         ResultRows& list;
         QString dataRoot;
@@ -31,7 +31,7 @@ public:
 
     explicit TabActions(Context context) : c_(std::move(context)) { }
 
-    // Runs the tab of the current group (`bargroup`). When a statement fails the
+    // Runs the tab of the current group (`tabGroup`). When a statement fails the
     // handler stops there, and the window is usable again.
     void clickTab(int index);
     // Shows group "0", "1" or "2" in the bar and clicks its first tab (tab 1 in
@@ -45,7 +45,7 @@ private:
     void tabAction(const QString& group, int index);
     void closingStage(const QString& group, int index);
 
-    // Runs `cursql`; no row empties the tree, rows are built by `build`.
+    // Runs `viewStatement`; no row empties the tree, rows are built by `build`.
     void fillTree(const std::function<void(Recordset&)>& build, bool layOutBeforeTree = false);
     void directoryFill(bool layOutBeforeTree = false);
     // After a fill: the start form (when asked) and the tree in place of the list.

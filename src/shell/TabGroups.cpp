@@ -64,41 +64,41 @@ void groupHover(WindowState& state, ControlBoard& board, int area)
 
 void tabHover(WindowState& state, ControlBoard& board, int tab)
 {
-    state.hoverstate = QStringLiteral("no");
-    if (tab == state.lasthovertab) {
-        state.hoverchanged = QStringLiteral("no");
+    state.tabHoverState = QStringLiteral("no");
+    if (tab == state.lastHoveredTab) {
+        state.hoverNeedsReset = QStringLiteral("no");
         return;
     }
-    state.hoverchanged = QStringLiteral("ok");
-    state.lasthovertab = tab;
+    state.hoverNeedsReset = QStringLiteral("ok");
+    state.lastHoveredTab = tab;
     constexpr ctl::Control highlight = ctl::tabHighlight;
     int left = ResourcePictures::tabLeft(tab);
-    if (state.bargroup != QLatin1String("0"))
+    if (state.tabGroup != QLatin1String("0"))
         left -= 10;
     board.setLeft(highlight, left);
-    board.setPicture(highlight, highlightOf(state.bargroup, tab));
+    board.setPicture(highlight, highlightOf(state.tabGroup, tab));
     board.show(highlight);
 }
 
-void buttonstate(ControlBoard& board, const WindowState& state)
+void restoreTabButtons(ControlBoard& board, const WindowState& state)
 {
-    board.setPicture(ctl::logo, logoOfGroup(state.bargroup));
-    const int hot = state.hottab.toInt();
+    board.setPicture(ctl::logo, logoOfGroup(state.tabGroup));
+    const int hot = state.highlightedTab.toInt();
     board.setLeft(ctl::tabHighlight, ResourcePictures::tabLeft(hot));
-    board.setPicture(ctl::tabHighlight, highlightOf(state.bargroup, hot));
+    board.setPicture(ctl::tabHighlight, highlightOf(state.tabGroup, hot));
 }
 
 void resetHover(WindowState& state, ControlBoard& board)
 {
-    if (state.hoverstate != QLatin1String("no"))
+    if (state.tabHoverState != QLatin1String("no"))
         return;
-    buttonstate(board, state);
-    state.hoverstate = QStringLiteral("ok");
+    restoreTabButtons(board, state);
+    state.tabHoverState = QStringLiteral("ok");
 }
 
 namespace {
 
-// "27" for Command27: the number `hotbutton` keeps.
+// "27" for `ctl::intelligentReportCommand`: the number `hoveredButton` keeps.
 QString numberOf(ctl::Control button)
 {
     return QString::fromLatin1(button.designName()).mid(int(sizeof "Command") - 1);
@@ -106,20 +106,20 @@ QString numberOf(ctl::Control button)
 
 }  // namespace
 
-void setcommandchange(WindowState& state, ControlBoard& board)
+void resetHoverWhenChanged(WindowState& state, ControlBoard& board)
 {
     for (const ctl::Control button : hoverButtons)
-        if (numberOf(button) == state.hotbutton) {
+        if (numberOf(button) == state.hoveredButton) {
             board.setPicture(button, 102);
-            state.hotbutton.clear();
+            state.hoveredButton.clear();
         }
 }
 
 void buttonHover(WindowState& state, ControlBoard& board, ctl::Control button)
 {
-    setcommandchange(state, board);
+    resetHoverWhenChanged(state, board);
     board.setPicture(button, 101);
-    state.hotbutton = numberOf(button);
+    state.hoveredButton = numberOf(button);
 }
 
 }  // namespace tabgroups

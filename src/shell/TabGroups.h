@@ -8,11 +8,11 @@ class ControlBoard;
 struct WindowState;
 
 // The logo's three group areas, the tab highlight that follows the pointer, and
-// `buttonstate`, which puts logo and highlight back. Pictures go to `Picture13`
-// (logo), `Imagebar` (banner) and `Image3` (highlight) through the control board.
+// `restoreTabButtons`, which puts logo and highlight back. Pictures go to `ctl::logo`
+// (logo), `ctl::banner` (banner) and `ctl::tabHighlight` (highlight) through the control board.
 namespace tabgroups {
 
-// Which group area of `Label45` (height h twips) the point (x, y) lies in: 1, 2, 3,
+// Which group area of `ctl::groupAreas` (height h twips) the point (x, y) lies in: 1, 2, 3,
 // or 0 right of the third. The areas are slanted bands b(c) = (h - y) / tan(60°) + c
 // with c = 200, 1000, 1900.
 int areaAt(int x, int y, int h);
@@ -30,17 +30,17 @@ int highlightOf(const QString& group, int tab);
 void groupHover(WindowState& state, ControlBoard& board, int area);
 // Pointer over main tab i.
 void tabHover(WindowState& state, ControlBoard& board, int tab);
-// Puts the logo and the highlight back to the current group and `hottab`.
-void buttonstate(ControlBoard& board, const WindowState& state);
-// Pointer-driven reset: runs `buttonstate` when a hover has to be put back.
+// Puts the logo and the highlight back to the current group and `highlightedTab`.
+void restoreTabButtons(ControlBoard& board, const WindowState& state);
+// Pointer-driven reset: runs `restoreTabButtons` when a hover has to be put back.
 void resetHover(WindowState& state, ControlBoard& board);
 // The search panel's buttons that show picture 101 under the pointer and 102
-// otherwise: the query center's commands; `hotbutton` holds the number of the one
-// under it ("27"). Command16 and Command17 are the keyword panel's buttons in this
+// otherwise: the query center's commands; `hoveredButton` holds the number of the one
+// under it ("27"). `ctl::keywordFolderOpen` and `ctl::keywordSave` are the keyword panel's buttons in this
 // window and take no hover picture.
 inline constexpr auto& hoverButtons = ctl::queryCenterCommands;
 void buttonHover(WindowState& state, ControlBoard& board, ctl::Control button);
-// Puts the normal picture back on the hover button named by `hotbutton`.
-void setcommandchange(WindowState& state, ControlBoard& board);
+// Puts the normal picture back on the hover button named by `hoveredButton`.
+void resetHoverWhenChanged(WindowState& state, ControlBoard& board);
 
 }  // namespace tabgroups

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-// The ticker line `Text2` at the bottom of the window: a fixed sentence that moves
+// The ticker line `ctl::ticker` at the bottom of the window: a fixed sentence that moves
 // left one character per 300 ms tick and starts again when four characters are left.
 class Ticker {
 public:

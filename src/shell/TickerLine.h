@@ -4,7 +4,7 @@
 #include <QTextLayout>
 #include <QWidget>
 
-// The ticker line `Text2`: one line of text shown from its beginning. The ticker
+// The ticker line `ctl::ticker`: one line of text shown from its beginning. The ticker
 // moves it one character at a time; a text that is the end of the one laid out
 // last is shown by moving the picture of that line, so a tick costs no text work.
 class TickerLine : public QWidget {

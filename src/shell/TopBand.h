@@ -9,8 +9,8 @@ class QLabel;
 class QWidget;
 
 // The top band of the main window, as children of the window's client area: the
-// logo `Picture13` with its group areas `Label45`, the banner `Imagebar` and its
-// filler `Imagebar1`, the tab areas `Label1(0..7)` and the tab highlight `Image3`.
+// logo `ctl::logo` with its group areas `ctl::groupAreas`, the banner `ctl::banner` and its
+// filler `ctl::bannerFiller`, the tab areas `ctl::tabs`(0..7)` and the tab highlight `ctl::tabHighlight`.
 class TopBand : public QObject {
     Q_OBJECT
 public:
@@ -19,7 +19,7 @@ public:
 signals:
     void tabClicked(int index);
     void tabHovered(int index);
-    // A point of the group areas, in twips within `Label45`, and the area's height.
+    // A point of the group areas, in twips within `ctl::groupAreas`, and the area's height.
     void groupAreaPressed(int x, int y, int height);
     void groupAreaHovered(int x, int y, int height);
     void logoUpperHovered();

@@ -15,7 +15,7 @@ namespace {
 void layOutPanes(ControlBoard& b, const WindowState& state)
 {
     b.setHeight(ctl::workArea, b.height(ctl::mainWindow) - b.top(ctl::workArea) - 850);
-    b.setLeft(ctl::workArea, state.leftbarwidth + 10);
+    b.setLeft(ctl::workArea, state.auxiliaryBarWidth + 10);
     b.setHeight(ctl::documentPane, b.height(ctl::workArea));
     b.setHeight(ctl::leftPane, b.height(ctl::workArea));
 }
@@ -23,13 +23,14 @@ void layOutPanes(ControlBoard& b, const WindowState& state)
 void placeDocumentPane(ControlBoard& b, const WindowState& state)
 {
     b.setLeft(ctl::documentPane, b.left(ctl::splitter) + b.width(ctl::splitter) + 30);
-    b.setWidth(ctl::documentPane, b.width(ctl::mainWindow) - 175 - state.leftbarwidth - b.left(ctl::documentPane) - 30);
+    b.setWidth(ctl::documentPane,
+               b.width(ctl::mainWindow) - 175 - state.auxiliaryBarWidth - b.left(ctl::documentPane) - 30);
 }
 
 void layOutAtStart(ControlBoard& b, const WindowState& state)
 {
     b.show(ctl::splitter);
-    b.setWidth(ctl::workArea, b.width(ctl::mainWindow) - 175 - state.leftbarwidth);
+    b.setWidth(ctl::workArea, b.width(ctl::mainWindow) - 175 - state.auxiliaryBarWidth);
     layOutPanes(b, state);
     b.setWidth(ctl::leftPane, b.left(ctl::splitter) - 50);
     b.setLeft(ctl::leftPane, 10);
@@ -116,14 +117,14 @@ void leftPaneResized(ControlBoard& b)
         b.setWidth(ctl::suggestionList, b.width(combo));
         b.setLeft(advanced, lw - b.width(advanced));
         b.setLeft(search, b.left(advanced) - b.width(search));
-        // (Command16 lies on the window's top edge, not in the pane.)
+        // (`ctl::keywordFolderOpen` lies on the window's top edge, not in the pane.)
         for (const ctl::Control c : ctl::queryCenterCommands)
             b.setWidth(c, lw - 70);
-        const int c20 = b.width(ctl::multiKeywordSearch);
-        b.setLeft(ctl::multiKeywordSearch, lw - c20 + 70);
-        b.setLeft(ctl::multiKeywordResults, lw - c20 + 70);
+        const int searchWidth = b.width(ctl::multiKeywordSearch);
+        b.setLeft(ctl::multiKeywordSearch, lw - searchWidth + 70);
+        b.setLeft(ctl::multiKeywordResults, lw - searchWidth + 70);
         for (const ctl::Control t : {ctl::multiKeyword1, ctl::multiKeyword2, ctl::multiKeyword3})
-            b.setWidth(t, lw - c20 - 260);
+            b.setWidth(t, lw - searchWidth - 260);
         b.setHeight(ctl::searchPanel, lh + 300);
         b.setLeft(ctl::thumbnailsCommand,
                   b.left(ctl::tree) + b.width(ctl::tree) - b.width(ctl::thumbnailsCommand) - 170);
@@ -180,22 +181,22 @@ void scrollerMoved(ControlBoard& b, int value)
 
 void splitterPressed(WindowState& state, int cursorX)
 {
-    state.lastcursorx = cursorX;
-    state.splitdrag = 1;
+    state.lastPointerX = cursorX;
+    state.splitterDragging = 1;
 }
 
 void splitterReleased(WindowState& state)
 {
-    state.splitdrag = 0;
+    state.splitterDragging = 0;
 }
 
 void splitterStep(WindowState& state, ControlBoard& b, int cursorX)
 {
-    if (state.splitdrag != 1)
+    if (state.splitterDragging != 1)
         return;
-    const int prev = state.lastcursorx;
+    const int prev = state.lastPointerX;
     const int cur = cursorX;
-    state.lastcursorx = cur;
+    state.lastPointerX = cur;
     // The cursor must lie inside the work area, 2000 twips short of its right edge.
     if (!(prev < b.width(ctl::workArea) - 2000 && cur > 120))
         return;

@@ -24,7 +24,7 @@ void prepareScroller(ControlBoard& board);
 // The scroller moved to `value`: the list slides left under its frame.
 void scrollerMoved(ControlBoard& board, int value);
 
-// Splitter drag: button down and up on `image1`, and one step of `Timer1` with the
+// Splitter drag: button down and up on `ctl::splitter`, and one step of `ctl::selectionTimer` with the
 // cursor's x in twips within the work area.
 void splitterPressed(WindowState& state, int cursorX);
 void splitterReleased(WindowState& state);

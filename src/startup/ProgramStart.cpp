@@ -20,7 +20,7 @@ void addTitlesLeftWaiting(Program& program)
     if (importlock::held(program.dataRoot()))
         return;
     try {
-        if (const auto content = program.mainconn().database())
+        if (const auto content = program.mainConnection().database())
             titleindex::addQueued(*content, program.dataRoot(), program.keys());
     } catch (const DatabaseError& e) {
         errorlog::report(QStringLiteral("标题索引"), e.message());
@@ -34,7 +34,7 @@ ProgramStart ProgramStart::open(const QString& dataRoot)
     ProgramStart start;
     try {
         auto program = std::make_unique<Program>(dataRoot, keys::load(dataRoot));
-        program->mainconn().reopen(datafiles::content());
+        program->mainConnection().reopen(datafiles::content());
         addTitlesLeftWaiting(*program);
         start.program = std::move(program);
     } catch (const KeysError& e) {

@@ -5,7 +5,7 @@
 #include <QString>
 #include <memory>
 
-// Opens what the run needs: the keys of the data root and `mainconn` on the main
+// Opens what the run needs: the keys of the data root and `mainConnection` on the main
 // content database. On failure nothing is opened or written; the result carries the
 // program's message and a detail that names the file (never a key).
 struct ProgramStart {

@@ -17,9 +17,9 @@ class SplashWindow : public QWidget {
 public:
     explicit SplashWindow(const QPixmap& picture, QWidget* parent = nullptr);
 
-    // Starts `Timer1` (200 ms); called when the start-up has opened the data.
+    // Starts `ctl::selectionTimer` (200 ms); called when the start-up has opened the data.
     void startTicks();
-    // Stops `Timer1`; called when the start-up failed.
+    // Stops `ctl::selectionTimer`; called when the start-up failed.
     void stopTicks();
     int ticks() const { return ticks_; }
 

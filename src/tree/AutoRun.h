@@ -8,7 +8,7 @@ class ControlBoard;
 class RecordOpener;
 struct WindowState;
 
-// The automatic run: "自动执行" makes the step timer `Timer2` walk the directory tree
+// The automatic run: "自动执行" makes the step timer `ctl::stepTimer` walk the directory tree
 // node after node, opening each record; "停止运行" stops it.
 class AutoRun {
 public:
@@ -20,9 +20,9 @@ public:
 
     AutoRun(WindowState& state, TreeNodes& tree, RecordOpener& opener, ControlBoard& board, Timer timer);
 
-    // The run button `Command91`.
+    // The run button `ctl::autoRunCommand`.
     void autoRunCommandClick();
-    // One step of the walk (a tick of `Timer2` while `walkmode` is 1).
+    // One step of the walk (a tick of `ctl::stepTimer` while `stepWalksTree` is 1).
     void step();
 
 private:

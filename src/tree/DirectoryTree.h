@@ -70,7 +70,7 @@ private:
 };
 
 // The directory tree (the design's TreeView1, still its object name): the node
-// operations the tree code uses, pictures from `ImageList1`.
+// operations the tree code uses, pictures from the tree's image list (TreeImages.h).
 class DirectoryTree : public QTreeView, public TreeNodes {
     Q_OBJECT
 public:

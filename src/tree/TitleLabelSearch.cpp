@@ -24,33 +24,34 @@ void searchPanelTitleClick(WindowState& state, SharedConnection& conn, TreeNodes
     const sqldialect::LikePattern like = sqldialect::contains(searchtext::clean(text));
     const QString pattern = like.pattern;
     step([&] {
-        state.curtable = QStringLiteral("jszx");
+        state.currentTable = QStringLiteral("jszx");
         effects.setCaption(QStringLiteral("实例中心"));
     });
     step([&] {
-        state.mainrs.close();
-        state.mainrs.open(conn,
-                          {QStringLiteral("select distinct * from ") + state.curtable
-                               + QStringLiteral("  where eee is null or  fname like ?") + like.escape()
-                               + QStringLiteral(" or mark like ?") + like.escape() + QStringLiteral(" order by xxbh"),
-                           {pattern, pattern}});
+        state.sharedRows.close();
+        state.sharedRows.open(conn,
+                              {QStringLiteral("select distinct * from ") + state.currentTable
+                                   + QStringLiteral("  where eee is null or  fname like ?") + like.escape()
+                                   + QStringLiteral(" or mark like ?") + like.escape()
+                                   + QStringLiteral(" order by xxbh"),
+                               {pattern, pattern}});
     });
     step([&] {
-        state.listsql = {QStringLiteral("select name,xxbh,link   from ") + state.curtable
-                             + QStringLiteral(" where eee is not null and fname like ?") + like.escape()
-                             + QStringLiteral(" or mark like ?") + like.escape(),
-                         {pattern, pattern}};
+        state.listStatement = {QStringLiteral("select name,xxbh,link   from ") + state.currentTable
+                                   + QStringLiteral(" where eee is not null and fname like ?") + like.escape()
+                                   + QStringLiteral(" or mark like ?") + like.escape(),
+                               {pattern, pattern}};
     });
-    step([&] { buildSearchTree(tree, state.mainrs, state.bargroup, rows); });
+    step([&] { buildSearchTree(tree, state.sharedRows, state.tabGroup, rows); });
     step([&] {
-        state.innersql = {QStringLiteral("select * from ") + state.curtable
-                              + QStringLiteral(" where eee is null or fname like ?") + like.escape()
-                              + QStringLiteral(" or mark like ?") + like.escape(),
-                          {pattern, pattern}};
-        state.innerlistsql = {QStringLiteral("select * from ") + state.curtable
-                                  + QStringLiteral(" where eee is not null and (fname like ?") + like.escape()
-                                  + QStringLiteral(" or mark like ?") + like.escape() + QLatin1Char(')'),
-                              {pattern, pattern}};
+        state.shownTreeStatement = {QStringLiteral("select * from ") + state.currentTable
+                                        + QStringLiteral(" where eee is null or fname like ?") + like.escape()
+                                        + QStringLiteral(" or mark like ?") + like.escape(),
+                                    {pattern, pattern}};
+        state.shownListStatement = {QStringLiteral("select * from ") + state.currentTable
+                                        + QStringLiteral(" where eee is not null and (fname like ?") + like.escape()
+                                        + QStringLiteral(" or mark like ?") + like.escape() + QLatin1Char(')'),
+                                    {pattern, pattern}};
     });
     step([&] { effects.loadDocument(dataRoot + QStringLiteral("/orlune/1999282828/0000001.jpg")); });
     step([&] { effects.layOutPanes(); });

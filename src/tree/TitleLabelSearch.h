@@ -17,7 +17,7 @@ struct TitleLabelSearchEffects {
     std::function<void()> layOutPanes;  // lays the panes out again
 };
 
-// A click on the view's title label `Label5`: the technology table searched for
+// A click on the view's title label `ctl::searchPanelTitle`: the technology table searched for
 // `text` in titles and contents, shown as a search tree with the headings that keep
 // the matches' parents. Every step goes on when one fails.
 void searchPanelTitleClick(WindowState& state, SharedConnection& conn, TreeNodes& tree, SearchRows& rows,

@@ -90,26 +90,26 @@ int buildDirectory(TreeNodes& tree, SharedConnection& conn, const Statement& dir
     return rows;
 }
 
-void buildPrefixTree(TreeNodes& tree, SharedConnection& conn, Recordset& rs, const QString& curtable,
-                     const QString& myseltype)
+void buildPrefixTree(TreeNodes& tree, SharedConnection& conn, Recordset& rs, const QString& currentTable,
+                     const QString& codePrefix)
 {
     tree.clear();
     rs.close();
     // Parents must come before their children: the rows are read in code order.
     RowPlacer placer(tree, prefixPicture, prefixLetter);
     placeAll(placer, conn,
-             {QStringLiteral(" select  name  ,xxbh,link  from ") + curtable
+             {QStringLiteral(" select  name  ,xxbh,link  from ") + currentTable
                   + QStringLiteral(" where xxbh like ? order by xxbh"),
-              {myseltype + QLatin1Char('%')}});
+              {codePrefix + QLatin1Char('%')}});
     tree.expandEverything();
     selectFirst(tree);
 }
 
-void buildSearchTree(TreeNodes& tree, Recordset& rs, const QString& bargroup, SearchRows& rows)
+void buildSearchTree(TreeNodes& tree, Recordset& rs, const QString& tabGroup, SearchRows& rows)
 {
     tree.clear();
     if (rs.isOpen() && rs.recordCount() >= 1) {
-        int base = bargroup == QLatin1String("2") ? 10 : 1;
+        int base = tabGroup == QLatin1String("2") ? 10 : 1;
         std::vector<TreeNodes::Node> last(8);  // node added last on each level
         int n = 0;
         for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {

@@ -21,10 +21,10 @@ namespace treebuilders {
 // be placed.
 int buildDirectory(TreeNodes& tree, SharedConnection& conn, const Statement& directory);
 
-// Prefix builder: every record of `curtable` whose code begins with `myseltype`,
+// Prefix builder: every record of `currentTable` whose code begins with `codePrefix`,
 // fully expanded, the first node selected.
-void buildPrefixTree(TreeNodes& tree, SharedConnection& conn, Recordset& rs, const QString& curtable,
-                     const QString& myseltype);
+void buildPrefixTree(TreeNodes& tree, SharedConnection& conn, Recordset& rs, const QString& currentTable,
+                     const QString& codePrefix);
 
 // The search-tree row table: entries 0 to 20000, each a node key and text. It keeps
 // its contents between builds; it grows as far as a build fills it (an entry never
@@ -40,6 +40,6 @@ struct SearchRows {
 // else 1). Builds at most 20000 rows; nothing is selected or expanded. A row whose
 // parent is not among the rows hangs under its nearest ancestor that is, else at
 // the top.
-void buildSearchTree(TreeNodes& tree, Recordset& rs, const QString& bargroup, SearchRows& rows);
+void buildSearchTree(TreeNodes& tree, Recordset& rs, const QString& tabGroup, SearchRows& rows);
 
 }  // namespace treebuilders

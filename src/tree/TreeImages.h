@@ -3,7 +3,7 @@
 #include <QIcon>
 #include <QPixmap>
 
-// The pictures of the tree's image list `ImageList1`, drawn by our code.
+// The pictures of the tree's image list, drawn by our code.
 //  1-6   search-tree levels 1 to 6 (level 7 shares 6); report groups 1, records 2
 //  6-9   documents of directory levels 1 to 4
 //  9     search-tree level 1 after a row without document

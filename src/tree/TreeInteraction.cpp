@@ -12,7 +12,7 @@ TreeInteraction::TreeInteraction(WindowState& state, TreeNodes& tree, RecordOpen
 
 void TreeInteraction::mouseDown()
 {
-    state_.docopen = 0;
+    state_.documentOpen = 0;
     run(effects_.removeRelatedLinks);
 }
 
@@ -21,24 +21,24 @@ void TreeInteraction::nodeClick(TreeNodes::Node node)
     if (!state_.singleClickOpens)
         state_.singleClickOpens = true;
     run(effects_.stopStepTimer);
-    state_.scrollstep = 0;
+    state_.autoScrollStep = 0;
     tree_.setExpanded(node, !tree_.isExpanded(node));
     if (*state_.singleClickOpens) {
         board_.hide(ctl::searchRowCover);
         const QString key = tree_.key(node);
-        state_.currentcode = key;
+        state_.selectedRecordCode = key;
         const QChar letter = key.isEmpty() ? QChar() : key.at(0);
         if (letter == QLatin1Char('l') || letter == QLatin1Char('m') || letter == QLatin1Char('n')) {
-            state_.selectedtitle = tree_.text(node);
-            state_.treerecord = key.mid(1);
-            opener_.openRecord(state_.treerecord);
+            state_.selectedRecordTitle = tree_.text(node);
+            state_.treeRecordCode = key.mid(1);
+            opener_.openRecord(state_.treeRecordCode);
             board_.hide(ctl::thumbnailsRestore);
             if (effects_.quickMarking && effects_.quickMarking())
                 board_.show(ctl::pageView);
             return;
         }
     }
-    state_.docopen = 0;
+    state_.documentOpen = 0;
     run(effects_.removeRelatedLinks);
 }
 
@@ -49,7 +49,7 @@ void TreeInteraction::click()
     if (board_.isChecked(ctl::autoScrollCheck)) {
         // The page the node-click has just opened scrolls from the start (the timer
         // that opening started was stopped above: the click comes after it).
-        state_.walkmode = 0;
+        state_.stepWalksTree = 0;
         run(effects_.startStepTimer);
     }
     board_.setCaption(ctl::autoRunCommand, QStringLiteral("自动执行"));
@@ -60,9 +60,9 @@ void TreeInteraction::click()
         board_.disable(ctl::thumbnailsCommand);
         return;
     }
-    state_.currentcode = tree_.key(selected);
+    state_.selectedRecordCode = tree_.key(selected);
     run(effects_.resetHover);
-    state_.docopen = 0;
+    state_.documentOpen = 0;
     // "缩略图显示" shows the records of the node chosen: it is for a node with records.
     board_.setEnabled(ctl::thumbnailsCommand, tree_.childCount(selected) > 0);
 }

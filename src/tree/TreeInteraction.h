@@ -16,7 +16,7 @@ public:
         std::function<void()> stopStepTimer;
         std::function<void()> startStepTimer;
         std::function<bool()> quickMarking;        // the quick marking style is chosen
-        std::function<void()> removeRelatedLinks;  // the related-link labels Label32
+        std::function<void()> removeRelatedLinks;  // the related-link labels `ctl::referenceLinks`
         std::function<void()> resetHover;          // the tab highlight put back
     };
 

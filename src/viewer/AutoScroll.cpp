@@ -4,7 +4,7 @@
 
 void AutoScroll::switched(bool on)
 {
-    state_.walkmode = on ? 0 : 1;
+    state_.stepWalksTree = on ? 0 : 1;
     if (on)
         timer_.start();
     else
@@ -19,8 +19,8 @@ void AutoScroll::step(int elements, const std::function<void(int, int)>& scrollB
     }
     // The step only grows while it can move the page: past twice the element count
     // the timer stops, so it never runs beyond what an int holds.
-    state_.scrollstep += 30;
-    scrollBy(0, state_.scrollstep);
-    if (state_.scrollstep > 2 * elements)
+    state_.autoScrollStep += 30;
+    scrollBy(0, state_.autoScrollStep);
+    if (state_.autoScrollStep > 2 * elements)
         timer_.stop();
 }

@@ -86,7 +86,7 @@ bool Bookmark::write()
 {
     const TreeNodes::Node n = tree_.selected();
     const TreeNodes::Node parent = tree_.parent(n);
-    const QStringList content = {state_.bargroup, QString::number(state_.curtab),
+    const QStringList content = {state_.tabGroup, QString::number(state_.currentTab),
                                  codeOf(tree_.key(parent)) + codeOf(tree_.key(n))};
     WriteProblem problem;
     if (!atomicfile::write(file_, textcodec::gbkLines(content), 0644, &problem)) {

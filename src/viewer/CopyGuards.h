@@ -6,8 +6,8 @@
 class Dialogs;
 
 // The page lets the reader copy single lines only: the selection guard (each tick of
-// `Timer1`) undoes a selection of more than one line, and the clipboard guard (each
-// tick of `Timer4`) removes multi-line text copied out of the page.
+// `ctl::selectionTimer`) undoes a selection of more than one line, and the clipboard guard (each
+// tick of `ctl::tickerTimer`) removes multi-line text copied out of the page.
 namespace copyguards {
 
 const QString& selectionMessage();

@@ -4,7 +4,7 @@
 #include "state/WindowState.h"
 #include "viewer/MarkWord.h"
 
-namespace markmode {
+namespace markstyle {
 
 namespace {
 
@@ -34,7 +34,7 @@ void captionClicked(ControlBoard& board, int index)
         optionClicked(board, index);
 }
 
-}  // namespace markmode
+}  // namespace markstyle
 
 MarkPass::MarkPass(WindowState& state, std::function<MarkMode()> mode, std::function<void(bool)> setViewVisible)
     : state_(state), mode_(std::move(mode)), setViewVisible_(std::move(setViewVisible))
@@ -50,8 +50,8 @@ bool MarkPass::tick()
         return false;  // no page has finished loading yet: wait for one
     if (mode == MarkMode::Quick)
         setViewVisible_(false);  // one repaint instead of one per mark
-    if (!state_.lastkeyword.isEmpty())
-        viewer::markword(current_, state_.lastkeyword, QStringLiteral("<span style='background:RED'>"));
+    if (!state_.lastKeyword.isEmpty())
+        viewer::markOccurrences(current_, state_.lastKeyword, QStringLiteral("<span style='background:RED'>"));
     setViewVisible_(true);
     return true;
 }

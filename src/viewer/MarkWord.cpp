@@ -17,7 +17,7 @@ QString backgroundOf(const QString& openingTag)
     return m.hasMatch() ? m.captured(1).trimmed() : QString();
 }
 
-int markword(QTextDocument* page, const QString& word, const QString& openingTag)
+int markOccurrences(QTextDocument* page, const QString& word, const QString& openingTag)
 {
     if (!page || word.isEmpty())
         return 0;

@@ -12,7 +12,7 @@ namespace viewer {
 // Returns the number of marks. At most `maxMarks` are made: a page that holds a word
 // a million times is no page to mark it in (each mark costs the layout).
 constexpr int maxMarks = 10000;
-int markword(QTextDocument* page, const QString& word, const QString& openingTag);
+int markOccurrences(QTextDocument* page, const QString& word, const QString& openingTag);
 
 // The colour word of a span opening such as "<span style='background:Yellow'>".
 QString backgroundOf(const QString& openingTag);

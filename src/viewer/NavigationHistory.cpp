@@ -2,42 +2,42 @@
 
 void NavigationHistory::push(const QString& code)
 {
-    if (histtop_ == rows - 1) {
+    if (newestRow_ == rows - 1) {
         // Full: the oldest code leaves, every other moves down one row.
         for (int i = 1; i < rows; ++i)
             history_[size_t(i - 1)] = history_[size_t(i)];
     } else {
-        ++histtop_;
+        ++newestRow_;
     }
-    history_[size_t(histtop_)] = code;
+    history_[size_t(newestRow_)] = code;
 }
 
 namespace {
-// histnav is "ok" while a step opens its record, and "no" after, also when the open fails.
+// Set while a step opens its record, and cleared after, also when the open throws.
 struct Navigating {
-    QString& flag;
-    explicit Navigating(QString& f) : flag(f) { flag = QStringLiteral("ok"); }
-    ~Navigating() { flag = QStringLiteral("no"); }
+    bool& flag;
+    explicit Navigating(bool& f) : flag(f) { flag = true; }
+    ~Navigating() { flag = false; }
 };
 }  // namespace
 
 void NavigationHistory::back(const Open& open)
 {
-    Navigating guard(histnav_);
-    if (histpos_ != 0) {
-        histpos_ = std::max(0, histpos_ - 1);
-        open(history_[size_t(histpos_)]);
-    } else if (histtop_ > 1) {
-        histpos_ = histtop_ - 1;
-        open(history_[size_t(histpos_)]);
+    Navigating guard(navigating_);
+    if (shownRow_ != 0) {
+        shownRow_ = std::max(0, shownRow_ - 1);
+        open(history_[size_t(shownRow_)]);
+    } else if (newestRow_ > 1) {
+        shownRow_ = newestRow_ - 1;
+        open(history_[size_t(shownRow_)]);
     }
 }
 
 void NavigationHistory::forward(const Open& open)
 {
-    Navigating guard(histnav_);
-    if (histpos_ >= 1 && histpos_ < histtop_) {
-        ++histpos_;
-        open(history_[size_t(histpos_)]);
+    Navigating guard(navigating_);
+    if (shownRow_ >= 1 && shownRow_ < newestRow_) {
+        ++shownRow_;
+        open(history_[size_t(shownRow_)]);
     }
 }

@@ -4,9 +4,9 @@
 #include <array>
 #include <functional>
 
-// The back/forward history of opened records: 31 rows, oldest first. Row `histtop`
-// holds the newest code; `histpos` is the row shown by the last back or forward
-// step (0: not browsing). While back or forward opens a record (`histnav` "ok") the
+// The back/forward history of opened records: 31 rows, oldest first. Row `newestRow`
+// holds the newest code; `shownRow` is the row shown by the last back or forward
+// step (0: not browsing). While back or forward opens a record (`navigating()`) the
 // open is not pushed.
 class NavigationHistory {
 public:
@@ -17,14 +17,14 @@ public:
     void back(const Open& open);
     void forward(const Open& open);
 
-    bool navigating() const { return histnav_ == QLatin1String("ok"); }
+    bool navigating() const { return navigating_; }
     const QString& row(int i) const { return history_[size_t(i)]; }
-    int histtop() const { return histtop_; }
-    int histpos() const { return histpos_; }
+    int newestRow() const { return newestRow_; }
+    int shownRow() const { return shownRow_; }
 
 private:
     std::array<QString, rows> history_;
-    int histtop_ = 0;
-    int histpos_ = 0;
-    QString histnav_;
+    int newestRow_ = 0;
+    int shownRow_ = 0;
+    bool navigating_ = false;
 };

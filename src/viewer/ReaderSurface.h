@@ -13,7 +13,7 @@ public:
     virtual void showPlace(const QString& anchor) = 0;
     virtual void loadSourceView(const QString& path) = 0;
 
-    // Companion button Command6(index): its tag, enabled when the tag is not empty.
+    // Companion button `ctl::companionButtons`(index): its tag, enabled when the tag is not empty.
     virtual void setCompanionTag(int index, const QString& tag) = 0;
     virtual void setShowSourceEnabled(bool enabled) = 0;
     virtual void hideSourceText() = 0;

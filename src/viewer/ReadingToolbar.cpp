@@ -21,7 +21,7 @@ namespace {
 
 const int lefts[ReadingToolbar::buttons] = {225, 765, 1320, 1860, 2385, 2940, 3480, 4035, 4545};
 
-// The strip's background, `Image5`.
+// The strip's background, `ctl::toolbarBackground`.
 class StripBackground : public QWidget {
 public:
     using QWidget::QWidget;

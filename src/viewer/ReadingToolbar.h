@@ -3,10 +3,10 @@
 #include <QFrame>
 #include <QPixmap>
 
-// The reading toolbar `Frame4` across the top of the document pane: nine picture
-// buttons (click areas `Label2`(0..8) with captions `Label30`(i) and hover icons
-// `Image6`(i)), the marking options `check1`(0) "快速描红" and `check1`(1) "逐渐描红",
-// and the auto-scroll box `Check6` with its caption `check6label`. It reports what the
+// The reading toolbar `ctl::readingToolbar` across the top of the document pane: nine picture
+// buttons (click areas `ctl::toolbarButtons`(0..8) with captions `ctl::toolbarCaptions`(i) and hover icons
+// `ctl::toolbarHoverIcons`(i)), the marking options `ctl::markOptions`(0) "快速描红" and `ctl::markOptions`(1) "逐渐描红",
+// and the auto-scroll box `ctl::autoScrollCheck` with its caption `ctl::autoScrollCaption`. It reports what the
 // pointer does over them; the reading tools decide what follows.
 class ReadingToolbar : public QFrame {
     Q_OBJECT
@@ -20,17 +20,17 @@ public:
     static QPixmap icon(int index, bool lit);
 
 signals:
-    // The click areas `Label2`(i): pointer over, button down, button up, click.
+    // The click areas `ctl::toolbarButtons`(i): pointer over, button down, button up, click.
     void areaHovered(int index);
     void areaPressed(int index);
     void areaReleased(int index);
     void buttonClicked(int index);
     // The pointer over a caption or the strip's background.
     void stripHovered();
-    // The marking options `check1`(i) and their caption areas `Label25`(i).
+    // The marking options `ctl::markOptions`(i) and their caption areas `ctl::markOptionAreas`(i).
     void markOptionClicked(int index);
     void markCaptionClicked(int index);
-    // The auto-scroll box `Check6` set or cleared, and a click on its caption.
+    // The auto-scroll box `ctl::autoScrollCheck` set or cleared, and a click on its caption.
     void autoScrollSwitched(bool on);
     void autoScrollCaptionClicked();
 

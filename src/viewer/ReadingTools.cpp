@@ -90,8 +90,8 @@ void ReadingTools::copy()
         dialogs_.inform(copyMessage());
         return;
     }
-    state_.copiedsource = hooks_.sourceSelection();
-    hooks_.setClipboardText(state_.copiedsource);
+    state_.copiedSource = hooks_.sourceSelection();
+    hooks_.setClipboardText(state_.copiedSource);
 }
 
 void ReadingTools::find()
@@ -99,9 +99,10 @@ void ReadingTools::find()
     const auto word = dialogs_.inputText(QStringLiteral("请输入要查询的内容"), QStringLiteral("OrluneKodrith"));
     if (!word || word->isEmpty())
         return;
-    if (++state_.findcolorstep > 15)
-        state_.findcolorstep = 1;
-    if (viewer::markword(hooks_.currentDocument(), *word, findColour(state_.findcolorstep)) >= viewer::maxMarks)
+    if (++state_.findColourIndex > 15)
+        state_.findColourIndex = 1;
+    if (viewer::markOccurrences(hooks_.currentDocument(), *word, findColour(state_.findColourIndex))
+        >= viewer::maxMarks)
         dialogs_.inform(QStringLiteral("“%1”在此页出现太多次，只标记了前 %2 处。").arg(*word).arg(viewer::maxMarks));
     if (board_.isChecked(ctl::markOptions[0])) {
         hooks_.scrollDocument(0, 2000000);
@@ -137,9 +138,9 @@ void ReadingTools::placeUnder(ctl::Control panel, int index)
 
 void ReadingTools::hoverArea(int index)
 {
-    if (index != state_.lasthovertab)
-        state_.hoverchanged = QStringLiteral("ok");
-    if (state_.hoverchanged != QLatin1String("ok"))
+    if (index != state_.lastHoveredTab)
+        state_.hoverNeedsReset = QStringLiteral("ok");
+    if (state_.hoverNeedsReset != QLatin1String("ok"))
         return;
     for (int i = 0; i < areas; ++i) {
         board_.setForeColor(caption[i], Qt::white);
@@ -169,5 +170,5 @@ void ReadingTools::leaveAreas()
         board_.hide(hoverIcon[i]);
     }
     board_.hide(box);
-    state_.hoverchanged = QStringLiteral("ok");
+    state_.hoverNeedsReset = QStringLiteral("ok");
 }

@@ -10,19 +10,19 @@ class Dialogs;
 class QTextDocument;
 struct WindowState;
 
-// The reading toolbar's commands and its hover display. The strip `Frame4` carries
-// the click areas `Label2`(0..8), their captions `Label30`(i), hover icons `Image6`(i)
-// and the hover box `Shape9`; the commands, by area: back, forward, copy, favorites,
+// The reading toolbar's commands and its hover display. The strip `ctl::readingToolbar` carries
+// the click areas `ctl::toolbarButtons`(0..8), their captions `ctl::toolbarCaptions`(i), hover icons `ctl::toolbarHoverIcons`(i)
+// and the hover box `ctl::toolbarHoverBox`; the commands, by area: back, forward, copy, favorites,
 // find, notes, page top, switch, bookmark.
 class ReadingTools {
 public:
     struct Hooks {
         std::function<void()> back;  // the navigation history
         std::function<void()> forward;
-        std::function<QString()> sourceSelection;              // selected text of Text15
+        std::function<QString()> sourceSelection;              // selected text of `ctl::sourceText`
         std::function<void(const QString&)> setClipboardText;  // clears it and puts the text
         std::function<QTextDocument*()> currentDocument;       // the page shown last
-        std::function<void(int, int)> scrollDocument;          // WebBrowser1, by pixels
+        std::function<void(int, int)> scrollDocument;          // `ctl::pageView`, by pixels
         std::function<void()> fillNotesIfEmpty;                // the notes list
         std::function<void()> bookmark;                        // the bookmark command
         std::function<void()> fillFavorites;                   // the favorites list
@@ -44,7 +44,7 @@ public:
     void releaseArea();
     void leaveAreas();
 
-    // A panel placed under toolbar area i, as the notes panel `Frame24` under "心得".
+    // A panel placed under toolbar area i, as the notes panel `ctl::notesPanel` under "心得".
     void placeUnder(ctl::Control panel, int index);
 
 private:

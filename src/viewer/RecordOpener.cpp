@@ -10,9 +10,10 @@
 #include "viewer/ReaderSurface.h"
 #include "viewer/SourcePage.h"
 
-RecordOpener::RecordOpener(WindowState& state, SharedConnection& mainconn, ReaderSurface& surface,
+RecordOpener::RecordOpener(WindowState& state, SharedConnection& mainConnection, ReaderSurface& surface,
                            ProgramLauncher& launcher, QString dataRoot)
-    : state_(state), mainconn_(mainconn), surface_(surface), launcher_(launcher), dataRoot_(std::move(dataRoot))
+    : state_(state), mainConnection_(mainConnection), surface_(surface), launcher_(launcher),
+      dataRoot_(std::move(dataRoot))
 {
 }
 
@@ -25,9 +26,9 @@ void RecordOpener::openRecord(const QString& code, Opening opening)
     if (!center)
         return;  // a code of no center opens nothing
 
-    Recordset& rs = state_.mainrs;
+    Recordset& rs = state_.sharedRows;
     rs.close();
-    rs.open(mainconn_,
+    rs.open(mainConnection_,
             {QStringLiteral("select * from ") + center->tableExpr + QStringLiteral("  where   xxbh=?"), {code}});
 
     if (!history_.navigating())
@@ -41,17 +42,17 @@ void RecordOpener::openRecord(const QString& code, Opening opening)
         surface_.setExampleKeyword(rs.text(QStringLiteral("jbnr")));
         if (surface_.notesPanelVisible()) {
             // A note is stored as text + code + the code's length in two digits.
-            const QString bz = rs.text(QStringLiteral("bz"));
+            const QString stored = rs.text(QStringLiteral("bz"));
             QString note;
-            if (bz.size() > 8)
-                note = bz.left(std::max<qsizetype>(0, bz.size() - bz.right(2).toInt() - 2));
+            if (stored.size() > 8)
+                note = stored.left(std::max<qsizetype>(0, stored.size() - stored.right(2).toInt() - 2));
             surface_.setNote(note, rs.text(QStringLiteral("name")));
         }
 
         const QString link = rs.text(QStringLiteral("link"));
         if (link.size() > 4) {
-            state_.docpath.clear();
-            const QString path = state_.contentdir + QLatin1Char('/') + link + QLatin1Char('/') + code
+            state_.shownDocumentPath.clear();
+            const QString path = state_.contentFolder + QLatin1Char('/') + link + QLatin1Char('/') + code
                 + catalogue::documentExtension(center->kind);
             if (center->kind == DocumentKind::Program) {
                 if (opening == Opening::ForReader)
@@ -59,26 +60,26 @@ void RecordOpener::openRecord(const QString& code, Opening opening)
             } else {
                 surface_.loadDocument(path);
                 // A record for a section of a page opens at its section.
-                if (const QString place = nameindex::placeOf(mainconn_, code); !place.isEmpty())
+                if (const QString place = nameindex::placeOf(mainConnection_, code); !place.isEmpty())
                     surface_.showPlace(place);
             }
-            state_.docpath = path;
+            state_.shownDocumentPath = path;
         }
         const QString technology = rs.text(QStringLiteral("jbmc"));
         const QString example = rs.text(QStringLiteral("jbnr"));
-        sourcepage::prepareSourcePage(state_, surface_, dataRoot_);
+        sourceview::prepareSourcePage(state_, surface_, dataRoot_);
         if (opening == Opening::ForReader) {
-            state_.shownrecord = code;
+            state_.shownRecordCode = code;
             // The title fields name the record shown, however it was reached (a
             // followed link as well as the tree or the list).
-            state_.selectedtitle = rs.text(QStringLiteral("name")).trimmed();
+            state_.selectedRecordTitle = rs.text(QStringLiteral("name")).trimmed();
             surface_.showRelated(technology, example);
         }
     }
     rs.close();
 
-    state_.docopen = 1;
-    if (state_.walkmode == 0)
+    state_.documentOpen = 1;
+    if (state_.stepWalksTree == 0)
         surface_.startStepTimer();
     surface_.startMarkTimer();
 }

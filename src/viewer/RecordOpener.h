@@ -15,8 +15,8 @@ struct WindowState;
 // keeps the back/forward history.
 class RecordOpener {
 public:
-    RecordOpener(WindowState& state, SharedConnection& mainconn, ReaderSurface& surface, ProgramLauncher& launcher,
-                 QString dataRoot);
+    RecordOpener(WindowState& state, SharedConnection& mainConnection, ReaderSurface& surface,
+                 ProgramLauncher& launcher, QString dataRoot);
 
     // Who the record is opened for: the reader sees it with its program started and
     // its related references; the report's walk opens records only to collect their
@@ -36,7 +36,7 @@ public:
 
 private:
     WindowState& state_;
-    SharedConnection& mainconn_;
+    SharedConnection& mainConnection_;
     ReaderSurface& surface_;
     ProgramLauncher& launcher_;
     QString dataRoot_;

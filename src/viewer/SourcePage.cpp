@@ -8,7 +8,7 @@
 
 #include <QFileInfo>
 
-namespace sourcepage {
+namespace sourceview {
 
 namespace {
 bool startsParagraph(const QByteArray& line)
@@ -61,16 +61,16 @@ Collected collect(const QByteArray& page)
 
 void prepareSourcePage(WindowState& state, ReaderSurface& surface, const QString& dataRoot)
 {
-    if (state.companionmode == 1)
+    if (state.companionCaptions == 1)
         surface.setShowSourceEnabled(false);
-    state.hassource = 0;
+    state.pageHasSource = 0;
     surface.hideSourceText();
-    if (!state.docpath.endsWith(QLatin1String("htm")))
+    if (!state.shownDocumentPath.endsWith(QLatin1String("htm")))
         return;  // pictures and programs have no source page
 
     pageloader::Access access = pageloader::Access::Missing;
-    const QByteArray page = QFileInfo(state.docpath).isFile()
-        ? pageloader::read(state.docpath, dataRoot, pageloader::pageLimit, &access)
+    const QByteArray page = QFileInfo(state.shownDocumentPath).isFile()
+        ? pageloader::read(state.shownDocumentPath, dataRoot, pageloader::pageLimit, &access)
         : QByteArray();
     if (access == pageloader::Access::Missing) {
         surface.loadDocument(dataRoot + fallbackPicture());
@@ -82,7 +82,7 @@ void prepareSourcePage(WindowState& state, ReaderSurface& surface, const QString
     const Collected collected = collect(page);
     if (!collected.hasSource)
         return;
-    state.hassource = 1;
+    state.pageHasSource = 1;
     // The lines keep the page's bytes; a page in UTF-8 (imported documentation) gives
     // the source page its declaration, which is otherwise read as GBK.
     QByteArray bytes = collected.text + "\r\n";
@@ -94,8 +94,8 @@ void prepareSourcePage(WindowState& state, ReaderSurface& surface, const QString
         surface.loadSourceView(target);
     else
         errorlog::report(QStringLiteral("源代码页"), QStringLiteral("cannot write %1").arg(target));
-    if (state.companionmode == 1)
+    if (state.companionCaptions == 1)
         surface.setShowSourceEnabled(true);
 }
 
-}  // namespace sourcepage
+}  // namespace sourceview

@@ -6,7 +6,7 @@
 class ReaderSurface;
 struct WindowState;
 
-namespace sourcepage {
+namespace sourceview {
 
 // The source page's path below the data root.
 inline QString path()
@@ -32,4 +32,4 @@ Collected collect(const QByteArray& page);
 // `prepareSourcePage`: prepares the source page from the document shown last.
 void prepareSourcePage(WindowState& state, ReaderSurface& surface, const QString& dataRoot);
 
-}  // namespace sourcepage
+}  // namespace sourceview

@@ -133,7 +133,7 @@ protected:
         note->clear();
         userinput::typeInto(note, text);
     }
-    QString bz(const QString& table, const QString& code)
+    QString storedNote(const QString& table, const QString& code)
     {
         auto db = Database::open(root + datafiles::content().path, program->keys().main);
         return db->query("select bz from " + table + " where xxbh = ?", {code}).rows.at(0).at(0).toString();
@@ -161,7 +161,7 @@ TEST_F(NotesTest, ListAddViewAndDelete)
     typeNote("it's \"九个字\"!!");  // 9 characters, quotes kept
     click(ctl::noteAdd);
     EXPECT_EQ(dialogs.lastShown(), "已添加成功!!");
-    EXPECT_EQ(bz("jszx", "1012101000020001"), "it's \"九个字\"!!101210100002000116");
+    EXPECT_EQ(storedNote("jszx", "1012101000020001"), "it's \"九个字\"!!101210100002000116");
     EXPECT_EQ(entries().last(), "数组与 std::string");
     EXPECT_EQ(notesBox()->count(), before + 1);
 
@@ -186,7 +186,7 @@ TEST_F(NotesTest, ListAddViewAndDelete)
     // Deleting it, after the question.
     dialogs.queueAccept();
     click(ctl::noteDelete);
-    EXPECT_EQ(bz("jmzx", "2201211100010001"), "e");
+    EXPECT_EQ(storedNote("jmzx", "2201211100010001"), "e");
     EXPECT_FALSE(entries().contains("登录窗口设计"));
     EXPECT_EQ(window->board().caption(ctl::noteTitle), "");
 

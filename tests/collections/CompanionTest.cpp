@@ -64,13 +64,13 @@ TEST_F(Companion, SourceFolderStudyProgramAndCompanionItems)
     EXPECT_EQ(desktop.opened.size(), 1);
 
     CompanionItems& items = window->companionItems();
-    items.callexecode("97910011", "y");  // a page item ending in 1
+    items.runCompanionItem("97910011", "y");  // a page item ending in 1
     EXPECT_TRUE(window->documentView()->location().endsWith("/orlune/3235162897/cheatsheet.htm"));
     const QString shown = window->documentView()->location();
-    items.callexecode("97910002", "y");  // ending in 2: nothing
-    items.callexecode("12340001", "y");  // no companion table
+    items.runCompanionItem("97910002", "y");  // ending in 2: nothing
+    items.runCompanionItem("12340001", "y");  // no companion table
     EXPECT_EQ(window->documentView()->location(), shown);
-    items.callexecode("85200001", "f");
+    items.runCompanionItem("85200001", "f");
     EXPECT_EQ(launcher.started.last(), QDir::cleanPath(root + "/orlune/companion/codeviewer.exe"));
 }
 
@@ -83,8 +83,8 @@ TEST_F(Companion, ThumbnailPagesOfAnInterfaceNode)
     ASSERT_TRUE(windowdriver::clickRecord(window->tree(), "220121110001"));  // 窗口与对话框方案: 18 pictures
     ASSERT_TRUE(b.isEnabled(ctl::thumbnailsCommand));
     click(ctl::thumbnailsCommand);
-    EXPECT_EQ(window->state().thumbpage, 0);
-    EXPECT_EQ(window->state().thumblast, 1);
+    EXPECT_EQ(window->state().thumbnailPage, 0);
+    EXPECT_EQ(window->state().lastThumbnailPage, 1);
     EXPECT_EQ(window->thumbnails().shownCount(), 16);
     EXPECT_FALSE(b.isVisible(ctl::pageView));
     EXPECT_FALSE(b.isEnabled(ctl::thumbnailsPrevious));

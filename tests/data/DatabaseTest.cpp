@@ -65,23 +65,23 @@ TEST_F(ConnectionTest, AStatementMovesTheConnectionToItsFileAndItStaysThere)
 
 TEST_F(ConnectionTest, ExternalReferenceReadsTheOtherFileWhereverTheConnectionIs)
 {
-    const QString jszx = datafiles::ref(datafiles::content(), "jszx");
-    const Statement st{"select name from " + jszx + " where xxbh = ?", {"101210100001"}};
+    const QString technologyTable = datafiles::ref(datafiles::content(), "jszx");
+    const Statement st{"select name from " + technologyTable + " where xxbh = ?", {"101210100001"}};
     for (const DataFile* file : {&datafiles::history(), &datafiles::favorites(), &datafiles::content()}) {
         EXPECT_EQ(names(st.on(*file)), QStringList{"Select 语句"}) << file->id.toStdString();
         EXPECT_EQ(conn.currentFileId(), file->id);
     }
     // Nested in a sub-select, from the search-history file.
     const DataFile& history = datafiles::history();
-    EXPECT_EQ(names(Statement("select name from (select * from " + jszx
+    EXPECT_EQ(names(Statement("select name from (select * from " + technologyTable
                                   + " where eee is not null) where name like ? order by xxbh",
                               {"%语句%"})
                         .on(history)),
               QStringList{"Select 语句"});
-    EXPECT_EQ(
-        names(Statement("select name from howsearch where name in (select lower(substr(name, 1, 6)) from " + jszx + ")")
-                  .on(history)),
-        QStringList{"select"});
+    EXPECT_EQ(names(Statement("select name from howsearch where name in (select lower(substr(name, 1, 6)) from "
+                              + technologyTable + ")")
+                        .on(history)),
+              QStringList{"select"});
 }
 
 TEST_F(ConnectionTest, BareTableNamesAreThoseOfTheStatementsFile)

@@ -262,7 +262,7 @@ void readLibrary(const QString& root)
     // The companion items of the auxiliary bar (programs are not started).
     handler("companion", [&] {
         for (int i = 0; i < AuxiliaryBar::entries; ++i)
-            w->companionItems().callexecode(AuxiliaryBar::itemCode(i), AuxiliaryBar::itemKey(i));
+            w->companionItems().runCompanionItem(AuxiliaryBar::itemCode(i), AuxiliaryBar::itemKey(i));
     });
 
     // The query center: the report (titles and page texts of the search databases,

@@ -70,7 +70,7 @@ TEST_F(LinkStoreTest, TablesByTheLowerCasedInitialAndWholeValueLookups)
     EXPECT_EQ(linkstore::rows(conn, LinkFamily::Technology, "50xx\"x\"").size(), 0u);
     EXPECT_EQ(linkstore::rows(conn, LinkFamily::Example, "array").size(), 0u);  // the other family
     EXPECT_EQ(linkstore::keywords(conn, LinkFamily::Technology), (QStringList{"Array", "array list", "50%_\"x\""}));
-    EXPECT_EQ(linkstore::rowsNamed(conn, LinkFamily::Technology, "a", "链表").at(0).xxbh, "101210100003");
+    EXPECT_EQ(linkstore::rowsNamed(conn, LinkFamily::Technology, "a", "链表").at(0).code, "101210100003");
 
     EXPECT_FALSE(linkstore::unlink(conn, LinkFamily::Technology, "array", ""));
     EXPECT_TRUE(linkstore::unlink(conn, LinkFamily::Technology, "array", "数组例子"));

@@ -57,12 +57,12 @@ TEST_F(Batch, EveryKeywordMustMatchAndEachGetsItsOwnTree)
 {
     ASSERT_TRUE(b().isVisible(ctl::batchPanel));
     EXPECT_EQ(QApplication::focusWidget(), child(ctl::batchKeywords));
-    state().fieldchoice = "m";  // titles only
-    state().locationchoice = "n";
+    state().fieldSetting = "m";  // titles only
+    state().locationSetting = "n";
     runBatch("select，ORDER");
     EXPECT_EQ(rows(), QStringList{"SELECT 查询与 ORDER BY 排序"});
-    EXPECT_EQ(state().resultcount, 1);
-    EXPECT_EQ(state().resultcodes.value(0), "1012102100010001");
+    EXPECT_EQ(state().shownResultCount, 1);
+    EXPECT_EQ(state().resultCodes.value(0), "1012102100010001");
     EXPECT_TRUE(b().isVisible(ctl::resultList));
     // One option per keyword; the panel grows with them.
     EXPECT_TRUE(b().isVisible(ctl::batchKeywordOptions[1]));
@@ -70,13 +70,13 @@ TEST_F(Batch, EveryKeywordMustMatchAndEachGetsItsOwnTree)
     EXPECT_EQ(b().top(ctl::batchBack), b().height(ctl::batchPanel) - 400);
 
     // With the place of each record.
-    state().locationchoice = "v";
+    state().locationSetting = "v";
     runBatch("select order");
     // 27 bytes: cut to 23, "..", blanks to byte 28, the place.
     EXPECT_EQ(rows().value(0), "SELECT 查询与 ORDER BY ..   技术\\数据库系统开发入门");
 
     // Title or page text: more records hold both.
-    state().fieldchoice = "a";
+    state().fieldSetting = "a";
     runBatch("select order");
     ASSERT_GT(rows().size(), 1);
     // The places line up in a column, whatever the titles hold (Chinese, Latin, cut).
@@ -109,7 +109,7 @@ TEST_F(Batch, EveryKeywordMustMatchAndEachGetsItsOwnTree)
     }
 
     // Rows without places flow in the list's own font again.
-    state().locationchoice = "n";
+    state().locationSetting = "n";
     runBatch("select order");
     EXPECT_EQ(list->font(), child(ctl::searchBox)->font());
 

@@ -161,7 +161,7 @@ TEST(RelevanceOrder, TitleHitsFirstThenTheTextsThatMatchBest)
     }
     listed.codes << "101221100009";  // a row of a center without a page-text index file
     listed.titles << "Vector example";
-    const resultlist::Rows ordered = relevanceorder::order(conn, {"VECTOR"}, listed);
+    const resultlist::Rows ordered = relevanceOrder::order(conn, {"VECTOR"}, listed);
     EXPECT_EQ(ordered.titles, (QStringList{"Vector guide", "Vector example", "Often", "Once", "Lists", "Nowhere"}));
     EXPECT_EQ(ordered.codes.at(2), "101210100002");
     // A record one of whose index terms holds the keyword ranks with the title hits.
@@ -170,10 +170,10 @@ TEST(RelevanceOrder, TitleHitsFirstThenTheTextsThatMatchBest)
         nameindex::Writer names(*content, "10121010");
         names.addTerm("vector_append", "101210100001", "", 0);
     }
-    EXPECT_EQ(relevanceorder::order(conn, {"VECTOR"}, listed).titles,
+    EXPECT_EQ(relevanceOrder::order(conn, {"VECTOR"}, listed).titles,
               (QStringList{"Lists", "Vector guide", "Vector example", "Often", "Once", "Nowhere"}));
     // Keywords too short for the index still put title hits first; the rest keep code order.
-    EXPECT_EQ(relevanceorder::order(conn, {"ON"}, listed).titles,
+    EXPECT_EQ(relevanceOrder::order(conn, {"ON"}, listed).titles,
               (QStringList{"Once", "Lists", "Often", "Vector guide", "Nowhere", "Vector example"}));
 }
 

@@ -80,7 +80,7 @@ protected:
         picture.save(lib.root() + "/orlune/1999282828/0000001.jpg");
 
         program = std::make_unique<Program>(lib.root(), lib.keys());
-        program->mainconn().reopen(datafiles::content());
+        program->mainConnection().reopen(datafiles::content());
         window = windowdriver::openOnTechnologyCenter(*program, dialogs, launcher);
         window->tabs().selectGroup("2");
         userinput::click(child(ctl::tabs[1]));  // the query center
@@ -162,13 +162,13 @@ TEST_F(Report, ARunBuildsTheTreeWalksItAndWritesThePage)
     EXPECT_TRUE(window->tree()->isVisible());
     EXPECT_TRUE(child(ctl::progressOverlay)->isVisible());  // the overlay, while the walk collects
     EXPECT_TRUE(reportTimer()->isActive());
-    EXPECT_EQ(report().progressstep(), (board().width(ctl::progressOverlay) - board().width(ctl::progressBar)) / 4);
+    EXPECT_EQ(report().progressStep(), (board().width(ctl::progressOverlay) - board().width(ctl::progressBar)) / 4);
     EXPECT_TRUE(page().contains("关于zebra,共找到 0处解释和应用"));
     EXPECT_FALSE(window->state().markingAllowed);
 
     const int bar = board().width(ctl::progressBar);
     testclock::tick(reportTimer());  // the group node
-    EXPECT_EQ(board().width(ctl::progressBar), bar + report().progressstep());
+    EXPECT_EQ(board().width(ctl::progressBar), bar + report().progressStep());
     walkToTheEnd();
     EXPECT_FALSE(reportTimer()->isActive());
     EXPECT_FALSE(child(ctl::progressOverlay)->isVisible());
@@ -210,8 +210,8 @@ TEST_F(Report, AFullWidthKeywordGathersItsPassages)
 TEST_F(Report, TheWalkOpensAVideoRecordWithoutStartingItsProgram)
 {
     const QVariantList video = {"101216100001", "Zebra 录像", "1012160001", 1};
-    program->mainconn().execute(Statement("insert into spzx (xxbh, name, link, eee) values (?,?,?,?)", video));
-    program->mainconn().execute(
+    program->mainConnection().execute(Statement("insert into spzx (xxbh, name, link, eee) values (?,?,?,?)", video));
+    program->mainConnection().execute(
         Statement("insert into spzx (xxbh, name, link, eee) values (?,?,?,?)", video).on(datafiles::searchOf("spzx")));
     write("1012160001/101216100001.exe", "a program");
     run("zebra");
@@ -412,8 +412,8 @@ TEST(ProgressOverlay, StepsBarLimitAndFormenable)
     root.setObjectName(ctl::mainWindow.name());
     auto* overlay = new ProgressOverlay(&root);
     Q_UNUSED(overlay);
-    QWidget usekz(&root);
-    usekz.setObjectName(ctl::workArea.name());
+    QWidget workArea(&root);
+    workArea.setObjectName(ctl::workArea.name());
     for (int i = 0; i < 8; ++i)
         (new QWidget(&root))->setObjectName(ctl::tabs[i].name());
     WidgetControlBoard b(&root);
@@ -422,10 +422,10 @@ TEST(ProgressOverlay, StepsBarLimitAndFormenable)
     EXPECT_EQ(b.width(ctl::progressBar), 20040);  // a step that starts below the limit may end above it
     progress::advance(b, 50, [] {});
     EXPECT_EQ(b.width(ctl::progressBar), 20040);
-    progress::formenable(b, "ok");
+    progress::lockWorkArea(b, "ok");
     EXPECT_FALSE(b.isEnabled(ctl::workArea));
     EXPECT_FALSE(b.isEnabled(ctl::tabs[7]));
-    progress::formenable(b, "");
+    progress::lockWorkArea(b, "");
     EXPECT_TRUE(b.isEnabled(ctl::workArea));
     EXPECT_TRUE(b.isEnabled(ctl::tabs[0]));
 }

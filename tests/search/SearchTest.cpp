@@ -137,11 +137,11 @@ protected:
 TEST_F(Search, TitleSearchFindsTheViewsTitlesContainingTheText)
 {
     click(ctl::listCommand);  // the list
-    EXPECT_EQ(window->state().panelmode, 2);
+    EXPECT_EQ(window->state().leftPaneShows, 2);
     type("POINTER", true);
     EXPECT_EQ(rows(list()), QStringList{"it's a pointer"});
-    EXPECT_EQ(window->state().lastkeyword, "POINTER");
-    EXPECT_EQ(window->state().resultcodes.first(), "101210100005");
+    EXPECT_EQ(window->state().lastKeyword, "POINTER");
+    EXPECT_EQ(window->state().resultCodes.first(), "101210100005");
 
     type("sql group", true);  // one phrase, blank included
     EXPECT_EQ(rows(list()), QStringList{"SQL Group 分组"});
@@ -203,7 +203,7 @@ TEST_F(Search, SearchTextsHoldOnlyWhatTitlesCanHold)
     dialogs.clearShown();
     paste(QString(20000, QChar(0x6307)));
     EXPECT_EQ(dialogs.shown().value(0), searchtext::tooLongMessage());
-    EXPECT_EQ(window->state().lastkeyword.size(), searchtext::maxLength);
+    EXPECT_EQ(window->state().lastKeyword.size(), searchtext::maxLength);
 }
 
 TEST_F(Search, AfterTheHistoryTheViewsStatementsReadTheContentFile)
@@ -213,7 +213,7 @@ TEST_F(Search, AfterTheHistoryTheViewsStatementsReadTheContentFile)
     ASSERT_EQ(window->tree()->count(), 2);
 
     click(ctl::historyCommand);
-    EXPECT_EQ(fx.program->mainconn().currentFileId(), "history");
+    EXPECT_EQ(fx.program->mainConnection().currentFileId(), "history");
     click(ctl::listCommand);  // the view's list
     EXPECT_EQ(rows(list()), (QStringList{"Vector 范例", "vector sort"}));
     EXPECT_FALSE(child<QWidget>(ctl::historyList)->isVisible());
@@ -256,7 +256,7 @@ TEST_F(Search, TheSearchViewListsTitlesBeginningWithTheTextWhileTyping)
     for (const QString& text : {QString(), QString("v"), QString("指")}) {
         type(text);
         Recordset rs;
-        rs.open(fx.program->mainconn(), window->state().cursql);
+        rs.open(fx.program->mainConnection(), window->state().viewStatement);
         QStringList expected;
         for (rs.moveFirst(); !rs.eof(); rs.moveNext())
             expected << rs.text("name");
@@ -369,13 +369,13 @@ TEST_F(Search, SuggestionsFromTheTitleIndex)
     click(ctl::advancedCommand);             // the advanced menu holds the switch
     click(ctl::suggestCheck);
     click(ctl::advancedMenuClose);
-    EXPECT_EQ(window->state().suggestmode, "3");
+    EXPECT_EQ(window->state().suggestionMode, "3");
     type("vect");
     EXPECT_TRUE(suggestions->isVisible());
     // The letter's file first, then the entries a full-width letter begins.
     const QStringList vect = {"vector", "Vector 范例", "vectorize", QString::fromUtf8("Ｖｅｃｔｏｒ 全角")};
     EXPECT_EQ(rows(suggestions), vect);
-    EXPECT_EQ(fx.program->mainconn().currentFileId(), "index-other");
+    EXPECT_EQ(fx.program->mainConnection().currentFileId(), "index-other");
     type(QString::fromUtf8("ＶＥＣＴ"));  // as a Chinese input method gives it
     EXPECT_EQ(rows(suggestions), vect);
 
@@ -384,7 +384,7 @@ TEST_F(Search, SuggestionsFromTheTitleIndex)
     EXPECT_EQ(rows(suggestions), QStringList{"it's"});
     type("指针");
     EXPECT_EQ(rows(suggestions), QStringList{"指针与引用"});
-    EXPECT_EQ(fx.program->mainconn().currentFileId(), "index-other");
+    EXPECT_EQ(fx.program->mainConnection().currentFileId(), "index-other");
     type("q");  // no index file for q: the list keeps what it had
     EXPECT_EQ(rows(suggestions), QStringList{"指针与引用"});
     type("  ");
@@ -398,18 +398,18 @@ TEST_F(Search, SuggestionsFromTheTitleIndex)
     userinput::key(window.get(), Qt::Key_Return);
     EXPECT_EQ(box()->currentText(), "vector");
     EXPECT_FALSE(suggestions->isVisible());
-    EXPECT_EQ(window->state().lastkeyword, "vector");
+    EXPECT_EQ(window->state().lastKeyword, "vector");
     EXPECT_EQ(rows(list()), QStringList{});  // no record of the view is titled "vector"
 
     // A double click on a suggestion does the same.
     type("vect");
     doubleClickRow(suggestions, 2);
-    EXPECT_EQ(window->state().lastkeyword, "vectorize");
+    EXPECT_EQ(window->state().lastKeyword, "vectorize");
 
     // A title beginning with a letter that upper-cases into A to Z but is none of them
     // ("ı" is I, "ſ" is S) takes the file for other texts, which exists.
     type(QString::fromUtf8("ıf"));
-    EXPECT_EQ(fx.program->mainconn().currentFileId(), "index-other");
+    EXPECT_EQ(fx.program->mainConnection().currentFileId(), "index-other");
 }
 
 TEST_F(Search, SearchWithinTheResultsNarrowsTheTreeOrTheList)
@@ -434,7 +434,7 @@ TEST_F(Search, SearchWithinTheResultsNarrowsTheTreeOrTheList)
     EXPECT_EQ(treeKeys(), (QStringList{"a10121010", "a101210100008", "a101210100009", "a10121015"}));
     EXPECT_TRUE(tree->isExpanded(1));
     EXPECT_EQ(tree->selected(), 1);
-    EXPECT_EQ(window->state().lastkeyword, "group");
+    EXPECT_EQ(window->state().lastKeyword, "group");
     EXPECT_EQ(child<QLabel>(ctl::advancedMenuCount)->text(), "共找到  2 条记录");
     // Narrowed again: within the narrowed tree.
     dialogs.queueInput("AND");
@@ -562,7 +562,7 @@ TEST_F(Search, DirectoryAndListCommands)
     window->tabs().clickTab(1);
 
     click(ctl::treeCommand);
-    EXPECT_EQ(window->state().panelmode, 1);
+    EXPECT_EQ(window->state().leftPaneShows, 1);
     EXPECT_TRUE(window->board().isVisible(ctl::tree));
     EXPECT_FALSE(window->board().isVisible(ctl::searchBox));
     EXPECT_FALSE(window->board().isVisible(ctl::resultList));
@@ -577,27 +577,27 @@ TEST_F(Search, OpeningRowsByClickAndDoubleClick)
 {
     click(ctl::listCommand);
     type("pointer", true);
-    const int before = window->opener().history().histtop();
+    const int before = window->opener().history().newestRow();
     // Before any tree click a single click opens once and asks for a double click.
     clickRow(list(), 0);
-    EXPECT_EQ(window->opener().history().histtop(), before + 1);
+    EXPECT_EQ(window->opener().history().newestRow(), before + 1);
     EXPECT_EQ(list()->toolTip(), "双击列表选项,查看选定内容");
 
     window->state().singleClickOpens = true;  // as after a click in the tree
     clickRow(list(), 0);
-    EXPECT_EQ(window->opener().history().histtop(), before + 3);  // look-up open and open again
+    EXPECT_EQ(window->opener().history().newestRow(), before + 3);  // look-up open and open again
     EXPECT_EQ(list()->toolTip(), "it's a pointer");
-    EXPECT_EQ(window->state().selectedtitle, "it's a pointer");
+    EXPECT_EQ(window->state().selectedRecordTitle, "it's a pointer");
     EXPECT_EQ(child<QLineEdit>(ctl::keywordFolderName)->text(), "it's a pointer");
 
     // An interface-center row is looked up in slzx, finds nothing, and opens once.
-    window->state().resultcodes[0] = "220121110001";
+    window->state().resultCodes[0] = "220121110001";
     clickRow(list(), 0);
-    EXPECT_EQ(window->opener().history().histtop(), before + 4);
-    EXPECT_TRUE(window->state().docpath.endsWith("220121110001.jpg"));
+    EXPECT_EQ(window->opener().history().newestRow(), before + 4);
+    EXPECT_TRUE(window->state().shownDocumentPath.endsWith("220121110001.jpg"));
 
     doubleClickRow(list(), 0);
-    EXPECT_EQ(window->state().currentcode, "220121110001");
+    EXPECT_EQ(window->state().selectedRecordCode, "220121110001");
 }
 
 TEST_F(Search, AFillKeepsTheSlotsBehindItsRows)
@@ -609,15 +609,16 @@ TEST_F(Search, AFillKeepsTheSlotsBehindItsRows)
     WindowState state;
     Recordset rs;
     ListRows rows(list());
-    rs.open(fx.program->mainconn(), Statement("select name, xxbh from t order by name").on(datafiles::favorites()));
-    resultlist::fillresultlist(state, rs, rows);
-    EXPECT_EQ(state.resultcodes.size(), 11);
-    rs.open(fx.program->mainconn(),
+    rs.open(fx.program->mainConnection(),
+            Statement("select name, xxbh from t order by name").on(datafiles::favorites()));
+    resultlist::showResultRows(state, rs, rows);
+    EXPECT_EQ(state.resultCodes.size(), 11);
+    rs.open(fx.program->mainConnection(),
             Statement("select name, xxbh from t order by name limit 3").on(datafiles::favorites()));
-    resultlist::fillresultlist(state, rs, rows);
-    EXPECT_EQ(state.resultcount, 3);
-    EXPECT_EQ(state.resultcodes.size(), 4);
-    EXPECT_EQ(state.resultcodes[3], "code3");  // slot 3 keeps the fourth code of the earlier fill
+    resultlist::showResultRows(state, rs, rows);
+    EXPECT_EQ(state.shownResultCount, 3);
+    EXPECT_EQ(state.resultCodes.size(), 4);
+    EXPECT_EQ(state.resultCodes[3], "code3");  // slot 3 keeps the fourth code of the earlier fill
     EXPECT_EQ(list()->count(), 3);
 }
 
@@ -625,20 +626,20 @@ TEST_F(Search, ListSettingsAreStoredAndReadAgain)
 {
     const QString file = ListSettings::defaultPath();
     auto* scopeTechnologyOption = child<QRadioButton>(ctl::scopeTechnologyOption);
-    auto* option4 = child<QRadioButton>(ctl::searchFieldOptions[0]);
+    auto* titleFieldOption = child<QRadioButton>(ctl::searchFieldOptions[0]);
     EXPECT_TRUE(child<QRadioButton>(ctl::scopeAllOption)->isChecked());  // no file: the design's choices
     EXPECT_TRUE(child<QRadioButton>(ctl::showLocationOption)->isChecked());
     EXPECT_TRUE(child<QRadioButton>(ctl::searchFieldOptions[1])->isChecked());
     // ... and the choices in effect are those shown.
-    EXPECT_EQ(window->state().scopechoice, "a");
-    EXPECT_EQ(window->state().locationchoice, "v");
+    EXPECT_EQ(window->state().scopeSetting, "a");
+    EXPECT_EQ(window->state().locationSetting, "v");
 
-    option4->setChecked(true);  // the first change stores every current choice
+    titleFieldOption->setChecked(true);  // the first change stores every current choice
     QFile f(file);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), "1\r\n0\r\n0\r\n0\r\n");
     f.close();
-    EXPECT_EQ(window->state().fieldchoice, "m");
+    EXPECT_EQ(window->state().fieldSetting, "m");
     EXPECT_TRUE(child<QCheckBox>(ctl::leftSearchChecks[1])->isChecked());  // the mirror box
     scopeTechnologyOption->setChecked(true);
     child<QCheckBox>(ctl::rightSearchChecks[1])->setChecked(true);
@@ -654,8 +655,8 @@ TEST_F(Search, ListSettingsAreStoredAndReadAgain)
     EXPECT_TRUE(child<QRadioButton>(ctl::scopeTechnologyOption)->isChecked());
     EXPECT_TRUE(child<QRadioButton>(ctl::hideLocationOption)->isChecked());
     EXPECT_TRUE(child<QRadioButton>(ctl::searchFieldOptions[0])->isChecked());
-    EXPECT_EQ(window->state().scopechoice, "s");
-    EXPECT_EQ(window->state().locationchoice, "n");
+    EXPECT_EQ(window->state().scopeSetting, "s");
+    EXPECT_EQ(window->state().locationSetting, "n");
 
     // Relevance order: a fifth line while it is chosen, read back by a new window.
     child<QCheckBox>(ctl::relevanceCheck)->setChecked(true);
@@ -665,12 +666,12 @@ TEST_F(Search, ListSettingsAreStoredAndReadAgain)
     window.reset();
     openWindow();
     EXPECT_TRUE(child<QCheckBox>(ctl::relevanceCheck)->isChecked());
-    EXPECT_TRUE(window->state().relevanceorder);
+    EXPECT_TRUE(window->state().relevanceOrder);
     child<QCheckBox>(ctl::relevanceCheck)->setChecked(false);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), "0\r\n1\r\n0\r\n0\r\n");
     f.close();
-    EXPECT_FALSE(window->state().relevanceorder);
+    EXPECT_FALSE(window->state().relevanceOrder);
 
     // Lines "1", "0", "0": all centers, show location, title field.
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -741,7 +742,7 @@ TEST_F(Search, HistoryRowsFilterAndSearchAgain)
     doubleClickRow(history, 1);
     EXPECT_FALSE(history->isVisible());
     EXPECT_EQ(box()->currentText(), "string");
-    EXPECT_EQ(window->state().panelmode, 2);
+    EXPECT_EQ(window->state().leftPaneShows, 2);
     EXPECT_FALSE(child<QWidget>(ctl::historyFilterBar)->isVisible());
     EXPECT_TRUE(list()->isVisible());
     EXPECT_TRUE(child<QWidget>(ctl::resultScroller)->isVisible());  // the scroller goes with the list
@@ -769,7 +770,7 @@ TEST_F(Search, HistoryRowsFilterAndSearchAgain)
         ASSERT_NE(row, 0) << whole.toStdString();
         doubleClickRow(history, row);
         EXPECT_EQ(box()->currentText(), whole);
-        EXPECT_EQ(window->state().lastkeyword, whole);
+        EXPECT_EQ(window->state().lastKeyword, whole);
         EXPECT_FALSE(child<QWidget>(ctl::suggestionList)->isVisible());
     }
     QStringList names;

@@ -52,7 +52,7 @@ protected:
         const QWidget* w = child(name);
         return w && focus() && (focus() == w || w->isAncestorOf(focus()));
     }
-    QString shown() { return window->state().shownrecord; }
+    QString shown() { return window->state().shownRecordCode; }
     void waitForPage()
     {
         QSignalSpy loaded(window->documentView(), &DocumentView::documentComplete);
@@ -105,7 +105,7 @@ TEST_F(Keyboard, SearchFromTheKeyboardAlone)
     key(Qt::Key_Down);
     EXPECT_TRUE(focusIn(ctl::resultList));
     EXPECT_EQ(results->currentRow(), 0);
-    const QString expected = window->state().resultcodes.value(0);
+    const QString expected = window->state().resultCodes.value(0);
     key(Qt::Key_Return);
     waitForPage();
     EXPECT_EQ(shown(), expected);
@@ -118,7 +118,7 @@ TEST_F(Keyboard, FromTheStudyTracksTheSearchKeysBringTheTechnologyCentersBox)
     ASSERT_FALSE(child(ctl::searchBox)->isVisible());
     key(Qt::Key_F3);
     EXPECT_TRUE(focusIn(ctl::searchBox));
-    EXPECT_EQ(window->state().curtable, "[@content].jszx");
+    EXPECT_EQ(window->state().currentTable, "[@content].jszx");
 }
 
 TEST_F(Keyboard, TheTreeMovesWithArrowsAndOpensWithEnterOrSpace)
@@ -188,7 +188,7 @@ TEST_F(Keyboard, FavoriteBookmarkFindAndHelp)
     openNode("101210100001");
     dialogs.queueInput(QString::fromUtf8("键盘收藏"));
     key(Qt::Key_D, Qt::ControlModifier);
-    const QueryResult kept = fx.program->mainconn().query(
+    const QueryResult kept = fx.program->mainConnection().query(
         Statement("select cellname from cellection where xxbh = ?", {"101210100001"}).on(datafiles::favorites()));
     ASSERT_EQ(kept.rows.size(), 1u);
     EXPECT_EQ(kept.rows.front().value(0).toString(), QString::fromUtf8("键盘收藏"));
@@ -330,7 +330,7 @@ TEST_F(Keyboard, PictureControlsArePressedFromTheKeyboard)
     key(Qt::Key_Right);  // the third: 工具
     key(Qt::Key_Return);
     settle();
-    EXPECT_EQ(window->state().bargroup, "2");
+    EXPECT_EQ(window->state().tabGroup, "2");
 
     window->tabs().selectGroup("0");
     openNode("101210100001");

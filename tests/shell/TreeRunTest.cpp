@@ -25,7 +25,7 @@ protected:
 
     DirectoryTree* tree() { return window->tree(); }
     QString selectedKey() { return tree()->key(tree()->selected()); }
-    int opened() { return window->opener().history().histtop(); }
+    int opened() { return window->opener().history().newestRow(); }
 
     void click(const QString& key) { ASSERT_TRUE(windowdriver::clickNode(tree(), key)) << key.toStdString(); }
 
@@ -40,9 +40,9 @@ TEST_F(TreeRun, ClicksOpenAndToggle)
     click("m10121010");  // a heading with key m: opened and unfolded
     EXPECT_TRUE(tree()->isExpanded(1));
     EXPECT_EQ(window->state().singleClickOpens, true);
-    EXPECT_EQ(window->state().treerecord, "10121010");
+    EXPECT_EQ(window->state().treeRecordCode, "10121010");
     EXPECT_EQ(opened(), 1);
-    EXPECT_EQ(window->state().currentcode, "m10121010");
+    EXPECT_EQ(window->state().selectedRecordCode, "m10121010");
 
     window->state().singleClickOpens = false;  // only toggles
     click("m10121010");
@@ -57,7 +57,7 @@ TEST_F(TreeRun, SearchTreeNodesNeverOpen)
     tree()->select(1);
     click("a101210100001");
     EXPECT_EQ(opened(), 0);
-    EXPECT_EQ(window->state().currentcode, "a101210100001");
+    EXPECT_EQ(window->state().selectedRecordCode, "a101210100001");
 }
 
 TEST_F(TreeRun, TheRunWalksDepthFirstClimbsAndKeepsTryingAtTheEnd)
@@ -68,7 +68,7 @@ TEST_F(TreeRun, TheRunWalksDepthFirstClimbsAndKeepsTryingAtTheEnd)
     run.autoRunCommandClick();
     EXPECT_TRUE(stepTimer->isActive());
     EXPECT_EQ(window->board().caption(ctl::autoRunCommand), "停止运行");
-    EXPECT_EQ(window->state().walkmode, 1);
+    EXPECT_EQ(window->state().stepWalksTree, 1);
 
     const QStringList walk = {"m101210100001", "m101210100002", "l101210100003", "m101210100004"};
     for (const QString& key : walk) {

@@ -62,7 +62,7 @@ protected:
 
     void SetUp() override
     {
-        program->mainconn().reopen(datafiles::content());
+        program->mainConnection().reopen(datafiles::content());
         window = std::make_unique<MainWindow>(*program, dialogs, launcher);
         window->resize(1280, 800);
         window->show();
@@ -90,7 +90,7 @@ protected:
 
     void clickTab(const QString& group, int tab)
     {
-        if (state().bargroup != group)
+        if (state().tabGroup != group)
             window->tabs().selectGroup(group);
         window->tabs().clickTab(tab);
         settle();
@@ -112,12 +112,12 @@ TEST_F(Window, StartUpShowsTheStudyDirectoryAndTheVariablesNameIt)
     EXPECT_EQ(board().picture(ctl::banner), 802);
     EXPECT_EQ(board().picture(ctl::logo), 812);
     EXPECT_FALSE(board().isVisible(ctl::tabHighlight));
-    EXPECT_EQ(state().bargroup, "1");
-    EXPECT_EQ(state().hottab, "0");
-    EXPECT_EQ(state().curtab, 0);
-    EXPECT_EQ(state().curtable, "study");
-    EXPECT_TRUE(state().cursql.sql.contains("from study"));
-    EXPECT_EQ(state().companionmode, 0);
+    EXPECT_EQ(state().tabGroup, "1");
+    EXPECT_EQ(state().highlightedTab, "0");
+    EXPECT_EQ(state().currentTab, 0);
+    EXPECT_EQ(state().currentTable, "study");
+    EXPECT_TRUE(state().viewStatement.sql.contains("from study"));
+    EXPECT_EQ(state().companionCaptions, 0);
     EXPECT_EQ(board().caption(ctl::searchPanelTitle), "从零开始");
     EXPECT_EQ(window->documentView()->location(), testlib::sampleLibrary() + "/orlune/1999282828/001.jpg");
     EXPECT_EQ(window->findChild<DocumentView*>(ctl::auxiliaryView.name())->location(),
@@ -134,7 +134,7 @@ TEST_F(Window, StartUpShowsTheStudyDirectoryAndTheVariablesNameIt)
     settle();
     EXPECT_EQ(board().caption(ctl::searchPanelTitle), "实践训练");
     EXPECT_EQ(board().picture(ctl::banner), 802);
-    EXPECT_EQ(state().curtable, "works");
+    EXPECT_EQ(state().currentTable, "works");
     EXPECT_EQ(tree()->key(1), "l20610111");
 }
 
@@ -145,7 +145,7 @@ TEST_F(Window, EveryCenterTabOfGroupZero)
         const char* label;
         const char* table;
         const char* firstRoot;
-        int companionmode;
+        int companionCaptions;
         const char* companion1;
     } cases[] = {
         {1, "技术中心", "jszx", "m10121010", 1, "显现文档中的源程序"},
@@ -159,45 +159,45 @@ TEST_F(Window, EveryCenterTabOfGroupZero)
         SCOPED_TRACE(c.label);
         clickTab("0", c.tab);
         EXPECT_EQ(board().caption(ctl::searchPanelTitle), c.label);
-        EXPECT_EQ(state().curtab, c.tab);
-        EXPECT_TRUE(state().curtable.endsWith(c.table));
-        EXPECT_EQ(state().thumbtable, state().curtable);
-        EXPECT_TRUE(state().cursql.sql.contains("from " + state().curtable));
-        EXPECT_TRUE(state().cursql.sql.contains("order by xxbh"));
+        EXPECT_EQ(state().currentTab, c.tab);
+        EXPECT_TRUE(state().currentTable.endsWith(c.table));
+        EXPECT_EQ(state().thumbnailTable, state().currentTable);
+        EXPECT_TRUE(state().viewStatement.sql.contains("from " + state().currentTable));
+        EXPECT_TRUE(state().viewStatement.sql.contains("order by xxbh"));
         EXPECT_EQ(rootKeys().first().mid(1), QString(c.firstRoot).mid(1));
         EXPECT_EQ(tree()->selected(), 1);
         EXPECT_FALSE(tree()->isExpanded(1));
-        EXPECT_EQ(state().companionmode, c.companionmode);
+        EXPECT_EQ(state().companionCaptions, c.companionCaptions);
         EXPECT_EQ(board().caption(ctl::companionButtons[1]), c.companion1);
         EXPECT_EQ(board().caption(ctl::scopeTechnologyOption), c.label);
         EXPECT_TRUE(window->isEnabled());
         EXPECT_TRUE(board().isVisible(ctl::tree));
         EXPECT_FALSE(board().isVisible(ctl::resultList));
-        EXPECT_EQ(state().panelmode, 1);
+        EXPECT_EQ(state().leftPaneShows, 1);
         EXPECT_EQ(board().isVisible(ctl::thumbnailsCommand), c.tab == 6);
     }
     // After tab 1 the list statement has no condition.
     clickTab("0", 1);
-    EXPECT_EQ(state().listsql.sql, "select name,xxbh,link  from " + datafiles::ref(datafiles::content(), "jszx"));
-    EXPECT_EQ(state().listsqlsorted.sql, state().listsql.sql + " order by name");
-    EXPECT_EQ(state().startpage, testlib::sampleLibrary() + "/9098787891/main.htm");
+    EXPECT_EQ(state().listStatement.sql, "select name,xxbh,link  from " + datafiles::ref(datafiles::content(), "jszx"));
+    EXPECT_EQ(state().sortedListStatement.sql, state().listStatement.sql + " order by name");
+    EXPECT_EQ(state().startPagePicture, testlib::sampleLibrary() + "/9098787891/main.htm");
 
     // Tabs 0 and 7 change only what the common stages change.
-    const QString table = state().curtable;
+    const QString table = state().currentTable;
     clickTab("0", 7);
-    EXPECT_EQ(state().curtable, table);
+    EXPECT_EQ(state().currentTable, table);
     EXPECT_EQ(board().caption(ctl::searchPanelTitle), "技术中心");
     clickTab("0", 0);
     EXPECT_EQ(board().caption(ctl::searchPanelTitle), "个人资源管理");
-    EXPECT_EQ(state().curtable, table);
+    EXPECT_EQ(state().currentTable, table);
 }
 
 TEST_F(Window, StudyTabsOfGroupOne)
 {
     clickTab("1", 1);
     EXPECT_EQ(board().caption(ctl::searchPanelTitle), "实践训练");
-    EXPECT_EQ(state().curtable, "works");
-    EXPECT_EQ(state().cursql.params, QVariantList{"20610111"});
+    EXPECT_EQ(state().currentTable, "works");
+    EXPECT_EQ(state().viewStatement.params, QVariantList{"20610111"});
     EXPECT_EQ(tree()->key(1), "l20610111");
     for (int n = 1; n <= tree()->count(); ++n) {
         if (tree()->childCount(n) > 0) {
@@ -207,11 +207,11 @@ TEST_F(Window, StudyTabsOfGroupOne)
     EXPECT_EQ(board().picture(ctl::banner), 802);
     EXPECT_FALSE(board().isEnabled(ctl::historyCommand));
 
-    const QString table = state().curtable;
+    const QString table = state().currentTable;
     const int nodes = tree()->count();
     clickTab("1", 4);
     EXPECT_EQ(board().caption(ctl::searchPanelTitle), "项目实战");
-    EXPECT_EQ(state().curtable, table);
+    EXPECT_EQ(state().currentTable, table);
     EXPECT_EQ(tree()->count(), nodes);
 }
 
@@ -245,7 +245,7 @@ TEST_F(Window, ToolTabsOfGroupTwo)
         titles +=
             db->query(QString("select count(*) from (select distinct name, xxbh from %1)").arg(t)).rows[0][0].toInt();
     EXPECT_EQ(list->count(), titles);
-    EXPECT_EQ(state().resultcount, titles);
+    EXPECT_EQ(state().shownResultCount, titles);
     EXPECT_LE(list->text(0), list->text(1));  // in title order
     for (const ctl::Control c :
          {ctl::leftSearchChecks[0], ctl::leftSearchChecks[1], ctl::rightSearchChecks[0], ctl::rightSearchChecks[1]})
@@ -263,7 +263,7 @@ TEST_F(Window, ToolTabsOfGroupTwo)
 
     clickTab("2", 3);
     EXPECT_EQ(board().caption(ctl::searchPanelTitle), "源码管理");
-    EXPECT_EQ(state().curtable, " ymzx");
+    EXPECT_EQ(state().currentTable, " ymzx");
     EXPECT_TRUE(tree()->key(1).mid(1).startsWith("301010"));
     clickTab("2", 6);
     EXPECT_EQ(board().caption(ctl::searchPanelTitle), "工具管理");
@@ -283,7 +283,7 @@ TEST_F(Window, CoolsysIsWrittenAtClose)
     EXPECT_EQ(coolsys::content({}), "\r\n");
 }
 
-// Timers tick only while they have something to do: Timer1 while the splitter is
+// Timers tick only while they have something to do: `ctl::selectionTimer` while the splitter is
 // held or the page has a selection, the ticker while the window can be seen.
 TEST_F(Window, TimersRestWithNothingToDo)
 {
@@ -339,13 +339,13 @@ TEST_F(Window, GroupAreasHoverAndTheTicker)
     QWidget* areas = window->findChild<QWidget*>(ctl::groupAreas.name());
     QTest::mousePress(areas, Qt::LeftButton, {}, QPoint(twips::toPx(1500), areas->height() - 2));
     EXPECT_EQ(board().picture(ctl::banner), 803);
-    EXPECT_EQ(state().bargroup, "2");
+    EXPECT_EQ(state().tabGroup, "2");
     QTest::mouseClick(window->findChild<QWidget*>(ctl::tabs[3].name()), Qt::LeftButton);
     EXPECT_EQ(board().caption(ctl::searchPanelTitle), "源码管理");
 
     window->tabs().selectGroup(tabgroups::groupOfArea(2));
     EXPECT_EQ(board().picture(ctl::banner), 801);
-    EXPECT_EQ(state().curtab, 1);
+    EXPECT_EQ(state().currentTab, 1);
     EXPECT_FALSE(board().isVisible(ctl::tabHighlight));
 
     window->tabs().selectGroup("2");
@@ -359,7 +359,7 @@ TEST_F(Window, GroupAreasHoverAndTheTicker)
     EXPECT_EQ(board().picture(ctl::logo), 813);
     board().setPicture(ctl::tabHighlight, 0);
     tabgroups::tabHover(state(), board(), 3);  // the same tab again: nothing redrawn
-    EXPECT_EQ(state().hoverchanged, "no");
+    EXPECT_EQ(state().hoverNeedsReset, "no");
     EXPECT_EQ(board().picture(ctl::tabHighlight), 0);
 
     tabgroups::buttonHover(state(), board(), ctl::intelligentReportCommand);

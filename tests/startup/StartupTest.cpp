@@ -145,7 +145,7 @@ TEST(ProgramStart, OpensTheMainContentDatabase)
     lib.create(datafiles::content())->execute("create table jszx (xxbh text)");
     ProgramStart start = ProgramStart::open(lib.root());
     ASSERT_TRUE(start.ok()) << start.detail.toStdString();
-    EXPECT_EQ(start.program->mainconn().currentFileId(), "content");
+    EXPECT_EQ(start.program->mainConnection().currentFileId(), "content");
     EXPECT_EQ(start.program->contentDir(), lib.root() + "/orlune");
 }
 

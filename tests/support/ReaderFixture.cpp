@@ -97,7 +97,7 @@ ReaderFixture::ReaderFixture()
     QDir().mkpath(contentPath("5617890123"));
 
     program = std::make_unique<Program>(lib.root(), lib.keys());
-    program->mainconn().reopen(datafiles::content());
+    program->mainConnection().reopen(datafiles::content());
 }
 
 ReaderFixture::~ReaderFixture() = default;

@@ -268,7 +268,7 @@ TEST_F(ImportTest, DevhelpBookBecomesABranchWithPagesSearchAndKeywords)
     EXPECT_TRUE(text.contains("<a href=\"orlune:" + hash + "#max\">hash tables</a>")) << text.toStdString();
     EXPECT_TRUE(text.contains("another book, the web and a device."));
     EXPECT_FALSE(text.contains("example.com"));
-    const sourcepage::Collected code = sourcepage::collect(listsPage);
+    const sourceview::Collected code = sourceview::collect(listsPage);
     ASSERT_TRUE(code.hasSource);
     EXPECT_EQ(QString::fromUtf8(code.text),
               "\r\n<p class=a2>TList *<br>"
@@ -1067,7 +1067,7 @@ TEST_F(ImportTest, AnImportedPagesStripOffersTwoLinesOfItsOwnSet)
     for (QLabel* l : shown) {
         userinput::click(l);
         windowdriver::settle();
-        EXPECT_TRUE(window->state().shownrecord.startsWith(a.branch)) << l->text().toStdString();
+        EXPECT_TRUE(window->state().shownRecordCode.startsWith(a.branch)) << l->text().toStdString();
         ASSERT_TRUE(windowdriver::clickRecord(window->tree(), codeOf(a.branch, "Target")));
         windowdriver::settle();
         break;  // one is enough; the strip is built anew for the page
@@ -1296,7 +1296,7 @@ TEST_F(ImportTest, ARecordPageLinkedOutsideTheLibraryGivesNoSourceCode)
     auto window = windowdriver::openOnTechnologyCenter(program, dialogs, launcher);
     ASSERT_TRUE(windowdriver::clickRecord(window->tree(), lists));
     EXPECT_FALSE(window->findChild<DocumentView*>(ctl::pageView.name())->toPlainText().contains("SECRETCODE"));
-    QFile source(root + sourcepage::path());
+    QFile source(root + sourceview::path());
     EXPECT_FALSE(source.open(QIODevice::ReadOnly) && source.readAll().contains("SECRETCODE"));
 }
 

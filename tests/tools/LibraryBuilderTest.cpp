@@ -251,10 +251,10 @@ TEST(LibraryBuilder, BadSourcesLeaveNothingBehind)
         QDir().mkpath(QFileInfo(to).absolutePath());
         QFile::copy(f, to);
     }
-    QFile slzx(sources.path() + "/centers/slzx.tsv");
-    ASSERT_TRUE(slzx.open(QIODevice::Append));
-    slzx.write("10122111999\tbroken row\n");
-    slzx.close();
+    QFile exampleSource(sources.path() + "/centers/slzx.tsv");
+    ASSERT_TRUE(exampleSource.open(QIODevice::Append));
+    exampleSource.write("10122111999\tbroken row\n");
+    exampleSource.close();
 
     BuildOptions options = sampleOptions();
     options.sourceFolder = sources.path();

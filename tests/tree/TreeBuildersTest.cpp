@@ -220,12 +220,12 @@ TEST_F(TreeBuilders, TitleLabelSearchesTheTechnologyTable)
     treebuilders::searchPanelTitleClick(
         state, conn, tree, table, "VECTOR", lib.root(),
         {[&](const QString& c) { caption = c; }, [&](const QString& p) { loaded = p; }, [&] { laidOut = true; }});
-    EXPECT_EQ(state.curtable, "jszx");
+    EXPECT_EQ(state.currentTable, "jszx");
     EXPECT_EQ(caption, QString::fromUtf8("实例中心"));
     EXPECT_EQ(keys(), (QStringList{"a10121010", "a101210100001", "a101210100002", "a10121020"}));
     EXPECT_EQ(loaded, lib.root() + "/orlune/1999282828/0000001.jpg");
     EXPECT_TRUE(laidOut);
-    EXPECT_EQ(state.listsql.params, (QVariantList{"%vector%", "%vector%"}));  // folded
+    EXPECT_EQ(state.listStatement.params, (QVariantList{"%vector%", "%vector%"}));  // folded
 
     // Wherever the connection was left, the search reads the main content database.
     lib.create(datafiles::history())->execute("create table howsearch (name text)");

@@ -26,7 +26,7 @@ TEST(MarkWord, MarksEveryMatchIgnoringCaseAndInsideWords)
     QTextDocument doc;
     doc.setHtml("<p>SELECT name FROM t;</p><p>rows are selected</p>");
     const QString before = doc.toPlainText();
-    EXPECT_EQ(viewer::markword(&doc, "select", "<span style='background:RED'>"), 2);
+    EXPECT_EQ(viewer::markOccurrences(&doc, "select", "<span style='background:RED'>"), 2);
     EXPECT_EQ(doc.toPlainText(), before);  // the page's own text and letter case
     EXPECT_EQ(marks(doc), (QList<QPair<QString, QString>>{{"SELECT", "#ff0000"}, {"select", "#ff0000"}}));
 }
@@ -35,26 +35,26 @@ TEST(MarkWord, PhrasesFontsAndMarkupInTheWord)
 {
     QTextDocument doc;
     doc.setHtml("<h2 style='font-size:20pt'>SQL Group by</h2><p>sql group and a&lt;b&gt;c</p>");
-    EXPECT_EQ(viewer::markword(&doc, "sql group", "<span style='background:green'>"), 2);
+    EXPECT_EQ(viewer::markOccurrences(&doc, "sql group", "<span style='background:green'>"), 2);
     QTextCursor c(&doc);
     c.setPosition(1);
     EXPECT_EQ(c.charFormat().fontPointSize(), 20);  // the heading keeps its size around the mark
     EXPECT_EQ(marks(doc).first().first, "SQL Group");
 
-    EXPECT_EQ(viewer::markword(&doc, "a<b>c", "<span style='background:Yellow'>"), 1);
+    EXPECT_EQ(viewer::markOccurrences(&doc, "a<b>c", "<span style='background:Yellow'>"), 1);
     EXPECT_TRUE(doc.toPlainText().contains("a<b>c"));  // markup in the word stays text
     EXPECT_EQ(marks(doc).last(), qMakePair(QString("a<b>c"), QString("#ffff00")));
 
-    EXPECT_EQ(viewer::markword(&doc, "absent", "<span style='background:RED'>"), 0);
-    EXPECT_EQ(viewer::markword(&doc, "", "<span style='background:RED'>"), 0);
+    EXPECT_EQ(viewer::markOccurrences(&doc, "absent", "<span style='background:RED'>"), 0);
+    EXPECT_EQ(viewer::markOccurrences(&doc, "", "<span style='background:RED'>"), 0);
 }
 
 TEST(MarkWord, ASecondPassMarksAgainInTheSameColour)
 {
     QTextDocument doc;
     doc.setHtml("<p>vector and vector</p>");
-    viewer::markword(&doc, "vector", "<span style='background:RED'>");
-    EXPECT_EQ(viewer::markword(&doc, "vector", "<span style='background:RED'>"), 2);
+    viewer::markOccurrences(&doc, "vector", "<span style='background:RED'>");
+    EXPECT_EQ(viewer::markOccurrences(&doc, "vector", "<span style='background:RED'>"), 2);
     EXPECT_EQ(marks(doc).size(), 2);
     EXPECT_EQ(viewer::backgroundOf("<span style='background:lightskyblue'>"), "lightskyblue");
     EXPECT_EQ(viewer::backgroundOf("<span style='background:'>"), "");
@@ -68,7 +68,7 @@ TEST(MarkWord, EveryMarkColourKeepsTheWordReadable)
                                "peru", "Gray", "lime"}) {
         QTextDocument doc;
         doc.setHtml("<p>use <code style='color:red'>vector</code> here</p>");
-        ASSERT_EQ(viewer::markword(&doc, "vector", QString("<span style='background:%1'>").arg(colour)), 1);
+        ASSERT_EQ(viewer::markOccurrences(&doc, "vector", QString("<span style='background:%1'>").arg(colour)), 1);
         QTextCursor c(&doc);
         c.setPosition(6);  // inside the mark
         const QTextCharFormat f = c.charFormat();
@@ -109,7 +109,7 @@ TEST(MarkWord, AWordOfCountlessHitsGetsItsFirstMarks)
 {
     QTextDocument doc;
     doc.setPlainText(QString("ab ").repeated(viewer::maxMarks + 5000));
-    EXPECT_EQ(viewer::markword(&doc, "ab", "<span style='background:RED'>"), viewer::maxMarks);
+    EXPECT_EQ(viewer::markOccurrences(&doc, "ab", "<span style='background:RED'>"), viewer::maxMarks);
 }
 
 }  // namespace

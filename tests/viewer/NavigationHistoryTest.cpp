@@ -19,7 +19,7 @@ TEST(NavigationHistory, BackAndForwardWalkTheRows)
     Opened o;
     for (const char* c : {"A", "B", "C"})
         h.push(c);
-    EXPECT_EQ(h.histtop(), 3);
+    EXPECT_EQ(h.newestRow(), 3);
 
     h.forward(o.open());  // at position 0: nothing
     EXPECT_TRUE(o.codes.isEmpty());
@@ -27,14 +27,14 @@ TEST(NavigationHistory, BackAndForwardWalkTheRows)
     h.back(o.open());
     h.back(o.open());
     h.back(o.open());  // the empty row 0
-    h.back(o.open());  // jumps to histtop - 1 again
+    h.back(o.open());  // jumps to newestRow - 1 again
     EXPECT_EQ(o.codes, (QStringList{"B", "A", "", "B"}));
-    EXPECT_EQ(h.histpos(), 2);
+    EXPECT_EQ(h.shownRow(), 2);
 
     h.forward(o.open());
     EXPECT_EQ(o.codes.last(), "C");
-    EXPECT_EQ(h.histpos(), 3);
-    h.forward(o.open());  // at histtop: nothing
+    EXPECT_EQ(h.shownRow(), 3);
+    h.forward(o.open());  // at newestRow: nothing
     EXPECT_EQ(o.codes.size(), 5);
     EXPECT_FALSE(h.navigating());
 }
@@ -47,9 +47,9 @@ TEST(NavigationHistory, OpeningWhileBrowsingKeepsThePosition)
         h.push(c);
     h.back(o.open());
     h.back(o.open());
-    ASSERT_EQ(h.histpos(), 1);
+    ASSERT_EQ(h.shownRow(), 1);
     h.push("D");
-    EXPECT_EQ(h.histpos(), 1);
+    EXPECT_EQ(h.shownRow(), 1);
     h.back(o.open());
     EXPECT_EQ(o.codes.last(), "");  // row 0
 }
@@ -59,11 +59,11 @@ TEST(NavigationHistory, The31stOpenShiftsTheRows)
     NavigationHistory h;
     for (int i = 1; i <= 30; ++i)
         h.push(QString::number(i));
-    EXPECT_EQ(h.histtop(), 30);
+    EXPECT_EQ(h.newestRow(), 30);
     EXPECT_EQ(h.row(0), "");
     EXPECT_EQ(h.row(30), "30");
     h.push("31");
-    EXPECT_EQ(h.histtop(), 30);
+    EXPECT_EQ(h.newestRow(), 30);
     EXPECT_EQ(h.row(0), "1");  // the empty row 0 was dropped
     EXPECT_EQ(h.row(29), "30");
     EXPECT_EQ(h.row(30), "31");

@@ -38,7 +38,7 @@ protected:
 
     QByteArray sourcePage() const
     {
-        QFile f(fx.root() + sourcepage::path());
+        QFile f(fx.root() + sourceview::path());
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
     }
 
@@ -74,12 +74,12 @@ TEST_F(Reader, AClickOnARecordNodeOpensItsPageAndCollectsItsSource)
     clickNode("m101210100001");
     DocumentView* pageView = window->documentView();
     EXPECT_EQ(pageView->location(), fx.contentPath("1012100001/101210100001.htm"));
-    EXPECT_EQ(window->state().docpath, pageView->location());
-    EXPECT_EQ(window->state().treerecord, "101210100001");
-    EXPECT_EQ(window->state().selectedtitle, QString::fromUtf8("指针与引用"));
+    EXPECT_EQ(window->state().shownDocumentPath, pageView->location());
+    EXPECT_EQ(window->state().treeRecordCode, "101210100001");
+    EXPECT_EQ(window->state().selectedRecordTitle, QString::fromUtf8("指针与引用"));
     EXPECT_EQ(sourcePage(), ReaderFixture::expectedSourcePage());
-    EXPECT_EQ(window->state().hassource, 1);
-    EXPECT_EQ(child<DocumentView>(ctl::sourceView)->location(), fx.root() + sourcepage::path());
+    EXPECT_EQ(window->state().pageHasSource, 1);
+    EXPECT_EQ(child<DocumentView>(ctl::sourceView)->location(), fx.root() + sourceview::path());
 
     EXPECT_EQ(child<QLineEdit>(ctl::keywordNumber)->text(), "101210100001");
     EXPECT_EQ(child<QLineEdit>(ctl::keywordExample)->text(), "pointer");
@@ -88,7 +88,7 @@ TEST_F(Reader, AClickOnARecordNodeOpensItsPageAndCollectsItsSource)
     EXPECT_EQ(bar->tag(2), "cpp-basics");
     EXPECT_TRUE(bar->button(1)->isEnabled());
     EXPECT_TRUE(bar->button(3)->isEnabled());
-    EXPECT_EQ(window->state().docopen, 0);  // the click that follows the node-click clears it
+    EXPECT_EQ(window->state().documentOpen, 0);  // the click that follows the node-click clears it
 }
 
 TEST_F(Reader, TheSourceViewReadsTheSourcePageAsGbk)
@@ -109,7 +109,7 @@ TEST_F(Reader, TheLoadedPageIsMarkedWithTheLastKeyword)
 {
     // The keyword as the reader typed it into a search, full-width from an input method too.
     for (const QString& keyword : {QString("select"), QString::fromUtf8("ｓｅｌｅｃｔ")}) {
-        window->state().lastkeyword = keyword;
+        window->state().lastKeyword = keyword;
         clickNode("m101210100001");
         EXPECT_TRUE(window->state().markingAllowed);
         auto* markTimer = child<QTimer>(ctl::markTimer);
@@ -132,24 +132,24 @@ TEST_F(Reader, OpeningDocumentsOfEveryKind)
     RecordOpener& opener = window->opener();
     opener.openRecord("220121110001");
     EXPECT_EQ(window->documentView()->location(), fx.contentPath("2201210001/220121110001.jpg"));
-    EXPECT_EQ(window->state().hassource, 0);
+    EXPECT_EQ(window->state().pageHasSource, 0);
 
     // A video record starts its program and leaves the view as it was.
     opener.openRecord("101216150001");
     EXPECT_EQ(launcher.started, QStringList{fx.contentPath("1012160001/101216150001.exe")});
     EXPECT_EQ(window->documentView()->location(), fx.contentPath("2201210001/220121110001.jpg"));
-    EXPECT_EQ(window->state().docpath, fx.contentPath("1012160001/101216150001.exe"));
+    EXPECT_EQ(window->state().shownDocumentPath, fx.contentPath("1012160001/101216150001.exe"));
 
     // A page without source paragraphs leaves the source page as it was.
     opener.openRecord("101210100001");
     opener.openRecord("101210100002");
-    EXPECT_EQ(window->state().hassource, 0);
+    EXPECT_EQ(window->state().pageHasSource, 0);
     EXPECT_EQ(sourcePage(), ReaderFixture::expectedSourcePage());
 
     // A missing page shows the fallback picture.
     opener.openRecord("101210100004");
-    EXPECT_EQ(window->documentView()->location(), fx.root() + sourcepage::fallbackPicture());
-    EXPECT_EQ(window->state().docpath, fx.contentPath("1012100001/101210100004.htm"));
+    EXPECT_EQ(window->documentView()->location(), fx.root() + sourceview::fallbackPicture());
+    EXPECT_EQ(window->state().shownDocumentPath, fx.contentPath("1012100001/101210100004.htm"));
 }
 
 TEST_F(Reader, ARecordWithoutLinkKeepsThePreviousDocumentAndPreparesItsSourceAgain)
@@ -157,9 +157,9 @@ TEST_F(Reader, ARecordWithoutLinkKeepsThePreviousDocumentAndPreparesItsSourceAga
     RecordOpener& opener = window->opener();
     opener.openRecord("101210100001");
     const QString page = window->documentView()->location();
-    ASSERT_TRUE(QFile::remove(fx.root() + sourcepage::path()));
+    ASSERT_TRUE(QFile::remove(fx.root() + sourceview::path()));
     opener.openRecord("101210100003");
-    EXPECT_EQ(window->state().docpath, page);
+    EXPECT_EQ(window->state().shownDocumentPath, page);
     EXPECT_EQ(sourcePage(), ReaderFixture::expectedSourcePage());
     auto* bar = child<CompanionBar>(ctl::companionBar);
     EXPECT_FALSE(bar->button(3)->isEnabled());  // its own companion values are empty
@@ -170,19 +170,19 @@ TEST_F(Reader, UnknownAndMissingCodesAndTheHistory)
 {
     RecordOpener& opener = window->opener();
     opener.openRecord("999999990001");  // no center: nothing, not even the history
-    EXPECT_EQ(opener.history().histtop(), 0);
+    EXPECT_EQ(opener.history().newestRow(), 0);
     EXPECT_EQ(child<QLineEdit>(ctl::keywordNumber)->text(), "999999990001");
 
     child<QTimer>(ctl::markTimer)->stop();
     opener.openRecord("101210109999");  // not in its table: pushed, timers armed
-    EXPECT_EQ(opener.history().histtop(), 1);
+    EXPECT_EQ(opener.history().newestRow(), 1);
     EXPECT_TRUE(child<QTimer>(ctl::markTimer)->isActive());
 
     opener.openRecord("101210100001");
     opener.openRecord("101210100002");
     opener.back();
     EXPECT_EQ(window->documentView()->location(), fx.contentPath("1012100001/101210100001.htm"));
-    EXPECT_EQ(opener.history().histtop(), 3);  // back does not push
+    EXPECT_EQ(opener.history().newestRow(), 3);  // back does not push
     opener.forward();
     EXPECT_EQ(window->documentView()->location(), fx.contentPath("1012100001/101210100002.htm"));
 }
@@ -190,9 +190,9 @@ TEST_F(Reader, UnknownAndMissingCodesAndTheHistory)
 TEST_F(Reader, TheConnectionMovesBackToTheMainContentDatabase)
 {
     fx.lib.create(datafiles::favorites())->execute("create table cellection (cellname text, name text, xxbh text)");
-    fx.program->mainconn().reopen(datafiles::favorites());
+    fx.program->mainConnection().reopen(datafiles::favorites());
     window->opener().openRecord("101210100002");
-    EXPECT_EQ(fx.program->mainconn().currentFileId(), "content");
+    EXPECT_EQ(fx.program->mainConnection().currentFileId(), "content");
     EXPECT_EQ(window->documentView()->location(), fx.contentPath("1012100001/101210100002.htm"));
 }
 
@@ -215,7 +215,7 @@ TEST_F(Reader, OpenRecordLikeATreeClick)
 {
     window->openRecord("101210150001");
     EXPECT_EQ(window->tree()->key(window->tree()->selected()), "l101210150001");
-    EXPECT_EQ(window->state().treerecord, "101210150001");
+    EXPECT_EQ(window->state().treeRecordCode, "101210150001");
     EXPECT_TRUE(window->state().markingAllowed);
     EXPECT_EQ(window->documentView()->location(), fx.contentPath("cpp101/101210150001.htm"));
 }

@@ -141,18 +141,18 @@ TEST_F(ReadingToolsTest, FindMarksInTheColoursOfTheCycle)
     clickNode("m101210100001");
     dialogs.queueInput("Select");
     toolbar(4);  // 搜索
-    EXPECT_EQ(state().findcolorstep, 1);
+    EXPECT_EQ(state().findColourIndex, 1);
     // The page's own "SELECT", the "select" of "selected" and the last "select", in green.
     EXPECT_EQ(marked(QColor("green")), (QStringList{"SELECT", "select", "select"}));
 
     dialogs.queueReject();  // cancelled: nothing happens
     toolbar(4);
-    EXPECT_EQ(state().findcolorstep, 1);
+    EXPECT_EQ(state().findColourIndex, 1);
     for (int i = 2; i <= 16; ++i) {
         dialogs.queueInput("zzz");  // not in the page: the step advances all the same
         toolbar(4);
     }
-    EXPECT_EQ(state().findcolorstep, 1);  // the sixteenth find is green again
+    EXPECT_EQ(state().findColourIndex, 1);  // the sixteenth find is green again
 }
 
 TEST_F(ReadingToolsTest, HoverAndPressFeedback)
@@ -197,19 +197,19 @@ TEST_F(ReadingToolsTest, TheMarkPassInEachStyle)
 
     // No style: the pass waits, armed; a style chosen later marks at the next tick.
     userinput::click(child(ctl::markOptionAreas[0]));  // the quick style's caption clears it
-    EXPECT_EQ(markmode::current(board()), MarkMode::None);
+    EXPECT_EQ(markstyle::current(board()), MarkMode::None);
     clickNode("m101210100001");
     testclock::tick(timer(ctl::markTimer), 3);
     EXPECT_EQ(marked(Qt::red), QStringList{});
     EXPECT_TRUE(timer(ctl::markTimer)->isActive());
     userinput::click(child(ctl::markOptions[1]));  // gradual
-    EXPECT_EQ(markmode::current(board()), MarkMode::Gradual);
+    EXPECT_EQ(markstyle::current(board()), MarkMode::Gradual);
     testclock::tick(timer(ctl::markTimer));
     EXPECT_EQ(marked(Qt::red).size(), 3);
     userinput::click(child(ctl::markOptionAreas[0]));  // the caption of the other style selects it
-    EXPECT_EQ(markmode::current(board()), MarkMode::Quick);
+    EXPECT_EQ(markstyle::current(board()), MarkMode::Quick);
     userinput::click(child(ctl::markOptions[0]));  // a click on the selected option keeps it
-    EXPECT_EQ(markmode::current(board()), MarkMode::Quick);
+    EXPECT_EQ(markstyle::current(board()), MarkMode::Quick);
 
     // A tab switch clears the keyword: nothing more is marked.
     userinput::click(child(ctl::tabs[1]));
@@ -223,26 +223,26 @@ TEST_F(ReadingToolsTest, AutoScrollGrowsItsStepAndStopsByThePagesSize)
     writeLongPage(300);
     QTimer* stepTimer = timer(ctl::stepTimer);
     userinput::click(child(ctl::autoScrollCheck));
-    EXPECT_EQ(state().walkmode, 0);
+    EXPECT_EQ(state().stepWalksTree, 0);
     EXPECT_TRUE(stepTimer->isActive());
 
     clickNode("l101210150001");  // the page opened by the tree scrolls from the start
-    EXPECT_EQ(state().scrollstep, 0);
+    EXPECT_EQ(state().autoScrollStep, 0);
     EXPECT_TRUE(stepTimer->isActive());
     const int elements = page()->elementCount();
     ASSERT_GT(elements, 100);
     testclock::tick(stepTimer);
-    EXPECT_EQ(state().scrollstep, 30);
+    EXPECT_EQ(state().autoScrollStep, 30);
     EXPECT_EQ(page()->verticalScrollBar()->value(), std::min(30, page()->verticalScrollBar()->maximum()));
     testclock::tick(stepTimer);
-    EXPECT_EQ(state().scrollstep, 60);
+    EXPECT_EQ(state().autoScrollStep, 60);
     int ticks = 2;
     while (stepTimer->isActive() && ticks < 1000) {
         testclock::tick(stepTimer);
         ++ticks;
     }
-    EXPECT_GT(state().scrollstep, 2 * elements);
-    EXPECT_LE(state().scrollstep - 30, 2 * elements);  // it stopped at the first step past the end
+    EXPECT_GT(state().autoScrollStep, 2 * elements);
+    EXPECT_LE(state().autoScrollStep - 30, 2 * elements);  // it stopped at the first step past the end
 
     clickNode("m101210100002");  // a short page does not move
     const int position = page()->verticalScrollBar()->value();
@@ -252,7 +252,7 @@ TEST_F(ReadingToolsTest, AutoScrollGrowsItsStepAndStopsByThePagesSize)
 
     userinput::click(child(ctl::autoScrollCaption));  // the caption clears the box
     EXPECT_FALSE(board().isChecked(ctl::autoScrollCheck));
-    EXPECT_EQ(state().walkmode, 1);
+    EXPECT_EQ(state().stepWalksTree, 1);
     EXPECT_FALSE(stepTimer->isActive());
 }
 
@@ -368,12 +368,12 @@ TEST_F(ReadingToolsTest, TheBookmarkRoundTrip)
 
     // Elsewhere, the bookmark brings the reader back: group, tab, node and record.
     userinput::click(child(ctl::groupAreas), QPoint(5, child(ctl::groupAreas)->height() - 3));  // the study group
-    ASSERT_EQ(state().bargroup, "1");
+    ASSERT_EQ(state().tabGroup, "1");
     dialogs.queueAccept();  // "yes": read it
     toolbar(8);
     EXPECT_TRUE(dialogs.lastShown().startsWith(QString::fromUtf8("读取标签，请选择“yes”按钮\u3000\r\n\r\n")));
-    EXPECT_EQ(state().bargroup, "0");
-    EXPECT_EQ(state().curtab, 1);
+    EXPECT_EQ(state().tabGroup, "0");
+    EXPECT_EQ(state().currentTab, 1);
     DirectoryTree* tree = window->tree();
     EXPECT_EQ(tree->key(tree->selected()), "m101210100002");
     EXPECT_TRUE(page()->location().endsWith("101210100002.htm"));
@@ -426,9 +426,9 @@ TEST_F(ReadingToolsTest, ABookmarkFromTheStartViewRecordsWhatIsShown)
     settle();
     dialogs.queueAccept();  // "yes": read it
     toolbar(8);
-    EXPECT_EQ(state().bargroup, "1");
-    EXPECT_EQ(state().curtab, 0);
-    EXPECT_EQ(state().curtable, "study");
+    EXPECT_EQ(state().tabGroup, "1");
+    EXPECT_EQ(state().currentTab, 0);
+    EXPECT_EQ(state().currentTable, "study");
     DirectoryTree* tree = window->tree();
     EXPECT_EQ(tree->key(tree->selected()), "m2051011100010001");
     EXPECT_TRUE(page()->location().endsWith("2051011100010001.htm"));

@@ -35,7 +35,7 @@ TEST(SourcePage, CollectsParagraphsByteForByte)
          bytes("\r\n<p class=a2>\x81\x00\xff</p>"), true},
     };
     for (const Case& c : cases) {
-        const sourcepage::Collected got = sourcepage::collect(c.page);
+        const sourceview::Collected got = sourceview::collect(c.page);
         EXPECT_EQ(got.text, c.collected) << c.name;
         EXPECT_EQ(got.hasSource, c.hasSource) << c.name;
     }
@@ -47,7 +47,7 @@ TEST(SourcePage, HugePageWithAnEndlessParagraph)
     const QByteArray line = QByteArray(200, 'x') + "\r\n";
     while (page.size() < 4 * 1024 * 1024)
         page += line;
-    const sourcepage::Collected got = sourcepage::collect(page);
+    const sourceview::Collected got = sourceview::collect(page);
     EXPECT_TRUE(got.hasSource);
     EXPECT_EQ(got.text.size(), page.size());  // every line, each behind its CR LF
     EXPECT_TRUE(got.text.startsWith("\r\n<p class=a2>start<br>\r\nxxx"));
