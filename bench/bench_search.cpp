@@ -277,7 +277,7 @@ void BM_TitleSearchTechnologyCenter(benchmark::State& state)
     f.window.findChild<QComboBox*>("Combo2")->setEditText("vector");
     for (auto _ : state)
         titlesearch::search(c);
-    state.counters["rows"] = f.window.state().shownResultCount;
+    state.counters["rows"] = double(f.window.state().results.size());
 }
 BENCHMARK(BM_TitleSearchTechnologyCenter)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
@@ -399,7 +399,7 @@ void BM_BatchFiveKeywords(benchmark::State& state)
     f.window.state().locationSetting = "v";
     for (auto _ : state)
         f.window.batch().searchKeywordsInBatch({"合成", "文档", "vector", "3", "1"});
-    state.counters["rows"] = f.window.state().shownResultCount;
+    state.counters["rows"] = double(f.window.state().results.size());
 }
 BENCHMARK(BM_BatchFiveKeywords)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 

@@ -161,10 +161,9 @@ void narrow(SearchContext& c, const QString& typed)
             b.show(ctl::resultList);
             rs.close();
             const bool inList = mode == ctl::listCommand.name();
-            resultlist::Rows rows =
-                resultlist::read(c.mainConnection, inList ? s.listStatement : s.sortedListStatement);
+            ResultRecords rows = resultlist::read(c.mainConnection, inList ? s.listStatement : s.sortedListStatement);
             if (inList && s.relevanceOrder)
-                rows = relevanceOrder::order(c.mainConnection, {x}, std::move(rows));
+                rows = relevancerank::order(c.mainConnection, {x}, std::move(rows));
             resultlist::fill(s, std::move(rows), c.results);
             s.shownListStatement = s.listStatement;
         });

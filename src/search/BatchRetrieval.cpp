@@ -148,8 +148,7 @@ void BatchRetrieval::searchKeywordsInBatch(const QStringList& keywords)
     keywords_ = keywords;
     layOutOptions();
     // A batch starts afresh: its first center replaces the list, the others append.
-    QStringList titles;
-    QStringList codes;
+    ResultRecords rows;
     QVariantList params;
     const QString where = condition(keywords, &params);
     const bool withPlace = c_.state.locationSetting == QLatin1String("v");
@@ -157,18 +156,16 @@ void BatchRetrieval::searchKeywordsInBatch(const QStringList& keywords)
     for (const Center* center : centersInScope()) {
         for (const QVariantList& row : hits(*center, where, params)) {
             const QString name = row.value(0).toString();
-            // A row without a title gets no list row, and so no slot among the codes
-            // either: the codes stay beside their rows.
+            // A row without a title gets no list row.
             if (name.isEmpty())
                 continue;
             const QString code = row.value(1).toString();
             const QString place = withPlace ? categorypaths::of(code) : QString();
-            titles << (place.isEmpty() ? name : categorypaths::rowWithPlace(name, place));
-            codes << code;
+            rows.push_back({place.isEmpty() ? name : categorypaths::rowWithPlace(name, place), code});
             placed = placed || !place.isEmpty();
         }
     }
-    resultlist::fill(c_.state, titles, codes, c_.results);
+    resultlist::fill(c_.state, std::move(rows), c_.results);
     c_.results.setColumns(placed);
     c_.board.hide(ctl::tree);
     placeBelowPanel(ctl::resultList);

@@ -113,9 +113,9 @@ void query(SearchContext& c)
             c.tree->expandEverything();
         } else {
             rs.close();
-            resultlist::Rows rows = resultlist::read(c.mainConnection, s.shownListStatement);
+            ResultRecords rows = resultlist::read(c.mainConnection, s.shownListStatement);
             if (s.relevanceOrder)
-                rows = relevanceOrder::order(c.mainConnection, keywords, std::move(rows));
+                rows = relevancerank::order(c.mainConnection, keywords, std::move(rows));
             resultlist::fill(s, std::move(rows), c.results);
         }
         rs.close();

@@ -140,7 +140,7 @@ private:
     QHash<QString, QString> titles_;
 };
 
-resultlist::Rows toRows(RecordTitles& titles, const std::vector<Candidate>& rows);
+ResultRecords toRows(RecordTitles& titles, const std::vector<Candidate>& rows);
 
 // The title of each row's set: the top of its branch in its center.
 void nameSets(RecordTitles& titles, std::vector<Candidate>& rows)
@@ -163,12 +163,12 @@ bool hasNames(const RunRows& run)
     return present;
 }
 
-resultlist::Rows ranked(const RunRows& run, const QString& text, std::vector<Title> titles, qint64 limit)
+ResultRecords ranked(const RunRows& run, const QString& text, ResultRecords titles, qint64 limit)
 {
     const QString key = sqldialect::startsWith(text).literal;
     std::vector<Candidate> all;
     all.reserve(titles.size());
-    for (Title& t : titles) {
+    for (ResultRecord& t : titles) {
         const qsizetype length = t.title.size();
         const int tier = foldtext::fold(t.title) == key ? exact : beginning;
         all.push_back({std::move(t.title), std::move(t.code), QString(), tier, length, QString(), 0});
@@ -215,15 +215,15 @@ resultlist::Rows ranked(const RunRows& run, const QString& text, std::vector<Tit
     return toRows(recordTitles, rows);
 }
 
-resultlist::Rows withNamesHolding(const RunRows& run, const QString& text, const QString& centerPrefix,
-                                  resultlist::Rows titles)
+ResultRecords withNamesHolding(const RunRows& run, const QString& text, const QString& centerPrefix,
+                               ResultRecords titles)
 {
     const sqldialect::LikePattern like = sqldialect::contains(text);
     std::vector<Candidate> all;
-    all.reserve(size_t(titles.titles.size()));
-    for (qsizetype i = 0; i < titles.titles.size(); ++i)
-        all.push_back({titles.titles[i], titles.codes.value(i), titles.anchors.value(i), 0, 0, QString(), 0});
-    titles = {};
+    all.reserve(titles.size());
+    for (ResultRecord& t : titles)
+        all.push_back({std::move(t.title), std::move(t.code), std::move(t.anchor), 0, 0, QString(), 0});
+    titles.clear();
     run({QStringLiteral("select n.name, n.xxbh, n.anchor from orlune_name_keys k join orlune_names n on n.id = k.name "
                         "where k.part = 0 and substr(n.xxbh, 1, ?) = ? and k.key like ?")
              + like.escape(),
@@ -256,7 +256,7 @@ resultlist::Rows withNamesHolding(const RunRows& run, const QString& text, const
 namespace {
 
 // Rows that would read the same say their set; those of one set, the record above them.
-resultlist::Rows toRows(RecordTitles& titles, const std::vector<Candidate>& rows)
+ResultRecords toRows(RecordTitles& titles, const std::vector<Candidate>& rows)
 {
     QHash<QString, int> times;
     for (const Candidate& c : rows)
@@ -276,19 +276,10 @@ resultlist::Rows toRows(RecordTitles& titles, const std::vector<Candidate>& rows
         }
         return which.isEmpty() ? c.shown : c.shown + setSeparator + which;
     };
-    resultlist::Rows out;
-    out.titles.reserve(qsizetype(rows.size()));
-    out.codes.reserve(qsizetype(rows.size()) + 1);
-    out.anchors.reserve(qsizetype(rows.size()));
-    bool anyAnchor = false;
-    for (const Candidate& c : rows) {
-        out.titles << shown(c);
-        out.codes << c.code;
-        out.anchors << c.anchor;
-        anyAnchor = anyAnchor || !c.anchor.isEmpty();
-    }
-    if (!anyAnchor)
-        out.anchors.clear();
+    ResultRecords out;
+    out.reserve(rows.size());
+    for (const Candidate& c : rows)
+        out.push_back({shown(c), c.code, c.set, c.anchor});
     return out;
 }
 

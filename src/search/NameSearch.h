@@ -1,7 +1,7 @@
 #pragma once
 
 #include "data/Statement.h"
-#include "search/ResultList.h"
+#include "state/ResultRecord.h"
 
 #include <functional>
 #include <optional>
@@ -19,19 +19,13 @@ namespace namesearch {
 
 using RunRows = std::function<void(const Statement&, const std::function<void(const RowView&)>&)>;
 
-// A title of a center found by its beginning.
-struct Title {
-    QString title;
-    QString code;
-};
-
 // Between a row and the name of its set in rows that would read the same.
 inline const QString setSeparator = QStringLiteral(" — ");
 
 // The ranked list of `text`: the titles given (all those that begin with it, or the
 // first ones in title order) and the names of the library. At most `limit` rows (-1:
 // all). Names are read only when the library holds some (`hasNames`).
-resultlist::Rows ranked(const RunRows& run, const QString& text, std::vector<Title> titles, qint64 limit);
+ResultRecords ranked(const RunRows& run, const QString& text, ResultRecords titles, qint64 limit);
 
 // Whether the content file read by `run` holds names of imported sets.
 bool hasNames(const RunRows& run);
@@ -39,7 +33,7 @@ bool hasNames(const RunRows& run);
 // "搜索" over a center: `titles` (the records whose title holds the text, in code order)
 // and the names of the center's sets that hold the text, in code order, each record's
 // title before its names; rows that would read the same say their set.
-resultlist::Rows withNamesHolding(const RunRows& run, const QString& text, const QString& centerPrefix,
-                                  resultlist::Rows titles);
+ResultRecords withNamesHolding(const RunRows& run, const QString& text, const QString& centerPrefix,
+                               ResultRecords titles);
 
 }  // namespace namesearch

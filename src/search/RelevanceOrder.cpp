@@ -15,21 +15,19 @@
 #include <algorithm>
 #include <limits>
 
-namespace relevanceOrder {
+namespace relevancerank {
 
 namespace {
 
 struct Ranked {
-    QString title;
-    QString code;
-    QString anchor;
+    ResultRecord row;
     bool inTitle;
     double score;  // bm25: the lower, the better
 };
 
 }  // namespace
 
-resultlist::Rows order(SharedConnection& conn, const QStringList& keywords, resultlist::Rows rows)
+ResultRecords order(SharedConnection& conn, const QStringList& keywords, ResultRecords rows)
 {
     QStringList folded, queries;
     for (const QString& k : keywords) {
@@ -43,8 +41,8 @@ resultlist::Rows order(SharedConnection& conn, const QStringList& keywords, resu
     }
     // The page texts' scores, center by center, for the codes listed.
     QSet<QString> tables;
-    for (const QString& code : rows.codes)
-        if (const Center* center = catalogue::centerOf(code); center && !center->searchFile.isEmpty())
+    for (const ResultRecord& row : rows)
+        if (const Center* center = catalogue::centerOf(row.code); center && !center->searchFile.isEmpty())
             tables.insert(center->table);
     QHash<QString, double> scores;
     if (!queries.isEmpty()) {
@@ -84,31 +82,26 @@ resultlist::Rows order(SharedConnection& conn, const QStringList& keywords, resu
         errorlog::report(QStringLiteral("按相关度排列"), e.message());
     }
     std::vector<Ranked> ranked;
-    ranked.reserve(size_t(rows.titles.size()));
-    for (qsizetype i = 0; i < rows.titles.size(); ++i) {
-        const QString fold = foldtext::fold(rows.titles.at(i));
-        const QString code = rows.codes.value(i);
-        const bool inTitle = named.contains(code)
+    ranked.reserve(rows.size());
+    for (ResultRecord& row : rows) {
+        const QString fold = foldtext::fold(row.title);
+        const bool inTitle = named.contains(row.code)
             || std::any_of(folded.begin(), folded.end(), [&](const QString& f) { return fold.contains(f); });
-        ranked.push_back({rows.titles.at(i), code, rows.anchors.value(i), inTitle,
-                          scores.value(code.trimmed(), std::numeric_limits<double>::max())});
+        const double score = scores.value(row.code.trimmed(), std::numeric_limits<double>::max());
+        ranked.push_back({std::move(row), inTitle, score});
     }
     std::stable_sort(ranked.begin(), ranked.end(), [](const Ranked& a, const Ranked& b) {
         if (a.inTitle != b.inTitle)
             return a.inTitle;
         if (a.score != b.score)
             return a.score < b.score;
-        return a.code < b.code;
+        return a.row.code < b.row.code;
     });
-    resultlist::Rows out;
-    const bool anchors = !rows.anchors.isEmpty();
-    for (Ranked& r : ranked) {
-        out.titles << std::move(r.title);
-        out.codes << std::move(r.code);
-        if (anchors)
-            out.anchors << std::move(r.anchor);
-    }
+    ResultRecords out;
+    out.reserve(ranked.size());
+    for (Ranked& r : ranked)
+        out.push_back(std::move(r.row));
     return out;
 }
 
-}  // namespace relevanceOrder
+}  // namespace relevancerank

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "search/ResultList.h"
+#include "state/ResultRecord.h"
 
 #include <QStringList>
 
@@ -11,10 +11,10 @@ class SharedConnection;
 // well their page text matches
 // (FTS5's bm25 over the page-text index of each center), then by code. The reader
 // chooses it in the advanced menu (按相关度排列); code order stays the default.
-namespace relevanceOrder {
+namespace relevancerank {
 
 // The rows (titles and codes, as listed) reordered; rows of centers without a
 // page-text index keep their order after the others.
-resultlist::Rows order(SharedConnection& conn, const QStringList& keywords, resultlist::Rows rows);
+ResultRecords order(SharedConnection& conn, const QStringList& keywords, ResultRecords rows);
 
-}  // namespace relevanceOrder
+}  // namespace relevancerank

@@ -20,31 +20,19 @@ int columnOf(const RowView& row, const QString& name)
 
 }  // namespace
 
-void fill(WindowState& state, const QStringList& titles, const QStringList& codes, ResultRows& list)
+void fill(WindowState& state, ResultRecords rows, ResultRows& list)
 {
-    fill(state, Rows{titles, codes, {}}, list);
-}
-
-void fill(WindowState& state, Rows rows, ResultRows& list)
-{
-    state.shownResultCount = int(rows.titles.size());
-    // Slots 0 to shownResultCount: the last one keeps whatever it held. The codes are taken
-    // over, not copied; a long list that goes is let go aside.
-    QStringList next = std::move(rows.codes);
-    next.resize(state.shownResultCount);
-    next.append(state.resultCodes.value(state.shownResultCount));
-    QStringList old = std::exchange(state.resultCodes, std::move(next));
+    const QStringList titles = resultrecords::titles(rows);
+    // A long list that goes is let go aside.
+    ResultRecords old = std::exchange(state.results, std::move(rows));
     if (old.size() > 1000)
         disposeaside::dispose(std::move(old));
-    old = std::exchange(state.resultAnchors, std::move(rows.anchors));
-    if (old.size() > 1000)
-        disposeaside::dispose(std::move(old));
-    list.setRows(rows.titles);
+    list.setRows(titles);
 }
 
-Rows read(SharedConnection& conn, const Statement& st)
+ResultRecords read(SharedConnection& conn, const Statement& st)
 {
-    Rows rows;
+    ResultRecords rows;
     int cName = -1;
     int cCode = -1;
     conn.forEachRow(st, [&](const RowView& row) {
@@ -52,8 +40,7 @@ Rows read(SharedConnection& conn, const Statement& st)
             cName = columnOf(row, QStringLiteral("name"));
             cCode = columnOf(row, QStringLiteral("xxbh"));
         }
-        rows.titles << row.text(cName);
-        rows.codes << row.text(cCode);
+        rows.push_back({row.text(cName), row.text(cCode)});
     });
     return rows;
 }
@@ -62,14 +49,11 @@ void showResultRows(WindowState& state, Recordset& rs, ResultRows& list)
 {
     const int cName = rs.column(QStringLiteral("name"));
     const int cCode = rs.column(QStringLiteral("xxbh"));
-    QStringList titles, codes;
-    titles.reserve(rs.recordCount());
-    codes.reserve(rs.recordCount());
-    for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
-        titles << rs.value(cName).toString();
-        codes << rs.value(cCode).toString();
-    }
-    fill(state, titles, codes, list);
+    ResultRecords rows;
+    rows.reserve(size_t(std::max(0, rs.recordCount())));
+    for (rs.moveFirst(); !rs.eof(); rs.moveNext())
+        rows.push_back({rs.value(cName).toString(), rs.value(cCode).toString()});
+    fill(state, std::move(rows), list);
 }
 
 }  // namespace resultlist

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "state/ResultRecord.h"
+
 #include <QFont>
 #include <QString>
 #include <QStringList>
@@ -42,25 +44,15 @@ private:
 
 namespace resultlist {
 
-// Titles and their codes, row by row; for rows that name a place in their page (a
-// term of a documentation set's index), that place, else nothing at all.
-struct Rows {
-    QStringList titles;
-    QStringList codes;
-    QStringList anchors;
-};
-
 // The "name" and "xxbh" of the statement's rows, taken as it steps: no recordset holds
 // them on the way. Throws DatabaseError as the statement fails.
-Rows read(SharedConnection& conn, const Statement& st);
+ResultRecords read(SharedConnection& conn, const Statement& st);
 
-// `showResultRows`: the rows of `rs` (name, xxbh) into the list, their codes into
-// `resultCodes` (resized to one slot more than rows, keeping the old entries).
+// The rows of `rs` (name, xxbh) into the list and the window's result records.
 void showResultRows(WindowState& state, Recordset& rs, ResultRows& list);
-// The same from rows already read: titles and their codes.
-void fill(WindowState& state, const QStringList& titles, const QStringList& codes, ResultRows& list);
-// (Rows given by value: a list moved in is taken over, not copied.)
-void fill(WindowState& state, Rows rows, ResultRows& list);
+// The same from rows already read. (Given by value: rows moved in are taken over,
+// not copied.)
+void fill(WindowState& state, ResultRecords rows, ResultRows& list);
 
 }  // namespace resultlist
 

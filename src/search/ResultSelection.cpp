@@ -31,7 +31,7 @@ QString lookupTable(const QString& code)
 // A row that names a place in its page (a term of a set's index) opens there.
 void showPlaceOf(SearchContext& c, int k)
 {
-    const QString place = c.state.resultAnchors.value(k);
+    const QString& place = resultrecords::at(c.state.results, k).anchor;
     if (!place.isEmpty() && c.showPlace)
         c.showPlace(place);
 }
@@ -51,7 +51,7 @@ QString rowClicked(SearchContext& c, int k, const QString& rowText)
 {
     WindowState& s = c.state;
     QString tooltip;
-    const QString code = k >= 0 && k < s.resultCodes.size() ? s.resultCodes.at(k) : QString();
+    const QString code = resultrecords::at(s.results, k).code;
     const QString table = lookupTable(code);
     if (!table.isEmpty()) {
         try {
@@ -75,7 +75,7 @@ QString rowClicked(SearchContext& c, int k, const QString& rowText)
     }
     if (!s.singleClickOpens.value_or(false))
         return QStringLiteral("双击列表选项,查看选定内容");
-    if (s.shownResultCount < 1 || s.listStatement.sql.isEmpty())
+    if (s.results.empty() || s.listStatement.sql.isEmpty())
         return tooltip;
     s.selectedRecordTitle = rowText;
     s.selectedRecordCode = code;
@@ -90,7 +90,7 @@ void rowDoubleClicked(SearchContext& c, int k, const QString& rowText, int rowCo
     if (rowCount < 1 || s.listStatement.sql.isEmpty())
         return;
     s.selectedRecordTitle = rowText;
-    s.selectedRecordCode = k >= 0 && k < s.resultCodes.size() ? s.resultCodes.at(k) : QString();
+    s.selectedRecordCode = resultrecords::at(s.results, k).code;
     openAndShow(c, s.selectedRecordCode, k);
 }
 

@@ -67,7 +67,7 @@ void search(SearchContext& c)
         c.writeFailures.tellOnce(QStringLiteral("查询历史未能记录"), *problem);
     // The rows go straight into the list: a recordset of a long result costs more
     // than the statement.
-    resultlist::Rows rows;
+    ResultRecords rows;
     try {
         rows = resultlist::read(c.mainConnection, s.viewStatement);
         // The names of the center's imported sets are found as its titles are.
@@ -79,7 +79,7 @@ void search(SearchContext& c)
     } catch (const DatabaseError& e) {
         errorlog::report(QStringLiteral("搜索"), e.message());
     }
-    if (rows.titles.isEmpty()) {
+    if (rows.empty()) {
         c.results.clear();
         c.dialogs.inform(QStringLiteral("标题中没有检索到您需要的数据!!"));
     } else {
@@ -151,17 +151,17 @@ void typeAhead(SearchContext& c, const QString& text)
     std::optional<typeahead::Rows> rows;
     try {
         rows = typeahead::firstRows(c.mainConnection, text, screenful);
-        if ((!rows || rows->titles.size() >= screenful) && !c.typeAheadReader)
+        if ((!rows || rows->size() >= size_t(screenful)) && !c.typeAheadReader)
             rows = typeahead::allRows(c.mainConnection, text);
     } catch (const DatabaseError& e) {
         errorlog::report(QStringLiteral("检索"), e.message());
         return;
     }
-    if (rows && rows->titles.isEmpty()) {
+    if (rows && rows->empty()) {
         showNoTypeAhead(c, text);
         return;
     }
-    const bool longer = !rows || rows->titles.size() >= screenful;
+    const bool longer = !rows || rows->size() >= size_t(screenful);
     if (rows)
         showTypeAhead(c, text, std::move(*rows));
     if (c.typeAheadReader && longer)
@@ -177,11 +177,11 @@ void typeAheadRead(SearchContext& c, int request)
     const bool stillShown = c.results.changes() == pending.listChanges;
     pending = {};
     std::optional<typeahead::Rows> rows = c.typeAheadReader->take(request);
-    if (stillShown && rows && rows->titles.isEmpty())
+    if (stillShown && rows && rows->empty())
         showNoTypeAhead(c, text);
     else if (stillShown && rows)
         showTypeAhead(c, text, std::move(*rows));
-    else if (rows && rows->titles.size() > 1000)
+    else if (rows && rows->size() > 1000)
         disposeaside::dispose(std::move(*rows));
 }
 

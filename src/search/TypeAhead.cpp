@@ -87,12 +87,9 @@ Rows toRows(const std::vector<Row>& rows, size_t limit)
 {
     Rows out;
     const size_t n = std::min(rows.size(), limit);
-    out.titles.reserve(qsizetype(n));
-    out.codes.reserve(qsizetype(n) + 1);  // the result list keeps one slot more
-    for (size_t i = 0; i < n; ++i) {
-        out.titles << rows[i].first;
-        out.codes << rows[i].second;
-    }
+    out.reserve(n);
+    for (size_t i = 0; i < n; ++i)
+        out.push_back({rows[i].first, rows[i].second});
     return out;
 }
 
@@ -247,15 +244,6 @@ namespace {
 // library's sets for the first screenful; the whole list ranks them all.
 constexpr int titlesRanked = 500;
 
-std::vector<namesearch::Title> titlesOf(Rows rows)
-{
-    std::vector<namesearch::Title> out;
-    out.reserve(size_t(rows.titles.size()));
-    for (qsizetype i = 0; i < rows.titles.size(); ++i)
-        out.push_back({std::move(rows.titles[i]), std::move(rows.codes[i])});
-    return out;
-}
-
 }  // namespace
 
 std::optional<Rows> firstRows(SharedConnection& conn, const QString& text, int limit)
@@ -268,7 +256,7 @@ std::optional<Rows> firstRows(SharedConnection& conn, const QString& text, int l
     std::optional<Rows> titles = byRanges(run, text, titlesRanked);
     if (!titles)
         return std::nullopt;
-    return namesearch::ranked(run, text, titlesOf(std::move(*titles)), limit);
+    return namesearch::ranked(run, text, std::move(*titles), limit);
 }
 
 Rows allRows(const RunRows& run, const QString& text)
@@ -282,7 +270,7 @@ Rows allRows(const RunRows& run, const QString& text)
     }
     if (text.isEmpty() || !namesearch::hasNames(run))
         return std::move(*titles);
-    return namesearch::ranked(run, text, titlesOf(std::move(*titles)), -1);
+    return namesearch::ranked(run, text, std::move(*titles), -1);
 }
 
 Rows allRows(Database& db, const QString& text)

@@ -19,7 +19,7 @@ class SharedConnection;
 // text, in title order, each (title, code) once.
 namespace typeahead {
 
-using Rows = resultlist::Rows;
+using Rows = ResultRecords;
 
 // The six centers the type-ahead reads, by table.
 const std::array<const char*, 6>& tables();

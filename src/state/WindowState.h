@@ -2,6 +2,7 @@
 
 #include "data/Recordset.h"
 #include "data/Statement.h"
+#include "state/ResultRecord.h"
 
 #include <QString>
 #include <QStringList>
@@ -69,10 +70,8 @@ struct WindowState {
     QString suggestionMode = QStringLiteral("1");  // "3" while title-index suggestions are on
     bool relevanceOrder = false;                   // content searches list by relevance, not by code
     int listSettingsLoaded = 0;
-    QStringList resultCodes;         // codes beside the rows of the result list
-    QStringList resultAnchors;       // places in their pages of the rows that name one (or empty)
+    ResultRecords results;           // the rows of the result list, as shown
     QStringList historySearchTexts;  // the whole search texts beside the history rows (row k: k - 1)
-    int shownResultCount = 0;
 
     // Hover feedback of the tabs and buttons
     QString tabHoverState;

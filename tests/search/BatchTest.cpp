@@ -61,8 +61,8 @@ TEST_F(Batch, EveryKeywordMustMatchAndEachGetsItsOwnTree)
     state().locationSetting = "n";
     runBatch("select，ORDER");
     EXPECT_EQ(rows(), QStringList{"SELECT 查询与 ORDER BY 排序"});
-    EXPECT_EQ(state().shownResultCount, 1);
-    EXPECT_EQ(state().resultCodes.value(0), "1012102100010001");
+    ASSERT_EQ(state().results.size(), 1u);
+    EXPECT_EQ(state().results[0].code, "1012102100010001");
     EXPECT_TRUE(b().isVisible(ctl::resultList));
     // One option per keyword; the panel grows with them.
     EXPECT_TRUE(b().isVisible(ctl::batchKeywordOptions[1]));

@@ -38,9 +38,9 @@ protected:
     }
 
     // The titles of jszx that begin with the text, as the centers give them.
-    std::vector<namesearch::Title> titles(const QString& text)
+    ResultRecords titles(const QString& text)
     {
-        std::vector<namesearch::Title> out;
+        ResultRecords out;
         for (const QVariantList& r :
              db->query("select name, xxbh from jszx where fname like ? order by name", {text.toLower() + "%"}).rows)
             out.push_back({r.at(0).toString(), r.at(1).toString()});
@@ -49,7 +49,7 @@ protected:
 
     QStringList ranked(const QString& text, qint64 limit = -1)
     {
-        return namesearch::ranked(run(), text, titles(text), limit).titles;
+        return resultrecords::titles(namesearch::ranked(run(), text, titles(text), limit));
     }
 
     testlib::MiniRoot lib;
@@ -76,9 +76,10 @@ TEST_F(NameSearch, TheNameItselfThenBeginningsThenQualifiedPartsMostLinkedAndSho
     EXPECT_EQ(ranked("vector::push"), QStringList{"std::vector::push_back"});
     EXPECT_EQ(ranked("adaptors"), QStringList{"push_back adaptors"});  // a title's qualified part
     EXPECT_TRUE(ranked("nothing").isEmpty());
-    // A row that names a place keeps it; rows that do not, none.
-    const resultlist::Rows rows = namesearch::ranked(run(), "std::v", {}, -1);
-    EXPECT_EQ(rows.anchors, QStringList{"push_back"});
+    // A row that names a place keeps it.
+    const ResultRecords rows = namesearch::ranked(run(), "std::v", {}, -1);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].anchor, "push_back");
 }
 
 TEST(NameIndex, QualifiedPartsFollowEachSeparator)
@@ -154,26 +155,24 @@ TEST(RelevanceOrder, TitleHitsFirstThenTheTextsThatMatchBest)
     search.reset();
     SharedConnection conn(lib.root(), lib.keys());
 
-    resultlist::Rows listed;
-    for (const QVariantList& r : rows) {
-        listed.titles << r.at(1).toString();
-        listed.codes << r.at(0).toString();
-    }
-    listed.codes << "101221100009";  // a row of a center without a page-text index file
-    listed.titles << "Vector example";
-    const resultlist::Rows ordered = relevanceOrder::order(conn, {"VECTOR"}, listed);
-    EXPECT_EQ(ordered.titles, (QStringList{"Vector guide", "Vector example", "Often", "Once", "Lists", "Nowhere"}));
-    EXPECT_EQ(ordered.codes.at(2), "101210100002");
+    ResultRecords listed;
+    for (const QVariantList& r : rows)
+        listed.push_back({r.at(1).toString(), r.at(0).toString()});
+    listed.push_back({"Vector example", "101221100009"});  // a row of a center without a page-text index file
+    const ResultRecords ordered = relevancerank::order(conn, {"VECTOR"}, listed);
+    EXPECT_EQ(resultrecords::titles(ordered),
+              (QStringList{"Vector guide", "Vector example", "Often", "Once", "Lists", "Nowhere"}));
+    EXPECT_EQ(ordered.at(2).code, "101210100002");
     // A record one of whose index terms holds the keyword ranks with the title hits.
     {
         nameindex::create(*content);
         nameindex::Writer names(*content, "10121010");
         names.addTerm("vector_append", "101210100001", "", 0);
     }
-    EXPECT_EQ(relevanceOrder::order(conn, {"VECTOR"}, listed).titles,
+    EXPECT_EQ(resultrecords::titles(relevancerank::order(conn, {"VECTOR"}, listed)),
               (QStringList{"Lists", "Vector guide", "Vector example", "Often", "Once", "Nowhere"}));
     // Keywords too short for the index still put title hits first; the rest keep code order.
-    EXPECT_EQ(relevanceOrder::order(conn, {"ON"}, listed).titles,
+    EXPECT_EQ(resultrecords::titles(relevancerank::order(conn, {"ON"}, listed)),
               (QStringList{"Once", "Lists", "Often", "Vector guide", "Nowhere", "Vector example"}));
 }
 

@@ -141,7 +141,7 @@ TEST_F(Search, TitleSearchFindsTheViewsTitlesContainingTheText)
     type("POINTER", true);
     EXPECT_EQ(rows(list()), QStringList{"it's a pointer"});
     EXPECT_EQ(window->state().lastKeyword, "POINTER");
-    EXPECT_EQ(window->state().resultCodes.first(), "101210100005");
+    EXPECT_EQ(window->state().results.at(0).code, "101210100005");
 
     type("sql group", true);  // one phrase, blank included
     EXPECT_EQ(rows(list()), QStringList{"SQL Group 分组"});
@@ -591,7 +591,7 @@ TEST_F(Search, OpeningRowsByClickAndDoubleClick)
     EXPECT_EQ(child<QLineEdit>(ctl::keywordFolderName)->text(), "it's a pointer");
 
     // An interface-center row is looked up in slzx, finds nothing, and opens once.
-    window->state().resultCodes[0] = "220121110001";
+    window->state().results[0].code = "220121110001";
     clickRow(list(), 0);
     EXPECT_EQ(window->opener().history().newestRow(), before + 4);
     EXPECT_TRUE(window->state().shownDocumentPath.endsWith("220121110001.jpg"));
@@ -600,7 +600,7 @@ TEST_F(Search, OpeningRowsByClickAndDoubleClick)
     EXPECT_EQ(window->state().selectedRecordCode, "220121110001");
 }
 
-TEST_F(Search, AFillKeepsTheSlotsBehindItsRows)
+TEST_F(Search, EachRowCarriesItsRecordAndNoMore)
 {
     auto db = fx.lib.create(datafiles::favorites());
     db->execute("create table t (name text, xxbh text)");
@@ -612,14 +612,17 @@ TEST_F(Search, AFillKeepsTheSlotsBehindItsRows)
     rs.open(fx.program->mainConnection(),
             Statement("select name, xxbh from t order by name").on(datafiles::favorites()));
     resultlist::showResultRows(state, rs, rows);
-    EXPECT_EQ(state.resultCodes.size(), 11);
+    ASSERT_EQ(state.results.size(), 10u);
+    EXPECT_EQ(state.results[4].title, "row 4");
+    EXPECT_EQ(state.results[4].code, "code4");
     rs.open(fx.program->mainConnection(),
             Statement("select name, xxbh from t order by name limit 3").on(datafiles::favorites()));
     resultlist::showResultRows(state, rs, rows);
-    EXPECT_EQ(state.shownResultCount, 3);
-    EXPECT_EQ(state.resultCodes.size(), 4);
-    EXPECT_EQ(state.resultCodes[3], "code3");  // slot 3 keeps the fourth code of the earlier fill
+    EXPECT_EQ(state.results.size(), 3u);
     EXPECT_EQ(list()->count(), 3);
+    // Nothing of the longer list stays behind the shorter one.
+    EXPECT_EQ(resultrecords::at(state.results, 3).code, "");
+    EXPECT_EQ(resultrecords::at(state.results, -1).code, "");
 }
 
 TEST_F(Search, ListSettingsAreStoredAndReadAgain)
@@ -849,8 +852,8 @@ TEST(TypeAhead, TheFirstScreenfulIsTheHeadOfTheWholeList)
         for (int limit : {1, 10, 64, 1000}) {
             const auto first = typeahead::firstRows(conn, text, limit);
             ASSERT_TRUE(first.has_value()) << text.toStdString();
-            EXPECT_EQ(first->titles, whole.titles.mid(0, limit)) << text.toStdString() << " " << limit;
-            EXPECT_EQ(first->codes, whole.codes.mid(0, limit)) << text.toStdString() << " " << limit;
+            const ResultRecords wholeFirst(whole.begin(), whole.begin() + std::min(size_t(limit), whole.size()));
+            EXPECT_TRUE(*first == wholeFirst) << text.toStdString() << " " << limit;
         }
     }
     // Without the title indexes there is no first screenful, only the whole list.
@@ -863,7 +866,8 @@ TEST(TypeAhead, TheFirstScreenfulIsTheHeadOfTheWholeList)
     const int late = reader.request("ve");
     const auto rows = reader.take(late);
     ASSERT_TRUE(rows.has_value());
-    EXPECT_EQ(rows->titles, typeahead::ordered(conn.query(typeahead::wholeList("ve"))).titles);
+    EXPECT_EQ(resultrecords::titles(*rows),
+              resultrecords::titles(typeahead::ordered(conn.query(typeahead::wholeList("ve")))));
     EXPECT_FALSE(reader.take(early).has_value());
 }
 

@@ -105,7 +105,7 @@ TEST_F(Keyboard, SearchFromTheKeyboardAlone)
     key(Qt::Key_Down);
     EXPECT_TRUE(focusIn(ctl::resultList));
     EXPECT_EQ(results->currentRow(), 0);
-    const QString expected = window->state().resultCodes.value(0);
+    const QString expected = resultrecords::at(window->state().results, 0).code;
     key(Qt::Key_Return);
     waitForPage();
     EXPECT_EQ(shown(), expected);

@@ -245,7 +245,7 @@ TEST_F(Window, ToolTabsOfGroupTwo)
         titles +=
             db->query(QString("select count(*) from (select distinct name, xxbh from %1)").arg(t)).rows[0][0].toInt();
     EXPECT_EQ(list->count(), titles);
-    EXPECT_EQ(state().shownResultCount, titles);
+    EXPECT_EQ(int(state().results.size()), titles);
     EXPECT_LE(list->text(0), list->text(1));  // in title order
     for (const ctl::Control c :
          {ctl::leftSearchChecks[0], ctl::leftSearchChecks[1], ctl::rightSearchChecks[0], ctl::rightSearchChecks[1]})

@@ -423,10 +423,10 @@ TEST_F(ImportTest, FiftyThousandTermsOfOneSetAreNamesFoundAtOnce)
     SharedConnection conn(root, keys);
     const auto rows = typeahead::firstRows(conn, "api_4242", 3);
     ASSERT_TRUE(rows.has_value());
-    ASSERT_FALSE(rows->titles.isEmpty());
-    EXPECT_EQ(rows->titles.first(), "big.Mod42.api_4242");
-    EXPECT_EQ(rows->anchors.first(), "t4242");
-    EXPECT_EQ(rows->codes.first(), codeOf(r.branch, "Part 2"));
+    ASSERT_FALSE(rows->empty());
+    EXPECT_EQ(rows->front().title, "big.Mod42.api_4242");
+    EXPECT_EQ(rows->front().anchor, "t4242");
+    EXPECT_EQ(rows->front().code, codeOf(r.branch, "Part 2"));
 }
 
 TEST_F(ImportTest, ASetIsRemovedWholeAndTheReadersNotesAndFavoritesAreTold)

@@ -193,12 +193,11 @@ int find(const QStringList& args)
         const QString root = QDir(args.at(0)).absolutePath();
         SharedConnection conn(root, keys::load(root));
         const int rows = args.size() > 2 ? args.at(2).toInt() : 10;
-        const std::optional<resultlist::Rows> found = typeahead::firstRows(conn, args.at(1), rows);
+        const std::optional<ResultRecords> found = typeahead::firstRows(conn, args.at(1), rows);
         if (!found)
             return fail(QStringLiteral("the library has no title indexes"));
-        for (qsizetype i = 0; i < found->titles.size(); ++i)
-            std::printf("%s\t%s\t%s\n", qPrintable(found->codes.at(i)), qPrintable(found->anchors.value(i)),
-                        qPrintable(found->titles.at(i)));
+        for (const ResultRecord& row : *found)
+            std::printf("%s\t%s\t%s\n", qPrintable(row.code), qPrintable(row.anchor), qPrintable(row.title));
     } catch (const DatabaseError& e) {
         return fail(e.message());
     } catch (const LibraryError& e) {
