@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <array>
 #include <optional>
 #include <vector>
 
@@ -22,6 +23,7 @@ struct Center {
     QString contentKey;
     int scopeBox;          // index of its scope box `ctl::scopeChecks`(i), or -1
     QString scopeCaption;  // caption of that box
+    QString welcome = {};  // picture the document view shows as its tab opens, below the data root, or empty
 };
 
 // A listing table shown by a tab but not reachable by code.
@@ -45,6 +47,15 @@ QString tableOf(const QString& code);
 // The center whose label equals the caption.
 const Center* centerOfLabel(const QString& label);
 const Center* centerOfTable(const QString& table);
+// The center or listing a tab of a group shows; none for the other tabs.
+const Center* centerOfTab(int group, int tab);
+const ListingTable* listingOfTab(int group, int tab);
+// The table expression of a center's or listing's view (`Center::tableExpr`); the
+// name itself for other tables.
+QString tableExprOf(const QString& table);
+// The six centers searched by title (the type-ahead and the whole title list), in
+// the order their statements name them.
+const std::array<const char*, 6>& titleSearchTables();
 
 // The longest record code: the library's own nest four levels deep, an imported
 // documentation set as deep as its contents (up to twelve levels).

@@ -11,6 +11,7 @@
 #include "data/DataFiles.h"
 #include "data/Database.h"
 #include "data/SharedConnection.h"
+#include "data/ViewStatements.h"
 #include "search/NameSearch.h"
 #include "search/ResultList.h"
 #include "search/SearchContext.h"
@@ -52,14 +53,7 @@ void search(SearchContext& c)
     const QString text = searchtext::clean(typed);
     const sqldialect::LikePattern like = sqldialect::contains(text);
     s.lastKeyword = text;
-    s.viewStatement = {QStringLiteral("select  name  ,xxbh,link  from ") + s.currentTable
-                           + QStringLiteral(" where  fname like ?") + like.escape() + QStringLiteral(" order by xxbh "),
-                       {like.pattern}};
-    s.listStatement = {QStringLiteral("select name,xxbh,link  from ") + s.currentTable};
-    s.sortedListStatement = {s.listStatement.sql + QStringLiteral(" order by name")};
-    s.shownListStatement = {QStringLiteral("select * from ") + s.currentTable + QStringLiteral(" where fname like ?")
-                                + like.escape(),
-                            {like.pattern}};
+    s.showView(viewstatements::titleSearch(s.currentTable, like));
     s.sharedRows.close();
     c.loadDocument(c.dataRoot + QStringLiteral("/orlune/1999282828/001.jpg"));
     // The reader searched; the history row is the program's own doing: told once a run.
@@ -104,15 +98,7 @@ void showTypeAhead(SearchContext& c, const QString& text, typeahead::Rows rows)
 {
     WindowState& s = c.state;
     resultlist::fill(s, std::move(rows), c.results);
-    const sqldialect::LikePattern like = sqldialect::startsWith(text);
-    QStringList inner;
-    QVariantList params;
-    for (const char* table : typeahead::tables()) {
-        inner << QStringLiteral("select * from ") + QString::fromLatin1(table) + QStringLiteral(" where fname like ?")
-                + like.escape();
-        params << like.pattern;
-    }
-    s.shownListStatement = {inner.join(QStringLiteral(" union all ")), params};
+    s.shownListStatement = *viewstatements::typeAhead(sqldialect::startsWith(text)).shownList;
     s.startPagePicture = c.dataRoot + QStringLiteral("/9098787891/main.htm");
     c.board.show(ctl::resultList);
 }
@@ -129,19 +115,7 @@ void showNoTypeAhead(SearchContext& c, const QString& text)
 void typeAhead(SearchContext& c, const QString& text)
 {
     WindowState& s = c.state;
-    const sqldialect::LikePattern like = sqldialect::startsWith(text);
-    static const char* heads[6] = {
-        "select name,xxbh from jszx  where fname like ?",  "select name,xxbh from  slzx   where fname like ?",
-        "select name,xxbh from  xmzx  where fname like ?", "select name,xxbh from  fazx   where fname like ?",
-        "select name,xxbh from  spzx  where fname like ?", "select name,xxbh from  jmzx  where fname like ?",
-    };
-    QStringList members;
-    QVariantList params;
-    for (const char* head : heads) {
-        members << QString::fromLatin1(head) + like.escape() + QStringLiteral(" order by name");
-        params << like.pattern;
-    }
-    s.viewStatement = {members.join(QStringLiteral(" union ")), params};
+    s.viewStatement = *viewstatements::typeAhead(sqldialect::startsWith(text)).directory;
     s.sharedRows.close();
     c.pendingTypeAhead = {};
     // The union's rows, read as one "union all" and put in title order without repeats
@@ -289,10 +263,11 @@ void listCommand(SearchContext& c)
     if (s.leftPaneShows != 2) {
         s.sharedRows.close();
         try {
-            s.sharedRows.open(c.mainConnection, {QStringLiteral(" select name,xxbh,link  from ") + s.thumbnailTable});
+            const ViewStatements whole = viewstatements::wholeTable(s.thumbnailTable);
+            s.sharedRows.open(c.mainConnection, *whole.directory);
             if (s.sharedRows.recordCount() >= 1)
                 resultlist::showResultRows(s, s.sharedRows, c.results);
-            s.shownListStatement = {QStringLiteral("select * from ") + s.thumbnailTable};
+            s.shownListStatement = *whole.shownList;
         } catch (const DatabaseError& e) {
             errorlog::report(QStringLiteral("查询"), e.message());  // the list keeps its rows
         }

@@ -1,5 +1,6 @@
 #include "search/TypeAhead.h"
 
+#include "data/Catalogue.h"
 #include "data/FoldedColumns.h"
 #include "data/SharedConnection.h"
 #include "search/NameSearch.h"
@@ -95,18 +96,12 @@ Rows toRows(const std::vector<Row>& rows, size_t limit)
 
 }  // namespace
 
-const std::array<const char*, 6>& tables()
-{
-    static const std::array<const char*, 6> names = {"jszx", "slzx", "xmzx", "fazx", "spzx", "jmzx"};
-    return names;
-}
-
 Statement wholeList(const QString& text)
 {
     const sqldialect::LikePattern like = sqldialect::startsWith(text);
     QStringList members;
     QVariantList params;
-    for (const char* table : tables()) {
+    for (const char* table : catalogue::titleSearchTables()) {
         members << QStringLiteral("select name,xxbh from %1 where fname like ?").arg(QLatin1String(table))
                 + like.escape();
         params << like.pattern;
@@ -162,7 +157,7 @@ std::optional<Rows> byRanges(const RunRows& run, const QString& text, qint64 lim
     const QStringList starts = rangeStarts(like.literal);
     QStringList indexes;
     QVariantList names;
-    for (const char* table : tables()) {
+    for (const char* table : catalogue::titleSearchTables()) {
         for (const char* kind : {"_title", "_fhead", "_ftitle"}) {
             indexes << QStringLiteral("?");
             names << QLatin1String(table) + QLatin1String(kind);
@@ -188,7 +183,7 @@ std::optional<Rows> byRanges(const RunRows& run, const QString& text, qint64 lim
         const bool head = like.literal.size() <= foldedcolumns::headLength;
         const QString index = head ? QStringLiteral("_fhead") : QStringLiteral("_ftitle");
         const QString folds = head ? foldedcolumns::headFolds() : foldedcolumns::titleFolds();
-        for (const char* table : tables()) {
+        for (const char* table : catalogue::titleSearchTables()) {
             QVariantList params;
             if (!start.isEmpty())
                 params << start << end;
@@ -209,7 +204,7 @@ std::optional<Rows> byRanges(const RunRows& run, const QString& text, qint64 lim
         if (!end.isEmpty())
             end.back() = QChar(char16_t(end.back().unicode() + 1));
         std::vector<std::vector<Row>> parts;
-        for (const char* table : tables()) {
+        for (const char* table : catalogue::titleSearchTables()) {
             const QString t = QLatin1String(table);
             const QString bounds = start.isEmpty() ? QString() : QStringLiteral(" name >= ? and name < ? and");
             QVariantList params;

@@ -21,9 +21,6 @@ namespace typeahead {
 
 using Rows = ResultRecords;
 
-// The six centers the type-ahead reads, by table.
-const std::array<const char*, 6>& tables();
-
 // The statement of the whole list: one "union all" over the six centers.
 Statement wholeList(const QString& text);
 // The rows of that statement in title order (the order the engine compares titles

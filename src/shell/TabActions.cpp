@@ -7,6 +7,7 @@
 #include "data/DataFiles.h"
 #include "data/Database.h"
 #include "data/SharedConnection.h"
+#include "data/ViewStatements.h"
 #include "search/ResultList.h"
 #include "search/SearchPanel.h"
 #include "state/ControlBoard.h"
@@ -18,7 +19,6 @@
 namespace {
 
 const QString welcome = QStringLiteral("/orlune/1999282828/001.jpg");
-const QString mediaWelcome = QStringLiteral("/orlune/1999282828/0000001.jpg");
 const QString startPage = QStringLiteral("/9098787891/main.htm");
 
 }  // namespace
@@ -199,35 +199,15 @@ void TabActions::prefixFill(const QString& prefix, const QString& pictureFile)
     });
 }
 
-// The tabs that show one table as a directory: the view's statements and what
-// the document view shows meanwhile.
-struct TabActions::TableTab {
-    const char* caption;
-    const char* table;     // table expression; empty for the technology center's reference
-    const char* head;      // "select name,xxbh,link ... from "
-    const char* order;     // ordering of the directory statement
-    const char* listTail;  // after the list statement
-    const char* sortedOrder;
-    const char* picture;  // shown in the document view first, or null
-};
-
-void TabActions::tableTab(const TableTab& t, bool layOutBeforeTree)
+void TabActions::tableTab(const QString& caption, const QString& table, const QString& welcome, bool layOutBeforeTree)
 {
     WindowState& s = c_.state;
-    c_.board.setCaption(ctl::searchPanelTitle, QString::fromUtf8(t.caption));
-    s.currentTable =
-        *t.table ? QString::fromLatin1(t.table) : catalogue::centerOfTable(QStringLiteral("jszx"))->tableExpr;
+    c_.board.setCaption(ctl::searchPanelTitle, caption);
+    s.currentTable = catalogue::tableExprOf(table);
     s.thumbnailTable = s.currentTable;
-    const QString head = QString::fromLatin1(t.head);
-    // The technology center's directory statement has a head of its own.
-    s.viewStatement = {(*t.table ? head : QStringLiteral("select  name  ,xxbh,link  from ")) + s.currentTable
-                       + QString::fromLatin1(t.order)};
-    s.listStatement = {head + s.currentTable + QString::fromLatin1(t.listTail)};
-    s.sortedListStatement = {head + s.currentTable + QString::fromLatin1(t.sortedOrder)};
-    s.shownTreeStatement = {QStringLiteral("select * from ") + s.currentTable};  // what a narrowing narrows
-    s.shownListStatement = s.shownTreeStatement;
-    if (t.picture)
-        c_.loadDocument(picture(QString::fromLatin1(t.picture)));
+    s.showView(viewstatements::ofTable(table));
+    if (!welcome.isEmpty())
+        c_.loadDocument(picture(welcome));
     directoryFill(layOutBeforeTree);
     if (!layOutBeforeTree)
         layOutPanes();
@@ -238,28 +218,17 @@ void TabActions::tabAction(const QString& group, int index)
     ControlBoard& b = c_.board;
     WindowState& s = c_.state;
 
-    static const char* three = "select name,xxbh,link   from ";
-    static const char* two = "select name,xxbh,link  from ";
-    static const TableTab centers[7] = {
-        {},
-        {"技术中心", "", two, "  order by xxbh ", "", " order by name", "/orlune/1999282828/001.jpg"},
-        {"视频中心", " spzx", three, "  order by xxbh", " ", "  order by name", "/orlune/1999282828/0000001.jpg"},
-        {"实例中心", " slzx", three, "  order by xxbh", "", "  order by name", nullptr},
-        {"项目中心", " xmzx", three, "  order by xxbh", "", " order by name", nullptr},
-        {"方案中心", " fazx", three, " order by xxbh", "", " order by link", nullptr},
-        {"界面中心", " jmzx", two, "   order by xxbh", "", "  order by name", "/orlune/1999282828/0000001.jpg"},
-    };
     if (group == QLatin1String("0")) {
         if (index == 0) {
             b.setCaption(ctl::searchPanelTitle, QStringLiteral("个人资源管理"));
-        } else if (index >= 1 && index <= 6) {
-            if (index == 6) {
+        } else if (const Center* center = catalogue::centerOfTab(0, index)) {
+            if (center->kind == DocumentKind::Picture) {
                 // The thumbnail button takes the place of "设置".
                 b.setTop(ctl::thumbnailsCommand, b.top(ctl::settingsCommand));
                 b.setLeft(ctl::thumbnailsCommand, b.left(ctl::settingsCommand));
                 b.show(ctl::thumbnailsCommand);
             }
-            tableTab(centers[index]);
+            tableTab(center->label, center->table, center->welcome);
         }
         return;
     }
@@ -268,39 +237,25 @@ void TabActions::tabAction(const QString& group, int index)
         static const char* captions[8] = {"编程课堂", "实践训练", "编程驿站", "过关斩将",
                                           "项目实战", "英才计划", "编程规划", "面试指南"};
         b.setCaption(ctl::searchPanelTitle, QString::fromUtf8(captions[std::clamp(index, 0, 7)]));
-        if (index > 1)
+        const Center* track = catalogue::centerOfTab(1, index);
+        if (!track)
             return;
-        const QString table = index == 0 ? QStringLiteral("study") : QStringLiteral("works");
-        const QString level1 = index == 0 ? QStringLiteral("20510111") : QStringLiteral("20610111");
-        s.currentTable = table;
-        s.thumbnailTable = table;
-        s.viewStatement = {QStringLiteral("select  name  ,xxbh,link  from ") + s.currentTable
-                               + QStringLiteral(" where xxbh like ? order by xxbh "),
-                           {level1}};
-        s.listStatement = {QStringLiteral("select name,xxbh,link  from ") + s.currentTable
-                               + QStringLiteral(" where xxbh like ?"),
-                           {level1}};
-        s.sortedListStatement = {s.listStatement.sql + QStringLiteral(" order by xxbh "), {level1}};
-        s.shownTreeStatement = {
-            QStringLiteral("select * from ") + s.currentTable + QStringLiteral(" where xxbh like ?"),
-            {(index == 0 ? QStringLiteral("205101") : QStringLiteral("206101")) + QLatin1Char('%')}};
-        s.shownListStatement = s.shownTreeStatement;
-        prefixFill(index == 0 ? QStringLiteral("205101") : QStringLiteral("206101"),
-                   index == 0 ? mediaWelcome : welcome);
+        s.currentTable = track->tableExpr;
+        s.thumbnailTable = track->tableExpr;
+        s.showView(viewstatements::ofTrack(*track));
+        prefixFill(track->prefix, track->welcome);
         return;
     }
 
     // Group "2"
+    if (const ListingTable* listing = catalogue::listingOfTab(2, index)) {
+        tableTab(listing->label, listing->table, QString(), true);
+        return;
+    }
     switch (index) {
     case 0: {
         b.setCaption(ctl::searchPanelTitle, QStringLiteral(" 目录 "));
-        s.viewStatement = {QStringLiteral("select name,xxbh,link from jszx order by xxbh union "
-                                          "select name,xxbh,link from  slzx  order by xxbh union "
-                                          "select name,xxbh,link from  xmzx order by xxbh union "
-                                          "select name,xxbh,link from  fazx  order by xxbh")};
-        s.shownTreeStatement = {QStringLiteral("select * from jszx union all select * from slzx union all "
-                                               "select * from xmzx union all select * from fazx")};
-        s.shownListStatement = s.shownTreeStatement;
+        s.showView(viewstatements::allDirectories());
         b.hide(ctl::resultList);
         s.sharedRows.close();
         b.hide(ctl::tree);
@@ -338,16 +293,7 @@ void TabActions::tabAction(const QString& group, int index)
         break;
     case 2: {
         b.setCaption(ctl::searchPanelTitle, QStringLiteral(" 检索 "));
-        s.viewStatement = {QStringLiteral("select name,xxbh from jszx order by name union "
-                                          "select name,xxbh from  slzx  order by name union "
-                                          "select name,xxbh from  xmzx order by name union "
-                                          "select name,xxbh from  fazx  order by name union "
-                                          "select name,xxbh from  spzx order by name union "
-                                          "select name,xxbh from  jmzx order by name")};
-        s.shownListStatement = {
-            QStringLiteral("select * from jszx union all select * from slzx union all select * from xmzx "
-                           "union all select * from fazx union all select * from spzx union all "
-                           "select * from jmzx")};
+        s.showView(viewstatements::allTitles());
         b.hide(ctl::tree);
         Recordset& rs = s.sharedRows;
         rs.close();
@@ -368,12 +314,6 @@ void TabActions::tabAction(const QString& group, int index)
                      false);
         break;
     }
-    case 3:
-        tableTab({"源码管理", " ymzx", three, " order by xxbh", "", " order by link", nullptr}, true);
-        break;
-    case 6:
-        tableTab({"工具管理", " gjzx", three, " order by xxbh", "", " order by link", nullptr}, true);
-        break;
     case 7:
         layOutPanes();
         break;

@@ -51,8 +51,9 @@ private:
     // After a fill: the start form (when asked) and the tree in place of the list.
     void showFilledTree(bool layOutBeforeTree);
     void prefixFill(const QString& prefix, const QString& picture);
-    struct TableTab;
-    void tableTab(const TableTab& tab, bool layOutBeforeTree = false);
+    // A tab that shows one table as a directory: its caption, the table, and the
+    // picture the document view shows first (below the data root), if any.
+    void tableTab(const QString& caption, const QString& table, const QString& welcome, bool layOutBeforeTree = false);
     void layOutPanes();
     QString picture(const QString& name) const;
 

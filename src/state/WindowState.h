@@ -2,6 +2,7 @@
 
 #include "data/Recordset.h"
 #include "data/Statement.h"
+#include "data/ViewStatements.h"
 #include "state/ResultRecord.h"
 
 #include <QString>
@@ -83,6 +84,21 @@ struct WindowState {
     int splitterDragging = 0;
     int lastPointerX = 0;
     int auxiliaryBarWidth = 0;  // room kept for the auxiliary bar (always 0)
+
+    // The view's statements become those given; the others stay.
+    void showView(const ViewStatements& v)
+    {
+        if (v.directory)
+            viewStatement = *v.directory;
+        if (v.list)
+            listStatement = *v.list;
+        if (v.sortedList)
+            sortedListStatement = *v.sortedList;
+        if (v.shownTree)
+            shownTreeStatement = *v.shownTree;
+        if (v.shownList)
+            shownListStatement = *v.shownList;
+    }
 
     // The shared recordsets of the window
     Recordset sharedRows;

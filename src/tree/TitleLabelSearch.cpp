@@ -4,6 +4,7 @@
 #include "common/SearchText.h"
 #include "data/Database.h"
 #include "data/SharedConnection.h"
+#include "data/ViewStatements.h"
 #include "state/WindowState.h"
 
 namespace treebuilders {
@@ -22,36 +23,20 @@ void searchPanelTitleClick(WindowState& state, SharedConnection& conn, TreeNodes
         }
     };
     const sqldialect::LikePattern like = sqldialect::contains(searchtext::clean(text));
-    const QString pattern = like.pattern;
     step([&] {
         state.currentTable = QStringLiteral("jszx");
         effects.setCaption(QStringLiteral("实例中心"));
     });
     step([&] {
         state.sharedRows.close();
-        state.sharedRows.open(conn,
-                              {QStringLiteral("select distinct * from ") + state.currentTable
-                                   + QStringLiteral("  where eee is null or  fname like ?") + like.escape()
-                                   + QStringLiteral(" or mark like ?") + like.escape()
-                                   + QStringLiteral(" order by xxbh"),
-                               {pattern, pattern}});
+        state.sharedRows.open(conn, *viewstatements::labelSearch(state.currentTable, like).directory);
     });
-    step([&] {
-        state.listStatement = {QStringLiteral("select name,xxbh,link   from ") + state.currentTable
-                                   + QStringLiteral(" where eee is not null and fname like ?") + like.escape()
-                                   + QStringLiteral(" or mark like ?") + like.escape(),
-                               {pattern, pattern}};
-    });
+    step([&] { state.listStatement = *viewstatements::labelSearch(state.currentTable, like).list; });
     step([&] { buildSearchTree(tree, state.sharedRows, state.tabGroup, rows); });
     step([&] {
-        state.shownTreeStatement = {QStringLiteral("select * from ") + state.currentTable
-                                        + QStringLiteral(" where eee is null or fname like ?") + like.escape()
-                                        + QStringLiteral(" or mark like ?") + like.escape(),
-                                    {pattern, pattern}};
-        state.shownListStatement = {QStringLiteral("select * from ") + state.currentTable
-                                        + QStringLiteral(" where eee is not null and (fname like ?") + like.escape()
-                                        + QStringLiteral(" or mark like ?") + like.escape() + QLatin1Char(')'),
-                                    {pattern, pattern}};
+        const ViewStatements view = viewstatements::labelSearch(state.currentTable, like);
+        state.shownTreeStatement = *view.shownTree;
+        state.shownListStatement = *view.shownList;
     });
     step([&] { effects.loadDocument(dataRoot + QStringLiteral("/orlune/1999282828/0000001.jpg")); });
     step([&] { effects.layOutPanes(); });

@@ -3,6 +3,7 @@
 #include "common/SearchText.h"
 #include "data/Recordset.h"
 #include "data/SharedConnection.h"
+#include "data/ViewStatements.h"
 
 #include <algorithm>
 #include <vector>
@@ -97,10 +98,7 @@ void buildPrefixTree(TreeNodes& tree, SharedConnection& conn, Recordset& rs, con
     rs.close();
     // Parents must come before their children: the rows are read in code order.
     RowPlacer placer(tree, prefixPicture, prefixLetter);
-    placeAll(placer, conn,
-             {QStringLiteral(" select  name  ,xxbh,link  from ") + currentTable
-                  + QStringLiteral(" where xxbh like ? order by xxbh"),
-              {codePrefix + QLatin1Char('%')}});
+    placeAll(placer, conn, viewstatements::branch(currentTable, codePrefix));
     tree.expandEverything();
     selectFirst(tree);
 }

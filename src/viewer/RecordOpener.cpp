@@ -6,6 +6,7 @@
 #include "data/Database.h"
 #include "data/NameIndex.h"
 #include "data/SharedConnection.h"
+#include "data/ViewStatements.h"
 #include "state/WindowState.h"
 #include "viewer/ReaderSurface.h"
 #include "viewer/SourcePage.h"
@@ -28,8 +29,7 @@ void RecordOpener::openRecord(const QString& code, Opening opening)
 
     Recordset& rs = state_.sharedRows;
     rs.close();
-    rs.open(mainConnection_,
-            {QStringLiteral("select * from ") + center->tableExpr + QStringLiteral("  where   xxbh=?"), {code}});
+    rs.open(mainConnection_, viewstatements::record(*center, code));
 
     if (!history_.navigating())
         history_.push(code);  // also when the record does not exist
