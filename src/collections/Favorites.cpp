@@ -4,6 +4,7 @@
 #include "common/ErrorLog.h"
 #include "common/RowList.h"
 #include "common/WriteProblem.h"
+#include "data/CenterRecords.h"
 #include "data/Catalogue.h"
 #include "data/DataFiles.h"
 #include "data/Database.h"
@@ -64,8 +65,7 @@ void Favorites::add()
     if (code.isEmpty() || !center)
         return;  // no record to keep
     try {
-        const QueryResult record = c_.mainConnection.query(Statement(
-            QStringLiteral("select name, xxbh from ") + center->table + QStringLiteral(" where xxbh = ?"), {code}));
+        const QueryResult record = c_.mainConnection.query(centerrecords::titleAndCode(center->table, code));
         if (record.rows.empty())
             return;
         const QString title = record.rows.front().value(0).toString();

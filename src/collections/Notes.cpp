@@ -5,6 +5,7 @@
 #include "common/ErrorLog.h"
 #include "common/WriteProblem.h"
 #include "data/Catalogue.h"
+#include "data/CenterRecords.h"
 #include "data/Database.h"
 #include "data/SharedConnection.h"
 #include "data/Statement.h"
@@ -56,22 +57,6 @@ bool Notes::eventFilter(QObject* watched, QEvent* event)
     return QObject::eventFilter(watched, event);
 }
 
-Notes::Stored Notes::decode(const QString& stored)
-{
-    if (stored.size() <= 7)
-        return {};
-    bool ok = false;
-    const int n = stored.right(2).toInt(&ok);
-    if (!ok || n < 0 || n + 2 > stored.size())
-        return {};
-    return {stored.left(stored.size() - n - 2), stored.mid(stored.size() - n - 2, n)};
-}
-
-QString Notes::encode(const QString& text, const QString& code)
-{
-    return text + code + QStringLiteral("%1").arg(code.size(), 2, 10, QLatin1Char('0'));
-}
-
 void Notes::fillIfEmpty()
 {
     if (notesBox_->count() > 0)
@@ -80,11 +65,10 @@ void Notes::fillIfEmpty()
     codes_.clear();
     for (const char* table : noteTables) {
         try {
-            const QueryResult r = c_.mainConnection.query(Statement(
-                QStringLiteral("select name, bz from %1 where length(bz) > 7").arg(QString::fromLatin1(table))));
+            const QueryResult r = c_.mainConnection.query(centerrecords::withNotes(QString::fromLatin1(table)));
             for (const QVariantList& row : r.rows) {
                 titles << row.value(0).toString();
-                codes_ << decode(row.value(1).toString()).code;
+                codes_ << centerrecords::decodeNote(row.value(1).toString()).code;
             }
         } catch (const DatabaseError& e) {
             errorlog::report(QStringLiteral("心得列表"), e.message());
@@ -104,9 +88,7 @@ void Notes::view(int entry)
     QueryResult r;
     if (center) {
         try {
-            r = c_.mainConnection.query(Statement(QStringLiteral("select name, xxbh, bz from ") + center->table
-                                                      + QStringLiteral(" where xxbh = ?"),
-                                                  {code}));
+            r = c_.mainConnection.query(centerrecords::note(center->table, code));
         } catch (const DatabaseError& e) {
             errorlog::report(QStringLiteral("查看心得"), e.message());
         }
@@ -116,7 +98,7 @@ void Notes::view(int entry)
         return;
     }
     const QVariantList& row = r.rows.front();
-    c_.board.setCaption(ctl::noteText, decode(row.value(2).toString()).text);
+    c_.board.setCaption(ctl::noteText, centerrecords::decodeNote(row.value(2).toString()).text);
     c_.board.setCaption(ctl::noteTitle, row.value(0).toString());
     c_.open(row.value(1).toString());
 }
@@ -147,8 +129,7 @@ void Notes::add()
         return;
     }
     try {
-        const QueryResult r = c_.mainConnection.query(
-            Statement(QStringLiteral("select name from ") + center->table + QStringLiteral(" where xxbh = ?"), {code}));
+        const QueryResult r = c_.mainConnection.query(centerrecords::title(center->table, code));
         if (r.rows.empty())
             return;
         const QString title = r.rows.front().value(0).toString().trimmed();
@@ -156,9 +137,7 @@ void Notes::add()
         const QString firstLine = page.left(page.indexOf(QLatin1Char('\n'))).trimmed();
         if (title.isEmpty() || firstLine != title)
             return;
-        c_.mainConnection.execute(
-            Statement(QStringLiteral("update ") + center->table + QStringLiteral(" set bz = ? where xxbh = ?"),
-                      {encode(note, code), code}));
+        c_.mainConnection.execute(centerrecords::setNote(center->table, code, centerrecords::encodeNote(note, code)));
         c_.board.setCaption(ctl::noteTitle, title);
         codes_ << code;
         notesBox_->addItem(title);
@@ -185,9 +164,7 @@ void Notes::remove()
     if (!center)
         return;
     try {
-        if (c_.mainConnection.execute(Statement(
-                QStringLiteral("update ") + center->table + QStringLiteral(" set bz = 'e' where xxbh = ?"), {code}))
-            == 0)
+        if (c_.mainConnection.execute(centerrecords::clearNote(center->table, code)) == 0)
             return;
     } catch (const DatabaseError& e) {
         // The note is still stored: its entry stays.

@@ -14,7 +14,7 @@ class WriteFailures;
 struct WindowState;
 
 // The reader's notes: one short plain-text note per record, kept in the record's own
-// row (`bz`: the note, the record code, the code's length in two digits). The panel
+// row (see centerrecords::StoredNote). The panel
 // `ctl::notesPanel` lists the records that carry one (`ctl::notesBox`, codes beside it in
 // `codes_`), shows a note and opens its record, adds a note to the record chosen in
 // the tree and deletes one.
@@ -46,14 +46,6 @@ public:
     void remove();
     void close();
     void optionClicked(bool set);
-
-    // The parts of a stored note; empty when `bz` holds none.
-    struct Stored {
-        QString text;
-        QString code;
-    };
-    static Stored decode(const QString& stored);
-    static QString encode(const QString& text, const QString& code);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

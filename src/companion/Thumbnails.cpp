@@ -3,6 +3,7 @@
 #include "common/AccessibleControls.h"
 #include "common/ErrorLog.h"
 #include "common/EventHook.h"
+#include "data/CenterRecords.h"
 #include "data/Database.h"
 #include "data/SharedConnection.h"
 #include "data/Statement.h"
@@ -94,9 +95,7 @@ void Thumbnails::findThumbnailPicture(const QString& thumbnailCode)
         return;
     try {
         const QueryResult r =
-            c_.mainConnection.query(Statement(QStringLiteral("select link, xxbh from ") + c_.state.thumbnailTable
-                                                  + QStringLiteral(" where link is not null and xxbh = ?"),
-                                              {thumbnailCode}));
+            c_.mainConnection.query(centerrecords::documentOf(c_.state.thumbnailTable, thumbnailCode));
         if (!r.rows.empty()) {
             const QVariantList& row = r.rows.front();
             c_.state.lastThumbnailPath = c_.state.contentFolder + QLatin1Char('/') + row.value(0).toString()

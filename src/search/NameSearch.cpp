@@ -2,6 +2,7 @@
 
 #include "common/FoldText.h"
 #include "data/Catalogue.h"
+#include "data/CenterRecords.h"
 #include "data/Database.h"
 #include "data/NameIndex.h"
 
@@ -128,8 +129,7 @@ public:
             QString title;
             const QString table = catalogue::tableOf(code);
             if (!table.isEmpty())
-                run_({QStringLiteral("select name from %1 where xxbh = ?").arg(table), {code}},
-                     [&](const RowView& row) { title = row.text(0); });
+                run_(centerrecords::title(table, code), [&](const RowView& row) { title = row.text(0); });
             it = titles_.insert(code, title);
         }
         return *it;

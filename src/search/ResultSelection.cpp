@@ -1,6 +1,7 @@
 #include "search/ResultSelection.h"
 
 #include "common/ErrorLog.h"
+#include "data/CenterRecords.h"
 #include "data/Database.h"
 #include "data/SharedConnection.h"
 #include "search/SearchContext.h"
@@ -56,9 +57,7 @@ QString rowClicked(SearchContext& c, int k, const QString& rowText)
     if (!table.isEmpty()) {
         try {
             s.sharedRows.close();
-            s.sharedRows.open(
-                c.mainConnection,
-                {QStringLiteral("select name,xxbh from ") + table + QStringLiteral(" where (xxbh=?)"), {code}});
+            s.sharedRows.open(c.mainConnection, centerrecords::lookup(table, code));
             if (s.sharedRows.recordCount() >= 1) {
                 const QString name = s.sharedRows.text(QStringLiteral("name"));
                 const QString found = s.sharedRows.text(QStringLiteral("xxbh"));

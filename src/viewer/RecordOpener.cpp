@@ -3,6 +3,7 @@
 #include "common/ErrorLog.h"
 #include "common/ProgramLauncher.h"
 #include "data/Catalogue.h"
+#include "data/CenterRecords.h"
 #include "data/Database.h"
 #include "data/NameIndex.h"
 #include "data/SharedConnection.h"
@@ -41,11 +42,7 @@ void RecordOpener::openRecord(const QString& code, Opening opening)
         surface_.setCompanionTag(1, rs.text(QStringLiteral("cc")));
         surface_.setExampleKeyword(rs.text(QStringLiteral("jbnr")));
         if (surface_.notesPanelVisible()) {
-            // A note is stored as text + code + the code's length in two digits.
-            const QString stored = rs.text(QStringLiteral("bz"));
-            QString note;
-            if (stored.size() > 8)
-                note = stored.left(std::max<qsizetype>(0, stored.size() - stored.right(2).toInt() - 2));
+            const QString note = centerrecords::decodeNote(rs.text(QStringLiteral("bz"))).text;
             surface_.setNote(note, rs.text(QStringLiteral("name")));
         }
 

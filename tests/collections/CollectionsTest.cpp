@@ -2,6 +2,7 @@
 // data files are read back afterwards.
 
 #include "common/RowList.h"
+#include "data/CenterRecords.h"
 #include "data/Program.h"
 #include "shell/MainWindow.h"
 #include "shell/WidgetControlBoard.h"
@@ -139,6 +140,19 @@ protected:
         return db->query("select bz from " + table + " where xxbh = ?", {code}).rows.at(0).at(0).toString();
     }
 };
+
+TEST(StoredNote, ReadsBackWhatWasStoredAndNothingFromDamagedRows)
+{
+    const QString stored = centerrecords::encodeNote("it's 100%", "101210100002");
+    EXPECT_EQ(stored, "it's 100%10121010000212");
+    EXPECT_EQ(centerrecords::decodeNote(stored).text, "it's 100%");
+    EXPECT_EQ(centerrecords::decodeNote(stored).code, "101210100002");
+    // Deleted ("e"), empty, no length at the end, a length longer than the row.
+    for (const QString damaged : {"e", "", "a note without its code", "short note 9999"}) {
+        EXPECT_EQ(centerrecords::decodeNote(damaged).text, "") << damaged.toStdString();
+        EXPECT_EQ(centerrecords::decodeNote(damaged).code, "") << damaged.toStdString();
+    }
+}
 
 TEST_F(NotesTest, ListAddViewAndDelete)
 {

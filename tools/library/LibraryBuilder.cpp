@@ -3,6 +3,7 @@
 #include "common/FoldText.h"
 #include "common/TextCodec.h"
 #include "data/Catalogue.h"
+#include "data/CenterRecords.h"
 #include "data/DataFiles.h"
 #include "data/Database.h"
 #include "data/FoldedColumns.h"
@@ -177,7 +178,7 @@ QVariantList centerRow(const QString& table, const SourceRecord& r)
         mark = r.name.trimmed() + QStringLiteral("\n教学录像");
     QVariant bz;
     if (!r.note.isEmpty())
-        bz = r.note + r.xxbh + QStringLiteral("%1").arg(r.xxbh.size(), 2, 10, QLatin1Char('0'));
+        bz = centerrecords::encodeNote(r.note, r.xxbh);
     return centerrows::folded(
         {r.xxbh, r.name, r.link, r.eee ? QVariant(1) : QVariant(), r.jbnr, r.jbmc, bz, r.bb, r.nycd, r.cc, mark});
 }
