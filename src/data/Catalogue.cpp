@@ -3,6 +3,8 @@
 #include "common/SearchText.h"
 #include "data/DataFiles.h"
 
+#include <algorithm>
+
 namespace catalogue {
 
 namespace {
@@ -96,6 +98,19 @@ QString tableExprOf(const QString& table)
         if (l.table == table)
             return l.tableExpr;
     return table;
+}
+
+const std::vector<const Center*>& scopeCenters()
+{
+    static const std::vector<const Center*> list = [] {
+        std::vector<const Center*> out;
+        for (const Center& c : centers())
+            if (c.scopeBox >= 0)
+                out.push_back(&c);
+        std::sort(out.begin(), out.end(), [](const Center* a, const Center* b) { return a->scopeBox < b->scopeBox; });
+        return out;
+    }();
+    return list;
 }
 
 const std::array<const char*, 6>& titleSearchTables()

@@ -53,6 +53,9 @@ const ListingTable* listingOfTab(int group, int tab);
 // The table expression of a center's or listing's view (`Center::tableExpr`); the
 // name itself for other tables.
 QString tableExprOf(const QString& table);
+// The centers with a scope box, in the order of their boxes: the order the query
+// center, the batch and the report search them in.
+const std::vector<const Center*>& scopeCenters();
 // The six centers searched by title (the type-ahead and the whole title list), in
 // the order their statements name them.
 const std::array<const char*, 6>& titleSearchTables();

@@ -20,17 +20,6 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 
-struct BatchRetrieval::Center {
-    const char* table;
-    const char* label;
-};
-
-// In the order an all-centers batch runs them.
-const BatchRetrieval::Center BatchRetrieval::centers[] = {
-    {"jszx", "技术中心"}, {"slzx", "实例中心"}, {"xmzx", "项目中心"},
-    {"fazx", "方案中心"}, {"jmzx", "界面中心"}, {"spzx", "视频中心"},
-};
-
 namespace {
 
 // One option button per keyword of the batch.
@@ -79,20 +68,19 @@ void BatchRetrieval::open()
         box->setFocus();
 }
 
-std::vector<const BatchRetrieval::Center*> BatchRetrieval::centersInScope() const
+std::vector<const Center*> BatchRetrieval::centersInScope() const
 {
     std::vector<const Center*> out;
     const QString view = c_.board.caption(ctl::searchPanelTitle);
     if (c_.state.scopeSetting != QLatin1String("a")) {
-        for (const Center& c : centers)
-            if (view == QString::fromUtf8(c.label))
-                out.push_back(&c);
+        for (const Center* c : catalogue::scopeCenters())
+            if (view == c->label)
+                out.push_back(c);
     }
     // The query center, the batch's home, is no center of its own: "the current
     // center" names none there, and the batch reads them all.
     if (out.empty() && (c_.state.scopeSetting == QLatin1String("a") || !catalogue::centerOfLabel(view))) {
-        for (const Center& c : centers)
-            out.push_back(&c);
+        out = catalogue::scopeCenters();
     }
     return out;
 }
@@ -117,7 +105,7 @@ QString BatchRetrieval::condition(const QStringList& keywords, QVariantList* par
 
 std::vector<QVariantList> BatchRetrieval::hits(const Center& center, const QString& where, const QVariantList& params)
 {
-    const QString table = QString::fromLatin1(center.table);
+    const QString& table = center.table;
     try {
         return c_.mainConnection
             .query(
@@ -126,7 +114,7 @@ std::vector<QVariantList> BatchRetrieval::hits(const Center& center, const QStri
             .rows;
     } catch (const DatabaseError& e) {
         // A center whose search database cannot be read adds nothing; the others go on.
-        errorlog::report(QStringLiteral("批量检索 %1").arg(QString::fromUtf8(center.label)), e.message());
+        errorlog::report(QStringLiteral("批量检索 %1").arg(center.label), e.message());
         return {};
     }
 }
@@ -185,11 +173,10 @@ void BatchRetrieval::showKeyword(int index)
         const std::vector<QVariantList> rows = hits(*center, where, params);
         if (rows.empty())
             continue;
-        const TreeNodes::Node group =
-            c_.tree.addRoot(QStringLiteral("a") + QString::fromLatin1(center->table),
-                            QString::fromUtf8(center->label) + QStringLiteral("包含 ") + keyword
-                                + QStringLiteral(" 条数：") + QString::number(rows.size()),
-                            1);
+        const TreeNodes::Node group = c_.tree.addRoot(QStringLiteral("a") + center->table,
+                                                      center->label + QStringLiteral("包含 ") + keyword
+                                                          + QStringLiteral(" 条数：") + QString::number(rows.size()),
+                                                      1);
         for (const QVariantList& row : rows) {
             const QString name = row.value(0).toString();
             const QString key = QStringLiteral("n") + row.value(1).toString();

@@ -9,6 +9,7 @@
 #include <vector>
 
 class ControlBoard;
+struct Center;
 class Dialogs;
 class QWidget;
 class ResultRows;
@@ -53,8 +54,6 @@ public:
     static QStringList splitKeywords(const QString& typed);
 
 private:
-    struct Center;
-    static const Center centers[];
     std::vector<const Center*> centersInScope() const;
     QString condition(const QStringList& keywords, QVariantList* params) const;
     // The rows (name, xxbh) of a center's search database that meet the condition.

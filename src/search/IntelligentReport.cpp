@@ -3,6 +3,7 @@
 #include "common/Dialogs.h"
 #include "common/ErrorLog.h"
 #include "common/SearchText.h"
+#include "data/Catalogue.h"
 #include "data/DataFiles.h"
 #include "data/Database.h"
 #include "data/Recordset.h"
@@ -17,23 +18,6 @@
 #include <QFileInfo>
 
 // A report center: its scope box, table (in its search database), group keys and label.
-struct IntelligentReport::Center {
-    ctl::Control box;
-    const char* table;
-    const char* titleKey;
-    const char* contentKey;
-    const char* label;
-};
-
-// In the order a run queries them; the solutions center is not part of the report.
-const IntelligentReport::Center IntelligentReport::centers[] = {
-    {ctl::scopeChecks[0], "jszx", "a2621", "a2622", "技术中心"},
-    {ctl::scopeChecks[1], "slzx", "a2623", "a2624", "实例中心"},
-    {ctl::scopeChecks[2], "xmzx", "a2625", "a2626", "项目中心"},
-    {ctl::scopeChecks[4], "jmzx", "a2629", "a2630", "界面中心"},
-    {ctl::scopeChecks[5], "spzx", "a2631", "a2632", "视频中心"},
-};
-
 namespace {
 
 constexpr ctl::Control tree = ctl::tree;
@@ -165,17 +149,21 @@ void IntelligentReport::queryCenters(const QString& keyword, const std::function
     tree_.clear();
     const quint64 run = cancels_;
     hooks_.yield();
-    for (const Center& c : centers) {
+    // The centers in the order of their scope boxes; those without report keys (the
+    // solutions center) are not part of the report.
+    for (const Center* c : catalogue::scopeCenters()) {
+        if (c->titleKey.isEmpty())
+            continue;
         if (cancels_ != run)
             return;
-        if (board_.isChecked(c.box)) {
-            if (QLatin1String(c.table) == QLatin1String("jszx"))
+        if (board_.isChecked(ctl::scopeChecks[c->scopeBox])) {
+            if (c->table == QLatin1String("jszx"))
                 state_.lastKeyword = keyword;
             try {
-                gatherCenter(c);
+                gatherCenter(*c);
             } catch (const DatabaseError& e) {
                 state_.sharedRows.close();
-                throw CenterError{QString::fromUtf8(c.label), e};
+                throw CenterError{c->label, e};
             }
         }
         if (between)
@@ -191,8 +179,8 @@ int IntelligentReport::progressStepFor(int overlayWidth, int barWidth, int nodes
 
 void IntelligentReport::gatherCenter(const Center& c)
 {
-    const QString table = QString::fromLatin1(c.table);
-    const QString label = QString::fromUtf8(c.label);
+    const QString& table = c.table;
+    const QString& label = c.label;
     const QString from = datafiles::ref(datafiles::searchOf(table), table);
     const sqldialect::LikePattern like = sqldialect::contains(report_.keyword);
     Recordset& rs = state_.sharedRows;
@@ -200,7 +188,7 @@ void IntelligentReport::gatherCenter(const Center& c)
     // Titles, then contents; a row without code or title ends what is left of both.
     struct Query {
         const char* field;
-        const char* key;
+        QString key;
         const char* kind;
         QChar letter;
     };
@@ -233,7 +221,7 @@ void IntelligentReport::gatherCenter(const Center& c)
             rs.close();
             continue;
         }
-        const TreeNodes::Node group = tree_.addRoot(QString::fromLatin1(q.key),
+        const TreeNodes::Node group = tree_.addRoot(q.key,
                                                     label + QString::fromUtf8(q.kind) + report_.keyword
                                                         + QStringLiteral(" 条数：") + QString::number(rs.recordCount()),
                                                     1);

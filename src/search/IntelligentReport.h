@@ -10,6 +10,7 @@ class ControlBoard;
 class Dialogs;
 class SharedConnection;
 class TreeNodes;
+struct Center;
 struct WindowState;
 
 // The intelligent search report: a keyword is searched in the titles and the contents
@@ -72,8 +73,6 @@ public:
     int progressStep() const { return progressStep_; }
 
 private:
-    struct Center;
-    static const Center centers[];
     struct CenterError {
         QString label;
         DatabaseError error;

@@ -2,6 +2,7 @@
 
 #include "common/ErrorLog.h"
 #include "common/SearchText.h"
+#include "data/Catalogue.h"
 #include "data/Database.h"
 #include "data/Recordset.h"
 #include "data/SharedConnection.h"
@@ -18,23 +19,16 @@ namespace multikeyword {
 
 namespace {
 
-// The scope boxes of the centers and their tables.
-const struct {
-    ctl::Control box;
-    const char* table;
-} scopes[] = {{ctl::scopeChecks[0], "jszx"}, {ctl::scopeChecks[1], "slzx"}, {ctl::scopeChecks[2], "xmzx"},
-              {ctl::scopeChecks[3], "fazx"}, {ctl::scopeChecks[4], "jmzx"}, {ctl::scopeChecks[5], "spzx"}};
-
 // The members of a union over the checked centers, the condition's values for each.
 Statement overCenters(const ControlBoard& b, const QString& head, const QString& tail, const Condition& cond,
                       const QString& order)
 {
     QStringList members;
     QVariantList params;
-    for (const auto& s : scopes) {
-        if (!b.isChecked(s.box))
+    for (const Center* center : catalogue::scopeCenters()) {
+        if (!b.isChecked(ctl::scopeChecks[center->scopeBox]))
             continue;
-        members << head + QString::fromLatin1(s.table) + tail;
+        members << head + center->table + tail;
         params += cond.params;
     }
     if (members.isEmpty())
