@@ -21,13 +21,6 @@
 #include <QPlainTextEdit>
 #include <QSignalBlocker>
 
-namespace {
-
-// The notes list reads the centers in this order.
-constexpr const char* noteTables[] = {"jmzx", "jszx", "slzx", "xmzx", "fazx", "spzx", "study", "works"};
-
-}  // namespace
-
 Notes::Notes(Controls c) : c_(std::move(c)), notesBox_(c_.panel->findChild<QComboBox*>(ctl::notesBox.name()))
 {
     const auto button = [this](ctl::Control c) { return c_.panel->findChild<QAbstractButton*>(c.name()); };
@@ -63,7 +56,7 @@ void Notes::fillIfEmpty()
         return;
     QStringList titles;
     codes_.clear();
-    for (const char* table : noteTables) {
+    for (const char* table : catalogue::noteListTables()) {
         try {
             const QueryResult r = c_.mainConnection.query(centerrecords::withNotes(QString::fromLatin1(table)));
             for (const QVariantList& row : r.rows) {

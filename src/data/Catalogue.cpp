@@ -113,6 +113,12 @@ const std::vector<const Center*>& scopeCenters()
     return list;
 }
 
+const std::array<const char*, 8>& noteListTables()
+{
+    static const std::array<const char*, 8> names = {"jmzx", "jszx", "slzx", "xmzx", "fazx", "spzx", "study", "works"};
+    return names;
+}
+
 const std::array<const char*, 6>& titleSearchTables()
 {
     static const std::array<const char*, 6> names = {"jszx", "slzx", "xmzx", "fazx", "spzx", "jmzx"};

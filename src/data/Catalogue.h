@@ -56,6 +56,8 @@ QString tableExprOf(const QString& table);
 // The centers with a scope box, in the order of their boxes: the order the query
 // center, the batch and the report search them in.
 const std::vector<const Center*>& scopeCenters();
+// The tables the notes list reads, in the order it lists them.
+const std::array<const char*, 8>& noteListTables();
 // The six centers searched by title (the type-ahead and the whole title list), in
 // the order their statements name them.
 const std::array<const char*, 6>& titleSearchTables();
