@@ -286,8 +286,8 @@ void BM_SuggestionsLargeIndex(benchmark::State& state)
 {
     Fixture& f = fixture();
     SearchContext& c = f.window.search().context();
-    f.window.state().suggestionMode = "3";
-    f.window.state().leftPaneShows = 2;
+    f.window.state().titleIndexSuggestions = true;
+    f.window.state().leftPane = LeftPane::List;
     for (auto _ : state)
         titlesearch::suggestions(c, "q01");
     state.counters["rows"] = f.window.findChild<RowList*>("List5")->count();
@@ -383,7 +383,7 @@ BENCHMARK(BM_GoLinkNear)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportA
 void BM_ViewMainDec(benchmark::State& state)
 {
     Fixture& f = fixture();
-    f.window.state().keywordPanelMode = 1;
+    f.window.state().keywordPanelMode = KeywordPanelMode::TechnologyKeywords;
     for (auto _ : state)
         f.window.keywords().listFamilyKeywords();
     state.counters["keywords"] = f.window.findChild<QComboBox*>("Combo8")->count();

@@ -18,7 +18,7 @@ void showDocument(ControlBoard& b)
 
 void showSource(const WindowState& state, ControlBoard& b, const QString& sourceText)
 {
-    if (state.pageHasSource != 1)
+    if (!state.pageHasSource)
         return;
     b.setCaption(text, sourceText);
     b.setLeft(text, b.left(view));

@@ -58,8 +58,10 @@ KeywordMaintenance::KeywordMaintenance(Controls c)
     connect(button(ctl::keywordRename), &QAbstractButton::clicked, this, &KeywordMaintenance::renameKeyword);
     connect(button(ctl::keywordDelete), &QAbstractButton::clicked, this, &KeywordMaintenance::deleteKeyword);
     connect(button(ctl::keywordMainCheck), &QAbstractButton::clicked, this, &KeywordMaintenance::mainKeywordClicked);
-    connect(button(ctl::keywordPanelTechnology), &QAbstractButton::clicked, this, [this] { openMode(1); });
-    connect(button(ctl::keywordPanelExamples), &QAbstractButton::clicked, this, [this] { openMode(2); });
+    connect(button(ctl::keywordPanelTechnology), &QAbstractButton::clicked, this,
+            [this] { openFamily(LinkFamily::Technology); });
+    connect(button(ctl::keywordPanelExamples), &QAbstractButton::clicked, this,
+            [this] { openFamily(LinkFamily::Example); });
     connect(edit(ctl::keywordFolderName), &QLineEdit::textChanged, this, &KeywordMaintenance::titleChanged);
     connect(edit(ctl::keywordFilter), &QLineEdit::textChanged, this, &KeywordMaintenance::filterChanged);
     connect(edit(ctl::keywordLocked), &QLineEdit::textChanged, this, &KeywordMaintenance::lockedKeywordChanged);
@@ -105,12 +107,14 @@ bool KeywordMaintenance::tooLong(const QString& text, const QString& what)
 
 bool KeywordMaintenance::familyMode() const
 {
-    return c_.state.keywordPanelMode == 1 || c_.state.keywordPanelMode == 2;
+    return c_.state.keywordPanelMode == KeywordPanelMode::TechnologyKeywords
+        || c_.state.keywordPanelMode == KeywordPanelMode::ExampleKeywords;
 }
 
 LinkFamily KeywordMaintenance::family() const
 {
-    return c_.state.keywordPanelMode == 1 ? LinkFamily::Technology : LinkFamily::Example;
+    return c_.state.keywordPanelMode == KeywordPanelMode::TechnologyKeywords ? LinkFamily::Technology
+                                                                             : LinkFamily::Example;
 }
 
 const Center* KeywordMaintenance::viewCenter() const
@@ -143,18 +147,19 @@ void KeywordMaintenance::placePanel()
     c_.panel->raise();
 }
 
-void KeywordMaintenance::openMode(int mode)
+void KeywordMaintenance::openFamily(LinkFamily family)
 {
     c_.board.hide(ctl::keywordSaved);
-    if (c_.state.keywordPanelMode == 3)
+    if (c_.state.keywordPanelMode == KeywordPanelMode::TitleRename)
         leaveTitleRename();  // the panel's own family entries lead out of the rename mode
     ControlBoard& b = c_.board;
-    c_.state.keywordPanelMode = mode;
+    const bool technology = family == LinkFamily::Technology;
+    c_.state.keywordPanelMode = technology ? KeywordPanelMode::TechnologyKeywords : KeywordPanelMode::ExampleKeywords;
     guarded(QStringLiteral("关键字列表"), [this] { listFamilyKeywords(); });
     b.setCaption(ctl::keywordDisplayNameCaption,
-                 mode == 1 ? QStringLiteral("关联技术名称") : QStringLiteral("关联实例名称"));
+                 technology ? QStringLiteral("关联技术名称") : QStringLiteral("关联实例名称"));
     b.setCaption(frame,
-                 mode == 1 ? QStringLiteral("技术关键字参数设置说明") : QStringLiteral("实例关键字参数设置说明"));
+                 technology ? QStringLiteral("技术关键字参数设置说明") : QStringLiteral("实例关键字参数设置说明"));
     placePanel();
     b.show(frame);
     b.setEnabled({ctl::technologyKeywordsOpen, ctl::exampleKeywordsOpen}, false);
@@ -168,7 +173,7 @@ void KeywordMaintenance::openTitleRename()
     for (const ctl::Control control : titleRenameLocks)
         b.disable(control);
     b.enable(ctl::keywordDisplayName);
-    c_.state.keywordPanelMode = 3;
+    c_.state.keywordPanelMode = KeywordPanelMode::TitleRename;
 }
 
 void KeywordMaintenance::leaveTitleRename()
@@ -181,7 +186,7 @@ void KeywordMaintenance::leaveTitleRename()
 void KeywordMaintenance::hidePanel()
 {
     c_.board.hide(frame);
-    if (c_.state.keywordPanelMode != 3)
+    if (c_.state.keywordPanelMode != KeywordPanelMode::TitleRename)
         c_.board.setEnabled({ctl::technologyKeywordsOpen, ctl::exampleKeywordsOpen}, true);
     else
         leaveTitleRename();
@@ -203,7 +208,7 @@ void KeywordMaintenance::fold()
 void KeywordMaintenance::save()
 {
     ControlBoard& b = c_.board;
-    if (c_.state.keywordPanelMode == 3) {
+    if (c_.state.keywordPanelMode == KeywordPanelMode::TitleRename) {
         const QString title = text(ctl::keywordDisplayName).trimmed();
         if (title.isEmpty() || tooLong(title, QStringLiteral("标题")))
             return;
@@ -221,8 +226,7 @@ void KeywordMaintenance::save()
     }
     b.disable(saveButton);
     bool saved = false;
-    written(QStringLiteral("关键字未能保存"),
-            [&] { saved = addKeywordLink(c_.state.keywordPanelMode == 1 ? "1" : "2"); });
+    written(QStringLiteral("关键字未能保存"), [&] { saved = addKeywordLink(family()); });
     for (const ctl::Control name : {ctl::keywordNumber, ctl::keywordFolderName, ctl::keywordDisplayName})
         b.setCaption(name, QString());
     b.setChecked(ctl::keywordMainCheck, false);
@@ -303,7 +307,8 @@ void KeywordMaintenance::importKeyword()
         const QString code = text(ctl::keywordNumber);
         if (linkstore::findRecord(c_.mainConnection, center, code)) {
             linkstore::setRecordField(c_.mainConnection, center, code, linkstore::recordColumn(family()), keyword);
-            b.setCaption(c_.state.keywordPanelMode == 1 ? ctl::keywordTechnology : ctl::keywordExample,
+            b.setCaption(c_.state.keywordPanelMode == KeywordPanelMode::TechnologyKeywords ? ctl::keywordTechnology
+                                                                                           : ctl::keywordExample,
                          keywordImportBox_->currentText());
         } else {
             c_.dialogs.inform(QStringLiteral("没有检索到数据,不能导入关键字!!"));
@@ -387,8 +392,10 @@ void KeywordMaintenance::findLinkedRecords()
         return;
     QString keyword = text(ctl::keywordLocked).trimmed().toLower();
     if (text(ctl::keywordLocked).isEmpty())
-        keyword =
-            text(c_.state.keywordPanelMode == 1 ? ctl::keywordTechnology : ctl::keywordExample).trimmed().toLower();
+        keyword = text(c_.state.keywordPanelMode == KeywordPanelMode::TechnologyKeywords ? ctl::keywordTechnology
+                                                                                         : ctl::keywordExample)
+                      .trimmed()
+                      .toLower();
     const std::vector<LinkRow> rows = linkstore::rows(c_.linkConnection, family(), keyword);
     if (rows.size() > 10)
         c_.dialogs.inform(QStringLiteral("关键词关联已足够！！"));
@@ -403,7 +410,7 @@ void KeywordMaintenance::showLinksOf(const QString& keyword)
     setRows(linkstore::rows(c_.linkConnection, family(), keyword));
 }
 
-bool KeywordMaintenance::addKeywordLink(const QString& familyChoice)
+bool KeywordMaintenance::addKeywordLink(LinkFamily linkFamily)
 {
     ControlBoard& b = c_.board;
     for (const ctl::Control name :
@@ -419,7 +426,6 @@ bool KeywordMaintenance::addKeywordLink(const QString& familyChoice)
         b.enable(saveButton);
         return false;
     }
-    const LinkFamily linkFamily = familyChoice == QLatin1String("1") ? LinkFamily::Technology : LinkFamily::Example;
     const LinkRow row{text(ctl::keywordLocked).trimmed(), text(ctl::keywordDisplayName).trimmed(),
                       text(ctl::keywordFolderName).trimmed(), text(ctl::keywordNumber).trimmed()};
     const Center* own = nullptr;

@@ -16,9 +16,9 @@ class WriteFailures;
 struct Center;
 struct WindowState;
 
-// What the keyword maintenance panel `ctl::keywordPanel` does: opened in mode 1 (technology
-// keywords, `ctl::technologyKeywordsOpen`), 2 (example keywords, `ctl::exampleKeywordsOpen`) or 3 (record title rename,
-// `ctl::keywordFolderOpen`), it links the record opened last under a keyword, makes a keyword the
+// What the keyword maintenance panel `ctl::keywordPanel` does: opened for technology
+// keywords (`ctl::technologyKeywordsOpen`), example keywords (`ctl::exampleKeywordsOpen`) or
+// the record title rename (`ctl::keywordFolderOpen`), it links the record opened last under a keyword, makes a keyword the
 // record's own, imports an existing keyword, renames and deletes keywords, and
 // removes single links. The record is looked up in the center the view shows.
 class KeywordMaintenance : public QObject {
@@ -36,8 +36,8 @@ public:
 
     explicit KeywordMaintenance(Controls c);
 
-    void openMode(int mode);  // 1 or 2
-    void openTitleRename();   // 3
+    void openFamily(LinkFamily family);
+    void openTitleRename();
     void hidePanel();
     void fold();
     void save();
@@ -56,7 +56,7 @@ public:
     void listFamilyKeywords();
     void findLinkedRecords();
     void showLinksOf(const QString& keyword);
-    bool addKeywordLink(const QString& familyChoice);
+    bool addKeywordLink(LinkFamily family);
 
 private:
     LinkFamily family() const;

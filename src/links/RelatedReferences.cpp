@@ -140,7 +140,7 @@ void RelatedReferences::hookLink(QLabel* label, int m)
 void RelatedReferences::showFor(const QString& technologyKeyword, const QString& exampleKeyword)
 {
     // Built once the event that opened the record is over: the tree's click handling
-    // ends by closing the links (documentOpen 0), and the links of this page must stay
+    // ends by closing the links (`documentOpen` cleared), and the links of this page must stay
     // usable.
     pendingTechnology_ = technologyKeyword;
     pendingExample_ = exampleKeyword;
@@ -277,7 +277,7 @@ void RelatedReferences::showReferences(const QString& technologyKeyword, const Q
                     b.hide(links[i]);  // links of an earlier, longer strip
                 b.show(strip);
                 c_.strip->raise();
-                c_.state.documentOpen = 1;
+                c_.state.documentOpen = true;
             }
         }
     }
@@ -332,13 +332,13 @@ void RelatedReferences::showTechnologyReferences(const QString& keyword)
         b.show(links[m]);
         ++m;
     }
-    c_.state.documentOpen = 1;
+    c_.state.documentOpen = true;
 }
 
 void RelatedReferences::followLink(int m)
 {
     const QString display = c_.board.caption(links[m]).mid(1);
-    if (c_.state.documentOpen != 1)
+    if (!c_.state.documentOpen)
         return;
     try {
         const std::vector<LinkRow> rows =

@@ -78,7 +78,7 @@ void ListSettings::load(WindowState& s, ControlBoard& b) const
             break;
         case 3:
             b.setChecked(ctl::suggestCheck, line == "1");
-            s.suggestionMode = line == "1" ? QStringLiteral("3") : QStringLiteral("1");
+            s.titleIndexSuggestions = line == "1";
             break;
         case 4:
             b.setChecked(ctl::relevanceCheck, line == "1");
@@ -122,7 +122,7 @@ std::optional<WriteProblem> ListSettings::store(int index, int value, const Cont
 
 std::optional<WriteProblem> ListSettings::optionChosen(const QString& option, WindowState& s, ControlBoard& b) const
 {
-    if (s.listSettingsLoaded != 1)
+    if (!s.listSettingsLoaded)
         return std::nullopt;
     if (option == ctl::scopeTechnologyOption.name()) {
         s.scopeSetting = QStringLiteral("s");
@@ -158,15 +158,15 @@ std::optional<WriteProblem> ListSettings::optionChosen(const QString& option, Wi
 std::optional<WriteProblem> ListSettings::relevanceToggled(bool on, WindowState& s, ControlBoard& b) const
 {
     s.relevanceOrder = on;
-    if (s.listSettingsLoaded == 1)
+    if (s.listSettingsLoaded)
         return store(4, on ? 1 : 0, b);
     return std::nullopt;
 }
 
 std::optional<WriteProblem> ListSettings::suggestionsToggled(bool on, WindowState& s, ControlBoard& b) const
 {
-    s.suggestionMode = on ? QStringLiteral("3") : QStringLiteral("1");
-    if (s.listSettingsLoaded == 1)
+    s.titleIndexSuggestions = on;
+    if (s.listSettingsLoaded)
         return store(3, on ? 1 : 0, b);
     return std::nullopt;
 }

@@ -28,7 +28,7 @@ public:
     // Gives why the file could not be written, if it could not.
     std::optional<WriteProblem> store(int index, int value, const ControlBoard& board) const;
 
-    // The option handlers (they act once `listSettingsLoaded` is 1); they give what `store` gives.
+    // The option handlers (they act once `listSettingsLoaded` is set); they give what `store` gives.
     std::optional<WriteProblem> optionChosen(const QString& option, WindowState& state, ControlBoard& board) const;
     std::optional<WriteProblem> suggestionsToggled(bool on, WindowState& state, ControlBoard& board) const;
     std::optional<WriteProblem> relevanceToggled(bool on, WindowState& state, ControlBoard& board) const;

@@ -126,9 +126,9 @@ void SearchController::readTypeAheadAside(const QString& contentPath, const QStr
 
 void SearchController::loadSettings()
 {
-    context_.state.listSettingsLoaded = 0;
+    context_.state.listSettingsLoaded = false;
     settings_.load(context_.state, context_.board);
-    context_.state.listSettingsLoaded = 1;
+    context_.state.listSettingsLoaded = true;
 }
 
 void SearchController::chooseSuggestion(bool hideFirst)

@@ -24,7 +24,7 @@ public:
     SearchContext& context() { return context_; }
     const ListSettings& settings() const { return settings_; }
 
-    // The list settings, with `listSettingsLoaded` 0 around the reading (the window's load).
+    // The list settings, with `listSettingsLoaded` cleared during the reading (the window's load).
     void loadSettings();
     // Long type-ahead lists are read on a thread of their own, through a handle of
     // their own on the content file.

@@ -111,7 +111,7 @@ void searchAgain(SearchContext& c, int k, const QString& rowText)
     titlesearch::markPanelCommand(c, ctl::listCommand);
     b.setVisible({ctl::searchCommand, ctl::advancedCommand, ctl::searchBox, ctl::resultList}, true);
     b.hide(ctl::historyFilterBar);
-    c.state.leftPaneShows = 2;
+    c.state.leftPane = LeftPane::List;
 }
 
 std::optional<WriteProblem> record(SharedConnection& conn, const QString& typed, const QDateTime& when)

@@ -174,7 +174,7 @@ QString suggestionKey(const QString& text)
 void suggestions(SearchContext& c, const QString& text)
 {
     WindowState& s = c.state;
-    if (s.suggestionMode != QLatin1String("3") || s.leftPaneShows != 2)
+    if (!s.titleIndexSuggestions || s.leftPane != LeftPane::List)
         return;
     constexpr ctl::Control list = ctl::suggestionList;
     const QString key = suggestionKey(searchtext::clean(text));
@@ -246,7 +246,7 @@ void directoryCommand(SearchContext& c)
     // The history and the suggestions give way to the tree as well.
     b.setVisible({ctl::historyList, ctl::historyFilterBar, ctl::suggestionList}, false);
     b.show(ctl::autoRunCommand);
-    c.state.leftPaneShows = 1;
+    c.state.leftPane = LeftPane::Tree;
 }
 
 void listCommand(SearchContext& c)
@@ -260,7 +260,7 @@ void listCommand(SearchContext& c)
                   ctl::rightSearchChecks[1], ctl::autoRunCommand},
                  false);
     c.stopStepTimer();
-    if (s.leftPaneShows != 2) {
+    if (s.leftPane != LeftPane::List) {
         s.sharedRows.close();
         try {
             const ViewStatements whole = viewstatements::wholeTable(s.thumbnailTable);
@@ -278,7 +278,7 @@ void listCommand(SearchContext& c)
     }
     b.hide(ctl::tree);
     b.setVisible({ctl::resultList, ctl::resultScroller}, true);
-    s.leftPaneShows = 2;
+    s.leftPane = LeftPane::List;
 }
 
 }  // namespace titlesearch

@@ -395,8 +395,8 @@ void MainWindow::wire()
     onClick(ctl::thumbnailsRestore, [this] { thumbnails_->restore(); });
     onClick(ctl::auxiliaryBarToggle, [this] { toggleAuxiliaryBar(); });
     onClick(ctl::keywordFolderOpen, [this] { keywords_->openTitleRename(); });
-    onClick(ctl::technologyKeywordsOpen, [this] { keywords_->openMode(1); });
-    onClick(ctl::exampleKeywordsOpen, [this] { keywords_->openMode(2); });
+    onClick(ctl::technologyKeywordsOpen, [this] { keywords_->openFamily(LinkFamily::Technology); });
+    onClick(ctl::exampleKeywordsOpen, [this] { keywords_->openFamily(LinkFamily::Example); });
     for (const ctl::Control entry : {ctl::keywordFolderOpen, ctl::technologyKeywordsOpen, ctl::exampleKeywordsOpen})
         findChild<QWidget*>(entry.name())->raise();  // over the top band
     connect(topBand_, &TopBand::tabHovered, this, [this](int i) { tabgroups::tabHover(state_, *board_, i); });
@@ -513,9 +513,9 @@ void MainWindow::create()
     // bookmark records the group and tab on screen.
     tabs_->clickTab(0);
     firstPreparation();
-    state_.documentOpen = 0;
+    state_.documentOpen = false;
     board_->setPicture(ctl::logo, 812);
-    state_.stepWalksTree = 1;
+    state_.stepWalksTree = true;
     state_.autoScrollStep = 0;
     board_->setTag(ctl::referenceStrip, QStringLiteral("0"));
     auxiliaryView_->navigate(program_.path(QStringLiteral("/orlune/1999282828/0000001.jpg")));
@@ -526,7 +526,7 @@ void MainWindow::firstPreparation()
     if (prepared_)
         return;
     state_.contentFolder = program_.contentDir();
-    state_.splitterDragging = 0;
+    state_.splitterDragging = false;
     state_.auxiliaryBarWidth = 0;
     windowlayout::prepareScroller(*board_);
     board_->setLeft(ctl::leftPane, 10);
@@ -635,7 +635,7 @@ void MainWindow::selectionTimerTick()
 
 void MainWindow::runTimer1WhenNeeded()
 {
-    const bool needed = state_.splitterDragging == 1 || pageView_->textCursor().hasSelection();
+    const bool needed = state_.splitterDragging || pageView_->textCursor().hasSelection();
     if (needed && !selectionTimer_->isActive())
         selectionTimer_->start();
     else if (!needed)
@@ -655,7 +655,7 @@ void MainWindow::runTickerWhenSeen()
 
 void MainWindow::stepTimerTick()
 {
-    if (state_.stepWalksTree == 1)
+    if (state_.stepWalksTree)
         autoRun_->step();
     else
         reading_->autoScrollTick();

@@ -40,7 +40,7 @@ public:
         DocumentView* pageView;
         DocumentView* sourceView;
         QPlainTextEdit* sourceText;
-        QTimer* stepTimer;    // step timer: auto-scroll in stepWalksTree 0
+        QTimer* stepTimer;    // step timer: auto-scroll unless `stepWalksTree`
         QTimer* markTimer;    // mark pass
         QTimer* tickerTimer;  // clipboard guard and ticker
         QString dataRoot;
@@ -59,7 +59,7 @@ public:
     void markTick();
     void selectionGuardTick();  // `ctl::selectionTimer`, after the splitter
     void clipboardGuardTick();  // `ctl::tickerTimer`, before the ticker
-    void autoScrollTick();      // `ctl::stepTimer` in stepWalksTree 0
+    void autoScrollTick();      // `ctl::stepTimer` unless `stepWalksTree`
 
 private:
     void pageLoaded();

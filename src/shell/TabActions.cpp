@@ -85,7 +85,7 @@ void TabActions::commonStage(int index)
     b.setVisible({ctl::splitter, ctl::leftPane}, true);
     c_.stopStepTimer();
     if (b.isChecked(ctl::autoScrollCheck))
-        c_.state.stepWalksTree = 0;
+        c_.state.stepWalksTree = false;
     b.setCaption(ctl::autoRunCommand, QStringLiteral("自动执行"));
 }
 
@@ -104,7 +104,7 @@ void TabActions::groupStage(const QString& group)
         b.setEnabled({ctl::autoRunCommand, ctl::settingsCommand}, true);
     b.setVisible({ctl::advancedMenuFrames[0], ctl::suggestionList}, false);
     c_.state.fieldSetting.clear();
-    c_.state.leftPaneShows = 1;
+    c_.state.leftPane = LeftPane::Tree;
     // The history bar goes, and with it the history list that lies over the next view.
     b.setVisible({ctl::thumbnailsCommand, ctl::thumbnailsPrevious, ctl::thumbnailsNext, ctl::thumbnailsRestore,
                   ctl::historyFilterBar, ctl::historyList},

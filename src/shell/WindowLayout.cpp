@@ -182,17 +182,17 @@ void scrollerMoved(ControlBoard& b, int value)
 void splitterPressed(WindowState& state, int cursorX)
 {
     state.lastPointerX = cursorX;
-    state.splitterDragging = 1;
+    state.splitterDragging = true;
 }
 
 void splitterReleased(WindowState& state)
 {
-    state.splitterDragging = 0;
+    state.splitterDragging = false;
 }
 
 void splitterStep(WindowState& state, ControlBoard& b, int cursorX)
 {
-    if (state.splitterDragging != 1)
+    if (!state.splitterDragging)
         return;
     const int prev = state.lastPointerX;
     const int cur = cursorX;

@@ -9,6 +9,11 @@
 #include <QStringList>
 #include <optional>
 
+// What the keyword maintenance panel was opened for.
+enum class KeywordPanelMode { Closed, TechnologyKeywords, ExampleKeywords, TitleRename };
+// What the left pane shows under the search box.
+enum class LeftPane { Unset, Tree, List };
+
 // The main window's variables, by the names the program's design gives them.
 // Subsystems read and write them through a reference handed to them at creation.
 struct WindowState {
@@ -31,13 +36,13 @@ struct WindowState {
     int companionCaptions = 0;  // caption set of the companion bar: 0 none, 1 documents, 2 video, 3 interface
 
     // Reading
-    QString contentFolder;      // data root + "/orlune"
-    QString shownDocumentPath;  // document shown last
-    int pageHasSource = 0;      // the page read last has source-code paragraphs
+    QString contentFolder;       // data root + "/orlune"
+    QString shownDocumentPath;   // document shown last
+    bool pageHasSource = false;  // the page read last has source-code paragraphs
     QString lastKeyword;
     bool markingAllowed = false;  // lets the mark pass run (set by a click in the tree)
-    int documentOpen = 0;
-    int stepWalksTree = 1;  // the step timer walks the tree (1) or scrolls the page (0)
+    bool documentOpen = false;    // a record was opened since the last click in the tree
+    bool stepWalksTree = true;    // the step timer walks the tree, or else scrolls the page
     int autoScrollStep = 0;
     int findColourIndex = 0;  // colour of the toolbar's last find (1..15)
     QString copiedSource;     // what "复制" put on the clipboard from the source view last
@@ -49,7 +54,7 @@ struct WindowState {
     QString referencesKeyword;
     // The keyword maintenance panel: 1 technology, 2 example keywords, 3 title rename;
     // the keyword its remove-link command works on.
-    int keywordPanelMode = 0;
+    KeywordPanelMode keywordPanelMode = KeywordPanelMode::Closed;
     QString keywordToUnlink;
     QString referencesExampleKeyword;
     QString treeRecordCode;
@@ -63,14 +68,14 @@ struct WindowState {
     std::optional<bool> singleClickOpens;
 
     // Left pane
-    int leftPaneShows = 0;  // 1 tree shown, 2 result list shown
+    LeftPane leftPane = LeftPane::Unset;  // what the left pane shows
     bool advancedMenuOpen = false;
     QString scopeSetting;  // result-list settings
     QString locationSetting;
     QString fieldSetting;
-    QString suggestionMode = QStringLiteral("1");  // "3" while title-index suggestions are on
-    bool relevanceOrder = false;                   // content searches list by relevance, not by code
-    int listSettingsLoaded = 0;
+    bool titleIndexSuggestions = false;
+    bool relevanceOrder = false;  // content searches list by relevance, not by code
+    bool listSettingsLoaded = false;
     ResultRecords results;           // the rows of the result list, as shown
     QStringList historySearchTexts;  // the whole search texts beside the history rows (row k: k - 1)
 
@@ -81,7 +86,7 @@ struct WindowState {
     QString hoveredButton;
 
     // Layout
-    int splitterDragging = 0;
+    bool splitterDragging = false;
     int lastPointerX = 0;
     int auxiliaryBarWidth = 0;  // room kept for the auxiliary bar (always 0)
 

@@ -17,7 +17,7 @@ void AutoRun::autoRunCommandClick()
     if (timer_.isActive()) {
         timer_.stop();
         if (board_.isChecked(ctl::autoScrollCheck))
-            state_.stepWalksTree = 0;
+            state_.stepWalksTree = false;
         board_.setCaption(button, QStringLiteral("自动执行"));
         return;
     }
@@ -25,7 +25,7 @@ void AutoRun::autoRunCommandClick()
     if (tree_.count() < 1)
         return;
     timer_.start();
-    state_.stepWalksTree = 1;
+    state_.stepWalksTree = true;
     board_.setCaption(button, QStringLiteral("停止运行"));
     if (tree_.selected() == 0)
         tree_.select(1);

@@ -22,7 +22,7 @@ public:
 
     // The run button `ctl::autoRunCommand`.
     void autoRunCommandClick();
-    // One step of the walk (a tick of `ctl::stepTimer` while `stepWalksTree` is 1).
+    // One step of the walk (a tick of `ctl::stepTimer` while `stepWalksTree` is set).
     void step();
 
 private:

@@ -12,7 +12,7 @@ TreeInteraction::TreeInteraction(WindowState& state, TreeNodes& tree, RecordOpen
 
 void TreeInteraction::mouseDown()
 {
-    state_.documentOpen = 0;
+    state_.documentOpen = false;
     run(effects_.removeRelatedLinks);
 }
 
@@ -38,7 +38,7 @@ void TreeInteraction::nodeClick(TreeNodes::Node node)
             return;
         }
     }
-    state_.documentOpen = 0;
+    state_.documentOpen = false;
     run(effects_.removeRelatedLinks);
 }
 
@@ -49,7 +49,7 @@ void TreeInteraction::click()
     if (board_.isChecked(ctl::autoScrollCheck)) {
         // The page the node-click has just opened scrolls from the start (the timer
         // that opening started was stopped above: the click comes after it).
-        state_.stepWalksTree = 0;
+        state_.stepWalksTree = false;
         run(effects_.startStepTimer);
     }
     board_.setCaption(ctl::autoRunCommand, QStringLiteral("自动执行"));
@@ -62,7 +62,7 @@ void TreeInteraction::click()
     }
     state_.selectedRecordCode = tree_.key(selected);
     run(effects_.resetHover);
-    state_.documentOpen = 0;
+    state_.documentOpen = false;
     // "缩略图显示" shows the records of the node chosen: it is for a node with records.
     board_.setEnabled(ctl::thumbnailsCommand, tree_.childCount(selected) > 0);
 }

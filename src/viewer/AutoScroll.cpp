@@ -4,7 +4,7 @@
 
 void AutoScroll::switched(bool on)
 {
-    state_.stepWalksTree = on ? 0 : 1;
+    state_.stepWalksTree = !on;
     if (on)
         timer_.start();
     else

@@ -4,7 +4,7 @@
 
 struct WindowState;
 
-// Auto-scroll reading: while `ctl::autoScrollCheck` is set the step timer `ctl::stepTimer` (stepWalksTree 0)
+// Auto-scroll reading: while `ctl::autoScrollCheck` is set the step timer `ctl::stepTimer` (`stepWalksTree` cleared)
 // scrolls the page down by a step that grows by 30 pixels a tick, until the step
 // passes twice the page's element count.
 class AutoScroll {
@@ -19,7 +19,7 @@ public:
     // `ctl::autoScrollCheck` set or cleared.
     void switched(bool on);
 
-    // One tick of `ctl::stepTimer` in stepWalksTree 0: `elements` is the page's element count.
+    // One tick of `ctl::stepTimer` while `stepWalksTree` is cleared: `elements` is the page's element count.
     void step(int elements, const std::function<void(int dx, int dy)>& scrollBy);
 
 private:

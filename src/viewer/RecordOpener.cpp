@@ -75,8 +75,8 @@ void RecordOpener::openRecord(const QString& code, Opening opening)
     }
     rs.close();
 
-    state_.documentOpen = 1;
-    if (state_.stepWalksTree == 0)
+    state_.documentOpen = true;
+    if (!state_.stepWalksTree)
         surface_.startStepTimer();
     surface_.startMarkTimer();
 }

@@ -63,7 +63,7 @@ void prepareSourcePage(WindowState& state, ReaderSurface& surface, const QString
 {
     if (state.companionCaptions == 1)
         surface.setShowSourceEnabled(false);
-    state.pageHasSource = 0;
+    state.pageHasSource = false;
     surface.hideSourceText();
     if (!state.shownDocumentPath.endsWith(QLatin1String("htm")))
         return;  // pictures and programs have no source page
@@ -82,7 +82,7 @@ void prepareSourcePage(WindowState& state, ReaderSurface& surface, const QString
     const Collected collected = collect(page);
     if (!collected.hasSource)
         return;
-    state.pageHasSource = 1;
+    state.pageHasSource = true;
     // The lines keep the page's bytes; a page in UTF-8 (imported documentation) gives
     // the source page its declaration, which is otherwise read as GBK.
     QByteArray bytes = collected.text + "\r\n";

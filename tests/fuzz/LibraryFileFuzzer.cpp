@@ -309,8 +309,8 @@ void readLibrary(const QString& root)
 
     // The keyword panel reads both link files.
     handler("keywords", [&] {
-        w->keywords().openMode(1);
-        w->keywords().openMode(2);
+        w->keywords().openFamily(LinkFamily::Technology);
+        w->keywords().openFamily(LinkFamily::Example);
     });
 
     handler("close", [&] {

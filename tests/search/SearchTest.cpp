@@ -137,7 +137,7 @@ protected:
 TEST_F(Search, TitleSearchFindsTheViewsTitlesContainingTheText)
 {
     click(ctl::listCommand);  // the list
-    EXPECT_EQ(window->state().leftPaneShows, 2);
+    EXPECT_EQ(window->state().leftPane, LeftPane::List);
     type("POINTER", true);
     EXPECT_EQ(rows(list()), QStringList{"it's a pointer"});
     EXPECT_EQ(window->state().lastKeyword, "POINTER");
@@ -369,7 +369,7 @@ TEST_F(Search, SuggestionsFromTheTitleIndex)
     click(ctl::advancedCommand);             // the advanced menu holds the switch
     click(ctl::suggestCheck);
     click(ctl::advancedMenuClose);
-    EXPECT_EQ(window->state().suggestionMode, "3");
+    EXPECT_TRUE(window->state().titleIndexSuggestions);
     type("vect");
     EXPECT_TRUE(suggestions->isVisible());
     // The letter's file first, then the entries a full-width letter begins.
@@ -562,7 +562,7 @@ TEST_F(Search, DirectoryAndListCommands)
     window->tabs().clickTab(1);
 
     click(ctl::treeCommand);
-    EXPECT_EQ(window->state().leftPaneShows, 1);
+    EXPECT_EQ(window->state().leftPane, LeftPane::Tree);
     EXPECT_TRUE(window->board().isVisible(ctl::tree));
     EXPECT_FALSE(window->board().isVisible(ctl::searchBox));
     EXPECT_FALSE(window->board().isVisible(ctl::resultList));
@@ -745,7 +745,7 @@ TEST_F(Search, HistoryRowsFilterAndSearchAgain)
     doubleClickRow(history, 1);
     EXPECT_FALSE(history->isVisible());
     EXPECT_EQ(box()->currentText(), "string");
-    EXPECT_EQ(window->state().leftPaneShows, 2);
+    EXPECT_EQ(window->state().leftPane, LeftPane::List);
     EXPECT_FALSE(child<QWidget>(ctl::historyFilterBar)->isVisible());
     EXPECT_TRUE(list()->isVisible());
     EXPECT_TRUE(child<QWidget>(ctl::resultScroller)->isVisible());  // the scroller goes with the list

@@ -68,7 +68,7 @@ TEST_F(TreeRun, TheRunWalksDepthFirstClimbsAndKeepsTryingAtTheEnd)
     run.autoRunCommandClick();
     EXPECT_TRUE(stepTimer->isActive());
     EXPECT_EQ(window->board().caption(ctl::autoRunCommand), "停止运行");
-    EXPECT_EQ(window->state().stepWalksTree, 1);
+    EXPECT_TRUE(window->state().stepWalksTree);
 
     const QStringList walk = {"m101210100001", "m101210100002", "l101210100003", "m101210100004"};
     for (const QString& key : walk) {

@@ -173,7 +173,7 @@ TEST_F(Window, EveryCenterTabOfGroupZero)
         EXPECT_TRUE(window->isEnabled());
         EXPECT_TRUE(board().isVisible(ctl::tree));
         EXPECT_FALSE(board().isVisible(ctl::resultList));
-        EXPECT_EQ(state().leftPaneShows, 1);
+        EXPECT_EQ(state().leftPane, LeftPane::Tree);
         EXPECT_EQ(board().isVisible(ctl::thumbnailsCommand), c.tab == 6);
     }
     // After tab 1 the list statement has no condition.

@@ -78,7 +78,7 @@ TEST_F(Reader, AClickOnARecordNodeOpensItsPageAndCollectsItsSource)
     EXPECT_EQ(window->state().treeRecordCode, "101210100001");
     EXPECT_EQ(window->state().selectedRecordTitle, QString::fromUtf8("指针与引用"));
     EXPECT_EQ(sourcePage(), ReaderFixture::expectedSourcePage());
-    EXPECT_EQ(window->state().pageHasSource, 1);
+    EXPECT_TRUE(window->state().pageHasSource);
     EXPECT_EQ(child<DocumentView>(ctl::sourceView)->location(), fx.root() + sourceview::path());
 
     EXPECT_EQ(child<QLineEdit>(ctl::keywordNumber)->text(), "101210100001");
@@ -88,7 +88,7 @@ TEST_F(Reader, AClickOnARecordNodeOpensItsPageAndCollectsItsSource)
     EXPECT_EQ(bar->tag(2), "cpp-basics");
     EXPECT_TRUE(bar->button(1)->isEnabled());
     EXPECT_TRUE(bar->button(3)->isEnabled());
-    EXPECT_EQ(window->state().documentOpen, 0);  // the click that follows the node-click clears it
+    EXPECT_FALSE(window->state().documentOpen);  // the click that follows the node-click clears it
 }
 
 TEST_F(Reader, TheSourceViewReadsTheSourcePageAsGbk)
@@ -132,7 +132,7 @@ TEST_F(Reader, OpeningDocumentsOfEveryKind)
     RecordOpener& opener = window->opener();
     opener.openRecord("220121110001");
     EXPECT_EQ(window->documentView()->location(), fx.contentPath("2201210001/220121110001.jpg"));
-    EXPECT_EQ(window->state().pageHasSource, 0);
+    EXPECT_FALSE(window->state().pageHasSource);
 
     // A video record starts its program and leaves the view as it was.
     opener.openRecord("101216150001");
@@ -143,7 +143,7 @@ TEST_F(Reader, OpeningDocumentsOfEveryKind)
     // A page without source paragraphs leaves the source page as it was.
     opener.openRecord("101210100001");
     opener.openRecord("101210100002");
-    EXPECT_EQ(window->state().pageHasSource, 0);
+    EXPECT_FALSE(window->state().pageHasSource);
     EXPECT_EQ(sourcePage(), ReaderFixture::expectedSourcePage());
 
     // A missing page shows the fallback picture.

@@ -223,7 +223,7 @@ TEST_F(ReadingToolsTest, AutoScrollGrowsItsStepAndStopsByThePagesSize)
     writeLongPage(300);
     QTimer* stepTimer = timer(ctl::stepTimer);
     userinput::click(child(ctl::autoScrollCheck));
-    EXPECT_EQ(state().stepWalksTree, 0);
+    EXPECT_FALSE(state().stepWalksTree);
     EXPECT_TRUE(stepTimer->isActive());
 
     clickNode("l101210150001");  // the page opened by the tree scrolls from the start
@@ -252,7 +252,7 @@ TEST_F(ReadingToolsTest, AutoScrollGrowsItsStepAndStopsByThePagesSize)
 
     userinput::click(child(ctl::autoScrollCaption));  // the caption clears the box
     EXPECT_FALSE(board().isChecked(ctl::autoScrollCheck));
-    EXPECT_EQ(state().stepWalksTree, 1);
+    EXPECT_TRUE(state().stepWalksTree);
     EXPECT_FALSE(stepTimer->isActive());
 }
 
