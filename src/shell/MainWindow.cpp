@@ -556,7 +556,7 @@ void MainWindow::activate()
     b.setBackColor(ctl::treeCommand, SearchPanel::selectedColour());
     // The view variables stay those of the tab shown (the study directory).
     state_.companionCaptions = 0;
-    state_.tabHoverState = QStringLiteral("no");
+    state_.tabHoverToPutBack = true;
     b.setCaption(ctl::searchPanelTitle, QStringLiteral("从零开始"));
     b.setLeft(ctl::resultScroller, 0);
     b.setLeft(ctl::multiKeywordPanel, -50);

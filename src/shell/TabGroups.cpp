@@ -64,12 +64,12 @@ void groupHover(WindowState& state, ControlBoard& board, int area)
 
 void tabHover(WindowState& state, ControlBoard& board, int tab)
 {
-    state.tabHoverState = QStringLiteral("no");
+    state.tabHoverToPutBack = true;
     if (tab == state.lastHoveredTab) {
-        state.hoverNeedsReset = QStringLiteral("no");
+        state.hoverRedraw = false;
         return;
     }
-    state.hoverNeedsReset = QStringLiteral("ok");
+    state.hoverRedraw = true;
     state.lastHoveredTab = tab;
     constexpr ctl::Control highlight = ctl::tabHighlight;
     int left = ResourcePictures::tabLeft(tab);
@@ -90,10 +90,10 @@ void restoreTabButtons(ControlBoard& board, const WindowState& state)
 
 void resetHover(WindowState& state, ControlBoard& board)
 {
-    if (state.tabHoverState != QLatin1String("no"))
+    if (!state.tabHoverToPutBack)
         return;
     restoreTabButtons(board, state);
-    state.tabHoverState = QStringLiteral("ok");
+    state.tabHoverToPutBack = false;
 }
 
 namespace {

@@ -14,8 +14,8 @@ enum class KeywordPanelMode { Closed, TechnologyKeywords, ExampleKeywords, Title
 // What the left pane shows under the search box.
 enum class LeftPane { Unset, Tree, List };
 
-// The main window's variables, by the names the program's design gives them.
-// Subsystems read and write them through a reference handed to them at creation.
+// The main window's variables. Subsystems read and write them through a reference
+// handed to them at creation.
 struct WindowState {
     // View of the main tabs
     QString tabGroup = QStringLiteral("1");  // tab group shown in the bar: "0", "1" or "2"
@@ -52,17 +52,17 @@ struct WindowState {
     QString selectedRecordTitle;
     // Keywords the related-reference panels were last built for.
     QString referencesKeyword;
-    // The keyword maintenance panel: 1 technology, 2 example keywords, 3 title rename;
-    // the keyword its remove-link command works on.
+    QString referencesExampleKeyword;
+    // What the keyword maintenance panel was opened for, and the keyword its
+    // remove-link command works on.
     KeywordPanelMode keywordPanelMode = KeywordPanelMode::Closed;
     QString keywordToUnlink;
-    QString referencesExampleKeyword;
-    QString treeRecordCode;
-    QString shownRecordCode;
+    QString treeRecordCode;   // the record of the node clicked last
+    QString shownRecordCode;  // the record opened last for the reader (its page is the one shown)
     // Companion programs: the sub-folder of "orlune" they lie in, and the file name of
     // the study video started last.
     QString companionSubfolder;
-    QString lastStudyVideo;  // the record opened last for the reader (its page is the one shown)
+    QString lastStudyVideo;
     // Whether one click on a node or a row opens its record; unset until the tree is
     // first clicked, which makes it so.
     std::optional<bool> singleClickOpens;
@@ -80,9 +80,9 @@ struct WindowState {
     QStringList historySearchTexts;  // the whole search texts beside the history rows (row k: k - 1)
 
     // Hover feedback of the tabs and buttons
-    QString tabHoverState;
+    bool tabHoverToPutBack = false;  // a tab's hover changed the logo or highlight
     int lastHoveredTab = -1;
-    QString hoverNeedsReset;
+    bool hoverRedraw = false;  // the pointer moved to another tab or toolbar area
     QString hoveredButton;
 
     // Layout

@@ -139,8 +139,8 @@ void ReadingTools::placeUnder(ctl::Control panel, int index)
 void ReadingTools::hoverArea(int index)
 {
     if (index != state_.lastHoveredTab)
-        state_.hoverNeedsReset = QStringLiteral("ok");
-    if (state_.hoverNeedsReset != QLatin1String("ok"))
+        state_.hoverRedraw = true;
+    if (!state_.hoverRedraw)
         return;
     for (int i = 0; i < areas; ++i) {
         board_.setForeColor(caption[i], Qt::white);
@@ -170,5 +170,5 @@ void ReadingTools::leaveAreas()
         board_.hide(hoverIcon[i]);
     }
     board_.hide(box);
-    state_.hoverNeedsReset = QStringLiteral("ok");
+    state_.hoverRedraw = true;
 }

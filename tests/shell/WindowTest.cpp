@@ -359,7 +359,7 @@ TEST_F(Window, GroupAreasHoverAndTheTicker)
     EXPECT_EQ(board().picture(ctl::logo), 813);
     board().setPicture(ctl::tabHighlight, 0);
     tabgroups::tabHover(state(), board(), 3);  // the same tab again: nothing redrawn
-    EXPECT_EQ(state().hoverNeedsReset, "no");
+    EXPECT_FALSE(state().hoverRedraw);
     EXPECT_EQ(board().picture(ctl::tabHighlight), 0);
 
     tabgroups::buttonHover(state(), board(), ctl::intelligentReportCommand);
