@@ -107,7 +107,7 @@ void IntelligentReport::command(const QString& typed)
                 dialogs_.inform(
                     QStringLiteral("%1的检索数据库无法读取，本次查询已停止。\n%2").arg(e.label, e.error.message()));
             progress::hide(b);
-            progress::lockWorkArea(b, QStringLiteral("no"));
+            progress::setWorkAreaLocked(b, false);
             return;
         }
         restoredFrom_.clear();
@@ -308,7 +308,7 @@ void IntelligentReport::cancel(bool showDocument)
     walking_ = false;
     hooks_.stopWalk();
     progress::hide(board_);
-    progress::lockWorkArea(board_, QStringLiteral("no"));
+    progress::setWorkAreaLocked(board_, false);
     if (showDocument) {
         board_.show(ctl::pageView);
         board_.hide(ctl::sourceView);  // the placeholder lies over the page

@@ -113,9 +113,9 @@ void hide(ControlBoard& b)
     b.hide(overlay);
 }
 
-void lockWorkArea(ControlBoard& b, const QString& lockText)
+void setWorkAreaLocked(ControlBoard& b, bool locked)
 {
-    const bool enable = lockText != QLatin1String("ok");
+    const bool enable = !locked;
     b.setEnabled(ctl::workArea, enable);
     b.setEnabled(ctl::auxiliaryBarHeading, enable);
     for (const ctl::ControlArray array : {ctl::tabs, ctl::auxiliaryEntries})

@@ -38,8 +38,7 @@ void show(ControlBoard& board);
 void advance(ControlBoard& board, int step, const std::function<void()>& yield);
 void hide(ControlBoard& board);
 
-// `lockWorkArea`: "ok" locks the work area, the auxiliary bar and the tabs; any other
-// text unlocks them.
-void lockWorkArea(ControlBoard& board, const QString& lockText);
+// Locks or unlocks the work area, the auxiliary bar and the tabs.
+void setWorkAreaLocked(ControlBoard& board, bool locked);
 
 }  // namespace progress

@@ -127,7 +127,7 @@ void ReportWiring::buildPage()
     }
     b.hide(ctl::pageView);
     reportpage::build(c_.pageView->document(), report_.report());
-    progress::lockWorkArea(b, QStringLiteral("no"));
+    progress::setWorkAreaLocked(b, false);
     b.setVisible(ctl::queryCenterCommands, false);
     b.hide(ctl::keywordFolderOpen);
     b.show(ctl::pageView);

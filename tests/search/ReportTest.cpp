@@ -422,10 +422,10 @@ TEST(ProgressOverlay, StepsBarLimitAndFormenable)
     EXPECT_EQ(b.width(ctl::progressBar), 20040);  // a step that starts below the limit may end above it
     progress::advance(b, 50, [] {});
     EXPECT_EQ(b.width(ctl::progressBar), 20040);
-    progress::lockWorkArea(b, "ok");
+    progress::setWorkAreaLocked(b, true);
     EXPECT_FALSE(b.isEnabled(ctl::workArea));
     EXPECT_FALSE(b.isEnabled(ctl::tabs[7]));
-    progress::lockWorkArea(b, "");
+    progress::setWorkAreaLocked(b, false);
     EXPECT_TRUE(b.isEnabled(ctl::workArea));
     EXPECT_TRUE(b.isEnabled(ctl::tabs[0]));
 }
