@@ -18,6 +18,12 @@ DataFile fileFor(const QString& entry)
                                                                   : datafiles::indexOther();
 }
 
+Statement entriesLike(const sqldialect::LikePattern& like, int most)
+{
+    return Statement(QStringLiteral("select top %1 * from suoyin where fsy like ?").arg(most) + like.escape(),
+                     {like.pattern});
+}
+
 void create(Database& db)
 {
     db.execute(QStringLiteral("create table suoyin (sy text, fsy text)"));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/DataFiles.h"
+#include "data/Statement.h"
 
 #include <QString>
 #include <QStringList>
@@ -14,6 +15,8 @@ struct Keys;
 namespace titleindex {
 
 DataFile fileFor(const QString& entry);
+// At most `most` entries of a file of the index that match the pattern (column `sy`).
+Statement entriesLike(const sqldialect::LikePattern& like, int most);
 // The table and its indexes in a new file.
 void create(Database& db);
 // Adds the entries; with `skipPresent`, only those not there yet, each once (entries

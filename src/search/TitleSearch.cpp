@@ -11,6 +11,7 @@
 #include "data/DataFiles.h"
 #include "data/Database.h"
 #include "data/SharedConnection.h"
+#include "data/TitleIndex.h"
 #include "data/ViewStatements.h"
 #include "search/NameSearch.h"
 #include "search/ResultList.h"
@@ -197,12 +198,7 @@ void suggestions(SearchContext& c, const QString& text)
         try {
             s.sharedRows.close();
             // The connection stays on the index file afterwards.
-            s.sharedRows.open(
-                c.mainConnection,
-                Statement(QStringLiteral("select top %1 * from suoyin where fsy like ?").arg(most - found.size())
-                              + like.escape(),
-                          {like.pattern})
-                    .on(file));
+            s.sharedRows.open(c.mainConnection, titleindex::entriesLike(like, int(most - found.size())).on(file));
             const int sy = s.sharedRows.column(QStringLiteral("sy"));
             for (s.sharedRows.moveFirst(); !s.sharedRows.eof(); s.sharedRows.moveNext())
                 found << s.sharedRows.value(sy).toString();
