@@ -93,6 +93,104 @@ QString placeOf(SharedConnection& conn, const QString& code)
     return place;
 }
 
+namespace reads {
+
+namespace {
+const QString namesBy = QStringLiteral("select n.name, n.xxbh, n.anchor, k.key, k.length, n.weight from "
+                                       "orlune_name_keys k indexed by %1 join orlune_names n on n.id = k.name "
+                                       "where k.part = ? and ");
+QString byKey()
+{
+    return namesBy.arg(QStringLiteral("orlune_name_keys_key"));
+}
+QString byRank()
+{
+    return namesBy.arg(QStringLiteral("orlune_name_keys_rank"));
+}
+QString after(bool pastKey)
+{
+    return pastKey ? QStringLiteral("k.key > ?") : QStringLiteral("k.key >= ?");
+}
+}  // namespace
+
+Statement namesTable()
+{
+    return Statement(QStringLiteral("select 1 from sqlite_master where type = 'table' and name = 'orlune_name_keys'"));
+}
+
+Statement anyName()
+{
+    return Statement(QStringLiteral("select 1 from orlune_name_keys limit 1"));
+}
+
+Statement countInRange(int part, const QString& key, const QString& end, qint64 cap)
+{
+    return Statement(
+        QStringLiteral("select count(*) from (select 1 from orlune_name_keys indexed by orlune_name_keys_key "
+                       "where part = ? and key >= ? and key < ? limit ?)"),
+        {part, key, end, cap});
+}
+
+Statement namesInRange(int part, const QString& key, const QString& end)
+{
+    return Statement(byKey() + QStringLiteral("k.key >= ? and k.key < ?"), {part, key, end});
+}
+
+Statement namesEqualTo(int part, const QString& key)
+{
+    return Statement(byKey() + QStringLiteral("k.key = ?"), {part, key});
+}
+
+Statement mostPopular(int part)
+{
+    return Statement(QStringLiteral("select max(popularity) from orlune_name_keys where part = ?"), {part});
+}
+
+Statement namesOfPopularity(int part, int popularity, const QString& key, bool pastKey, const QString& end,
+                            qint64 limit)
+{
+    return Statement(byRank() + QStringLiteral("k.popularity = ? and ") + after(pastKey)
+                         + QStringLiteral(" and k.key < ? order by k.length, k.key limit ?"),
+                     {part, popularity, key, end, limit});
+}
+
+Statement namesOfPopularityAndLength(int part, int popularity, qint64 length, const QString& key, bool pastKey,
+                                     const QString& end)
+{
+    return Statement(byRank() + QStringLiteral("k.popularity = ? and k.length = ? and ") + after(pastKey)
+                         + QStringLiteral(" and k.key < ?"),
+                     {part, popularity, length, key, end});
+}
+
+Statement titleWeights(const QVariantList& codes)
+{
+    const QString marks = QStringLiteral("?,").repeated(codes.size()).chopped(1);
+    return Statement(
+        QStringLiteral("select xxbh, weight from orlune_names where title = 1 and weight > 0 and xxbh in (%1)")
+            .arg(marks),
+        codes);
+}
+
+Statement namesHolding(const QString& centerPrefix, const sqldialect::LikePattern& like)
+{
+    return Statement(
+        QStringLiteral("select n.name, n.xxbh, n.anchor from orlune_name_keys k join orlune_names n on n.id = "
+                       "k.name where k.part = 0 and substr(n.xxbh, 1, ?) = ? and k.key like ?")
+            + like.escape(),
+        {centerPrefix.size(), centerPrefix, like.pattern});
+}
+
+Statement codesNamedLike(const sqldialect::LikePattern& like)
+{
+    return Statement(
+        QStringLiteral("select distinct n.xxbh from orlune_name_keys k join orlune_names n on n.id = k.name "
+                       "where k.part = 0 and k.key like ?")
+            + like.escape(),
+        {like.pattern});
+}
+
+}  // namespace reads
+
 void removeSet(Database& db, const QString& branch, const QString& schema)
 {
     db.query(QStringLiteral(

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/Statement.h"
+
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -42,6 +44,35 @@ QStringList qualifiedParts(const QString& name);
 // The place in its page a record opens at: the section its set's contents name (a
 // record for "page.html#section"); empty for a page's top and the library's own records.
 QString placeOf(SharedConnection& conn, const QString& code);
+
+// The statements that read the index. `part` is 0 for whole names, 1 for qualified
+// parts; a range is keys from `key` up to `end` (past every key beginning with `key`).
+namespace reads {
+// Whether the content file has the names' tables, and whether it holds a name (a row each).
+Statement namesTable();
+Statement anyName();
+// How many keys of a range there are, counting at most `cap`.
+Statement countInRange(int part, const QString& key, const QString& end, qint64 cap);
+// Names as (name, code, anchor, key, length, weight): those whose key lies in a range,
+// or equals `key`.
+Statement namesInRange(int part, const QString& key, const QString& end);
+Statement namesEqualTo(int part, const QString& key);
+// The highest popularity of a part.
+Statement mostPopular(int part);
+// Names of one popularity in a range, shortest first, at most `limit`; with
+// `pastKey`, keys equal to `key` are left out.
+Statement namesOfPopularity(int part, int popularity, const QString& key, bool pastKey, const QString& end,
+                            qint64 limit);
+// The same, of one length only.
+Statement namesOfPopularityAndLength(int part, int popularity, qint64 length, const QString& key, bool pastKey,
+                                     const QString& end);
+// The weights of the titles among `codes`, as (code, weight).
+Statement titleWeights(const QVariantList& codes);
+// Whole names holding a pattern in the branch of a center prefix, as (name, code, anchor).
+Statement namesHolding(const QString& centerPrefix, const sqldialect::LikePattern& like);
+// The codes of the records one of whose whole names holds a pattern.
+Statement codesNamedLike(const sqldialect::LikePattern& like);
+}  // namespace reads
 
 // Forgets every name of the set whose branch is `branch`.
 void removeSet(Database& db, const QString& branch, const QString& schema = QStringLiteral("main"));

@@ -133,4 +133,12 @@ void keepCandidates(SharedConnection& conn, const DataFile& via, const std::vect
     });
 }
 
+Statement scores(const QString& table, const QString& query)
+{
+    const QString index = tableOf(table);
+    return Statement(QStringLiteral("select t.xxbh, bm25(%1) from %1 join %2 t on t.rowid = %1.rowid where %1 match ?")
+                         .arg(index, table),
+                     {query});
+}
+
 }  // namespace pagetextindex

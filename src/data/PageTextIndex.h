@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/DataFiles.h"
+#include "data/Statement.h"
 
 #include <QString>
 #include <QtGlobal>
@@ -53,5 +54,8 @@ void keepCandidates(SharedConnection& conn, const DataFile& via, const std::vect
 // The trigram query that finds rows holding `text`: at most `most` of its trigrams,
 // spread over it, each quoted; empty for a text of fewer than three characters.
 QString trigramQuery(const QString& text, int most = 16);
+// The page-text scores of a center table's records matching a query, as (code, bm25):
+// the lower, the better.
+Statement scores(const QString& table, const QString& query);
 
 }  // namespace pagetextindex

@@ -39,9 +39,7 @@ QString upperBound(const QString& key)
 
 void readNames(const RunRows& run, const QString& key, int part, qint64 limit, std::vector<Candidate>& out)
 {
-    const QString select = QStringLiteral("select n.name, n.xxbh, n.anchor, k.key, k.length, n.weight from "
-                                          "orlune_name_keys k indexed by %1 join orlune_names n on n.id = k.name "
-                                          "where k.part = ? and ");
+    namespace reads = nameindex::reads;
     qint64 read = 0;
     auto add = [&](const RowView& row) {
         const QString k = row.text(3);
@@ -51,36 +49,28 @@ void readNames(const RunRows& run, const QString& key, int part, qint64 limit, s
         ++read;
     };
     const QString end = upperBound(key);
-    const QString byKey = select.arg(QStringLiteral("orlune_name_keys_key"));
     qint64 sharing = 0;
     if (limit >= 0)
-        run({QStringLiteral("select count(*) from (select 1 from orlune_name_keys indexed by orlune_name_keys_key "
-                            "where part = ? and key >= ? and key < ? limit ?)"),
-             {part, key, end, byBeginning}},
+        run(reads::countInRange(part, key, end, byBeginning),
             [&](const RowView& row) { sharing = row.text(0).toLongLong(); });
     if (limit < 0 || sharing < byBeginning) {
-        run({byKey + QStringLiteral("k.key >= ? and k.key < ?"), {part, key, end}}, add);
+        run(reads::namesInRange(part, key, end), add);
         return;
     }
     // Too many to rank them all: the first `limit` of them in rank order, read through
     // the index in that order (the most linked first, then the shortest), the name
     // itself apart.
     if (part == 0)
-        run({byKey + QStringLiteral("k.key = ?"), {part, key}}, add);
-    const QString byRank = select.arg(QStringLiteral("orlune_name_keys_rank"));
+        run(reads::namesEqualTo(part, key), add);
     int mostPopular = 0;
-    run({QStringLiteral("select max(popularity) from orlune_name_keys where part = ?"), {part}},
-        [&](const RowView& row) { mostPopular = row.text(0).toInt(); });
+    run(reads::mostPopular(part), [&](const RowView& row) { mostPopular = row.text(0).toInt(); });
     // (Whole names equal to the text were read just now; a qualified part equal to it
     // is one of the beginnings.)
-    const QString from = part == 0 ? QStringLiteral("k.key > ?") : QStringLiteral("k.key >= ?");
+    const bool pastKey = part == 0;
     for (int popularity = mostPopular; popularity >= 0 && limit > 0; --popularity) {
         read = 0;
         const size_t begin = out.size();
-        run({byRank + QStringLiteral("k.popularity = ? and ") + from
-                 + QStringLiteral(" and k.key < ? order by k.length, k.key limit ?"),
-             {part, popularity, key, end, limit}},
-            add);
+        run(reads::namesOfPopularity(part, popularity, key, pastKey, end, limit), add);
         if (read < limit) {
             limit -= read;
             continue;
@@ -89,10 +79,7 @@ void readNames(const RunRows& run, const QString& key, int part, qint64 limit, s
         const qsizetype last = out.back().length;
         while (out.size() > begin && out.back().length == last)
             out.pop_back();
-        run({byRank + QStringLiteral("k.popularity = ? and k.length = ? and ") + from
-                 + QStringLiteral(" and k.key < ?"),
-             {part, popularity, last, key, end}},
-            add);
+        run(reads::namesOfPopularityAndLength(part, popularity, last, key, pastKey, end), add);
         break;
     }
 }
@@ -107,11 +94,8 @@ void weighTitles(const RunRows& run, std::vector<Candidate>& rows)
         QVariantList codes;
         for (size_t i = from; i < to; ++i)
             codes << rows[i].code;
-        const QString marks = QStringLiteral("?,").repeated(qsizetype(to - from)).chopped(1);
         QHash<QString, int> weights;
-        run({QStringLiteral("select xxbh, weight from orlune_names where title = 1 and weight > 0 and xxbh in (%1)")
-                 .arg(marks),
-             codes},
+        run(nameindex::reads::titleWeights(codes),
             [&](const RowView& row) { weights.insert(row.text(0), row.text(1).toInt()); });
         for (size_t i = from; i < to; ++i)
             rows[i].weight = weights.value(rows[i].code);
@@ -154,12 +138,11 @@ void nameSets(RecordTitles& titles, std::vector<Candidate>& rows)
 bool hasNames(const RunRows& run)
 {
     bool present = false;
-    run({QStringLiteral("select 1 from sqlite_master where type = 'table' and name = 'orlune_name_keys'")},
-        [&](const RowView&) { present = true; });
+    run(nameindex::reads::namesTable(), [&](const RowView&) { present = true; });
     if (!present)
         return false;
     present = false;
-    run({QStringLiteral("select 1 from orlune_name_keys limit 1")}, [&](const RowView&) { present = true; });
+    run(nameindex::reads::anyName(), [&](const RowView&) { present = true; });
     return present;
 }
 
@@ -224,13 +207,9 @@ ResultRecords withNamesHolding(const RunRows& run, const QString& text, const QS
     for (ResultRecord& t : titles)
         all.push_back({std::move(t.title), std::move(t.code), std::move(t.anchor), 0, 0, QString(), 0});
     titles.clear();
-    run({QStringLiteral("select n.name, n.xxbh, n.anchor from orlune_name_keys k join orlune_names n on n.id = k.name "
-                        "where k.part = 0 and substr(n.xxbh, 1, ?) = ? and k.key like ?")
-             + like.escape(),
-         {centerPrefix.size(), centerPrefix, like.pattern}},
-        [&](const RowView& row) {
-            all.push_back({row.text(0), row.text(1), row.text(2), 1, 0, QString(), 0});
-        });
+    run(nameindex::reads::namesHolding(centerPrefix, like), [&](const RowView& row) {
+        all.push_back({row.text(0), row.text(1), row.text(2), 1, 0, QString(), 0});
+    });
     // Code order; a record's title (tier 0 here) before its names.
     std::stable_sort(all.begin(), all.end(), [](const Candidate& a, const Candidate& b) {
         if (a.code != b.code)

@@ -5,6 +5,7 @@
 #include "common/SearchText.h"
 #include "data/Catalogue.h"
 #include "data/DataFiles.h"
+#include "data/NameIndex.h"
 #include "data/PageTextIndex.h"
 #include "data/SharedConnection.h"
 #include "search/NameSearch.h"
@@ -47,15 +48,10 @@ ResultRecords order(SharedConnection& conn, const QStringList& keywords, ResultR
     QHash<QString, double> scores;
     if (!queries.isEmpty()) {
         for (const QString& table : tables) {
-            const QString index = pagetextindex::tableOf(table);
             try {
                 const DataFile& file = datafiles::searchOf(table);
                 conn.forEachRow(
-                    Statement(QStringLiteral(
-                                  "select t.xxbh, bm25(%1) from %1 join %2 t on t.rowid = %1.rowid where %1 match ?")
-                                  .arg(index, table),
-                              {queries.join(QStringLiteral(" OR "))})
-                        .on(file),
+                    pagetextindex::scores(table, queries.join(QStringLiteral(" OR "))).on(file),
                     [&](const RowView& row) { scores.insert(row.text(0).trimmed(), row.text(1).toDouble()); });
             } catch (const DatabaseError& e) {
                 errorlog::report(QStringLiteral("按相关度排列"), e.message());  // its rows keep the order below
@@ -71,12 +67,7 @@ ResultRecords order(SharedConnection& conn, const QStringList& keywords, ResultR
         if (namesearch::hasNames(run))
             for (const QString& f : folded) {
                 const sqldialect::LikePattern like = sqldialect::contains(f);
-                run({QStringLiteral(
-                         "select distinct n.xxbh from orlune_name_keys k join orlune_names n on n.id = k.name "
-                         "where k.part = 0 and k.key like ?")
-                         + like.escape(),
-                     {like.pattern}},
-                    [&](const RowView& row) { named.insert(row.text(0)); });
+                run(nameindex::reads::codesNamedLike(like), [&](const RowView& row) { named.insert(row.text(0)); });
             }
     } catch (const DatabaseError& e) {
         errorlog::report(QStringLiteral("按相关度排列"), e.message());
