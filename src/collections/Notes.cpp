@@ -56,9 +56,9 @@ void Notes::fillIfEmpty()
         return;
     QStringList titles;
     codes_.clear();
-    for (const char* table : catalogue::noteListTables()) {
+    for (const QString& table : catalogue::noteListTables()) {
         try {
-            const QueryResult r = c_.mainConnection.query(centerrecords::withNotes(QString::fromLatin1(table)));
+            const QueryResult r = c_.mainConnection.query(centerrecords::withNotes(table));
             for (const QVariantList& row : r.rows) {
                 titles << row.value(0).toString();
                 codes_ << centerrecords::decodeNote(row.value(1).toString()).code;

@@ -113,15 +113,15 @@ const std::vector<const Center*>& scopeCenters()
     return list;
 }
 
-const std::array<const char*, 8>& noteListTables()
+const QStringList& noteListTables()
 {
-    static const std::array<const char*, 8> names = {"jmzx", "jszx", "slzx", "xmzx", "fazx", "spzx", "study", "works"};
+    static const QStringList names = {"jmzx", "jszx", "slzx", "xmzx", "fazx", "spzx", "study", "works"};
     return names;
 }
 
-const std::array<const char*, 6>& titleSearchTables()
+const QStringList& titleSearchTables()
 {
-    static const std::array<const char*, 6> names = {"jszx", "slzx", "xmzx", "fazx", "spzx", "jmzx"};
+    static const QStringList names = {"jszx", "slzx", "xmzx", "fazx", "spzx", "jmzx"};
     return names;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include <QString>
-#include <array>
+#include <QStringList>
 #include <optional>
 #include <vector>
 
@@ -57,10 +57,10 @@ QString tableExprOf(const QString& table);
 // center, the batch and the report search them in.
 const std::vector<const Center*>& scopeCenters();
 // The tables the notes list reads, in the order it lists them.
-const std::array<const char*, 8>& noteListTables();
+const QStringList& noteListTables();
 // The six centers searched by title (the type-ahead and the whole title list), in
 // the order their statements name them.
-const std::array<const char*, 6>& titleSearchTables();
+const QStringList& titleSearchTables();
 
 // The longest record code: the library's own nest four levels deep, an imported
 // documentation set as deep as its contents (up to twelve levels).

@@ -129,9 +129,8 @@ ViewStatements typeAhead(const sqldialect::LikePattern& like)
         params << like.pattern;
     }
     QStringList shown;
-    for (const char* table : catalogue::titleSearchTables())
-        shown << QStringLiteral("select * from ") + QString::fromLatin1(table) + QStringLiteral(" where fname like ?")
-                + like.escape();
+    for (const QString& table : catalogue::titleSearchTables())
+        shown << QStringLiteral("select * from ") + table + QStringLiteral(" where fname like ?") + like.escape();
     ViewStatements v;
     v.directory = Statement(members.join(QStringLiteral(" union ")), params);
     v.shownList = Statement(shown.join(QStringLiteral(" union all ")), params);

@@ -1,7 +1,7 @@
 #include "search/TypeAhead.h"
 
 #include "data/Catalogue.h"
-#include "data/FoldedColumns.h"
+#include "data/CenterTitles.h"
 #include "data/SharedConnection.h"
 #include "search/NameSearch.h"
 
@@ -98,15 +98,7 @@ Rows toRows(const std::vector<Row>& rows, size_t limit)
 
 Statement wholeList(const QString& text)
 {
-    const sqldialect::LikePattern like = sqldialect::startsWith(text);
-    QStringList members;
-    QVariantList params;
-    for (const char* table : catalogue::titleSearchTables()) {
-        members << QStringLiteral("select name,xxbh from %1 where fname like ?").arg(QLatin1String(table))
-                + like.escape();
-        params << like.pattern;
-    }
-    return {members.join(QStringLiteral(" union all ")), params};
+    return centertitles::all(catalogue::titleSearchTables(), sqldialect::startsWith(text));
 }
 
 Rows ordered(const QueryResult& result)
@@ -155,20 +147,11 @@ std::optional<Rows> byRanges(const RunRows& run, const QString& text, qint64 lim
 {
     const sqldialect::LikePattern like = sqldialect::startsWith(text);
     const QStringList starts = rangeStarts(like.literal);
-    QStringList indexes;
-    QVariantList names;
-    for (const char* table : catalogue::titleSearchTables()) {
-        for (const char* kind : {"_title", "_fhead", "_ftitle"}) {
-            indexes << QStringLiteral("?");
-            names << QLatin1String(table) + QLatin1String(kind);
-        }
-    }
-    int present = 0;
-    run({QStringLiteral("select count(*) from sqlite_master where type = 'index' and name in (")
-             + indexes.join(QLatin1Char(',')) + QLatin1Char(')'),
-         names},
+    int expected = 0;
+    int present = -1;
+    run(centertitles::indexesPresent(catalogue::titleSearchTables(), &expected),
         [&](const RowView& row) { present = row.text(0).toInt(); });
-    if (present != int(names.size()))
+    if (present != expected)
         return std::nullopt;
 
     // Titles whose folded form is more than their lower case (full-width letters,
@@ -180,20 +163,9 @@ std::optional<Rows> byRanges(const RunRows& run, const QString& text, qint64 lim
         QString end = start;
         if (!end.isEmpty())
             end.back() = QChar(char16_t(end.back().unicode() + 1));
-        const bool head = like.literal.size() <= foldedcolumns::headLength;
-        const QString index = head ? QStringLiteral("_fhead") : QStringLiteral("_ftitle");
-        const QString folds = head ? foldedcolumns::headFolds() : foldedcolumns::titleFolds();
-        for (const char* table : catalogue::titleSearchTables()) {
-            QVariantList params;
-            if (!start.isEmpty())
-                params << start << end;
-            params << like.pattern;
-            run({QStringLiteral("select name, xxbh from %1 indexed by %1%2 where").arg(QLatin1String(table), index)
-                     + (start.isEmpty() ? QString() : QStringLiteral(" fname >= ? and fname < ? and"))
-                     + QStringLiteral(" fname like ?") + like.escape() + QStringLiteral(" and ") + folds,
-                 params},
+        for (const QString& table : catalogue::titleSearchTables())
+            run(centertitles::foldedInRange(table, start, end, like),
                 [&](const RowView& row) { folded.emplace_back(row.text(0), row.text(1)); });
-        }
         orderRows(folded);
     }
 
@@ -204,17 +176,9 @@ std::optional<Rows> byRanges(const RunRows& run, const QString& text, qint64 lim
         if (!end.isEmpty())
             end.back() = QChar(char16_t(end.back().unicode() + 1));
         std::vector<std::vector<Row>> parts;
-        for (const char* table : catalogue::titleSearchTables()) {
-            const QString t = QLatin1String(table);
-            const QString bounds = start.isEmpty() ? QString() : QStringLiteral(" name >= ? and name < ? and");
-            QVariantList params;
-            if (!start.isEmpty())
-                params << start << end;
-            params << like.pattern << limit;
+        for (const QString& table : catalogue::titleSearchTables()) {
             std::vector<Row> part;
-            run({QStringLiteral("select name, xxbh from %1 indexed by %1_title where").arg(t) + bounds
-                     + QStringLiteral(" name like ?") + like.escape() + QStringLiteral(" order by name, xxbh limit ?"),
-                 params},
+            run(centertitles::inRange(table, start, end, like, limit),
                 [&](const RowView& row) { part.emplace_back(row.text(0), row.text(1)); });
             parts.push_back(std::move(part));
         }
