@@ -17,10 +17,11 @@ struct Center;
 struct WindowState;
 
 // What the keyword maintenance panel `ctl::keywordPanel` does: opened for technology
-// keywords (`ctl::technologyKeywordsOpen`), example keywords (`ctl::exampleKeywordsOpen`) or
-// the record title rename (`ctl::keywordFolderOpen`), it links the record opened last under a keyword, makes a keyword the
-// record's own, imports an existing keyword, renames and deletes keywords, and
-// removes single links. The record is looked up in the center the view shows.
+// keywords (`ctl::technologyKeywordsOpen`), example keywords (`ctl::exampleKeywordsOpen`)
+// or the record title rename (`ctl::keywordFolderOpen`), it links the record opened last
+// under a keyword, makes a keyword the record's own, imports an existing keyword, renames
+// and deletes keywords, and removes single links. The record is looked up in the center
+// the view shows.
 class KeywordMaintenance : public QObject {
     Q_OBJECT
 public:

@@ -4,11 +4,14 @@
 
 class QLineEdit;
 
-// The keyword maintenance panel `ctl::keywordPanel`: the record opened last (code `ctl::keywordNumber`,
-// title `ctl::keywordFolderName`, its keywords `ctl::keywordTechnology`/`ctl::keywordExample`), a new link (display name `ctl::keywordDisplayName`,
-// keyword `ctl::keywordLocked`, main keyword `ctl::keywordMainCheck`, save `ctl::keywordSave`), the keyword list
-// `ctl::keywordList` with rename and delete, the import from `ctl::keywordImportBox` filtered by `ctl::keywordFilter`,
-// and the titles linked to a keyword in `ctl::keywordTitles`. Its caption names the mode.
+// The keyword maintenance panel `ctl::keywordPanel`: the record opened last (code
+// `ctl::keywordNumber`, title `ctl::keywordFolderName`, its keywords
+// `ctl::keywordTechnology`/`ctl::keywordExample`), a new link (display name
+// `ctl::keywordDisplayName`, keyword `ctl::keywordLocked`, main keyword
+// `ctl::keywordMainCheck`, save `ctl::keywordSave`), the keyword list `ctl::keywordList`
+// with rename and delete, the import from `ctl::keywordImportBox` filtered by
+// `ctl::keywordFilter`, and the titles linked to a keyword in `ctl::keywordTitles`. Its
+// caption names the mode.
 class KeywordPanel : public QGroupBox {
     Q_OBJECT
 public:

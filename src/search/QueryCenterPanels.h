@@ -7,9 +7,10 @@ class QWidget;
 // views that use them show them.
 namespace querycenter {
 
-// Into the search panel `ctl::searchPanel`: the multi-keyword panel `ctl::multiKeywordPanel`, the scope frame
-// `ctl::scopeGroups` with the boxes `ctl::scopeChecks`(i), `ctl::queryCenterRule`, `ctl::searchRowCover`, and the query-center
-// commands.
+// Into the search panel `ctl::searchPanel`: the multi-keyword panel
+// `ctl::multiKeywordPanel`, the scope frame `ctl::scopeGroups` with the boxes
+// `ctl::scopeChecks`(i), `ctl::queryCenterRule`, `ctl::searchRowCover`, and the
+// query-center commands.
 void buildIntoSearchPanel(QWidget* searchPanel);
 
 // Into the left pane, beside `ctl::searchPanel`: the report panel `ctl::reportPanel`, the keyword-report

@@ -10,10 +10,11 @@ class Dialogs;
 class QTextDocument;
 struct WindowState;
 
-// The reading toolbar's commands and its hover display. The strip `ctl::readingToolbar` carries
-// the click areas `ctl::toolbarButtons`(0..8), their captions `ctl::toolbarCaptions`(i), hover icons `ctl::toolbarHoverIcons`(i)
-// and the hover box `ctl::toolbarHoverBox`; the commands, by area: back, forward, copy, favorites,
-// find, notes, page top, switch, bookmark.
+// The reading toolbar's commands and its hover display. The strip `ctl::readingToolbar`
+// carries the click areas `ctl::toolbarButtons`(0..8), their captions
+// `ctl::toolbarCaptions`(i), hover icons `ctl::toolbarHoverIcons`(i) and the hover box
+// `ctl::toolbarHoverBox`; the commands, by area: back, forward, copy, favorites, find,
+// notes, page top, switch, bookmark.
 class ReadingTools {
 public:
     struct Hooks {
