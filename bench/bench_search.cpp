@@ -135,7 +135,7 @@ struct SearchView {
 SearchView searchView()
 {
     Fixture& f = fixture();
-    f.window.tabs().selectGroup("2");
+    f.window.tabs().selectGroup(2);
     f.window.tabs().clickTab(2);
     return {f.window.search().context(), f.window.findChild<RowList*>("datalist2")};
 }
@@ -272,7 +272,7 @@ BENCHMARK(BM_TypeAheadEmptiedBox)
 void BM_TitleSearchTechnologyCenter(benchmark::State& state)
 {
     Fixture& f = fixture();
-    f.window.tabs().selectGroup("0");
+    f.window.tabs().selectGroup(0);
     SearchContext& c = f.window.search().context();
     f.window.findChild<QComboBox*>("Combo2")->setEditText("vector");
     for (auto _ : state)
@@ -370,7 +370,7 @@ BENCHMARK(BM_PassagesHundredKilobytePage)->Unit(benchmark::kMillisecond)->Repeti
 void BM_GoLinkNear(benchmark::State& state)
 {
     Fixture& f = fixture();
-    f.window.tabs().selectGroup("0");
+    f.window.tabs().selectGroup(0);
     f.window.tabs().clickTab(1);
     QCoreApplication::processEvents();
     for (auto _ : state)

@@ -120,7 +120,7 @@ void BM_TabSwitchToTechnologyCenter(benchmark::State& state)
     window.resize(1280, 800);
     window.show();
     QCoreApplication::processEvents();
-    window.tabs().selectGroup("0");
+    window.tabs().selectGroup(0);
     for (auto _ : state) {
         state.PauseTiming();
         window.tabs().clickTab(3);

@@ -197,7 +197,7 @@ MainWindow::MainWindow(Program& program, Dialogs& dialogs, ProgramLauncher& laun
     reading_ = std::make_unique<ReadingWiring>(ReadingWiring::Controls{
         state_, *board_, dialogs_, *writeFailures_, *opener_, *tree_, toolbar_, companion_, pageView_, sourceView_,
         sourceText_, stepTimer_, markTimer_, tickerTimer_, program_.dataRoot(),
-        [this](const QString& group, int tab) { showTab(group, tab); }, [this] { favorites_->fill(); },
+        [this](int group, int tab) { showTab(group, tab); }, [this] { favorites_->fill(); },
         [this] { notes_->fillIfEmpty(); }, companionItems_.get()});
     report_ = std::make_unique<ReportWiring>(
         ReportWiring::Controls{state_, *board_, dialogs_, program_.mainConnection(), *opener_, *tree_, leftPane_,
@@ -212,7 +212,7 @@ MainWindow::MainWindow(Program& program, Dialogs& dialogs, ProgramLauncher& laun
         },
         [this] {
             const Center* technology = catalogue::centerOfTable(QStringLiteral("jszx"));
-            showTab(QString::number(technology->group), technology->tab);
+            showTab(technology->group, technology->tab);
         },
         textsize::defaultPath()});
     batch_ = std::make_unique<BatchRetrieval>(BatchRetrieval::Controls{state_, *board_, program_.mainConnection(),
@@ -506,8 +506,8 @@ void MainWindow::create()
     board_->setPicture(ctl::banner, 802);
     board_->setTop(ctl::tabHighlight, 180);
     board_->hide(ctl::tabHighlight);
-    state_.tabGroup = QStringLiteral("1");
-    state_.highlightedTab = QStringLiteral("0");
+    state_.tabGroup = 1;
+    state_.highlightedTab = 0;
     // The window opens on the programming classroom, and the view variables say so
     // (group "1", tab 0): a tab click runs a tab of the group in the bar, and a
     // bookmark records the group and tab on screen.
@@ -695,7 +695,7 @@ void MainWindow::searchPanelTitleClick()
          [this] { windowlayout::layOutPanes(*board_, state_); }});
 }
 
-void MainWindow::showTab(const QString& group, int tab)
+void MainWindow::showTab(int group, int tab)
 {
     // The logo's group switch, then the tab when the group opens on another one.
     tabs_->selectGroup(group);
@@ -707,7 +707,7 @@ void MainWindow::showTab(const QString& group, int tab)
 void MainWindow::openRecord(const QString& code)
 {
     if (const Center* center = catalogue::centerOf(code))
-        showTab(QString::number(center->group), center->tab);
+        showTab(center->group, center->tab);
     for (const QString& letter : {QStringLiteral("l"), QStringLiteral("m")}) {
         if (const TreeNodes::Node n = tree_->byKey(letter + code)) {
             // Unfold the way down to the node, as a reader would.

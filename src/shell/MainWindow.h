@@ -109,7 +109,7 @@ private:
     void markTick();
     void searchPanelTitleClick();
     void relayout();
-    void showTab(const QString& group, int tab);
+    void showTab(int group, int tab);
     // The auxiliary bar at the left edge, and the work area's room for it.
     void toggleAuxiliaryBar();
     // A view switch: what belonged to the page that is gone goes with it.

@@ -44,10 +44,10 @@ public:
         QTimer* markTimer;    // mark pass
         QTimer* tickerTimer;  // clipboard guard and ticker
         QString dataRoot;
-        std::function<void(const QString& group, int tab)> showTab;  // group switch, then the tab
-        std::function<void()> fillFavorites;                         // the favorites list, as the panel opens
-        std::function<void()> fillNotes;                             // the notes list, when it is empty
-        CompanionItems* companionItems;                              // source folder, study video, forum
+        std::function<void(int group, int tab)> showTab;  // group switch, then the tab
+        std::function<void()> fillFavorites;              // the favorites list, as the panel opens
+        std::function<void()> fillNotes;                  // the notes list, when it is empty
+        CompanionItems* companionItems;                   // source folder, study video, forum
     };
 
     explicit ReadingWiring(Controls c);

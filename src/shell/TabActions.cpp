@@ -33,22 +33,22 @@ void TabActions::layOutPanes()
     windowlayout::layOutPanes(c_.board, c_.state);
 }
 
-void TabActions::selectGroup(const QString& group)
+void TabActions::selectGroup(int group)
 {
     ControlBoard& b = c_.board;
     b.setPicture(ctl::banner, tabgroups::bannerOf(group));
-    b.setTop(ctl::tabHighlight, ResourcePictures::tabTop(group.toInt()));
+    b.setTop(ctl::tabHighlight, ResourcePictures::tabTop(group));
     b.hide(ctl::tabHighlight);
     c_.state.tabGroup = group;
-    c_.state.highlightedTab = QStringLiteral("0");
-    clickTab(group == QLatin1String("0") ? 1 : 0);
+    c_.state.highlightedTab = 0;
+    clickTab(group == 0 ? 1 : 0);
 }
 
 void TabActions::clickTab(int index)
 {
-    const QString group = c_.state.tabGroup;
+    const int group = c_.state.tabGroup;
     // The highlight comes back to the tab shown, not to the group's first tab.
-    c_.state.highlightedTab = QString::number(index);
+    c_.state.highlightedTab = index;
     try {
         commonStage(index);
         groupStage(group);
@@ -69,8 +69,8 @@ void TabActions::showKeywordEntries()
     // The keyword panel edits records of the center the view shows: its entries are
     // offered in the center views, where it finds them.
     ControlBoard& b = c_.board;
-    const bool centerView = c_.state.tabGroup == QLatin1String("0")
-        && catalogue::centerOfLabel(b.caption(ctl::searchPanelTitle)) != nullptr;
+    const bool centerView =
+        c_.state.tabGroup == 0 && catalogue::centerOfLabel(b.caption(ctl::searchPanelTitle)) != nullptr;
     b.setVisible({ctl::keywordFolderOpen, ctl::technologyKeywordsOpen, ctl::exampleKeywordsOpen}, centerView);
 }
 
@@ -89,11 +89,11 @@ void TabActions::commonStage(int index)
     b.setCaption(ctl::autoRunCommand, QStringLiteral("自动执行"));
 }
 
-void TabActions::groupStage(const QString& group)
+void TabActions::groupStage(int group)
 {
     ControlBoard& b = c_.board;
-    const bool g0 = group == QLatin1String("0");
-    const bool g1 = group == QLatin1String("1");
+    const bool g0 = group == 0;
+    const bool g1 = group == 1;
     const bool g2 = !g0 && !g1;
 
     b.setVisible({ctl::leftSearchChecks[0], ctl::rightSearchChecks[0]}, true);
@@ -213,12 +213,12 @@ void TabActions::tableTab(const QString& caption, const QString& table, const QS
         layOutPanes();
 }
 
-void TabActions::tabAction(const QString& group, int index)
+void TabActions::tabAction(int group, int index)
 {
     ControlBoard& b = c_.board;
     WindowState& s = c_.state;
 
-    if (group == QLatin1String("0")) {
+    if (group == 0) {
         if (index == 0) {
             b.setCaption(ctl::searchPanelTitle, QStringLiteral("个人资源管理"));
         } else if (const Center* center = catalogue::centerOfTab(0, index)) {
@@ -233,7 +233,7 @@ void TabActions::tabAction(const QString& group, int index)
         return;
     }
 
-    if (group == QLatin1String("1")) {
+    if (group == 1) {
         static const char* captions[8] = {"编程课堂", "实践训练", "编程驿站", "过关斩将",
                                           "项目实战", "英才计划", "编程规划", "面试指南"};
         b.setCaption(ctl::searchPanelTitle, QString::fromUtf8(captions[std::clamp(index, 0, 7)]));
@@ -247,7 +247,7 @@ void TabActions::tabAction(const QString& group, int index)
         return;
     }
 
-    // Group "2"
+    // Group 2
     if (const ListingTable* listing = catalogue::listingOfTab(2, index)) {
         tableTab(listing->label, listing->table, QString(), true);
         return;
@@ -322,12 +322,12 @@ void TabActions::tabAction(const QString& group, int index)
     }
 }
 
-void TabActions::closingStage(const QString& group, int index)
+void TabActions::closingStage(int group, int index)
 {
     ControlBoard& b = c_.board;
     static const QStringList documents = {"显示文档", "显现文档中的源程序", "打开源代码文件夹", "观看学习视频",
                                           "学习论坛"};
-    if (group == QLatin1String("0")) {
+    if (group == 0) {
         if (b.caption(ctl::searchPanelTitle) != QStringLiteral("查询中心"))
             b.setCaption(ctl::scopeTechnologyOption, b.caption(ctl::searchPanelTitle));
         b.setTag(ctl::treeCommand, QStringLiteral("1"));
@@ -355,7 +355,7 @@ void TabActions::closingStage(const QString& group, int index)
         b.setCaption(ctl::historyCommand, QStringLiteral("历史"));
         return;
     }
-    if (group == QLatin1String("1")) {
+    if (group == 1) {
         for (int i = 0; i < documents.size(); ++i)
             b.setCaption(ctl::companionButtons[i], documents.at(i));
         b.setEnabled({ctl::listCommand, ctl::historyCommand}, false);

@@ -36,14 +36,14 @@ public:
     void clickTab(int index);
     // Shows group "0", "1" or "2" in the bar and clicks its first tab (tab 1 in
     // group "0", tab 0 in the others).
-    void selectGroup(const QString& group);
+    void selectGroup(int group);
 
 private:
     void showKeywordEntries();
     void commonStage(int index);
-    void groupStage(const QString& group);
-    void tabAction(const QString& group, int index);
-    void closingStage(const QString& group, int index);
+    void groupStage(int group);
+    void tabAction(int group, int index);
+    void closingStage(int group, int index);
 
     // Runs `viewStatement`; no row empties the tree, rows are built by `build`.
     void fillTree(const std::function<void(Recordset&)>& build, bool layOutBeforeTree = false);

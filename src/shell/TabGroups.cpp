@@ -21,35 +21,33 @@ int areaAt(int x, int y, int h)
     return 0;
 }
 
-QString groupOfArea(int area)
+int groupOfArea(int area)
 {
     switch (area) {
     case 1:
-        return QStringLiteral("1");
+        return 1;
     case 2:
-        return QStringLiteral("0");
+        return 0;
     case 3:
-        return QStringLiteral("2");
+        return 2;
     default:
-        return {};
+        return -1;
     }
 }
 
-int bannerOf(const QString& group)
+int bannerOf(int group)
 {
-    return group == QLatin1String("0") ? 801 : group == QLatin1String("2") ? 803 : 802;
+    return group == 0 ? 801 : group == 2 ? 803 : 802;
 }
 
-int logoOfGroup(const QString& group)
+int logoOfGroup(int group)
 {
-    return group == QLatin1String("0") ? 812 : group == QLatin1String("2") ? 813 : 811;
+    return group == 0 ? 812 : group == 2 ? 813 : 811;
 }
 
-int highlightOf(const QString& group, int tab)
+int highlightOf(int group, int tab)
 {
-    const QString prefix = group == QLatin1String("0") ? QStringLiteral("92")
-        : group == QLatin1String("2")                  ? QStringLiteral("95")
-                                                       : QStringLiteral("82");
+    const QString prefix = group == 0 ? QStringLiteral("92") : group == 2 ? QStringLiteral("95") : QStringLiteral("82");
     return (prefix + QString::number(tab)).toInt();
 }
 
@@ -73,7 +71,7 @@ void tabHover(WindowState& state, ControlBoard& board, int tab)
     state.lastHoveredTab = tab;
     constexpr ctl::Control highlight = ctl::tabHighlight;
     int left = ResourcePictures::tabLeft(tab);
-    if (state.tabGroup != QLatin1String("0"))
+    if (state.tabGroup != 0)
         left -= 10;
     board.setLeft(highlight, left);
     board.setPicture(highlight, highlightOf(state.tabGroup, tab));
@@ -83,7 +81,7 @@ void tabHover(WindowState& state, ControlBoard& board, int tab)
 void restoreTabButtons(ControlBoard& board, const WindowState& state)
 {
     board.setPicture(ctl::logo, logoOfGroup(state.tabGroup));
-    const int hot = state.highlightedTab.toInt();
+    const int hot = state.highlightedTab;
     board.setLeft(ctl::tabHighlight, ResourcePictures::tabLeft(hot));
     board.setPicture(ctl::tabHighlight, highlightOf(state.tabGroup, hot));
 }

@@ -19,11 +19,11 @@ int areaAt(int x, int y, int h);
 
 // The group an area switches to ("1", "0", "2" for areas 1, 2, 3), its banner (802,
 // 801, 803) and logo (811, 812, 813).
-QString groupOfArea(int area);
-int bannerOf(const QString& group);
-int logoOfGroup(const QString& group);
+int groupOfArea(int area);
+int bannerOf(int group);
+int logoOfGroup(int group);
 // The highlight picture of tab i in a group: "92", "82" or "95" followed by i.
-int highlightOf(const QString& group, int tab);
+int highlightOf(int group, int tab);
 
 // Pointer over the group areas: the hovered area's logo; right of area 3 the
 // highlight is put back.

@@ -18,8 +18,8 @@ enum class LeftPane { Unset, Tree, List };
 // handed to them at creation.
 struct WindowState {
     // View of the main tabs
-    QString tabGroup = QStringLiteral("1");  // tab group shown in the bar: "0", "1" or "2"
-    QString highlightedTab = QStringLiteral("0");
+    int tabGroup = 1;  // tab group shown in the bar: 0, 1 or 2
+    int highlightedTab = 0;
     int currentTab = 1;
     QString currentTable;  // table expression of the current view
     QString thumbnailTable;

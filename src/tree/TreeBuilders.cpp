@@ -103,11 +103,11 @@ void buildPrefixTree(TreeNodes& tree, SharedConnection& conn, Recordset& rs, con
     selectFirst(tree);
 }
 
-void buildSearchTree(TreeNodes& tree, Recordset& rs, const QString& tabGroup, SearchRows& rows)
+void buildSearchTree(TreeNodes& tree, Recordset& rs, int tabGroup, SearchRows& rows)
 {
     tree.clear();
     if (rs.isOpen() && rs.recordCount() >= 1) {
-        int base = tabGroup == QLatin1String("2") ? 10 : 1;
+        int base = tabGroup == 2 ? 10 : 1;
         std::vector<TreeNodes::Node> last(8);  // node added last on each level
         int n = 0;
         for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {

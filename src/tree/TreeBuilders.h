@@ -40,6 +40,6 @@ struct SearchRows {
 // else 1). Builds at most 20000 rows; nothing is selected or expanded. A row whose
 // parent is not among the rows hangs under its nearest ancestor that is, else at
 // the top.
-void buildSearchTree(TreeNodes& tree, Recordset& rs, const QString& tabGroup, SearchRows& rows);
+void buildSearchTree(TreeNodes& tree, Recordset& rs, int tabGroup, SearchRows& rows);
 
 }  // namespace treebuilders

@@ -86,7 +86,7 @@ bool Bookmark::write()
 {
     const TreeNodes::Node n = tree_.selected();
     const TreeNodes::Node parent = tree_.parent(n);
-    const QStringList content = {state_.tabGroup, QString::number(state_.currentTab),
+    const QStringList content = {QString::number(state_.tabGroup), QString::number(state_.currentTab),
                                  codeOf(tree_.key(parent)) + codeOf(tree_.key(n))};
     WriteProblem problem;
     if (!atomicfile::write(file_, textcodec::gbkLines(content), 0644, &problem)) {
@@ -103,7 +103,7 @@ void Bookmark::read()
     bool isTab = false;
     const int tab = content.value(1).toInt(&isTab);
     if (groups.contains(content.value(0)) && isTab && tab >= 0 && tab <= 7 && hooks_.showTab)
-        hooks_.showTab(content.at(0), tab);
+        hooks_.showTab(content.at(0).toInt(), tab);
     if (content.size() < 3)
         return;
     const auto [parentCode, recordCode] = split(content.at(2));

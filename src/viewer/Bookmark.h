@@ -16,7 +16,7 @@ struct WindowState;
 class Bookmark {
 public:
     struct Hooks {
-        std::function<void(const QString& group, int tab)> showTab;  // the logo's group switch, then the tab
+        std::function<void(int group, int tab)> showTab;  // the logo's group switch, then the tab
         std::function<void(const QString& code)> openRecord;
     };
 

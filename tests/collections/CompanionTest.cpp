@@ -77,7 +77,7 @@ TEST_F(Companion, SourceFolderStudyProgramAndCompanionItems)
 TEST_F(Companion, ThumbnailPagesOfAnInterfaceNode)
 {
     ControlBoard& b = window->board();
-    window->tabs().selectGroup("0");
+    window->tabs().selectGroup(0);
     click(ctl::tabs[6]);  // 界面中心
     ASSERT_TRUE(b.isVisible(ctl::thumbnailsCommand));
     ASSERT_TRUE(windowdriver::clickRecord(window->tree(), "220121110001"));  // 窗口与对话框方案: 18 pictures

@@ -188,9 +188,8 @@ void readLibrary(const QString& root)
     DirectoryTree* tree = w->tree();
 
     // Every center's directory and the listings, as the tabs show them.
-    for (const auto& view : std::vector<std::pair<QString, std::vector<int>>>{{QStringLiteral("0"), {1, 2, 3, 4, 5, 6}},
-                                                                              {QStringLiteral("1"), {0, 1}},
-                                                                              {QStringLiteral("2"), {0, 2, 3, 6}}}) {
+    for (const auto& view :
+         std::vector<std::pair<int, std::vector<int>>>{{0, {1, 2, 3, 4, 5, 6}}, {1, {0, 1}}, {2, {0, 2, 3, 6}}}) {
         handler("tab", [&] {
             w->tabs().selectGroup(view.first);
             for (int tab : view.second)
@@ -198,7 +197,7 @@ void readLibrary(const QString& root)
         });
     }
 
-    handler("technology center", [&] { w->tabs().selectGroup(QStringLiteral("0")); });
+    handler("technology center", [&] { w->tabs().selectGroup(0); });
     const QString found = keywordOf(tree);
     // A node of the directory opened as a click opens it, and a record by its code.
     handler("node", [&] {
@@ -218,7 +217,7 @@ void readLibrary(const QString& root)
     // Title searches, the type-ahead and suggestions, the list, the history.
     for (const QString& text : {found, QStringLiteral("a"), QStringLiteral("in%_'")}) {
         handler("title search", [&] {
-            w->tabs().selectGroup(QStringLiteral("0"));
+            w->tabs().selectGroup(0);
             auto* box = child<QComboBox>(w, ctl::searchBox);
             box->setEditText(text);
             titlesearch::finishTypeAhead(w->search().context());
@@ -234,14 +233,14 @@ void readLibrary(const QString& root)
     // The search view's type-ahead over six centers (the whole list read aside), and the
     // narrowing of a result: within it, and all of it again.
     handler("search view", [&] {
-        w->tabs().selectGroup(QStringLiteral("2"));
+        w->tabs().selectGroup(2);
         w->tabs().clickTab(2);
         auto* box = child<QComboBox>(w, ctl::searchBox);
         for (const QString& text : {found.left(1), found, QStringLiteral("in")}) {
             box->setEditText(text);
             titlesearch::finishTypeAhead(w->search().context());
         }
-        w->tabs().selectGroup(QStringLiteral("0"));
+        w->tabs().selectGroup(0);
         box->setEditText(found);
         click(w, ctl::searchCommand);
         click(w, ctl::advancedCommand);
@@ -268,7 +267,7 @@ void readLibrary(const QString& root)
     // The query center: the report (titles and page texts of the search databases,
     // through their page-text indexes), then its walk, and the batch search.
     handler("report", [&] {
-        w->tabs().selectGroup(QStringLiteral("2"));
+        w->tabs().selectGroup(2);
         w->tabs().clickTab(1);
         click(w, ctl::keyDataReportCommand);
         IntelligentReport& report = w->reportWiring().report();
@@ -295,7 +294,7 @@ void readLibrary(const QString& root)
 
     // Favorites and notes, opened from the reading toolbar; the first entry of each.
     handler("favorites and notes", [&] {
-        w->tabs().selectGroup(QStringLiteral("0"));
+        w->tabs().selectGroup(0);
         auto* toolbar = w->findChild<ReadingToolbar*>();
         emit toolbar->buttonClicked(3);
         settle();

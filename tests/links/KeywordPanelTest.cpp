@@ -268,10 +268,10 @@ TEST_F(KeywordPanelTest, ThePanelFollowsTheRecordShown)
         EXPECT_FALSE(b().isEnabled(ctl::companionButtons[i])) << i;
 
     // 工具 → 查询 → 自动批量数据检索, then back to a center: the panel has its 保存.
-    window->tabs().selectGroup("2");
+    window->tabs().selectGroup(2);
     userinput::click(child(ctl::tabs[1]));
     userinput::click(child(ctl::batchCommand));
-    window->tabs().selectGroup("0");
+    window->tabs().selectGroup(0);
     windowdriver::settle();
     open("1012101000020001");
     click(ctl::technologyKeywordsOpen);

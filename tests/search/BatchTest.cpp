@@ -29,7 +29,7 @@ protected:
     {
         program = std::make_unique<Program>(testlib::sampleLibrary(), keys::load(testlib::sampleLibrary()));
         window = windowdriver::openOnTechnologyCenter(*program, dialogs, launcher);
-        window->tabs().selectGroup("2");
+        window->tabs().selectGroup(2);
         userinput::click(child(ctl::tabs[1]));       // the query center
         userinput::click(child(ctl::batchCommand));  // 自动批量数据检索
     }

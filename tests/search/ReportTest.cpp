@@ -82,7 +82,7 @@ protected:
         program = std::make_unique<Program>(lib.root(), lib.keys());
         program->mainConnection().reopen(datafiles::content());
         window = windowdriver::openOnTechnologyCenter(*program, dialogs, launcher);
-        window->tabs().selectGroup("2");
+        window->tabs().selectGroup(2);
         userinput::click(child(ctl::tabs[1]));  // the query center
     }
 
@@ -315,7 +315,7 @@ TEST_F(Report, ASwitchToAnotherViewCancelsARunningReport)
 
     // While the centers are queried: the click arrives when the run first lets events in
     // after its overlay has come up.
-    window->tabs().selectGroup("2");
+    window->tabs().selectGroup(2);
     userinput::click(child(ctl::tabs[1]));
     auto* clickOnShow = new EventHook(child(ctl::progressOverlay), QEvent::Show,
                                       [&](QEvent*) { QTimer::singleShot(0, window.get(), pressCenters); });

@@ -246,7 +246,7 @@ TEST_F(Search, ADamagedDataFileIsToldOnceByItsName)
 
 TEST_F(Search, TheSearchViewListsTitlesBeginningWithTheTextWhileTyping)
 {
-    window->tabs().selectGroup("2");
+    window->tabs().selectGroup(2);
     window->tabs().clickTab(2);
     const int all = list()->count();
     EXPECT_GT(all, 5);
@@ -293,7 +293,7 @@ TEST_F(Search, NamesOfImportedSetsAreFoundRankedAndOpenAtTheirPlace)
     type("format", true);
     EXPECT_TRUE(rows(list()).contains("str.format — Py Reference")) << rows(list()).join(" | ").toStdString();
 
-    window->tabs().selectGroup("2");
+    window->tabs().selectGroup(2);
     window->tabs().clickTab(2);
 
     // A qualified part finds the name; the shorter name first; the same name in two
@@ -351,7 +351,7 @@ TEST_F(Search, TitlesMatchWhateverWidthAndCaseTheReaderTypes)
     }
 
     // The type-ahead of the search view: titles beginning with the folded text, in title order.
-    window->tabs().selectGroup("2");
+    window->tabs().selectGroup(2);
     window->tabs().clickTab(2);
     const QStringList vector = {"Vector 范例", "vector sort", QString::fromUtf8("Ｖｅｃｔｏｒ 全角")};
     for (const char* typed : {"v", "ｖｅ", "VEC"}) {
@@ -492,7 +492,7 @@ TEST_F(Search, TheMultiKeywordPanelCombinesThreeKeywords)
     EXPECT_EQ(cond.params, (QVariantList{"%a%", "%c\\%%"}));
     EXPECT_EQ(multikeyword::combine({"", "", ""}, {true, true}, true).sql, "");
 
-    window->tabs().selectGroup("2");
+    window->tabs().selectGroup(2);
     userinput::click(child<QWidget>(ctl::tabs[1]));  // the query center
     ASSERT_TRUE(child<QWidget>(ctl::multiKeywordPanel)->isVisible());
     auto setText = [&](ctl::Control box, const QString& text) {

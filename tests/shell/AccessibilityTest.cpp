@@ -187,13 +187,13 @@ TEST_F(Accessibility, TabsAreToldByTheCaptionsOfTheirGroup)
 TEST_F(Accessibility, PressingAGroupAreaATabAToolbarButtonAndTreeRowsDoesWhatAClickDoes)
 {
     press(area("工具"));
-    EXPECT_EQ(window->state().tabGroup, "2");
+    EXPECT_EQ(window->state().tabGroup, 2);
     press(of(ctl::tabs[3]));  // 源码管理
     EXPECT_EQ(window->state().currentTab, 3);
     EXPECT_EQ(board().caption(ctl::searchPanelTitle), "源码管理");
 
     press(area("中心"));
-    EXPECT_EQ(window->state().tabGroup, "0");
+    EXPECT_EQ(window->state().tabGroup, 0);
     EXPECT_EQ(board().caption(ctl::searchPanelTitle), "技术中心");
 
     // A heading unfolds, and a page row opens its page, as clicks on them do (the

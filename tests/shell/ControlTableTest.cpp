@@ -47,21 +47,21 @@ protected:
             click(tool);
             collect();
         }
-        for (const char* group : {"0", "1", "2"}) {
+        for (const int group : {0, 1, 2}) {
             window->tabs().selectGroup(group);
             for (int tab = 0; tab < 8; ++tab) {
                 click(ctl::tabs[tab]);
                 collect();
             }
         }
-        window->tabs().selectGroup("2");
+        window->tabs().selectGroup(2);
         click(ctl::tabs[1]);       // the query center
         click(ctl::batchCommand);  // the batch search, with two keywords
         auto* keywords = child<QLineEdit>(ctl::batchKeywords);
         userinput::typeInto(keywords, "select，ORDER");
         userinput::key(window.get(), Qt::Key_Return);
         collect();
-        window->tabs().selectGroup("0");
+        window->tabs().selectGroup(0);
         click(ctl::tabs[6]);  // the interface center: a node of pictures as thumbnails
         ASSERT_TRUE(windowdriver::clickRecord(window->tree(), "220121110001"));
         click(ctl::thumbnailsCommand);

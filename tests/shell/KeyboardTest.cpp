@@ -113,7 +113,7 @@ TEST_F(Keyboard, SearchFromTheKeyboardAlone)
 
 TEST_F(Keyboard, FromTheStudyTracksTheSearchKeysBringTheTechnologyCentersBox)
 {
-    window->tabs().selectGroup("1");
+    window->tabs().selectGroup(1);
     window->tabs().clickTab(0);
     ASSERT_FALSE(child(ctl::searchBox)->isVisible());
     key(Qt::Key_F3);
@@ -330,9 +330,9 @@ TEST_F(Keyboard, PictureControlsArePressedFromTheKeyboard)
     key(Qt::Key_Right);  // the third: 工具
     key(Qt::Key_Return);
     settle();
-    EXPECT_EQ(window->state().tabGroup, "2");
+    EXPECT_EQ(window->state().tabGroup, 2);
 
-    window->tabs().selectGroup("0");
+    window->tabs().selectGroup(0);
     openNode("101210100001");
     tabTo(ctl::toolbarButtons[3]);  // 收藏
     key(Qt::Key_Space);

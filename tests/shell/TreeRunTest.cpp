@@ -115,7 +115,7 @@ TEST_F(TreeRun, AFailingTabStatementLeavesTheWindowUsableAndIsTold)
 {
     auto content = Database::open(fx.root() + datafiles::content().path, fx.lib.keys().main);
     content->execute("drop table ymzx");
-    window->tabs().selectGroup("2");
+    window->tabs().selectGroup(2);
     testing::internal::CaptureStderr();
     window->tabs().clickTab(3);
     const std::string told = testing::internal::GetCapturedStderr();

@@ -88,7 +88,7 @@ protected:
         return keys;
     }
 
-    void clickTab(const QString& group, int tab)
+    void clickTab(int group, int tab)
     {
         if (state().tabGroup != group)
             window->tabs().selectGroup(group);
@@ -112,8 +112,8 @@ TEST_F(Window, StartUpShowsTheStudyDirectoryAndTheVariablesNameIt)
     EXPECT_EQ(board().picture(ctl::banner), 802);
     EXPECT_EQ(board().picture(ctl::logo), 812);
     EXPECT_FALSE(board().isVisible(ctl::tabHighlight));
-    EXPECT_EQ(state().tabGroup, "1");
-    EXPECT_EQ(state().highlightedTab, "0");
+    EXPECT_EQ(state().tabGroup, 1);
+    EXPECT_EQ(state().highlightedTab, 0);
     EXPECT_EQ(state().currentTab, 0);
     EXPECT_EQ(state().currentTable, "study");
     EXPECT_TRUE(state().viewStatement.sql.contains("from study"));
@@ -157,7 +157,7 @@ TEST_F(Window, EveryCenterTabOfGroupZero)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
-        clickTab("0", c.tab);
+        clickTab(0, c.tab);
         EXPECT_EQ(board().caption(ctl::searchPanelTitle), c.label);
         EXPECT_EQ(state().currentTab, c.tab);
         EXPECT_TRUE(state().currentTable.endsWith(c.table));
@@ -177,24 +177,24 @@ TEST_F(Window, EveryCenterTabOfGroupZero)
         EXPECT_EQ(board().isVisible(ctl::thumbnailsCommand), c.tab == 6);
     }
     // After tab 1 the list statement has no condition.
-    clickTab("0", 1);
+    clickTab(0, 1);
     EXPECT_EQ(state().listStatement.sql, "select name,xxbh,link  from " + datafiles::ref(datafiles::content(), "jszx"));
     EXPECT_EQ(state().sortedListStatement.sql, state().listStatement.sql + " order by name");
     EXPECT_EQ(state().startPagePicture, testlib::sampleLibrary() + "/9098787891/main.htm");
 
     // Tabs 0 and 7 change only what the common stages change.
     const QString table = state().currentTable;
-    clickTab("0", 7);
+    clickTab(0, 7);
     EXPECT_EQ(state().currentTable, table);
     EXPECT_EQ(board().caption(ctl::searchPanelTitle), "技术中心");
-    clickTab("0", 0);
+    clickTab(0, 0);
     EXPECT_EQ(board().caption(ctl::searchPanelTitle), "个人资源管理");
     EXPECT_EQ(state().currentTable, table);
 }
 
 TEST_F(Window, StudyTabsOfGroupOne)
 {
-    clickTab("1", 1);
+    clickTab(1, 1);
     EXPECT_EQ(board().caption(ctl::searchPanelTitle), "实践训练");
     EXPECT_EQ(state().currentTable, "works");
     EXPECT_EQ(state().viewStatement.params, QVariantList{"20610111"});
@@ -209,7 +209,7 @@ TEST_F(Window, StudyTabsOfGroupOne)
 
     const QString table = state().currentTable;
     const int nodes = tree()->count();
-    clickTab("1", 4);
+    clickTab(1, 4);
     EXPECT_EQ(board().caption(ctl::searchPanelTitle), "项目实战");
     EXPECT_EQ(state().currentTable, table);
     EXPECT_EQ(tree()->count(), nodes);
@@ -217,7 +217,7 @@ TEST_F(Window, StudyTabsOfGroupOne)
 
 TEST_F(Window, ToolTabsOfGroupTwo)
 {
-    clickTab("2", 0);
+    clickTab(2, 0);
     EXPECT_EQ(board().picture(ctl::banner), 803);
     EXPECT_EQ(board().caption(ctl::searchPanelTitle), " 目录 ");
     // Technology, examples, projects and solutions, in code order.
@@ -233,7 +233,7 @@ TEST_F(Window, ToolTabsOfGroupTwo)
     EXPECT_FALSE(board().isEnabled(ctl::treeCommand));
     EXPECT_TRUE(board().isVisible(ctl::leftSearchChecks[1]));
 
-    clickTab("2", 2);
+    clickTab(2, 2);
     EXPECT_EQ(board().caption(ctl::searchPanelTitle), " 检索 ");
     EXPECT_FALSE(board().isVisible(ctl::tree));
     EXPECT_TRUE(board().isVisible(ctl::resultList));
@@ -251,7 +251,7 @@ TEST_F(Window, ToolTabsOfGroupTwo)
          {ctl::leftSearchChecks[0], ctl::leftSearchChecks[1], ctl::rightSearchChecks[0], ctl::rightSearchChecks[1]})
         EXPECT_FALSE(board().isVisible(c)) << c;
 
-    clickTab("2", 1);
+    clickTab(2, 1);
     EXPECT_EQ(board().caption(ctl::searchPanelTitle), "查询中心");
     EXPECT_TRUE(board().isVisible(ctl::multiKeywordPanel));
     EXPECT_TRUE(board().isVisible(ctl::scopeFrame));
@@ -261,11 +261,11 @@ TEST_F(Window, ToolTabsOfGroupTwo)
     EXPECT_FALSE(board().isVisible(ctl::tree));
     EXPECT_FALSE(board().isEnabled(ctl::toolbarButtons[7]));
 
-    clickTab("2", 3);
+    clickTab(2, 3);
     EXPECT_EQ(board().caption(ctl::searchPanelTitle), "源码管理");
     EXPECT_EQ(state().currentTable, " ymzx");
     EXPECT_TRUE(tree()->key(1).mid(1).startsWith("301010"));
-    clickTab("2", 6);
+    clickTab(2, 6);
     EXPECT_EQ(board().caption(ctl::searchPanelTitle), "工具管理");
     EXPECT_TRUE(tree()->key(1).mid(1).startsWith("302010"));
 }
@@ -339,7 +339,7 @@ TEST_F(Window, GroupAreasHoverAndTheTicker)
     QWidget* areas = window->findChild<QWidget*>(ctl::groupAreas.name());
     QTest::mousePress(areas, Qt::LeftButton, {}, QPoint(twips::toPx(1500), areas->height() - 2));
     EXPECT_EQ(board().picture(ctl::banner), 803);
-    EXPECT_EQ(state().tabGroup, "2");
+    EXPECT_EQ(state().tabGroup, 2);
     QTest::mouseClick(window->findChild<QWidget*>(ctl::tabs[3].name()), Qt::LeftButton);
     EXPECT_EQ(board().caption(ctl::searchPanelTitle), "源码管理");
 
@@ -348,7 +348,7 @@ TEST_F(Window, GroupAreasHoverAndTheTicker)
     EXPECT_EQ(state().currentTab, 1);
     EXPECT_FALSE(board().isVisible(ctl::tabHighlight));
 
-    window->tabs().selectGroup("2");
+    window->tabs().selectGroup(2);
     tabgroups::tabHover(state(), board(), 3);
     EXPECT_EQ(board().picture(ctl::tabHighlight), 953);
     EXPECT_EQ(board().left(ctl::tabHighlight), 6660 - 10);
@@ -379,7 +379,7 @@ TEST_F(Window, GroupAreasHoverAndTheTicker)
 TEST_F(Window, ThePointerOverTheTabsAndButtonsShowsTheirHoverPictures)
 {
     // Through the running window: the pointer moves, the window's filters see it.
-    window->tabs().selectGroup("2");
+    window->tabs().selectGroup(2);
     userinput::click(window->findChild<QWidget*>(ctl::tabs[1].name()));  // the query center
     ASSERT_EQ(board().caption(ctl::searchPanelTitle), "查询中心");
     auto* c14 = window->findChild<QWidget*>(ctl::batchCommand.name());
@@ -403,7 +403,7 @@ TEST_F(Window, ThePointerOverTheTabsAndButtonsShowsTheirHoverPictures)
 TEST_F(Window, ControlsShowWhole)
 {
     // The mirror boxes under the tree of group 2 show their whole captions.
-    clickTab("2", 0);
+    clickTab(2, 0);
     for (const ctl::Control name : {ctl::leftSearchChecks[1], ctl::rightSearchChecks[1]}) {
         auto* box = window->findChild<QCheckBox*>(name.name());
         ASSERT_TRUE(box->isVisible()) << name;
@@ -439,7 +439,7 @@ TEST_F(Window, PanelsLeaveTheirNeighboursAndCaptionsWhole)
 {
     // The keyword panel over a page: its caption on its own background, its fields
     // clear of their captions, a name shown from its beginning.
-    clickTab("0", 1);
+    clickTab(0, 1);
     ASSERT_TRUE(windowdriver::clickRecord(tree(), "1012102100010001"));  // SELECT 查询与 ORDER BY 排序
     settle();
     userinput::click(window->findChild<QWidget*>(ctl::technologyKeywordsOpen.name()));
@@ -465,7 +465,7 @@ TEST_F(Window, PanelsLeaveTheirNeighboursAndCaptionsWhole)
     EXPECT_EQ(name->cursorPosition(), 0);
 
     // The batch panel under the search panel's title.
-    clickTab("2", 1);
+    clickTab(2, 1);
     userinput::click(window->findChild<QWidget*>(ctl::batchCommand.name()));
     settle();
     QWidget* title = window->findChild<QWidget*>(ctl::searchPanelTitle.name());

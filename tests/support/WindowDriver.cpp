@@ -21,7 +21,7 @@ std::unique_ptr<MainWindow> openOnTechnologyCenter(Program& program, Dialogs& di
     window->resize(1200, 800);
     window->show();
     settle();
-    window->tabs().selectGroup("0");
+    window->tabs().selectGroup(0);
     settle();
     return window;
 }

@@ -172,12 +172,12 @@ TEST_F(TreeBuilders, SearchTreePictureBaseFollowsTheDocuments)
                                          {"101210100001", "b", ""},                // no document: base 9
                                          {"1012101000010001", "c", "1012100001"},  // back to base 1
                                          {"10121010000100010001", "d", "x"}};      // one character: base 9
-    treebuilders::buildSearchTree(tree, rows(r), "2", table);
+    treebuilders::buildSearchTree(tree, rows(r), 2, table);
     EXPECT_EQ(images(), (QList<int>{10, 10, 3, 12}));
     EXPECT_EQ(keys(), (QStringList{"a10121010", "a101210100001", "a1012101000010001", "a10121010000100010001"}));
     EXPECT_EQ(tree.selected(), 0);
 
-    treebuilders::buildSearchTree(tree, rows(r), "0", table);
+    treebuilders::buildSearchTree(tree, rows(r), 0, table);
     EXPECT_EQ(images(), (QList<int>{1, 10, 3, 12}));
 }
 
@@ -188,7 +188,7 @@ TEST_F(TreeBuilders, SearchTreeGoesSevenLevelsDeep)
     QString code = "10121010";
     for (int level = 1; level <= 7; ++level, code += "0001")
         r.push_back({code, QString("level %1").arg(level), "1012100001"});
-    treebuilders::buildSearchTree(tree, rows(r), "0", table);
+    treebuilders::buildSearchTree(tree, rows(r), 0, table);
     EXPECT_EQ(images(), (QList<int>{1, 2, 3, 4, 5, 6, 6}));
     EXPECT_EQ(tree.parent(7), 6);
     EXPECT_EQ(table.keys[7], "a" + code.left(32));
@@ -200,7 +200,7 @@ TEST_F(TreeBuilders, SearchTreeStopsAfter20000Rows)
     std::vector<QVariantList> r;
     for (int i = 0; i < 20005; ++i)
         r.push_back({QString("1012%1").arg(i, 4, 10, QLatin1Char('0')), "x", "link"});
-    treebuilders::buildSearchTree(tree, rows(r), "0", table);
+    treebuilders::buildSearchTree(tree, rows(r), 0, table);
     EXPECT_EQ(tree.count(), 10000);              // codes 10120000 .. 10129999 are the 8-character ones
     EXPECT_EQ(table.keys[20000], "a101219999");  // row 20000 was entered, 20001 not
 }

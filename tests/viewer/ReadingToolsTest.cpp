@@ -368,11 +368,11 @@ TEST_F(ReadingToolsTest, TheBookmarkRoundTrip)
 
     // Elsewhere, the bookmark brings the reader back: group, tab, node and record.
     userinput::click(child(ctl::groupAreas), QPoint(5, child(ctl::groupAreas)->height() - 3));  // the study group
-    ASSERT_EQ(state().tabGroup, "1");
+    ASSERT_EQ(state().tabGroup, 1);
     dialogs.queueAccept();  // "yes": read it
     toolbar(8);
     EXPECT_TRUE(dialogs.lastShown().startsWith(QString::fromUtf8("读取标签，请选择“yes”按钮\u3000\r\n\r\n")));
-    EXPECT_EQ(state().tabGroup, "0");
+    EXPECT_EQ(state().tabGroup, 0);
     EXPECT_EQ(state().currentTab, 1);
     DirectoryTree* tree = window->tree();
     EXPECT_EQ(tree->key(tree->selected()), "m101210100002");
@@ -422,11 +422,11 @@ TEST_F(ReadingToolsTest, ABookmarkFromTheStartViewRecordsWhatIsShown)
     EXPECT_EQ(f.readAll(), "1\r\n0\r\n2051011100012051011100010001\r\n");
     f.close();
 
-    window->tabs().selectGroup("0");  // elsewhere: the technology center
+    window->tabs().selectGroup(0);  // elsewhere: the technology center
     settle();
     dialogs.queueAccept();  // "yes": read it
     toolbar(8);
-    EXPECT_EQ(state().tabGroup, "1");
+    EXPECT_EQ(state().tabGroup, 1);
     EXPECT_EQ(state().currentTab, 0);
     EXPECT_EQ(state().currentTable, "study");
     DirectoryTree* tree = window->tree();
