@@ -27,14 +27,14 @@ void searchPanelTitleClick(WindowState& state, SharedConnection& conn, TreeNodes
         state.currentTable = QStringLiteral("jszx");
         effects.setCaption(QStringLiteral("实例中心"));
     });
+    const ViewStatements view = viewstatements::labelSearch(state.currentTable, like);
     step([&] {
         state.sharedRows.close();
-        state.sharedRows.open(conn, *viewstatements::labelSearch(state.currentTable, like).directory);
+        state.sharedRows.open(conn, *view.directory);
     });
-    step([&] { state.listStatement = *viewstatements::labelSearch(state.currentTable, like).list; });
+    step([&] { state.listStatement = *view.list; });
     step([&] { buildSearchTree(tree, state.sharedRows, state.tabGroup, rows); });
     step([&] {
-        const ViewStatements view = viewstatements::labelSearch(state.currentTable, like);
         state.shownTreeStatement = *view.shownTree;
         state.shownListStatement = *view.shownList;
     });
