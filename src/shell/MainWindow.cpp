@@ -229,6 +229,7 @@ MainWindow::MainWindow(Program& program, Dialogs& dialogs, ProgramLauncher& laun
 MainWindow::~MainWindow()
 {
     program_.mainConnection().setOpenFailureHandler({});
+    program_.linkConnection().setOpenFailureHandler({});
     // The budget goes before the views (they are children, deleted after the members).
     for (DocumentView* view : {pageView_, auxiliaryView_, sourceView_})
         view->setLayoutBudget(nullptr);

@@ -33,13 +33,17 @@ QPixmap splashPicture(const QString& dataRoot)
 }
 }  // namespace
 
-OrluneApp::OrluneApp(Options options, QString dataRoot) : options_(std::move(options)), dataRoot_(std::move(dataRoot))
+OrluneApp::OrluneApp(Options options, QString dataRoot)
+    : OrluneApp(options, std::move(dataRoot),
+                options.screenshot.isEmpty() ? std::unique_ptr<Dialogs>(std::make_unique<QtDialogs>())
+                                             : std::make_unique<ScriptedDialogs>(true))
 {
-    if (options_.screenshot.isEmpty())
-        dialogs_ = std::make_unique<QtDialogs>();
-    else
-        dialogs_ = std::make_unique<ScriptedDialogs>(true);
-    launcher_ = std::make_unique<SystemProgramLauncher>();
+}
+
+OrluneApp::OrluneApp(Options options, QString dataRoot, std::unique_ptr<Dialogs> dialogs)
+    : options_(std::move(options)), dataRoot_(std::move(dataRoot)), dialogs_(std::move(dialogs)),
+      launcher_(std::make_unique<SystemProgramLauncher>())
+{
 }
 
 OrluneApp::~OrluneApp()
@@ -113,9 +117,13 @@ void OrluneApp::failStart(const QString& detail)
 
 void OrluneApp::loadMain()
 {
-    if (main_ || !programReady())
+    // The splash's first tick and the end of the opening both ask for the window, and
+    // making it lets events run: a second request meanwhile must not make a second one.
+    if (main_ || makingMain_ || !programReady())
         return;
+    makingMain_ = true;
     main_ = std::make_unique<MainWindow>(*program_, *dialogs_, *launcher_);
+    makingMain_ = false;
     if (auto* qt = dynamic_cast<QtDialogs*>(dialogs_.get()))
         qt->setParent(main_.get());
     connect(main_.get(), &MainWindow::ready, this, &OrluneApp::mainWindowReady);
@@ -128,6 +136,8 @@ void OrluneApp::loadMain()
         connect(main_.get(), &MainWindow::ready, this, &OrluneApp::openRequestedRecord);
     else if (!options_.screenshot.isEmpty())
         connect(main_.get(), &MainWindow::ready, this, &OrluneApp::takeScreenshot);
+    if (showWanted_)
+        showMain();
 }
 
 void OrluneApp::openRequestedRecord()
@@ -174,6 +184,8 @@ void OrluneApp::quit()
 
 void OrluneApp::showMain()
 {
+    // The splash's last tick may come while the window is still being made.
+    showWanted_ = true;
     if (!main_)
         return;
     main_->showMaximized();

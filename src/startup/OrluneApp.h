@@ -21,6 +21,8 @@ class OrluneApp : public QObject {
     Q_OBJECT
 public:
     OrluneApp(Options options, QString dataRoot);
+    // With the message boxes answered by `dialogs` (tests).
+    OrluneApp(Options options, QString dataRoot, std::unique_ptr<Dialogs> dialogs);
     ~OrluneApp() override;
 
     // Shows the splash; the rest follows from its signals.
@@ -48,6 +50,8 @@ private:
     void openCode(const QString& code);
     bool screenshotTaken_ = false;
     bool mainReady_ = false;
+    bool makingMain_ = false;
+    bool showWanted_ = false;
     QString pendingCode_;  // asked for before the window was ready
 
     Options options_;

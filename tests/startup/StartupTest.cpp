@@ -2,7 +2,10 @@
 #include "common/Dialogs.h"
 #include "data/DataFiles.h"
 #include "data/Database.h"
+#include "shell/MainWindow.h"
+#include "state/Controls.h"
 #include "startup/DataRoot.h"
+#include "startup/OrluneApp.h"
 #include "startup/ProgramStart.h"
 #include "startup/QtTranslations.h"
 #include "startup/SingleInstance.h"
@@ -10,15 +13,18 @@
 #include "support/TestLibraries.h"
 #include "support/VectorRegisters.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QPixmap>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 #include <QCoreApplication>
 #include <gtest/gtest.h>
@@ -211,6 +217,46 @@ TEST(SplashWindow, SplashLayoutAndTicks)
     EXPECT_EQ(splash.ticks(), 2);
     EXPECT_FALSE(splash.isVisible());
     EXPECT_EQ(activated.count(), 1);
+}
+
+// The splash's first tick and the end of the library's opening both ask for the main
+// window, and making it lets events run, so the two requests meet on every start. One
+// window is made and shown: a second one, made and dropped, left the keyword links'
+// connection telling its dead window of a damaged file, and the program died on the
+// first record with references.
+TEST(OrluneApp, MakesOneMainWindowThatTellsOfADamagedLinksFile)
+{
+    QTemporaryDir dir;
+    const QString root = dir.path() + "/lib";
+    testlib::copySampleLibrary(root);
+    QFile links(root + datafiles::linksTechnology().path);
+    ASSERT_TRUE(links.resize(5000));
+    auto owned = std::make_unique<ScriptedDialogs>();
+    ScriptedDialogs& dialogs = *owned;
+    OrluneApp app(Options{}, root, std::move(owned));
+    QSignalSpy ready(&app, &OrluneApp::mainWindowReady);
+    // Windows under construction are seen by a timer that runs whenever events do.
+    QSet<QWidget*> windowsMade;
+    QTimer look;
+    QObject::connect(&look, &QTimer::timeout, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == ctl::mainWindow.name())
+                windowsMade.insert(w);
+    });
+    look.start(0);
+    app.start();
+    // Both requests come due while the window is held up (a busy machine's start).
+    QCoreApplication::processEvents();
+    QThread::msleep(1000);
+    ASSERT_TRUE(ready.wait(20000));
+    look.stop();
+    EXPECT_EQ(windowsMade.size(), 1);
+
+    app.request("1012102100010001");  // a record with references
+    QTest::qWait(300);
+    ASSERT_EQ(dialogs.shown().size(), 1);
+    EXPECT_TRUE(dialogs.shown()[0].contains("97208978563.mdb")) << dialogs.shown()[0].toStdString();
+    app.quit();
 }
 
 TEST(ScriptedDialogs, DefaultButtonsAndQueuedAnswers)
