@@ -21,6 +21,12 @@ DatabaseError::DatabaseError(Kind kind, const QString& file, const QString& mess
 {
 }
 
+DatabaseError DatabaseError::damaged(const QString& file, int code)
+{
+    return DatabaseError(Kind::Damaged, file, QStringLiteral("数据文件已损坏：%1").arg(QDir::toNativeSeparators(file)),
+                         code);
+}
+
 WriteProblem DatabaseError::writeProblem() const
 {
     using W = WriteProblem::Kind;
@@ -308,8 +314,7 @@ void Database::fail(const QString& what, int rc) const
         throw DatabaseError(DatabaseError::Kind::NotADatabase, path_,
                             QStringLiteral("数据文件无法读取（密钥不符或文件已损坏）：%1").arg(native(path_)), code);
     if (primary == SQLITE_CORRUPT)
-        throw DatabaseError(DatabaseError::Kind::Damaged, path_,
-                            QStringLiteral("数据文件已损坏：%1").arg(native(path_)), code);
+        throw DatabaseError::damaged(path_, code);
     DatabaseError error(DatabaseError::Kind::Statement, path_,
                         QStringLiteral("%1失败（%2）：%3").arg(what, native(path_), detail), code, system);
     if (primary == SQLITE_BUSY && metImport_)
@@ -531,9 +536,20 @@ void Database::attach(const QString& alias, const QString& path, const QString& 
         attached_.remove(alias);
     }
     // `old`: the file as an earlier release wrote it, keyed with the passphrase itself.
+    // Errors while attaching name the attached file, not this handle's own.
+    const auto notReadable = [&] {
+        return DatabaseError(DatabaseError::Kind::NotADatabase, path,
+                             QStringLiteral("数据文件无法读取（密钥不符或文件已损坏）：%1").arg(native(path)));
+    };
     const auto attachAs = [&](bool old) {
-        query(QStringLiteral("attach database ? as ") + alias + QStringLiteral(" key ?"),
-              {path, old ? key : libraryformat::keyFor(path, key)});
+        try {
+            query(QStringLiteral("attach database ? as ") + alias + QStringLiteral(" key ?"),
+                  {path, old ? key : libraryformat::keyFor(path, key)});
+        } catch (const DatabaseError& e) {
+            if (e.kind() == DatabaseError::Kind::NotADatabase || e.kind() == DatabaseError::Kind::Damaged)
+                throw notReadable();
+            throw;
+        }
         try {
             if (old)
                 query(QStringLiteral("pragma ") + alias + QStringLiteral(".cipher_compatibility = 3"));
@@ -553,12 +569,13 @@ void Database::attach(const QString& alias, const QString& path, const QString& 
         upgraded = libraryformat::upgrade(path, key);
     const bool attached = attachAs(upgraded == libraryformat::Upgrade::Failed);
     if (!attached)
-        throw DatabaseError(DatabaseError::Kind::NotADatabase, path,
-                            QStringLiteral("数据文件无法读取（密钥不符或文件已损坏）：%1").arg(native(path)));
+        throw notReadable();
     try {
         refuseForeignSchema(alias, path);
-    } catch (const DatabaseError&) {
+    } catch (const DatabaseError& e) {
         query(QStringLiteral("detach database ") + alias);
+        if (e.kind() == DatabaseError::Kind::Damaged && e.file() != path)
+            throw DatabaseError::damaged(path, e.code());
         throw;
     }
     attached_.insert(alias, path);

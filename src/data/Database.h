@@ -29,6 +29,8 @@ public:
     // `code` is the engine's (extended) result code, `systemError` the error number of
     // the file operation behind it; both 0 when there is none.
     DatabaseError(Kind kind, const QString& file, const QString& message, int code = 0, int systemError = 0);
+    // A page of the file further in is damaged.
+    static DatabaseError damaged(const QString& file, int code = 0);
 
     Kind kind() const { return kind_; }
     QString file() const { return file_; }

@@ -129,44 +129,79 @@ QString SharedConnection::prepare(Database& db, const QString& sql)
     return sqldialect::translate(out);
 }
 
-template <typename Run> auto SharedConnection::reporting(const Statement& st, Run&& run)
+template <typename Run> auto SharedConnection::reporting(Database& db, const Statement& st, Run&& run)
 {
     try {
         return run();
     } catch (const DatabaseError& e) {
         // The first page of a file is read when it opens; damage further in shows only
-        // when a statement reaches it. The engine does not say in which of the files a
-        // statement reads the page lay: the statement's own is named.
-        if (e.kind() == DatabaseError::Kind::Damaged && onOpenFailure_) {
-            if (const auto file = datafiles::byId(st.fileId))
-                onOpenFailure_(*file, e);
-        }
-        throw;
+        // when a statement reaches it, and the engine names no file: the one found
+        // damaged among those the statement reads is told, and named by the error.
+        if (e.kind() != DatabaseError::Kind::Damaged)
+            throw;
+        const std::optional<DataFile> file = damagedFileOf(db, st);
+        if (!file)
+            throw;
+        const DatabaseError named = DatabaseError::damaged(pathOf(*file), e.code());
+        if (onOpenFailure_)
+            onOpenFailure_(*file, named);
+        throw named;
     }
+}
+
+std::optional<DataFile> SharedConnection::damagedFileOf(Database& db, const Statement& st)
+{
+    std::vector<DataFile> reads;
+    if (const auto own = datafiles::byId(st.fileId))
+        reads.push_back(*own);
+    static const QRegularExpression ref(QStringLiteral("\\[@([A-Za-z0-9-]+)\\]\\."));
+    for (auto it = ref.globalMatch(st.sql); it.hasNext();) {
+        const auto file = datafiles::byId(it.next().captured(1).toLower());
+        if (file && std::none_of(reads.begin(), reads.end(), [&](const DataFile& f) { return f.id == file->id; }))
+            reads.push_back(*file);
+    }
+    if (reads.size() <= 1)
+        return reads.empty() ? std::nullopt : std::optional<DataFile>(reads.front());
+    for (const DataFile& f : reads)
+        if (damaged_.contains(f.id))
+            return f;
+    // Each file is checked once, on the handle the statement ran on.
+    for (const DataFile& f : reads) {
+        bool sound = false;
+        try {
+            const QueryResult check =
+                db.query(QStringLiteral("pragma ") + schemaOf(db, f) + QStringLiteral(".quick_check(1)"));
+            sound = !check.rows.empty() && check.rows.front().value(0).toString() == QLatin1String("ok");
+        } catch (const DatabaseError&) {
+            sound = false;
+        }
+        if (!sound) {
+            damaged_.insert(f.id);
+            return f;
+        }
+    }
+    return reads.front();
 }
 
 QueryResult SharedConnection::query(const Statement& st)
 {
-    return reporting(st, [&] {
-        auto db = databaseFor(st);
-        return db->query(prepare(*db, st.sql), st.params);
-    });
+    auto db = databaseFor(st);
+    const QString sql = prepare(*db, st.sql);
+    return reporting(*db, st, [&] { return db->query(sql, st.params); });
 }
 
 int SharedConnection::forEachRow(const Statement& st, const std::function<void(const RowView&)>& each)
 {
-    return reporting(st, [&] {
-        auto db = databaseFor(st);
-        return db->forEachRow(prepare(*db, st.sql), st.params, each);
-    });
+    auto db = databaseFor(st);
+    const QString sql = prepare(*db, st.sql);
+    return reporting(*db, st, [&] { return db->forEachRow(sql, st.params, each); });
 }
 
 int SharedConnection::execute(const Statement& st)
 {
-    return reporting(st, [&] {
-        auto db = databaseFor(st);
-        return db->execute(prepare(*db, st.sql), st.params);
-    });
+    auto db = databaseFor(st);
+    const QString sql = prepare(*db, st.sql);
+    return reporting(*db, st, [&] { return db->execute(sql, st.params); });
 }
 
 void SharedConnection::transaction(const DataFile& file, const std::vector<const DataFile*>& reaching,

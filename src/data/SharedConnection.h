@@ -59,8 +59,12 @@ public:
 
 private:
     std::shared_ptr<Database> handleFor(const DataFile& file);
-    // Runs a statement; a damaged page it meets is told as the statement's file.
-    template <typename Run> auto reporting(const Statement& st, Run&& run);
+    // Runs a prepared statement on `db`; a damaged page it meets is told, naming the
+    // damaged file.
+    template <typename Run> auto reporting(Database& db, const Statement& st, Run&& run);
+    // Of the files a statement that met a damaged page reads, the damaged one (the
+    // statement's own when none is found).
+    std::optional<DataFile> damagedFileOf(Database& db, const Statement& st);
     // The schema name of `file` on `db` ("main" for its own file), attached on first use.
     QString schemaOf(Database& db, const DataFile& file);
     // A file written before searches folded their texts is folded when first met.
@@ -72,5 +76,6 @@ private:
     std::shared_ptr<Database> current_;
     QString currentId_;
     OpenFailureHandler onOpenFailure_;
-    QSet<QString> folded_;  // file ids looked at
+    QSet<QString> folded_;   // file ids looked at
+    QSet<QString> damaged_;  // file ids found damaged further in
 };

@@ -102,8 +102,9 @@ void IntelligentReport::command(const QString& typed)
                 queryCenters(keyword, [this] { progress::advance(board_, progress::fixedStep, hooks_.yield); });
         } catch (const CenterError& e) {
             errorlog::report(QStringLiteral("智能检索"), e.error.message());
-            // A file that cannot be opened is named by the data layer's message.
-            if (e.error.kind() == DatabaseError::Kind::Statement || e.error.kind() == DatabaseError::Kind::Damaged)
+            // A file that cannot be opened or is damaged is told once, by its name, as
+            // every feature tells it; a statement's failure stops the report here.
+            if (e.error.kind() == DatabaseError::Kind::Statement)
                 dialogs_.inform(
                     QStringLiteral("%1的检索数据库无法读取，本次查询已停止。\n%2").arg(e.label, e.error.message()));
             progress::hide(b);
