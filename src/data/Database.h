@@ -134,6 +134,8 @@ public:
     // free. Throws DatabaseError naming that file when it cannot be attached.
     void attach(const QString& alias, const QString& path, const QString& key);
     bool isAttached(const QString& alias) const { return attached_.contains(alias); }
+    // "main" and the aliases of the files attached.
+    QStringList schemas() const { return QStringList{QStringLiteral("main")} + attached_.keys(); }
 
 private:
     Database(sqlite3* db, QString path);

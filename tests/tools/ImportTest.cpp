@@ -36,9 +36,11 @@
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <condition_variable>
+#include <csignal>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <mutex>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -1416,6 +1418,60 @@ TEST_F(ImportTest, AnImportThatCannotWriteSaysWhy)
         EXPECT_FALSE(told.contains(c.notTold)) << told.toStdString();
         EXPECT_EQ(rows("jszx"), records);
         EXPECT_EQ(importFolders(), QStringList());
+    }
+}
+
+// A disk that fills while the import writes (files may not grow past a size): the
+// engine leaves a file whose write failed with its journal, for whoever reads it next
+// to roll back, which a reader that may not write cannot. The import rolls every file
+// back itself: no journal stays, and every row is as it was.
+TEST_F(ImportTest, AnImportOntoAFullDiskLeavesNoJournalAndEveryRowAsItWas)
+{
+    const QString set = dir.path() + "/set";
+    QString contents = "<html><head><title>Big Manual</title></head><body><ul>";
+    for (int i = 0; i < 150; ++i) {
+        const QString name = QString("page%1.html").arg(i);
+        contents += "<li><a href=\"" + name + "\">Page " + QString::number(i) + "</a></li>";
+        QString text;
+        for (int w = 0; text.size() < 9000; ++w)
+            text += QString("word%1 buffer%2 stream ").arg(w * 7919 % 5003).arg(i);
+        testlib::writeFile(
+            set + "/" + name,
+            ("<html><head><title>Page " + QString::number(i) + "</title></head><body><p>" + text + "</p></body></html>")
+                .toUtf8());
+    }
+    testlib::writeFile(set + "/index.html", (contents + "</ul></body></html>").toUtf8());
+    const auto before = testlib::everyRow(root, keys);
+    for (const rlim_t kib : {190, 300, 600}) {
+        SCOPED_TRACE(std::to_string(kib) + " KiB");
+        QString told;
+        {
+            // Writes past the size fail as on a full disk (and do not end the process).
+            struct FileSizeCap {
+                explicit FileSizeCap(rlim_t bytes)
+                {
+                    ::getrlimit(RLIMIT_FSIZE, &was);
+                    ignored = std::signal(SIGXFSZ, SIG_IGN);
+                    rlimit cap = was;
+                    cap.rlim_cur = bytes;
+                    ::setrlimit(RLIMIT_FSIZE, &cap);
+                }
+                ~FileSizeCap()
+                {
+                    ::setrlimit(RLIMIT_FSIZE, &was);
+                    std::signal(SIGXFSZ, ignored);
+                }
+                rlimit was{};
+                void (*ignored)(int) = nullptr;
+            } cap(kib * 1024);
+            told = failure(set);
+        }
+        EXPECT_FALSE(told.isEmpty());
+        QDirIterator left(root, {"*-journal", "*-mj*", "*-wal"}, QDir::Files | QDir::Hidden,
+                          QDirIterator::Subdirectories);
+        EXPECT_FALSE(left.hasNext()) << left.next().toStdString();
+        EXPECT_EQ(importFolders(), QStringList());
+        EXPECT_TRUE(testlib::everyRow(root, keys) == before);
     }
 }
 

@@ -473,6 +473,16 @@ void Import::rollback()
     } catch (const DatabaseError&) {
         // the failure that ended the work is the one to tell
     }
+    // A file whose write failed (a full disk) is left by the engine with its journal, to
+    // be rolled back by whoever reads it next; a reader that may not write could not.
+    // It is read now, which rolls it back.
+    for (const QString& schema : db_->schemas()) {
+        try {
+            db_->query(QStringLiteral("select count(*) from %1.sqlite_master").arg(schema));
+        } catch (const DatabaseError&) {
+            // what could not be rolled back now is rolled back at the next open
+        }
+    }
 }
 
 // The page folders of the branch ("im<branch><nn>"), but `keep`.
