@@ -35,7 +35,9 @@
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTextBlock>
+#include <QMap>
 #include <condition_variable>
+#include <cstdio>
 #include <csignal>
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -275,9 +277,9 @@ TEST_F(ImportTest, DevhelpBookBecomesABranchWithPagesSearchAndKeywords)
     EXPECT_EQ(QString::fromUtf8(code.text),
               "\r\n<p class=a2>TList *<br>"
               "\r\nt_list_append (TList *list,<br>"
-              "\r\n&nbsp;&nbsp;&nbsp;&nbsp;gpointer data)&nbsp;&nbsp;/* a &lt; b &amp;&amp; c */<br>"
+              "\r\n\u00a0\u00a0\u00a0\u00a0gpointer data)\u00a0\u00a0/* a &lt; b &amp;&amp; c */<br>"
               "\r\n{<br>"
-              "\r\n&nbsp;&nbsp;&nbsp;&nbsp;return list;<br>"
+              "\r\n\u00a0\u00a0\u00a0\u00a0return list;<br>"
               "\r\n}</p>");
     // Pictures copied beside the pages; the remote one is its text.
     EXPECT_TRUE(text.contains("<img src=\"a/pic.png\""));
@@ -1472,6 +1474,90 @@ TEST_F(ImportTest, AnImportOntoAFullDiskLeavesNoJournalAndEveryRowAsItWas)
         EXPECT_FALSE(left.hasNext()) << left.next().toStdString();
         EXPECT_EQ(importFolders(), QStringList());
         EXPECT_TRUE(testlib::everyRow(root, keys) == before);
+    }
+}
+
+// Pages in shapes that cost out of all proportion, and files that cannot be named: each
+// page is imported in a form the reader shows, or listed with its reason; the import
+// never says "0 skipped" for a page that cannot be read.
+TEST_F(ImportTest, EveryPageIsImportedAsTheReaderShowsItOrListedWithItsReason)
+{
+    const QString set = dir.path() + "/set";
+    const auto page = [](const QString& title, const QString& body) {
+        return ("<html><head><title>" + title + "</title></head><body>" + body + "</body></html>").toUtf8();
+    };
+    const auto listing = [](int tabs, int lines) {
+        const QString line = "x" + QString("\tx").repeated(tabs);
+        return "<pre>" + QStringList(lines, line).join('\n') + "</pre>";
+    };
+    testlib::writeFile(set + "/index.html",
+                       page("Hostile",
+                            "<ul><li><a href=\"tabs.html\">Tabs</a></li>"
+                            "<li><a href=\"moretabs.html\">More tabs</a></li>"
+                            "<li><a href=\"table.html\">Table</a></li>"
+                            "<li><a href=\"plain.html\">Plain</a></li></ul>"));
+    testlib::writeFile(set + "/tabs.html", page("Tabs", listing(1000, 2000)));           // 4 MB
+    testlib::writeFile(set + "/moretabs.html", page("More tabs", listing(1500, 2000)));  // 6 MB
+    testlib::writeFile(
+        set + "/table.html",
+        page("Table", "<table>" + ("<tr>" + QString("<td>").repeated(2000)).repeated(2000) + "</table>"));
+    testlib::writeFile(set + "/plain.html", page("Plain", "<p>plain</p>"));
+    // Names that are not UTF-8 cannot be named to be read.
+    for (const QByteArray& name : {QByteArray("caf\xe9.html"), QByteArray("sub/na\xefve.htm")}) {
+        QDir().mkpath(set + "/sub");
+        const QByteArray path = QFile::encodeName(set) + "/" + name;
+        FILE* out = std::fopen(path.constData(), "wb");
+        ASSERT_NE(out, nullptr);
+        std::fputs("<html><head><title>Odd</title></head><body><p>odd</p></body></html>", out);
+        std::fclose(out);
+    }
+
+    const ImportReport r = import(set);
+    // (The temporary folder is removed by names that are text.)
+    for (const QByteArray& name : {QByteArray("caf\xe9.html"), QByteArray("sub/na\xefve.htm")})
+        ::unlink((QFile::encodeName(set) + "/" + name).constData());
+    QMap<QString, QString> skipped;
+    for (const SetProblem& p : r.skipped)
+        skipped.insert(p.file, p.reason);
+    EXPECT_EQ(skipped.keys(), (QStringList{"caf\\xe9.html", "moretabs.html", "sub/na\\xefve.htm", "table.html"}))
+        << skippedText(r).toStdString();
+    EXPECT_TRUE(skipped.value("table.html").contains("too many")) << skippedText(r).toStdString();
+    EXPECT_TRUE(skipped.value("moretabs.html").contains("more than the reader shows")) << skippedText(r).toStdString();
+    EXPECT_TRUE(skipped.value("caf\\xe9.html").contains("not UTF-8")) << skippedText(r).toStdString();
+    // The listing imported stays within what the reader reads (it was 49 MB with a
+    // six-byte entity for each blank).
+    const QByteArray tabs = pageOf(codeOf(r.branch, "Tabs"));
+    EXPECT_GT(tabs.size(), 4 << 20);
+    EXPECT_LT(tabs.size(), 16 << 20);
+    EXPECT_FALSE(pageOf(codeOf(r.branch, "Plain")).isEmpty());
+
+    // A set of nothing but a page too large says why nothing could be read.
+    const QString large = dir.path() + "/large";
+    testlib::writeFile(large + "/index.html",
+                       page("Picture", "<img src=\"data:image/png;base64," + QString(33 << 20, 'A') + "\">"));
+    const QString told = failure(large);
+    EXPECT_TRUE(told.contains("no page")) << told.toStdString();
+    EXPECT_EQ(told.count("index.html: larger than 32 MB"), 1) << told.toStdString();
+}
+
+// Every verb of orlune-lib says what is wrong with the library's keys, and none aborts.
+TEST_F(ImportTest, EveryVerbSaysWhatIsWrongWithTheKeys)
+{
+    const QString book = dir.path() + "/book";
+    writeBook(book);
+    for (const QByteArray& keysText : {QByteArray(), QByteArray("garbage\n\x01\x02")}) {
+        testlib::writeFile(keys::filePath(root), keysText);
+        for (const QStringList& verb :
+             {QStringList{"find", root, "vector"}, QStringList{"import", book, "--into", root},
+              QStringList{"remove", "x", "--from", root}}) {
+            SCOPED_TRACE(verb.join(' ').toStdString());
+            QProcess p;
+            p.start(testlib::programPath("orlune-lib"), verb);
+            ASSERT_TRUE(p.waitForFinished(60000));
+            EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+            EXPECT_EQ(p.exitCode(), 1);
+            EXPECT_TRUE(QString::fromUtf8(p.readAllStandardError()).contains("keys.ini"));
+        }
     }
 }
 

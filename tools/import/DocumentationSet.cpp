@@ -74,7 +74,14 @@ private:
             set_.entries[size_t(parent)].children.push_back(index);
         return index;
     }
-    void problem(const QString& file, const QString& reason) { set_.problems.push_back({file, reason}); }
+    void problem(const QString& file, const QString& reason)
+    {
+        // A page is read more than once (its outline, its index terms): it is told once.
+        if (!told_.contains(file + QLatin1Char('\n') + reason)) {
+            told_.insert(file + QLatin1Char('\n') + reason);
+            set_.problems.push_back({file, reason});
+        }
+    }
     std::optional<QString> readPage(const QString& page);
     void contentsOfList(Node* list, int parent, const QString& pagePath);
     int contentsOfPage(const QString& page, int root);
@@ -93,6 +100,7 @@ private:
     QHash<QString, QString> pageTitles_;
     QStringList reach_;  // folders (two levels deep) a book's crawl stays in; empty: anywhere
     int listed_ = 0;
+    QSet<QString> told_;  // problems told: file, reason
 };
 
 std::optional<QString> SetReader::readPage(const QString& page)
@@ -100,6 +108,10 @@ std::optional<QString> SetReader::readPage(const QString& page)
     const setfile::Read file = setfile::read(set_.folder, page, largestPage);
     if (!file.ok()) {
         problem(page, file.problem(QStringLiteral("page")));
+        return std::nullopt;
+    }
+    if (const auto tooMany = setpage::tooManyTags(file.bytes)) {
+        problem(page, *tooMany);
         return std::nullopt;
     }
     set_.pageBytes += file.bytes.size();
@@ -790,5 +802,9 @@ DocumentationSet DocumentationSet::read(const QString& source, int pageLimit)
     }
     if (set.entries.front().title.isEmpty())
         set.entries.front().title = QFileInfo(set.folder).fileName();
+    for (const QString& name : setfile::undecodablePages(set.folder))
+        set.problems.push_back({name,
+                                QStringLiteral("its name is not UTF-8 text, so it cannot be read by name; "
+                                               "rename it to import it")});
     return set;
 }

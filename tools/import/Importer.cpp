@@ -17,6 +17,7 @@
 #include "library/LibraryBuilder.h"
 #include "library/PageWriter.h"
 #include "links/LinkStore.h"
+#include "viewer/PageLoader.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -629,6 +630,8 @@ void Import::writeRecords(const CodePlan& plan)
                     ready.problem = file.problem(QStringLiteral("page"));
                 } else if (!text) {
                     ready.problem = QStringLiteral("not a text page (binary content)");
+                } else if (const auto tooMany = setpage::tooManyTags(file.bytes)) {
+                    ready.problem = *tooMany;
                 } else {
                     const SetEntry& first = set_.entries[size_t(entriesOf.value(page).front())];
                     const setpage::Converted c =
@@ -638,6 +641,12 @@ void Import::writeRecords(const CodePlan& plan)
                         sheets << QStringLiteral("a/")
                                 + QString::fromLatin1(QUrl::toPercentEncoding(setpage::assetName(s), "/"));
                     ready.bytes = pagewriter::wholePage(first.title, c.body, QStringLiteral("utf-8"), sheets).toUtf8();
+                    if (ready.bytes.size() > pageloader::pageLimit) {
+                        ready.problem = QStringLiteral("%1 MB as written, more than the reader shows (%2 MB)")
+                                            .arg(ready.bytes.size() >> 20)
+                                            .arg(pageloader::pageLimit >> 20);
+                        ready.bytes.clear();
+                    }
                     ready.text = c.text;
                     ready.assets = c.assets;
                     ready.drawings = c.drawings;
@@ -669,7 +678,12 @@ void Import::writeRecords(const CodePlan& plan)
     while (std::optional<ReadyPage> ready = handOff.take()) {
         const std::vector<int>& entries = entriesOf.value(ready->page);
         if (ready->bytes.isEmpty()) {
-            report_.skipped.push_back({ready->page, ready->problem});
+            // (The set's reading may have met the same problem.)
+            const bool told = std::any_of(report_.skipped.begin(), report_.skipped.end(), [&](const SetProblem& p) {
+                return p.file == ready->page && p.reason == ready->problem;
+            });
+            if (!told)
+                report_.skipped.push_back({ready->page, ready->problem});
             for (int e : entries)
                 row(e, false, {});
             continue;
@@ -874,9 +888,14 @@ ImportReport Import::run()
                 QStringLiteral("cannot create %1").arg(native(root_ + QStringLiteral("/orlune/") + folder_)));
         writeRecords(plan);
         // A set none of whose pages could be read would leave an empty branch.
-        if (report_.pages == 0)
+        if (report_.pages == 0) {
+            QStringList why;
+            for (const SetProblem& p : report_.skipped)
+                why << p.file + QStringLiteral(": ") + p.reason;
             throw LibraryError(
-                QStringLiteral("no page of %1 could be read; nothing was imported").arg(native(options_.source)));
+                QStringLiteral("no page of %1 could be read; nothing was imported").arg(native(options_.source))
+                + (why.isEmpty() ? QString() : QStringLiteral("\n  ") + why.join(QStringLiteral("\n  "))));
+        }
         writeKeywordLinks(plan);
         writeNames(plan);
         queueTitles();

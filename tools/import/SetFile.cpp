@@ -8,6 +8,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -105,6 +106,58 @@ Read read(const QString& folder, const QString& relative, qint64 limit)
     }
     r.result = Read::Result::Read;
     return r;
+}
+
+namespace {
+
+QString printable(const QByteArray& name)
+{
+    QString out;
+    const QString decoded = QFile::decodeName(name);
+    if (QFile::encodeName(decoded) == name)
+        return decoded;
+    for (const char c : name) {
+        const auto b = static_cast<unsigned char>(c);
+        out +=
+            b < 0x80 && b >= 0x20 ? QString(QLatin1Char(c)) : QStringLiteral("\\x%1").arg(b, 2, 16, QLatin1Char('0'));
+    }
+    return out;
+}
+
+void findUndecodable(const QByteArray& dir, const QByteArray& relative, int depth, QStringList& found)
+{
+    DIR* d = ::opendir(dir.constData());
+    if (!d)
+        return;
+    while (const dirent* e = ::readdir(d)) {
+        const QByteArray name(e->d_name);
+        if (name == "." || name == "..")
+            continue;
+        const QByteArray path = dir + '/' + name, rel = relative.isEmpty() ? name : relative + '/' + name;
+        struct stat st { };
+        if (::lstat(path.constData(), &st) != 0)
+            continue;
+        if (S_ISDIR(st.st_mode)) {
+            if (depth < 32)
+                findUndecodable(path, rel, depth + 1, found);
+            continue;
+        }
+        const QByteArray lower = name.toLower();
+        const bool page = lower.endsWith(".html") || lower.endsWith(".htm") || lower.endsWith(".xhtml");
+        if (page && QFile::encodeName(QFile::decodeName(name)) != name)
+            found << printable(rel);
+    }
+    ::closedir(d);
+}
+
+}  // namespace
+
+QStringList undecodablePages(const QString& folder)
+{
+    QStringList found;
+    findUndecodable(QFile::encodeName(folder), {}, 0, found);
+    found.sort();
+    return found;
 }
 
 std::optional<QByteArray> gunzip(const QByteArray& bytes, qint64 limit)

@@ -25,6 +25,11 @@ struct Read {
 // bytes. Links inside the set are followed. Opening never waits (a pipe has no writer).
 Read read(const QString& folder, const QString& relative, qint64 limit);
 
+// Pages below `folder` whose names are not text in the system's encoding (UTF-8): they
+// cannot be named to be read. Their paths relative to `folder`, the bytes that are not
+// text written as \xNN.
+QStringList undecodablePages(const QString& folder);
+
 // The contents of gzip-compressed bytes (a compressed Devhelp book), at most `limit`
 // bytes of them; nothing when they are not gzip data or hold more.
 std::optional<QByteArray> gunzip(const QByteArray& bytes, qint64 limit);

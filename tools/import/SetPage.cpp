@@ -47,6 +47,15 @@ std::optional<QString> decode(const QByteArray& bytes)
     return QStringDecoder("windows-1252").decode(bytes);
 }
 
+std::optional<QString> tooManyTags(const QByteArray& bytes)
+{
+    constexpr qsizetype most = 500000;
+    const qsizetype tags = bytes.count('<');
+    if (tags <= most)
+        return std::nullopt;
+    return QStringLiteral("more than %L1 tags (%L2); too many to show").arg(most).arg(tags);
+}
+
 bool isPagePath(const QString& path)
 {
     const QString s = QFileInfo(path).suffix().toLower();
@@ -881,7 +890,7 @@ QString codeParagraph(const QString& code)
                 && (i == 0 || line.at(i - 1) == QLatin1Char(' ')
                     || (i + 1 < line.size() && line.at(i + 1) == QLatin1Char(' ')));
             if (keptBlank)
-                written += QStringLiteral("&nbsp;");
+                written += QChar(0x00A0);  // the character, not its entity: a third of the bytes
             else
                 written += escape(QString(c));
         }

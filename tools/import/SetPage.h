@@ -17,6 +17,9 @@ namespace setpage {
 // The page's text: a byte-order mark, else the charset it declares, else UTF-8 when the
 // bytes are valid UTF-8, else Windows-1252. Nothing for bytes that are not text.
 std::optional<QString> decode(const QByteArray& bytes);
+// Why a page holds too many tags to be parsed (each would take memory and time out of
+// all proportion; real reference pages hold a tenth of the bound); nothing when it may.
+std::optional<QString> tooManyTags(const QByteArray& bytes);
 
 // Where a link of a page leads, by paths relative to the set's folder.
 struct Target {

@@ -202,9 +202,13 @@ int find(const QStringList& args)
         return fail(e.message());
     } catch (const LibraryError& e) {
         return fail(e.message());
+    } catch (const KeysError& e) {
+        return fail(e.message());
     }
     return 0;
 }
+
+int run(QStringList args);
 
 }  // namespace
 
@@ -220,6 +224,24 @@ int main(int argc, char** argv)
         std::fputs(usage, args.isEmpty() ? stderr : stdout);
         return args.isEmpty() ? 2 : 0;
     }
+    // Every verb says what went wrong; none ends in an abort.
+    try {
+        return run(args);
+    } catch (const KeysError& e) {
+        return fail(e.message());
+    } catch (const DatabaseError& e) {
+        return fail(e.message());
+    } catch (const LibraryError& e) {
+        return fail(e.message());
+    } catch (const std::exception& e) {
+        return fail(QString::fromLocal8Bit(e.what()));
+    }
+}
+
+namespace {
+
+int run(QStringList args)
+{
     const QString command = args.takeFirst();
     if (command == QLatin1String("import"))
         return import(args);
@@ -268,3 +290,5 @@ int main(int argc, char** argv)
     }
     return 0;
 }
+
+}  // namespace
