@@ -8,12 +8,14 @@
 
 #include "viewer/DocumentView.h"
 #include "viewer/LayoutBudget.h"
+#include "viewer/MarkWord.h"
 #include "viewer/PageLoader.h"
 #include "viewer/PagePreparation.h"
 #include "viewer/SimplePage.h"
 #include "BenchMain.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -175,6 +177,28 @@ const std::vector<Case>& cases()
          [](const QString&) { return bodyPage("<p>a" + QString(300000, QChar(0x0301)) + "</p>"); }},
         {"a letter with 1000000 combining accents",
          [](const QString&) { return bodyPage("<p>a" + QString(1000000, QChar(0x0301)) + "</p>"); }},
+        // Shapes whose cost lies in their text or pictures, not their elements.
+        {"an SVG picture of 1000000 points",
+         [](const QString& dir) {
+             QByteArray points;
+             for (int i = 0; i < 1000000; ++i)
+                 points += QByteArray::number(i % 997) + ',' + QByteArray::number((i * 7) % 991) + ' ';
+             writeFile(dir + "/big.svg",
+                       "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"800\" height=\"600\">"
+                       "<polyline fill=\"none\" stroke=\"black\" points=\""
+                           + points + "\"/></svg>");
+             return bodyPage("<p>A diagram:</p><img src=\"big.svg\"><p>after it</p>");
+         }},
+        {"a paragraph of 2000000 zero-width spaces",
+         [](const QString&) { return bodyPage("<p>a" + QString(2000000, QChar(0x200B)) + "b</p>"); }},
+        {"150000 alternating right-to-left runs",
+         [](const QString&) {
+             return bodyPage("<p>" + QString::fromUtf8("ab \xd7\x90\xd7\x91 ").repeated(150000) + "</p>");
+         }},
+        {"200000 emoji",
+         [](const QString&) {
+             return bodyPage("<p>" + QString::fromUtf8("\xf0\x9f\x98\x80").repeated(200000) + "</p>");
+         }},
         // An ordinary page, to see what the budget costs a page that needs none.
         {"an ordinary 100 KB page",
          [](const QString&) {
@@ -289,6 +313,71 @@ void BM_HostilePage(benchmark::State& state)
     state.counters["page_MB"] = double(QFileInfo(page).size()) / 1e6;
 }
 
+// A page's simpler form opened as the view shows it (the simpler form is shown as it
+// is, unmeasured): what the window waits for a page found too costly.
+void BM_SimplifiedPage(benchmark::State& state)
+{
+    const Case& c = cases().at(size_t(state.range(0)));
+    state.SetLabel(c.name);
+    QTemporaryDir dir;
+    const QString page = dir.path() + "/page.htm";
+    writeFile(page, simplepage::of(pageloader::decode(c.page(dir.path())), simplepage::simplifiedNote()).toUtf8());
+    DocumentView view("WebBrowser1");
+    view.setServedRoot(dir.path());
+    view.resize(900, 700);
+    QImage screen(view.viewport()->size(), QImage::Format_ARGB32_Premultiplied);
+    FreezeWatch watch;
+    double frozen = 0;
+    for (auto _ : state) {
+        watch.start();
+        QEventLoop loop;
+        QObject::connect(&view, &DocumentView::documentComplete, &loop, &QEventLoop::quit);
+        view.navigate(page);
+        loop.exec();
+        view.viewport()->render(&screen);
+        frozen = std::max(frozen, watch.longestMs());
+    }
+    state.counters["frozen_ms"] = frozen;
+    state.counters["page_MB"] = double(QFileInfo(page).size()) / 1e6;
+}
+
+// The toolbar's find of a letter on a page once shown (with the budget): every match
+// marked, then the view scrolled to the end and back as the find does.
+void BM_HostilePageFind(benchmark::State& state)
+{
+    const Case& c = cases().at(size_t(state.range(0)));
+    state.SetLabel(c.name);
+    QTemporaryDir dir;
+    const QString page = dir.path() + "/page.htm";
+    writeFile(page, c.page(dir.path()));
+    LayoutBudget budget(helperProgram());
+    budget.warmUp();
+    DocumentView view("WebBrowser1");
+    view.setServedRoot(dir.path());
+    view.resize(900, 700);
+    view.setLayoutBudget(&budget);
+    QEventLoop loop;
+    QObject::connect(&view, &DocumentView::documentComplete, &loop, &QEventLoop::quit);
+    view.navigate(page);
+    loop.exec();
+    FreezeWatch watch;
+    double frozen = 0;
+    int marks = 0;
+    resetPeakMemory();
+    for (auto _ : state) {
+        watch.start();
+        marks = viewer::markOccurrences(view.document(), "e", "<span style='background:Yellow'>");
+        view.scrollBy(0, 2000000);
+        view.scrollBy(0, -2000000);
+        QCoreApplication::processEvents();
+        frozen = std::max(frozen, watch.longestMs());
+    }
+    state.counters["frozen_ms"] = frozen;
+    state.counters["peak_MiB"] = peakMemoryMiB();
+    state.counters["marks"] = marks;
+    state.counters["simplified"] = view.simplified() ? 1 : 0;
+}
+
 // The page's preparation alone (parse, repair, bounded writing), and its simpler form.
 void BM_HostilePagePreparation(benchmark::State& state)
 {
@@ -363,6 +452,8 @@ void hostileCases(benchmark::internal::Benchmark* b)
             b->Args({i, budget});
 }
 BENCHMARK(BM_HostilePage)->Apply(hostileCases)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_SimplifiedPage)->DenseRange(0, int(cases().size()) - 1)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_HostilePageFind)->DenseRange(0, int(cases().size()) - 1)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_HostilePagePreparation)->Apply(hostileCases)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

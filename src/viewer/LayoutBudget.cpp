@@ -1,5 +1,6 @@
 #include "viewer/LayoutBudget.h"
 
+#include "common/AtomicFile.h"
 #include "common/ErrorLog.h"
 #include "viewer/DocumentView.h"
 #include "viewer/PageLoader.h"
@@ -7,19 +8,24 @@
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QCoreApplication>
-#include <QDateTime>
+#include <QDir>
+#include <QFile>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QImage>
 #include <QProcess>
 #include <QScrollBar>
+#include <QStandardPaths>
 #include <QTextDocument>
 #include <QUrl>
 
 #include <libxml/xmlerror.h>
 #include <sys/resource.h>
+#include <time.h>
+#include <unistd.h>
 
 #include <chrono>
+#include <functional>
 #include <cstdio>
 #include <iostream>
 #include <string>
@@ -28,6 +34,30 @@ namespace {
 
 constexpr int startMs = 3000;    // a helper that is starting has this long to be ready
 constexpr int givenUpAfter = 3;  // helpers that would not start, before the budget gives up
+constexpr int mostVerdictsKept = 5000;
+
+// The processor time a process has taken, in milliseconds; -1 when it cannot be read.
+qint64 processorMs(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (pid <= 0 || !stat.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray line = stat.readAll();
+    // The name in parentheses may hold blanks; the fields follow the last ')'.
+    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+    if (fields.size() < 13)
+        return -1;
+    static const long ticks = ::sysconf(_SC_CLK_TCK);
+    return (fields.at(11).toLongLong() + fields.at(12).toLongLong()) * 1000 / std::max(1L, ticks);
+}
+
+// This process's processor time, in milliseconds.
+qint64 ownProcessorMs()
+{
+    timespec t{};
+    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return qint64(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
+}
 
 }  // namespace
 
@@ -65,7 +95,9 @@ public:
         start();
         if (!process_)
             return false;
-        const QByteArray line = readLine(startMs);
+        QElapsedTimer starting;
+        starting.start();
+        const QByteArray line = readLine([&] { return starting.elapsed() < startMs; });
         if (line.trimmed() == "ready") {
             ready_ = true;
             failedStarts_ = 0;
@@ -84,15 +116,22 @@ public:
             return {};
         QElapsedTimer waited;
         waited.start();
-        const int deadline = deadlineMs;
         process_->write(QByteArray::number(r.width) + ' ' + QByteArray::number(r.scale, 'g', 6) + ' '
                         + (r.wantPage ? "1 " : "0 ") + QUrl::toPercentEncoding(r.root) + ' '
                         + QUrl::toPercentEncoding(r.path) + '\n');
-        const QList<QByteArray> answer = readLine(deadline).trimmed().split(' ');
+        // The helper has its deadline in processor time: on a busy machine it is given
+        // longer to take it, up to the wall deadline.
+        const qint64 pid = process_->processId(), before = processorMs(pid);
+        const auto inTime = [&] {
+            const qint64 now = processorMs(pid);
+            return waited.elapsed() < wallDeadlineMs
+                && (now < 0 || before < 0 ? waited.elapsed() < deadlineMs : now - before < deadlineMs);
+        };
+        const QList<QByteArray> answer = readLine(inTime).trimmed().split(' ');
         Result result;
         if (answer.size() == 4 && answer.at(0) == "fits" && answer.at(2).toInt() <= layoutMs) {
             const qint64 bytes = answer.at(3).toLongLong();
-            const QByteArray html = read(bytes, deadline - int(waited.elapsed()) + 200);
+            const QByteArray html = read(bytes, wallDeadlineMs - int(waited.elapsed()) + 200);
             if (html.size() == bytes) {
                 result.verdict = Verdict::Fits;
                 result.html = QString::fromUtf8(html);
@@ -103,9 +142,10 @@ public:
             // that it is ready by the next page.
             result.verdict = Verdict::TooCostly;
             errorlog::report(QStringLiteral("页面排版"),
-                             QStringLiteral("%1 is not laid out within %2 ms and %3 MB: it is shown simplified")
+                             QStringLiteral("%1 is not laid out within %2 ms of processor time and %3 MB: it is "
+                                            "shown simplified")
                                  .arg(r.path)
-                                 .arg(deadline)
+                                 .arg(layoutMs)
                                  .arg(helperDataBytes >> 20));
             stop();
             start();
@@ -124,12 +164,11 @@ public:
     }
 
 private:
-    QByteArray readLine(int waitMs)
+    // A line of the helper's, waited for while `inTime` says so.
+    QByteArray readLine(const std::function<bool()>& inTime)
     {
-        QElapsedTimer waited;
-        waited.start();
-        while (!process_->canReadLine() && process_->state() != QProcess::NotRunning && waited.elapsed() < waitMs)
-            process_->waitForReadyRead(int(std::max<qint64>(1, waitMs - waited.elapsed())));
+        while (!process_->canReadLine() && process_->state() != QProcess::NotRunning && inTime())
+            process_->waitForReadyRead(50);
         return process_->canReadLine() ? process_->readLine() : QByteArray();
     }
 
@@ -152,8 +191,10 @@ private:
     int failedStarts_ = 0;
 };
 
-LayoutBudget::LayoutBudget(QString helper) : program_(std::move(helper))
+LayoutBudget::LayoutBudget(QString helper, QString verdictsFile)
+    : program_(std::move(helper)), verdictsFile_(std::move(verdictsFile))
 {
+    readVerdicts();
     if (!program_.isEmpty())
         thread_ = std::thread([this] { serveRequests(); });
 }
@@ -178,11 +219,42 @@ QString LayoutBudget::helperBesideProgram()
     return QFileInfo(beside).isExecutable() ? beside : QString();
 }
 
+QString LayoutBudget::defaultVerdictsFile()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation)
+        + QStringLiteral("/orlune/page-layouts.tsv");
+}
+
 QString LayoutBudget::keyOf(const QString& path)
 {
     const QFileInfo info(path);
-    return info.absoluteFilePath() + QLatin1Char('|') + QString::number(info.size()) + QLatin1Char('|')
-        + QString::number(info.lastModified().toMSecsSinceEpoch());
+    return QString::number(info.size()) + QLatin1Char('\t') + info.absoluteFilePath();
+}
+
+// One line a verdict: "fits" or "costly", the page file's size and its path.
+void LayoutBudget::readVerdicts()
+{
+    QFile file(verdictsFile_);
+    if (verdictsFile_.isEmpty() || !file.open(QIODevice::ReadOnly))
+        return;
+    for (const QByteArray& line : file.read(4 << 20).split('\n')) {
+        const qsizetype tab = line.indexOf('\t');
+        const QByteArray word = line.left(tab);
+        if (tab > 0 && (word == "fits" || word == "costly") && verdicts_.size() < mostVerdictsKept)
+            verdicts_.insert(QString::fromUtf8(line.mid(tab + 1)), word == "fits" ? Verdict::Fits : Verdict::TooCostly);
+    }
+}
+
+void LayoutBudget::writeVerdicts() const
+{
+    if (verdictsFile_.isEmpty())
+        return;
+    QByteArray text;
+    for (auto it = verdicts_.begin(); it != verdicts_.end(); ++it)
+        text += (it.value() == Verdict::Fits ? "fits\t" : "costly\t") + it.key().toUtf8() + '\n';
+    QDir().mkpath(QFileInfo(verdictsFile_).absolutePath());
+    if (!atomicfile::write(verdictsFile_, text))
+        errorlog::report(QStringLiteral("页面排版"), QStringLiteral("cannot write %1").arg(verdictsFile_));
 }
 
 void LayoutBudget::startHelper()
@@ -209,8 +281,15 @@ void LayoutBudget::forget()
 
 void LayoutBudget::remember(const QString& path, Verdict verdict)
 {
-    if (verdict != Verdict::Unknown)
-        verdicts_.insert(keyOf(path), verdict);
+    if (verdict == Verdict::Unknown)
+        return;
+    const QString key = keyOf(path);
+    if (verdicts_.value(key, Verdict::Unknown) == verdict)
+        return;
+    if (verdicts_.size() >= mostVerdictsKept)
+        verdicts_.clear();  // the pages read lately are measured again
+    verdicts_.insert(key, verdict);
+    writeVerdicts();
 }
 
 std::shared_future<LayoutBudget::Result> LayoutBudget::enqueue(const QString& path, const QString& servedRoot,
@@ -321,10 +400,11 @@ int serve(int argc, char** argv)
         view.resize(std::max(100, parts.at(0).toInt()), 600);
         view.setServedRoot(root);
         view.setTextScale(parts.at(1).toDouble());
-        QElapsedTimer took;
-        took.start();
+        // Processor time, not the clock's: a busy machine does not change the verdict.
+        qint64 since = ownProcessorMs();
         const LoadedPage page = pageloader::load(path, root);
-        const qint64 prepared = took.restart();
+        const qint64 prepared = ownProcessorMs() - since;
+        since = ownProcessorMs();
         view.present(path, page);
         view.document()->documentLayout()->documentSize();
         // The first screen is painted too, and the last: pictures are read when they
@@ -335,7 +415,7 @@ int serve(int argc, char** argv)
         view.verticalScrollBar()->setValue(view.verticalScrollBar()->maximum());
         view.viewport()->render(&screen);
         view.verticalScrollBar()->setValue(0);
-        const qint64 laidOut = took.elapsed();
+        const qint64 laidOut = ownProcessorMs() - since;
         const QByteArray html = parts.at(2) == "1" ? page.html.toUtf8() : QByteArray();
         std::cout << "fits " << prepared << ' ' << laidOut << ' ' << html.size() << '\n';
         std::cout.write(html.constData(), html.size());

@@ -17,15 +17,19 @@
 // it fails for want of memory) is shown in its simpler form instead of freezing the
 // window. The cost of a layout depends on shapes no count of elements covers (spanned
 // grids, style rules, large pictures, long lines), so it is the cost itself that is
-// bounded. The helper is spoken to from a thread of its own, so that the window can
-// wait for an answer or go on while one comes.
+// bounded: the processor time it takes, which a machine busy with other work (a
+// compiler) does not change. Verdicts are kept between runs. The helper is spoken to
+// from a thread of its own, so that the window can wait for an answer or go on while
+// one comes.
 class LayoutBudget {
 public:
     // A page is measured while the window goes on: its preparation and layout in the
-    // helper may take `deadlineMs` together; it fits when its layout took at most
-    // `layoutMs`, which is then about what the window waits for its own.
+    // helper may take `deadlineMs` of processor time together (and `wallDeadlineMs` of
+    // waiting, on a machine too busy to give it that); it fits when its layout took at
+    // most `layoutMs`, which is then about what the window waits for its own.
     static constexpr int deadlineMs = 1800;
-    static constexpr int layoutMs = 1000;
+    static constexpr int wallDeadlineMs = 8000;
+    static constexpr int layoutMs = 700;
     // The helper's data (heap) in all: a page needing more does not fit.
     static constexpr long long helperDataBytes = 320LL * 1024 * 1024;
     static constexpr const char* measureOption = "--measure-page-layouts";
@@ -37,8 +41,9 @@ public:
     };
 
     // `helper` is the program to start with `measureOption`; without one (empty, or a
-    // helper that will not start) every verdict is Unknown.
-    explicit LayoutBudget(QString helper);
+    // helper that will not start) every verdict is Unknown. Verdicts are kept in
+    // `verdictsFile` (none: for this run only).
+    explicit LayoutBudget(QString helper, QString verdictsFile = {});
     ~LayoutBudget();
     LayoutBudget(const LayoutBudget&) = delete;
     LayoutBudget& operator=(const LayoutBudget&) = delete;
@@ -46,6 +51,8 @@ public:
     // The orlune program beside the running one (ORLUNE_PAGE_LAYOUT_HELPER names
     // another), or empty.
     static QString helperBesideProgram();
+    // Where the window keeps its verdicts: the user's cache folder.
+    static QString defaultVerdictsFile();
 
     // Whether pages are measured: a helper is named and has not been given up.
     bool measures() const { return !program_.isEmpty() && !givenUp_; }
@@ -73,15 +80,18 @@ private:
                                        bool wantPage);
     void serveRequests();
     static QString keyOf(const QString& path);
+    void readVerdicts();
+    void writeVerdicts() const;
 
     QString program_;
+    QString verdictsFile_;
     std::mutex mutex_;
     std::condition_variable wake_;
     std::deque<std::shared_ptr<Request>> queue_;
     bool stopping_ = false;
     bool startWanted_ = false;
     std::atomic<bool> givenUp_{false};
-    QHash<QString, Verdict> verdicts_;  // by the page file's path, size and time
+    QHash<QString, Verdict> verdicts_;  // by the page file's path and size
     std::thread thread_;
 };
 

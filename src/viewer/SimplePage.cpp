@@ -7,6 +7,7 @@
 #include <libxml/HTMLparser.h>
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace simplepage {
@@ -75,6 +76,9 @@ public:
         }
         if (name == QLatin1String("td") || name == QLatin1String("th"))
             text(QStringLiteral(" "));
+        place(attribute(attributes, "id"));
+        if (name == QLatin1String("a"))
+            place(attribute(attributes, "name"));
         if (k.block != Block::None)
             endBlock();
         if (k.block == Block::Heading || k.block == Block::Code)
@@ -95,6 +99,15 @@ public:
                 linkDepth_ = int(open_.size());
             }
         }
+    }
+
+    // A place of the page, kept where the next block written begins (an anchor inside a
+    // link would end the link; one in a block of no text would go with it).
+    void place(const QString& name)
+    {
+        if (name.isEmpty() || name.size() > 256 || ++anchors_ > b_.anchors)
+            return;
+        places_ += QStringLiteral("<a name=\"") + name.toHtmlEscaped() + QStringLiteral("\"></a>");
     }
 
     static QString attribute(const xmlChar** attributes, const char* wanted)
@@ -132,6 +145,8 @@ public:
     QString result()
     {
         endBlock();
+        if (!places_.isEmpty())
+            out_ += QStringLiteral("<p>") + places_ + QStringLiteral("</p>");
         if (full())
             note(QStringLiteral("此页太长，后面的内容没有显示。"));
         return QStringLiteral("<html><head><meta charset=\"utf-8\"></head><body>") + out_
@@ -169,6 +184,9 @@ private:
                 current_ += codeDepth_ > 0 ? c : QChar(u' ');
                 blank_ = true;
                 run_ = 0;
+                // A long paragraph goes on in another: the view lays out a block at once.
+                if (codeDepth_ == 0 && !inLink_ && want_.block != Block::Heading && shown_ >= b_.paragraph)
+                    endBlock();
             } else {
                 if (++run_ >= b_.textRun) {
                     current_ += QChar(pageprep::breakOpportunity);
@@ -208,7 +226,7 @@ private:
             closeLink();
         const bool code = want_.block == Block::Code;
         if (shown_ > 0) {
-            QString body = current_;
+            QString body = std::exchange(places_, QString()) + current_;
             if (!code) {
                 while (body.endsWith(QLatin1Char(' ')))
                     body.chop(1);
@@ -234,6 +252,7 @@ private:
     const Bounds& b_;
     QString out_;
     QString current_;     // the block being gathered, as HTML
+    QString places_;      // anchors for the next block written
     int shown_ = 0;       // its characters that show (not blanks)
     bool blank_ = false;  // it ends in a blank
     bool inLink_ = false;
@@ -248,6 +267,7 @@ private:
     int codeDepth_ = 0;
     int run_ = 0;
     int marks_ = 0;
+    int anchors_ = 0;
 };
 
 Writer& writer(void* context)

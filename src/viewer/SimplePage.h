@@ -4,9 +4,10 @@
 
 // A page in its simpler form, for pages whose layout would take the view longer than
 // it may wait: its headings, its paragraphs (list items, table cells and rows become
-// paragraphs of text), its code as code, under a note that says so. Nothing else reaches
-// the view: no tables, pictures, style sheets or links, and no more text than it lays
-// out at once in a fraction of a second.
+// paragraphs of text), its code as code, its links and its places (ids and names, so
+// that a link to a place in it still leads there), under a note that says so. Nothing
+// else reaches the view: no tables, pictures or style sheets, and no more text than it
+// lays out at once in a fraction of a second.
 namespace simplepage {
 
 struct Bounds {
@@ -16,6 +17,9 @@ struct Bounds {
     int textRun = 256;        // characters without a place to break a line
     int marks = 8;            // combining marks on one letter
     int elements = 500000;    // read; a page of more is read no further
+    int paragraph = 1000;     // characters of a paragraph, past which it goes on in another
+                              // (the view lays a page out a few blocks at a time)
+    int anchors = 20000;      // places of the page kept (its ids and names)
 };
 
 // `note` opens the page (plain text). Never fails; the page is read by the view's

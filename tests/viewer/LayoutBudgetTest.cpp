@@ -11,6 +11,8 @@
 #include "viewer/LayoutBudget.h"
 #include "viewer/SimplePage.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
@@ -18,6 +20,7 @@
 #include <QTextFrame>
 #include <QTextTable>
 #include <gtest/gtest.h>
+#include <csignal>
 
 namespace {
 
@@ -206,6 +209,84 @@ TEST(SimplePage, HeadingsTextAndCodeWithinBounds)
         EXPECT_LE(s.size(), b.most) << b.page.left(40).toStdString();
         EXPECT_TRUE(s.contains("NOTE"));
     }
+}
+
+// The simpler form keeps the page's places (a search row or a link leads to one), never
+// inside a link, and lays a long paragraph out as several.
+TEST(SimplePage, PlacesAreKeptAndLongParagraphsGoOnInOthers)
+{
+    const QString simple = simplepage::of("<h2 id=\"intro\">Intro</h2><p>a<a name=\"mid\"></a>b</p>"
+                                          "<p><a href=\"#x\">go <span id=\"inside\">there</span></a></p>"
+                                          "<div id=\"empty\"></div><p id=\"q&quot;\">last</p>",
+                                          "NOTE");
+    for (const char* kept :
+         {"<h2><a name=\"intro\"></a>Intro</h2>", "<a name=\"mid\"></a>",
+          "<a name=\"inside\"></a><a href=\"#x\">go there</a>", "<a name=\"empty\"></a><a name=\"q&quot;\"></a>last"})
+        EXPECT_TRUE(simple.contains(QString::fromUtf8(kept))) << kept << "\n" << simple.toStdString();
+
+    const QString words = simplepage::of("<p>" + QString("word ").repeated(3000) + "</p>", "NOTE");
+    EXPECT_GE(words.count("<p>"), 10);
+    EXPECT_EQ(words.count("word"), 3000);
+}
+
+// A place in a page shown simplified is still where a link or a search row leads.
+TEST_F(Budget, APlaceInAPageShownSimplifiedIsScrolledTo)
+{
+    const QString grid = write("far.htm",
+                               page(spannedGrid(20) + QByteArray("<p>filler text</p>").repeated(400)
+                                    + "<h3 id=\"g_main_context_iteration\">g_main_context_iteration</h3>"
+                                      "<p>what it does</p>"));
+    QSignalSpy complete(&view, &DocumentView::documentComplete);
+    view.navigate(grid);
+    view.showPlace("g_main_context_iteration");
+    ASSERT_TRUE(complete.wait(20000));
+    EXPECT_TRUE(view.simplified());
+    EXPECT_GT(view.verticalScrollBar()->value(), 0);
+}
+
+// The verdict is the layout's processor time: a helper that gets no processor for
+// longer than the deadline (a machine busy compiling) does not make an ordinary page
+// simplified. Verdicts are kept for the next run.
+TEST_F(Budget, AVerdictIsTheLayoutsProcessorTimeAndIsKeptForTheNextRun)
+{
+    QByteArray items;
+    for (int i = 0; i < 3000; ++i)
+        items += "<li>item <b>" + QByteArray::number(i) + "</b></li>";
+    const QString ordinary = write("ordinary.htm", page("<ul>" + items + "</ul><img src=\"none.png\">"));
+    const QString grid = write("grid.htm", page(spannedGrid(20)));
+    const QString verdicts = dir.path() + "/cache/page-layouts.tsv";
+    {
+        LayoutBudget kept(testlib::programPath("orlune"), verdicts);
+        kept.warmUp();
+        view.setLayoutBudget(&kept);
+        // The helper is the one child of this process running the program.
+        qint64 helper = 0;
+        for (const QString& pid : QDir("/proc").entryList(QDir::Dirs)) {
+            QFile stat("/proc/" + pid + "/stat");
+            if (!stat.open(QIODevice::ReadOnly))
+                continue;
+            const QByteArray line = stat.readAll();
+            const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+            if (fields.size() > 1 && fields.at(1).toLongLong() == QCoreApplication::applicationPid()
+                && line.contains("(orlune)"))
+                helper = pid.toLongLong();
+        }
+        ASSERT_GT(helper, 0);
+        QSignalSpy complete(&view, &DocumentView::documentComplete);
+        ::kill(pid_t(helper), SIGSTOP);
+        view.navigate(ordinary);
+        QTest::qWait(LayoutBudget::deadlineMs + 700);
+        ::kill(pid_t(helper), SIGCONT);
+        ASSERT_TRUE(complete.wait(20000));
+        EXPECT_FALSE(view.simplified());
+        open(grid);
+        EXPECT_TRUE(view.simplified());
+        view.setLayoutBudget(&budget);
+    }
+    // The next run knows both pages without a helper to measure them.
+    LayoutBudget next("/nonexistent/orlune", verdicts);
+    EXPECT_EQ(next.known(ordinary), LayoutBudget::Verdict::Fits);
+    EXPECT_EQ(next.known(grid), LayoutBudget::Verdict::TooCostly);
 }
 
 }  // namespace
