@@ -134,6 +134,7 @@ void Favorites::openEntry(int row)
 
 void Favorites::close()
 {
+    // The view's commands stay as the view has them (the search command was disabled
+    // here once, in every view, until the next tab switch).
     c_.board.hide(ctl::favoritesPanel);
-    c_.board.disable(ctl::searchCommand);
 }

@@ -21,6 +21,8 @@
 #include <QPlainTextEdit>
 #include <QSignalBlocker>
 
+#include <algorithm>
+
 Notes::Notes(Controls c) : c_(std::move(c)), notesBox_(c_.panel->findChild<QComboBox*>(ctl::notesBox.name()))
 {
     const auto button = [this](ctl::Control c) { return c_.panel->findChild<QAbstractButton*>(c.name()); };
@@ -110,7 +112,9 @@ void Notes::add()
     c_.clearPageSelection();
     const TreeNodes::Node selected = c_.tree.selected();
     c_.state.treeRecordCode = selected ? c_.tree.key(selected).mid(1) : QString();
-    const QString code = c_.state.treeRecordCode;
+    // The note is on the record shown, however it was opened (the tree, the result list,
+    // a favorite, the strip), as a favorite is.
+    const QString code = c_.state.shownRecordCode;
     const QString page = c_.pageText();
     if (code.isEmpty() || !page.contains(QLatin1Char('\n'))) {
         c_.dialogs.inform(QStringLiteral("请选择要收藏的内容!!"));
@@ -123,13 +127,16 @@ void Notes::add()
     }
     try {
         const QueryResult r = c_.mainConnection.query(centerrecords::title(center->table, code));
-        if (r.rows.empty())
+        const QString title = r.rows.empty() ? QString() : r.rows.front().value(0).toString().trimmed();
+        // The page shown must be this record's own: it begins with the title (under the
+        // note of a page shown simplified).
+        const QStringList firstLines = page.left(4096).split(QLatin1Char('\n')).mid(0, 3);
+        const bool own = std::any_of(firstLines.begin(), firstLines.end(),
+                                     [&](const QString& line) { return line.trimmed() == title; });
+        if (title.isEmpty() || !own) {
+            c_.dialogs.inform(QStringLiteral("请选择编写心得的记录"));
             return;
-        const QString title = r.rows.front().value(0).toString().trimmed();
-        // The page shown must be this record's own: its first line is the title.
-        const QString firstLine = page.left(page.indexOf(QLatin1Char('\n'))).trimmed();
-        if (title.isEmpty() || firstLine != title)
-            return;
+        }
         c_.mainConnection.execute(centerrecords::setNote(center->table, code, centerrecords::encodeNote(note, code)));
         c_.board.setCaption(ctl::noteTitle, title);
         codes_ << code;

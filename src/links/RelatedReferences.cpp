@@ -215,6 +215,12 @@ void RelatedReferences::showReferences(const QString& technologyKeyword, const Q
                                       [&](const LinkRow& r) { return imported.contains(r.code.left(8)); }),
                        rows.end());
         }
+        // Not the page itself, nor its set's start page: the reader has both at hand.
+        rows.erase(std::remove_if(rows.begin(), rows.end(),
+                                  [&](const LinkRow& r) {
+                                      return r.code == c_.state.shownRecordCode || (!set.isEmpty() && r.code == set);
+                                  }),
+                   rows.end());
         const int mostLines = set.isEmpty() ? std::numeric_limits<int>::max() : 2;
         if (rows.empty()) {
             b.hide(title);

@@ -87,7 +87,9 @@ std::vector<const Center*> BatchRetrieval::centersInScope() const
 
 QString BatchRetrieval::condition(const QStringList& keywords, QVariantList* params) const
 {
-    const bool allFields = c_.state.fieldSetting == QLatin1String("a");
+    // The reader's choice as the option shows it: the window empties its copy of the
+    // choice at every switch of the tab group, and the batch lives in another group.
+    const bool allFields = c_.board.isChecked(ctl::searchFieldOptions[1]);
     QStringList terms;
     for (const QString& k : keywords) {
         const sqldialect::LikePattern like = sqldialect::contains(k);

@@ -37,9 +37,12 @@ void showPlaceOf(SearchContext& c, int k)
         c.showPlace(place);
 }
 
-void openAndShow(SearchContext& c, const QString& code, int k)
+// `opened`: the record the click has opened already; it is not opened again (a second
+// open would be a second step of back and forward).
+void openAndShow(SearchContext& c, const QString& code, int k, const QString& opened)
 {
-    c.openRecord(code);
+    if (code != opened)
+        c.openRecord(code);
     c.scrollDocument(0, 2000000);
     c.scrollDocument(0, -2000000);
     showPlaceOf(c, k);
@@ -51,7 +54,7 @@ void openAndShow(SearchContext& c, const QString& code, int k)
 QString rowClicked(SearchContext& c, int k, const QString& rowText)
 {
     WindowState& s = c.state;
-    QString tooltip;
+    QString tooltip, opened;
     const QString code = resultrecords::at(s.results, k).code;
     const QString table = lookupTable(code);
     if (!table.isEmpty()) {
@@ -64,7 +67,9 @@ QString rowClicked(SearchContext& c, int k, const QString& rowText)
                 s.sharedRows.close();
                 if (!name.isEmpty())
                     tooltip = name;
-                c.openRecord(found);
+                if (found != s.shownRecordCode)  // a row of the record shown is no further step
+                    c.openRecord(found);
+                opened = found;
                 showPlaceOf(c, k);
             }
         } catch (const DatabaseError& e) {
@@ -79,7 +84,7 @@ QString rowClicked(SearchContext& c, int k, const QString& rowText)
     s.selectedRecordTitle = rowText;
     s.selectedRecordCode = code;
     c.board.setCaption(ctl::keywordFolderName, s.selectedRecordTitle);
-    openAndShow(c, s.selectedRecordCode, k);
+    openAndShow(c, s.selectedRecordCode, k, opened.isEmpty() ? s.shownRecordCode : opened);
     return tooltip;
 }
 
@@ -90,7 +95,8 @@ void rowDoubleClicked(SearchContext& c, int k, const QString& rowText, int rowCo
         return;
     s.selectedRecordTitle = rowText;
     s.selectedRecordCode = resultrecords::at(s.results, k).code;
-    openAndShow(c, s.selectedRecordCode, k);
+    // The click that began the double click has opened the record already.
+    openAndShow(c, s.selectedRecordCode, k, s.shownRecordCode);
 }
 
 }  // namespace resultselection

@@ -207,7 +207,10 @@ bool KeyboardWiring::eventFilter(QObject* watched, QEvent* event)
     QWidget* page = shownPage();
     if (!page || takesPageKeys(target) || (key->modifiers() & ~(Qt::KeypadModifier | Qt::ControlModifier)))
         return false;
-    if (auto* area = qobject_cast<QAbstractScrollArea*>(page))
+    if (auto* view = qobject_cast<DocumentView*>(page);
+        view && (action == QScrollBar::SliderPageStepAdd || action == QScrollBar::SliderPageStepSub))
+        view->scrollPage(action == QScrollBar::SliderPageStepAdd);
+    else if (auto* area = qobject_cast<QAbstractScrollArea*>(page))
         area->verticalScrollBar()->triggerAction(action);
     return true;
 }

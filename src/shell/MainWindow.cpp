@@ -99,7 +99,8 @@ MainWindow::MainWindow(Program& program, Dialogs& dialogs, ProgramLauncher& laun
     buildControls();
     // Pages are laid out within a budget of time and memory, measured by a helper
     // process that starts now and is ready by the first page that needs it.
-    layoutBudget_ = std::make_unique<LayoutBudget>(LayoutBudget::helperBesideProgram());
+    layoutBudget_ =
+        std::make_unique<LayoutBudget>(LayoutBudget::helperBesideProgram(), LayoutBudget::defaultVerdictsFile());
     layoutBudget_->startHelper();
     for (DocumentView* view : {pageView_, auxiliaryView_, sourceView_}) {
         view->setServedRoot(program_.dataRoot());
@@ -440,6 +441,24 @@ void MainWindow::wire()
     for (const ctl::Control button : tabgroups::hoverButtons)
         if (QWidget* w = board_->widget(button))
             w->installEventFilter(this);
+    // The reference strip lies over the page's foot: the page's visible area ends above it.
+    for (QWidget* w : {board_->widget(ctl::referenceStrip), static_cast<QWidget*>(pageView_)})
+        if (w)
+            w->installEventFilter(this);
+}
+
+void MainWindow::fitPageAboveStrip()
+{
+    const QWidget* strip = board_->widget(ctl::referenceStrip);
+    int covered = 0;
+    if (strip && strip->isVisible() && pageView_->isVisible()) {
+        const QRect page(pageView_->mapTo(this, QPoint(0, 0)), pageView_->size());
+        const QRect over(strip->mapTo(this, QPoint(0, 0)), strip->size());
+        const QRect both = page.intersected(over);
+        if (!both.isEmpty() && both.bottom() >= page.bottom() - 1)
+            covered = page.bottom() - both.top() + 1;
+    }
+    pageView_->setCoveredBottom(covered);
 }
 
 bool MainWindow::overHoverButton(QObject* watched, const QPoint& at) const
@@ -463,6 +482,10 @@ bool MainWindow::focusNextPrevChild(bool next)
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event)
 {
+    if ((watched == pageView_ || watched == board_->widget(ctl::referenceStrip))
+        && (event->type() == QEvent::Show || event->type() == QEvent::Hide || event->type() == QEvent::Move
+            || event->type() == QEvent::Resize))
+        fitPageAboveStrip();
     switch (event->type()) {
     case QEvent::Resize:
         // While the window lays itself out it runs the pane rules once at the end.

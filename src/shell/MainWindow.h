@@ -88,6 +88,8 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // The page's visible area ends above the reference strip that lies over its foot.
+    void fitPageAboveStrip();
     bool focusNextPrevChild(bool next) override;
 
 private:

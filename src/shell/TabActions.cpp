@@ -98,8 +98,10 @@ void TabActions::groupStage(int group)
 
     b.setVisible({ctl::leftSearchChecks[0], ctl::rightSearchChecks[0]}, true);
     b.setVisible({ctl::leftSearchChecks[1], ctl::rightSearchChecks[1]}, false);
+    // A center's commands as its view has them, whatever view came before (the search
+    // view of the tools disables the automatic run).
     if (g0)
-        b.setEnabled({ctl::searchCommand, ctl::advancedCommand}, true);
+        b.setEnabled({ctl::searchCommand, ctl::advancedCommand, ctl::autoRunCommand}, true);
     if (g1)
         b.setEnabled({ctl::autoRunCommand, ctl::settingsCommand}, true);
     b.setVisible({ctl::advancedMenuFrames[0], ctl::suggestionList}, false);

@@ -15,6 +15,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QTextCursor>
@@ -79,6 +80,30 @@ void DocumentView::ensureLoaded() const
         const QString where = std::exchange(const_cast<DocumentView*>(this)->pending_, QString());
         const_cast<DocumentView*>(this)->load(where);
     }
+}
+
+void DocumentView::setCoveredBottom(int pixels)
+{
+    if (viewportMargins().bottom() != std::max(0, pixels))
+        setViewportMargins(0, 0, 0, std::max(0, pixels));
+}
+
+void DocumentView::scrollPage(bool down)
+{
+    const int line = fontMetrics().lineSpacing();
+    const int step = std::max(line, viewport()->height() - line);
+    verticalScrollBar()->setValue(verticalScrollBar()->value() + (down ? step : -step));
+}
+
+void DocumentView::keyPressEvent(QKeyEvent* event)
+{
+    const bool down = event->matches(QKeySequence::MoveToNextPage);
+    if (down || event->matches(QKeySequence::MoveToPreviousPage)) {
+        scrollPage(down);
+        event->accept();
+        return;
+    }
+    QTextBrowser::keyPressEvent(event);
 }
 
 void DocumentView::showEvent(QShowEvent* event)
@@ -482,9 +507,15 @@ QImage DocumentView::picture(const QByteArray& bytes)
     constexpr int largest = 2048;
     constexpr int preview = 256;
     constexpr qint64 pictureBudget = 160LL * 1024 * 1024;
+    // A drawing is drawn point by point when read: one of megabytes (a million points)
+    // would hold the window for seconds, and no diagram a page needs is that large.
+    constexpr qsizetype largestDrawing = 1024 * 1024;
     QBuffer buffer;
     buffer.setData(bytes);
     QImageReader reader(&buffer);
+    const QByteArray format = reader.format();
+    if ((format == "svg" && bytes.size() > largestDrawing) || (format == "svgz" && bytes.size() > largestDrawing / 8))
+        return {};
     const QSize size = reader.size();
     if (size.isValid()) {
         const int most = pictureBytes_ + qint64(std::min(size.width(), largest)) * std::min(size.height(), largest) * 4

@@ -66,6 +66,11 @@ public:
     QString selectionText() const;
     void clearSelection();
     void scrollBy(int dx, int dy);
+    // A screen down or up, keeping a line of the screen before in sight.
+    void scrollPage(bool down);
+    // `pixels` at the view's foot are covered by another control (the reference strip):
+    // the page's visible area ends above them.
+    void setCoveredBottom(int pixels);
     // The reader's text size: every font of the page times `scale` (1 is the page's
     // own size), on the page shown and on every page loaded after.
     void setTextScale(double scale);
@@ -84,6 +89,8 @@ signals:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    // Page Up and Page Down keep a line of the screen before in sight.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     static QImage missingPicture();

@@ -84,9 +84,11 @@ TEST_F(FavoritesTest, AddRefuseOpenAndDelete)
     EXPECT_TRUE(window->documentView()->location().endsWith("2061011100010001.htm"))
         << window->documentView()->location().toStdString();
 
+    // The view's commands stay as the view has them.
+    const bool searchEnabled = window->board().isEnabled(ctl::searchCommand);
     click(ctl::favoritesClose);
     EXPECT_FALSE(window->board().isVisible(ctl::favoritesPanel));
-    EXPECT_FALSE(window->board().isEnabled(ctl::searchCommand));
+    EXPECT_EQ(window->board().isEnabled(ctl::searchCommand), searchEnabled);
 }
 
 // A favorites file damaged behind its first page opens, and the damage shows when
@@ -179,14 +181,16 @@ TEST_F(NotesTest, ListAddViewAndDelete)
     EXPECT_EQ(entries().last(), "数组与 std::string");
     EXPECT_EQ(notesBox()->count(), before + 1);
 
-    // Another record's page shown while the tree still selects this one: nothing.
+    // Another record opened for the reader (from the result list, a favorite, the
+    // strip) while the tree still selects this one: the note goes to the record shown.
     window->opener().openRecord("1012101000020002");
     windowdriver::settle();
     dialogs.clearShown();
     typeNote("另一个记录的心得内容");
     click(ctl::noteAdd);
-    EXPECT_TRUE(dialogs.shown().isEmpty());
-    EXPECT_EQ(notesBox()->count(), before + 1);
+    EXPECT_EQ(dialogs.lastShown(), "已添加成功!!");
+    EXPECT_TRUE(storedNote("jszx", "1012101000020002").startsWith("另一个记录的心得内容"));
+    EXPECT_EQ(notesBox()->count(), before + 2);
 
     // Choosing the first entry shows its note and opens its record.
     notesBox()->setFocus();

@@ -250,7 +250,7 @@ TEST_F(KeywordPanelTest, ThePanelFollowsTheRecordShown)
 {
     click(ctl::technologyKeywordsOpen);
     ASSERT_TRUE(b().isVisible(ctl::referenceStrip));
-    userinput::click(child(ctl::referenceLinks[1]));  // 练习：反转字符串, a record of another center
+    userinput::click(child(ctl::referenceLinks[0]));  // 练习：反转字符串, a record of another center
     windowdriver::settle();
     EXPECT_EQ(b().caption(ctl::keywordNumber), "20610111000200020001");
     EXPECT_EQ(b().caption(ctl::keywordFolderName), "练习：反转字符串");

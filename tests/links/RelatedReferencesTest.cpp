@@ -54,9 +54,10 @@ TEST_F(Related, TheStripOffersTheRecordsOfThePagesKeywordAndAClickOpensOne)
 {
     open("1012102100010001");  // SELECT 查询与 ORDER BY 排序: technology keyword "select", 11 links
     ASSERT_TRUE(b().isVisible(ctl::referenceStrip));
-    EXPECT_EQ(window->related().linkCount(), 11);
-    EXPECT_EQ(shown(), 11);
-    EXPECT_EQ(b().caption(ctl::referenceLinks[0]), "■技术：SELECT 查询与 ORDER BY 排序");
+    // The page itself is not offered: the reader is on it.
+    EXPECT_EQ(window->related().linkCount(), 10);
+    EXPECT_EQ(shown(), 10);
+    EXPECT_EQ(b().caption(ctl::referenceLinks[0]), "■技术：WHERE 与 LIKE 条件过滤");
     // Several lines: the title, the fold button and the strip's height and top by the
     // number of extra lines k.
     const int k = (b().height(ctl::referenceStrip) - 835) / 435;
@@ -67,10 +68,17 @@ TEST_F(Related, TheStripOffersTheRecordsOfThePagesKeywordAndAClickOpensOne)
     EXPECT_TRUE(b().isVisible(ctl::referenceFold));
     EXPECT_EQ(b().top(ctl::referenceLinks[0]), 100 + 400);
     // No link reaches past the strip's edge.
-    for (int i = 0; i < 11; ++i) {
+    for (int i = 0; i < 10; ++i) {
         const ctl::Control n = ctl::referenceLinks[i];
         EXPECT_LE(b().left(n) + b().width(n), b().width(ctl::referenceStrip)) << n;
     }
+
+    // The pointer over a link turns it red, the others back to the button text.
+    userinput::moveTo(child(ctl::referenceLinks[1]));
+    EXPECT_EQ(b().foreColor(ctl::referenceLinks[1]), QColor(255, 0, 0));
+    userinput::moveTo(child(ctl::referenceLinks[0]));
+    EXPECT_NE(b().foreColor(ctl::referenceLinks[1]), QColor(255, 0, 0));
+    EXPECT_EQ(b().foreColor(ctl::referenceLinks[0]), QColor(255, 0, 0));
 
     // Folding and unfolding.
     userinput::click(child(ctl::referenceFold));
@@ -83,24 +91,18 @@ TEST_F(Related, TheStripOffersTheRecordsOfThePagesKeywordAndAClickOpensOne)
     EXPECT_EQ(b().height(ctl::referenceStrip), k * 435 + 835);
     EXPECT_EQ(b().top(ctl::referenceLinks[0]), 500);
 
-    // A record with two links: one line, the later elements hidden.
+    // A record with two links, one of them itself: one line, the later elements hidden.
     open("1012101000020001");  // 数组与 std::string: "Array" (2 links), example keyword "string" (4 rows)
-    EXPECT_EQ(shown(), 2);
+    EXPECT_EQ(shown(), 1);
     EXPECT_EQ(b().height(ctl::referenceStrip), b().height(ctl::companionBar));
     EXPECT_EQ(b().top(ctl::referenceStrip), b().top(ctl::companionBar) - b().height(ctl::companionBar));
-    // The pointer over a link turns it red, the others back to the button text.
-    userinput::moveTo(child(ctl::referenceLinks[1]));
-    EXPECT_EQ(b().foreColor(ctl::referenceLinks[1]), QColor(255, 0, 0));
-    userinput::moveTo(child(ctl::referenceLinks[0]));
-    EXPECT_NE(b().foreColor(ctl::referenceLinks[1]), QColor(255, 0, 0));
-    EXPECT_EQ(b().foreColor(ctl::referenceLinks[0]), QColor(255, 0, 0));
     // Clicks on the strip's background nudge it: 100 above the bar, then 200.
     userinput::click(child(ctl::referenceStrip), QPoint(child(ctl::referenceStrip)->width() - 30, 5));
     EXPECT_EQ(b().top(ctl::referenceStrip), b().top(ctl::companionBar) - 100);
     userinput::click(child(ctl::referenceStrip), QPoint(child(ctl::referenceStrip)->width() - 30, 5));
     EXPECT_EQ(b().top(ctl::referenceStrip), b().top(ctl::companionBar) - 200);
     EXPECT_FALSE(b().isVisible(ctl::referenceCaption));
-    EXPECT_EQ(b().top(ctl::referenceLinks[1]), 100);
+    EXPECT_EQ(b().top(ctl::referenceLinks[0]), 100);
 
     // The example list: four rows, folded and unfolded by a click on the panel.
     ASSERT_TRUE(b().isVisible(ctl::examplesPanel));
@@ -116,7 +118,7 @@ TEST_F(Related, TheStripOffersTheRecordsOfThePagesKeywordAndAClickOpensOne)
     EXPECT_EQ(b().height(ctl::examplesPanel), unfolded);
 
     // A click on a link opens its record.
-    userinput::click(child(ctl::referenceLinks[1]));
+    userinput::click(child(ctl::referenceLinks[0]));
     windowdriver::settle();
     EXPECT_TRUE(location().contains("20610111000200020001")) << location().toStdString();
 

@@ -5,6 +5,7 @@
 #include "data/Program.h"
 #include "search/BatchRetrieval.h"
 #include "search/CategoryPaths.h"
+#include "search/ListSettings.h"
 #include "shell/MainWindow.h"
 #include "shell/TabActions.h"
 #include "shell/WidgetControlBoard.h"
@@ -18,7 +19,9 @@
 #include <QApplication>
 #include <QFontMetrics>
 #include <QLineEdit>
+#include <QFile>
 #include <QSet>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -57,7 +60,7 @@ TEST_F(Batch, EveryKeywordMustMatchAndEachGetsItsOwnTree)
 {
     ASSERT_TRUE(b().isVisible(ctl::batchPanel));
     EXPECT_EQ(QApplication::focusWidget(), child(ctl::batchKeywords));
-    state().fieldSetting = "m";  // titles only
+    b().setChecked(ctl::searchFieldOptions[0], true);  // titles only
     state().locationSetting = "n";
     runBatch("select，ORDER");
     EXPECT_EQ(rows(), QStringList{"SELECT 查询与 ORDER BY 排序"});
@@ -76,7 +79,7 @@ TEST_F(Batch, EveryKeywordMustMatchAndEachGetsItsOwnTree)
     EXPECT_EQ(rows().value(0), "SELECT 查询与 ORDER BY ..   技术\\数据库系统开发入门");
 
     // Title or page text: more records hold both.
-    state().fieldSetting = "a";
+    b().setChecked(ctl::searchFieldOptions[1], true);
     runBatch("select order");
     ASSERT_GT(rows().size(), 1);
     // The places line up in a column, whatever the titles hold (Chinese, Latin, cut).
@@ -120,6 +123,30 @@ TEST_F(Batch, EveryKeywordMustMatchAndEachGetsItsOwnTree)
     EXPECT_FALSE(tree->isVisible());
     EXPECT_TRUE(b().isVisible(ctl::multiKeywordPanel));
     EXPECT_TRUE(b().isVisible(ctl::batchCommand));
+}
+
+// The field chosen in the settings holds in the query center, where the window has
+// emptied its copy of the choice on the way (it once searched titles only there).
+TEST(BatchSettings, AllFieldsChosenInTheSettingsSearchTitlesAndPageTexts)
+{
+    QTemporaryDir dir;
+    const QString root = dir.path() + "/lib";
+    testlib::copySampleLibrary(root);
+    testlib::writeFile(ListSettings::defaultPath(), "1\r\n0\r\n1\r\n1\r\n");
+    Program program(root, keys::load(root));
+    ScriptedDialogs dialogs;
+    RecordingLauncher launcher;
+    auto window = windowdriver::openOnTechnologyCenter(program, dialogs, launcher);
+    window->tabs().selectGroup(2);
+    userinput::click(windowdriver::control(window.get(), ctl::tabs[1]));
+    userinput::click(windowdriver::control(window.get(), ctl::batchCommand));
+    auto* box = windowdriver::control<QLineEdit>(window.get(), ctl::batchKeywords);
+    userinput::typeInto(box, "select where");
+    userinput::key(window.get(), Qt::Key_Return);
+    windowdriver::settle();
+    const QStringList rows = window->findChild<RowList*>(ctl::resultList.name())->texts();
+    EXPECT_GE(rows.size(), 2) << rows.join('\n').toStdString();
+    QFile::remove(ListSettings::defaultPath());
 }
 
 TEST(CategoryPaths, PlacesAndTheByteWidthCut)

@@ -583,9 +583,10 @@ TEST_F(Search, OpeningRowsByClickAndDoubleClick)
     EXPECT_EQ(window->opener().history().newestRow(), before + 1);
     EXPECT_EQ(list()->toolTip(), "双击列表选项,查看选定内容");
 
+    // A click on the row of the record shown is no further step of back and forward.
     window->state().singleClickOpens = true;  // as after a click in the tree
     clickRow(list(), 0);
-    EXPECT_EQ(window->opener().history().newestRow(), before + 3);  // look-up open and open again
+    EXPECT_EQ(window->opener().history().newestRow(), before + 1);
     EXPECT_EQ(list()->toolTip(), "it's a pointer");
     EXPECT_EQ(window->state().selectedRecordTitle, "it's a pointer");
     EXPECT_EQ(child<QLineEdit>(ctl::keywordFolderName)->text(), "it's a pointer");
@@ -593,11 +594,13 @@ TEST_F(Search, OpeningRowsByClickAndDoubleClick)
     // An interface-center row is looked up in slzx, finds nothing, and opens once.
     window->state().results[0].code = "220121110001";
     clickRow(list(), 0);
-    EXPECT_EQ(window->opener().history().newestRow(), before + 4);
+    EXPECT_EQ(window->opener().history().newestRow(), before + 2);
     EXPECT_TRUE(window->state().shownDocumentPath.endsWith("220121110001.jpg"));
 
+    // A double click is one step too: its first click has opened the record.
     doubleClickRow(list(), 0);
     EXPECT_EQ(window->state().selectedRecordCode, "220121110001");
+    EXPECT_EQ(window->opener().history().newestRow(), before + 2);
 }
 
 TEST_F(Search, EachRowCarriesItsRecordAndNoMore)

@@ -1,6 +1,7 @@
 // The table of the window's controls against the real window: every line names a
 // control the window has, and every named control of the window has its line.
 
+#include "links/RelatedReferences.h"
 #include "shell/MainWindow.h"
 #include "shell/TabActions.h"
 #include "shell/WidgetControlBoard.h"
@@ -38,7 +39,8 @@ protected:
     void walkViews()
     {
         collect();
-        open("1012102100010001");  // a page with eleven reference links
+        open("1012101000010001");  // a page without keywords: its strip offers all eleven of "select"
+        window->related().showReferences("select", "");
         collect();
         click(ctl::advancedCommand);  // the advanced menu
         collect();

@@ -38,6 +38,7 @@
 #include <QStyleOptionGroupBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QLabel>
 #include <gtest/gtest.h>
 
@@ -268,6 +269,44 @@ TEST_F(Window, ToolTabsOfGroupTwo)
     clickTab(2, 6);
     EXPECT_EQ(board().caption(ctl::searchPanelTitle), "工具管理");
     EXPECT_TRUE(tree()->key(1).mid(1).startsWith("302010"));
+}
+
+// A command's state follows the view shown, not the path that led there: the search
+// view of the tools disables the automatic run, a center has it again; closing the
+// favorites leaves the search command as the view has it.
+TEST_F(Window, CommandsFollowTheViewShownNotThePathThatLedThere)
+{
+    for (int tab = 1; tab <= 6; ++tab) {
+        clickTab(2, 2);
+        EXPECT_FALSE(board().isEnabled(ctl::autoRunCommand));
+        clickTab(0, tab);
+        EXPECT_TRUE(board().isEnabled(ctl::autoRunCommand)) << tab;
+    }
+    EXPECT_TRUE(board().isEnabled(ctl::searchCommand));
+    userinput::click(windowdriver::control(window.get(), ctl::toolbarButtons[3]));  // favorites
+    userinput::click(windowdriver::control(window.get(), ctl::favoritesClose));
+    EXPECT_TRUE(board().isEnabled(ctl::searchCommand));
+}
+
+// The reference strip lies over the page's foot: the page ends above it, and a screen
+// down keeps a line of the screen before in sight.
+TEST_F(Window, ThePageEndsAboveTheStripAndAScreenDownKeepsALine)
+{
+    clickTab(0, 1);
+    ASSERT_TRUE(windowdriver::clickRecord(tree(), "1012102100010001"));  // a page with references
+    settle();
+    QWidget* strip = windowdriver::control(window.get(), ctl::referenceStrip);
+    ASSERT_TRUE(strip->isVisible());
+    DocumentView* page = window->documentView();
+    const int pageBottom = page->viewport()->mapTo(window.get(), QPoint(0, page->viewport()->height())).y();
+    EXPECT_LE(pageBottom, strip->mapTo(window.get(), QPoint(0, 0)).y());
+
+    page->verticalScrollBar()->setValue(0);
+    userinput::click(page->viewport());
+    userinput::key(window.get(), Qt::Key_PageDown);
+    const int line = page->fontMetrics().lineSpacing();
+    EXPECT_EQ(page->verticalScrollBar()->value(),
+              std::min(page->verticalScrollBar()->maximum(), page->viewport()->height() - line));
 }
 
 TEST_F(Window, CoolsysIsWrittenAtClose)
