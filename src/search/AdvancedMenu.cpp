@@ -46,6 +46,12 @@ void close(SearchContext& c)
                   ctl::keywordPanel},
                  false);
     b.setVisible({ctl::advancedCommand, ctl::searchCommand, ctl::searchBox}, true);
+    placeListUnderBox(b);
+    c.state.advancedMenuOpen = false;
+}
+
+void placeListUnderBox(ControlBoard& b)
+{
     constexpr ctl::Control list = ctl::resultList, tree = ctl::tree;
     b.setTop(list, b.top(ctl::searchBox) + b.height(ctl::searchBox) + 20);
     b.setHeight(list, b.height(ctl::leftPane) - 1270);
@@ -56,7 +62,6 @@ void close(SearchContext& c)
               ctl::autoRunCommand},
              checks);
     b.setTop(ctl::resultScroller, b.top(list) + b.height(list) - 10);
-    c.state.advancedMenuOpen = false;
 }
 
 void allData(SearchContext& c)

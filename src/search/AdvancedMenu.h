@@ -14,6 +14,9 @@ namespace advancedmenu {
 
 void open(SearchContext& c);
 void close(SearchContext& c);
+// The result list, the history list and the checks back under the search box, where
+// they are while the menu is closed.
+void placeListUnderBox(ControlBoard& board);
 void allData(SearchContext& c);
 
 // "在结果中查询": asks for the keyword, then narrows.

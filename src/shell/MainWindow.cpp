@@ -109,6 +109,9 @@ MainWindow::MainWindow(Program& program, Dialogs& dialogs, ProgramLauncher& laun
     board_ = std::make_unique<WidgetControlBoard>(this);
     board_->setWidth(ctl::mainWindow, 15240);
     board_->setHeight(ctl::mainWindow, 11010);
+    // The least the window's layout rules allow, kept by the window manager too.
+    setMinimumSize(twips::toPx(5200 - WidgetControlBoard::frameWidth),
+                   twips::toPx(3200 - WidgetControlBoard::frameHeight));
     cursorX = [this] { return twips::fromPx(usekz_->mapFromGlobal(QCursor::pos()).x()); };
     fileProblems_ = std::make_unique<FileProblems>(dialogs_);
     writeFailures_ = std::make_unique<WriteFailures>(dialogs_);
@@ -378,7 +381,10 @@ void MainWindow::buildDocumentPane()
             : command == ctl::thumbnailsNext                       ? QStringLiteral("下一页")
                                                                    : QStringLiteral("恢复缩略图");
         auto* b = controls::button(documentPane_, command.name(), caption, {0, 0, 1170, 390});
-        b->setStyleSheet(QStringLiteral("background: %1; color: white;").arg(controls::cssColour(0x0080FF)));
+        // A page button that leads nowhere looks so.
+        b->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; }"
+                                        " QPushButton:disabled { background: #a9c6e8; color: #e9eff7; }")
+                             .arg(controls::cssColour(0x0080FF)));
         b->hide();
     }
     controls::label(documentPane_, ctl::thumbnailPictures[0].name(), QString(), {100, 700, 1000, 1000})->hide();
@@ -538,7 +544,7 @@ void MainWindow::create()
     tabs_->clickTab(0);
     firstPreparation();
     state_.documentOpen = false;
-    board_->setPicture(ctl::logo, 812);
+    board_->setPicture(ctl::logo, tabgroups::logoOfGroup(state_.tabGroup));  // the classroom's tabs show
     state_.stepWalksTree = true;
     state_.autoScrollStep = 0;
     board_->setTag(ctl::referenceStrip, QStringLiteral("0"));

@@ -1,5 +1,7 @@
 #include "shell/TabActions.h"
 
+#include "search/AdvancedMenu.h"
+
 #include "common/Controls.h"
 #include "common/ErrorLog.h"
 #include "common/ResourcePictures.h"
@@ -152,7 +154,9 @@ void TabActions::groupStage(int group)
     if (g2)
         b.setVisible({ctl::spareCommand2, ctl::advancedCommand, ctl::searchBox}, false);
     b.show(ctl::searchPanel);
-    c_.state.advancedMenuOpen = false;
+    // The menu goes with the view, and the lists it pushed down come back up.
+    if (std::exchange(c_.state.advancedMenuOpen, false))
+        advancedmenu::placeListUnderBox(b);
     b.hide(ctl::backToSearchCommand);
     c_.state.lastKeyword.clear();
 }

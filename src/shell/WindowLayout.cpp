@@ -63,7 +63,8 @@ void windowResized(ControlBoard& b, int leftBar)
         b.setWidth(ctl::mainWindow, w);
     }
     b.setWidth(ctl::workArea, w - 140 - leftBar);
-    b.setWidth(ctl::documentPane, b.width(ctl::workArea) - b.left(ctl::documentPane) - 30);
+    // However narrow the window, the page keeps a width to read in.
+    b.setWidth(ctl::documentPane, std::max(b.width(ctl::workArea) - b.left(ctl::documentPane) - 30, 3000));
     b.setTop(ctl::ticker, h - 800);
     b.setWidth(ctl::ticker, w + 50);
     b.setLeft(ctl::ticker, -20);
@@ -87,7 +88,7 @@ void documentPaneResized(ControlBoard& b)
     b.setLeft(next, b.left(previous) + b.width(previous) + 30);
     b.setTop(next, b.top(previous));
     b.setLeft(restore, b.left(next) + b.width(next) + 30);
-    b.setTop(restore, ph - b.height(previous));
+    b.setTop(restore, b.top(previous));  // beside them, over the page, not over the companion bar
     for (const ctl::Control c : {previous, next, restore})
         b.hide(c);
     b.setLeft(ctl::examplesPanel, b.width(view) - b.width(ctl::examplesPanel) - 300);

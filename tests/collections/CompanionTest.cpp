@@ -89,6 +89,12 @@ TEST_F(Companion, ThumbnailPagesOfAnInterfaceNode)
     EXPECT_FALSE(b.isVisible(ctl::pageView));
     EXPECT_FALSE(b.isEnabled(ctl::thumbnailsPrevious));
     EXPECT_TRUE(b.isEnabled(ctl::thumbnailsNext));
+    // A page button that leads nowhere looks so: its face is not the enabled one's.
+    const auto face = [&](ctl::Control c) {
+        QWidget* button = child(c);
+        return button->grab().toImage().pixelColor(3, button->height() / 2);
+    };
+    EXPECT_NE(face(ctl::thumbnailsPrevious), face(ctl::thumbnailsNext));
     EXPECT_EQ(b.tag(ctl::thumbnailPictures[0]), "2201211100010001");
     // Thumbnail 5: second row, second column.
     EXPECT_EQ(b.left(ctl::thumbnailPictures[5]),
@@ -111,6 +117,16 @@ TEST_F(Companion, ThumbnailPagesOfAnInterfaceNode)
     EXPECT_TRUE(window->documentView()->location().endsWith("2201211100010003.jpg"));
     EXPECT_TRUE(b.isVisible(ctl::pageView));
     EXPECT_TRUE(b.isVisible(ctl::thumbnailsRestore));
+    // It lies over the page, clear of the companion bar's buttons.
+    const QRect restore(child(ctl::thumbnailsRestore)->mapTo(window.get(), QPoint(0, 0)),
+                        child(ctl::thumbnailsRestore)->size());
+    for (int i = 0; i < 6; ++i) {
+        QWidget* companion = window->findChild<QWidget*>(ctl::companionButtons[i].name());
+        if (companion && companion->isVisible()) {
+            EXPECT_FALSE(restore.intersects(QRect(companion->mapTo(window.get(), QPoint(0, 0)), companion->size())))
+                << i;
+        }
+    }
     click(ctl::thumbnailsRestore);
     EXPECT_FALSE(b.isVisible(ctl::pageView));
     EXPECT_FALSE(b.isVisible(ctl::thumbnailsRestore));
