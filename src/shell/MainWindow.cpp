@@ -460,9 +460,9 @@ void MainWindow::fitPageAboveStrip()
     if (strip && strip->isVisible() && pageView_->isVisible()) {
         const QRect page(pageView_->mapTo(this, QPoint(0, 0)), pageView_->size());
         const QRect over(strip->mapTo(this, QPoint(0, 0)), strip->size());
-        const QRect both = page.intersected(over);
-        if (!both.isEmpty() && both.bottom() >= page.bottom() - 1)
-            covered = page.bottom() - both.top() + 1;
+        // A strip over the page's lower half covers the page from its top down.
+        if (page.intersects(over) && over.top() > page.center().y())
+            covered = page.bottom() - over.top() + 1;
     }
     pageView_->setCoveredBottom(covered);
 }
