@@ -272,6 +272,22 @@ QString helperProgram()
     return given.isEmpty() ? QString(ORLUNE_BUILD_DIR "/orlune") : given;
 }
 
+// Opens the page as a reader does and waits until the view has it.
+void openAndWait(DocumentView& view, const QString& page)
+{
+    QEventLoop loop;
+    QObject::connect(&view, &DocumentView::documentComplete, &loop, &QEventLoop::quit);
+    view.navigate(page);
+    loop.exec();
+}
+
+// A view as the window's page view is, reading below `root`.
+void prepareView(DocumentView& view, const QString& root)
+{
+    view.setServedRoot(root);
+    view.resize(900, 700);
+}
+
 // From the open to the laid-out document: what the window waits for. With the budget
 // (argument 1) pages that would take too long show in their simpler form.
 void BM_HostilePage(benchmark::State& state)
@@ -285,8 +301,7 @@ void BM_HostilePage(benchmark::State& state)
     if (state.range(1))
         budget.warmUp();
     DocumentView view("WebBrowser1");
-    view.setServedRoot(dir.path());
-    view.resize(900, 700);
+    prepareView(view, dir.path());
     if (state.range(1))
         view.setLayoutBudget(&budget);
     QImage screen(view.viewport()->size(), QImage::Format_ARGB32_Premultiplied);
@@ -296,10 +311,7 @@ void BM_HostilePage(benchmark::State& state)
     for (auto _ : state) {
         budget.forget();  // every run measures the page anew
         watch.start();
-        QEventLoop loop;
-        QObject::connect(&view, &DocumentView::documentComplete, &loop, &QEventLoop::quit);
-        view.navigate(page);
-        loop.exec();
+        openAndWait(view, page);
         benchmark::DoNotOptimize(view.document()->documentLayout()->documentSize());
         // The first screen painted, then the last: what the reader sees and scrolls to.
         view.viewport()->render(&screen);
@@ -323,17 +335,13 @@ void BM_SimplifiedPage(benchmark::State& state)
     const QString page = dir.path() + "/page.htm";
     writeFile(page, simplepage::of(pageloader::decode(c.page(dir.path())), simplepage::simplifiedNote()).toUtf8());
     DocumentView view("WebBrowser1");
-    view.setServedRoot(dir.path());
-    view.resize(900, 700);
+    prepareView(view, dir.path());
     QImage screen(view.viewport()->size(), QImage::Format_ARGB32_Premultiplied);
     FreezeWatch watch;
     double frozen = 0;
     for (auto _ : state) {
         watch.start();
-        QEventLoop loop;
-        QObject::connect(&view, &DocumentView::documentComplete, &loop, &QEventLoop::quit);
-        view.navigate(page);
-        loop.exec();
+        openAndWait(view, page);
         view.viewport()->render(&screen);
         frozen = std::max(frozen, watch.longestMs());
     }
@@ -353,13 +361,9 @@ void BM_HostilePageFind(benchmark::State& state)
     LayoutBudget budget(helperProgram());
     budget.warmUp();
     DocumentView view("WebBrowser1");
-    view.setServedRoot(dir.path());
-    view.resize(900, 700);
+    prepareView(view, dir.path());
     view.setLayoutBudget(&budget);
-    QEventLoop loop;
-    QObject::connect(&view, &DocumentView::documentComplete, &loop, &QEventLoop::quit);
-    view.navigate(page);
-    loop.exec();
+    openAndWait(view, page);
     FreezeWatch watch;
     double frozen = 0;
     int marks = 0;
@@ -424,10 +428,7 @@ void BM_RealPages(benchmark::State& state)
             QElapsedTimer took;
             took.start();
             watch.start();
-            QEventLoop loop;
-            QObject::connect(&view, &DocumentView::documentComplete, &loop, &QEventLoop::quit);
-            view.navigate(page);
-            loop.exec();
+            openAndWait(view, page);
             view.viewport()->render(&screen);
             frozen = std::max(frozen, watch.longestMs());
             if (took.elapsed() > slowest) {

@@ -184,27 +184,20 @@ int remove(QStringList args)
     return 0;
 }
 
-// The search view's first rows for a text, as the window lists them.
+// The search view's first rows for a text, as the window lists them. (What goes wrong
+// is told by main.)
 int find(const QStringList& args)
 {
     if (args.size() < 2)
         return fail(QStringLiteral("expected: find DIR TEXT [ROWS]"));
-    try {
-        const QString root = QDir(args.at(0)).absolutePath();
-        SharedConnection conn(root, keys::load(root));
-        const int rows = args.size() > 2 ? args.at(2).toInt() : 10;
-        const std::optional<ResultRecords> found = typeahead::firstRows(conn, args.at(1), rows);
-        if (!found)
-            return fail(QStringLiteral("the library has no title indexes"));
-        for (const ResultRecord& row : *found)
-            std::printf("%s\t%s\t%s\n", qPrintable(row.code), qPrintable(row.anchor), qPrintable(row.title));
-    } catch (const DatabaseError& e) {
-        return fail(e.message());
-    } catch (const LibraryError& e) {
-        return fail(e.message());
-    } catch (const KeysError& e) {
-        return fail(e.message());
-    }
+    const QString root = QDir(args.at(0)).absolutePath();
+    SharedConnection conn(root, keys::load(root));
+    const int rows = args.size() > 2 ? args.at(2).toInt() : 10;
+    const std::optional<ResultRecords> found = typeahead::firstRows(conn, args.at(1), rows);
+    if (!found)
+        return fail(QStringLiteral("the library has no title indexes"));
+    for (const ResultRecord& row : *found)
+        std::printf("%s\t%s\t%s\n", qPrintable(row.code), qPrintable(row.anchor), qPrintable(row.title));
     return 0;
 }
 
