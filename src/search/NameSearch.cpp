@@ -43,8 +43,10 @@ void readNames(const RunRows& run, const QString& key, int part, qint64 limit, s
     qint64 read = 0;
     auto add = [&](const RowView& row) {
         const QString k = row.text(3);
+        // A qualified part that is the text typed ("gather" of asyncio.gather) is a name
+        // as exact as a whole one; other parts follow the names beginning with it.
         out.push_back({row.text(0), row.text(1), row.text(2),
-                       part == 1 ? qualifiedPart : (k == key ? exact : beginning), row.text(4).toLongLong(), QString(),
+                       k == key ? exact : (part == 1 ? qualifiedPart : beginning), row.text(4).toLongLong(), QString(),
                        row.text(5).toInt()});
         ++read;
     };
@@ -58,15 +60,12 @@ void readNames(const RunRows& run, const QString& key, int part, qint64 limit, s
         return;
     }
     // Too many to rank them all: the first `limit` of them in rank order, read through
-    // the index in that order (the most linked first, then the shortest), the name
-    // itself apart.
-    if (part == 0)
-        run(reads::namesEqualTo(part, key), add);
+    // the index in that order (the most linked first, then the shortest), the names
+    // that are the text itself (whole, or as their last parts) apart.
+    run(reads::namesEqualTo(part, key), add);
     int mostPopular = 0;
     run(reads::mostPopular(part), [&](const RowView& row) { mostPopular = row.text(0).toInt(); });
-    // (Whole names equal to the text were read just now; a qualified part equal to it
-    // is one of the beginnings.)
-    const bool pastKey = part == 0;
+    const bool pastKey = true;
     for (int popularity = mostPopular; popularity >= 0 && limit > 0; --popularity) {
         read = 0;
         const size_t begin = out.size();
@@ -182,14 +181,17 @@ ResultRecords ranked(const RunRows& run, const QString& text, ResultRecords titl
     std::sort(all.begin(), all.end(), before);
 
     // Each name of a record once: a term that is its page's title, or a name found both
-    // whole and by a part, stays where it ranks best.
-    QSet<QString> seen;
+    // whole and by a part, stays where it ranks best; and each place once: names that
+    // open the same place of a page are one row, the best ranked.
+    QSet<QString> seen, places;
     std::vector<Candidate> rows;
     for (Candidate& c : all) {
         const QString id = c.shown + QLatin1Char('\n') + c.code;
-        if (seen.contains(id))
+        const QString place = c.code + QLatin1Char('#') + c.anchor;
+        if (seen.contains(id) || places.contains(place))
             continue;
         seen.insert(id);
+        places.insert(place);
         rows.push_back(std::move(c));
         if (limit >= 0 && qint64(rows.size()) >= limit)
             break;

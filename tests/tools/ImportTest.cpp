@@ -1561,6 +1561,43 @@ TEST_F(ImportTest, EveryVerbSaysWhatIsWrongWithTheKeys)
     }
 }
 
+// A Sphinx build names its objects in objects.inv, whatever its theme's index pages
+// show (the alabaster theme's index gives none): those names come first, at their places.
+TEST_F(ImportTest, ASphinxSetIsNamedByItsInventory)
+{
+    const QString set = dir.path() + "/requests";
+    testlib::writeFile(set + "/index.html",
+                       "<html><head><title>Requests 2.28 documentation</title></head><body>"
+                       "<ul><li><a href=\"api.html\">Developer Interface</a></li>"
+                       "<li><a href=\"genindex.html\">Index</a></li></ul></body></html>");
+    testlib::writeFile(set + "/api.html",
+                       "<html><head><title>Developer Interface</title></head><body><h1>Developer Interface</h1>"
+                       "<dl><dt id=\"requests.get\">requests.get(url, params=None)</dt><dd>Sends a GET.</dd>"
+                       "<dt id=\"requests.Session\">class requests.Session</dt><dd>A session.</dd></dl>"
+                       "<p id=\"term-hook\">hook</p></body></html>");
+    testlib::writeFile(set + "/genindex.html", "<html><head><title>Index</title></head><body></body></html>");
+    const QByteArray lines = "requests.get py:function 1 api.html#$ -\n"
+                             "requests.Session py:class 1 api.html#$ -\n"
+                             "hook std:term -1 api.html#term-hook hook\n"
+                             "hooks std:term 1 api.html#term-hook Event hooks\n"
+                             "api std:doc -1 api.html Developer Interface\n"
+                             "quickstart std:label -1 api.html#quickstart Quickstart\n";
+    testlib::writeFile(set + "/objects.inv",
+                       "# Sphinx inventory version 2\n# Project: requests\n# Version: 2.28\n"
+                       "# The remainder of this file is compressed using zlib.\n"
+                           + qCompress(lines).mid(4));
+    const ImportReport r = import(set);
+    QStringList names;
+    for (const QVariantList& row :
+         content()
+             ->query("select name, anchor from orlune_names where branch = ? and title = 0 order by name", {r.branch})
+             .rows)
+        names << row.at(0).toString() + " #" + row.at(1).toString();
+    EXPECT_EQ(
+        names,
+        (QStringList{"Event hooks #term-hook", "requests.Session #requests.Session", "requests.get #requests.get"}));
+}
+
 // An import killed before its commit leaves its page folder; the next import sweeps
 // every such folder (not following links out of them) and keeps the folders the
 // library names.

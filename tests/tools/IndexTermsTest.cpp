@@ -1,4 +1,5 @@
 #include "import/IndexTerms.h"
+#include "import/SetPage.h"
 
 #include <gtest/gtest.h>
 
@@ -42,4 +43,35 @@ TEST(IndexTerms, EntriesBecomeTheNamesAReaderWrites)
     EXPECT_EQ(indexterms::devhelpName("g_hash_table_new ()"), "g_hash_table_new");
     EXPECT_EQ(indexterms::devhelpName("enum GIOCondition"), "GIOCondition");
     EXPECT_EQ(indexterms::devhelpName("  "), "");
+    // Python's book: keywords that name only their place take their anchor's name; a
+    // qualifier places the name as the index pages do.
+    EXPECT_EQ(indexterms::devhelpName("(in module re)", "re.sub"), "re.sub");
+    EXPECT_EQ(indexterms::devhelpName("(str method)", "str.format"), "str.format");
+    EXPECT_EQ(indexterms::devhelpName("", "asyncio.gather"), "asyncio.gather");
+    EXPECT_EQ(indexterms::devhelpName("(in module re)", "index-12"), "");
+    EXPECT_EQ(indexterms::devhelpName("chain() (in module itertools)", "itertools.chain"), "itertools.chain");
+}
+
+// Index pages in their generators' shapes: an entry that is its own link (Sphinx), and
+// one that names itself before links to the sections that treat it (DocBook's
+// bookindex): there the entry's text is the name and each link a place of it.
+TEST(IndexTerms, AnEntrysOwnTextNamesItAndItsLinksArePlaces)
+{
+    const QString page =
+        "<html><body><div class=\"index\"><dl>"
+        "<dt><code class=\"function\">jsonb_set</code>, <a class=\"indexterm\" "
+        "href=\"functions-json.html#FUNCTIONS-JSON-PROCESSING\">Processing and Creating JSON Data</a></dt>"
+        "<dt>json_each, <a href=\"functions-json.html#a\">Processing</a>, <a href=\"rowtypes.html\">Row Types</a></dt>"
+        "<dt><a href=\"library/asyncio.html#asyncio.gather\">gather() (in module asyncio)</a></dt>"
+        "<dt>chain()</dt><dd><dl><dt><a href=\"library/itertools.html#itertools.chain\">(in module itertools)</a>"
+        "</dt></dl></dd>"
+        "</dl></div></body></html>";
+    QStringList found;
+    for (const setpage::IndexTerm& t : setpage::indexTerms(page, "bookindex.html"))
+        found << t.term + " @ " + t.target.path + (t.target.fragment.isEmpty() ? "" : "#" + t.target.fragment);
+    EXPECT_EQ(
+        found,
+        (QStringList{"jsonb_set @ functions-json.html#FUNCTIONS-JSON-PROCESSING", "json_each @ functions-json.html#a",
+                     "json_each @ rowtypes.html", "asyncio.gather @ library/asyncio.html#asyncio.gather",
+                     "itertools.chain @ library/itertools.html#itertools.chain"}));
 }

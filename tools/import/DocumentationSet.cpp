@@ -7,6 +7,7 @@
 #include <libxml/tree.h>
 #include "import/SetFile.h"
 #include "import/SetPage.h"
+#include "import/SphinxInventory.h"
 #include "library/LibrarySource.h"
 
 #include <QDir>
@@ -49,6 +50,8 @@ class SetReader {
 public:
     SetReader(DocumentationSet& set, int pageLimit) : set_(set), pageLimit_(pageLimit) { }
 
+    // The objects of a Sphinx build's inventory, as the set's first names.
+    void inventory();
     void devhelp(const QString& bookFile);
     void folder(const QString& folder);
 
@@ -121,6 +124,22 @@ std::optional<QString> SetReader::readPage(const QString& page)
     return text;
 }
 
+void SetReader::inventory()
+{
+    const setfile::Read file = setfile::read(set_.folder, QStringLiteral("objects.inv"), largestBook);
+    if (!file.ok())
+        return;
+    const std::vector<sphinxinventory::Object> objects = sphinxinventory::objects(file.bytes);
+    if (objects.empty())
+        return;
+    set_.generator = QStringLiteral("Sphinx");
+    for (const sphinxinventory::Object& o : objects) {
+        const Target t = setpage::resolve(QStringLiteral("index.html"), o.page);
+        if (t.kind == Target::Kind::Page)
+            set_.keywords.push_back({o.name, t.path, o.anchor});
+    }
+}
+
 void SetReader::devhelp(const QString& bookFile)
 {
     setfile::Read book = setfile::read(set_.folder, QFileInfo(bookFile).fileName(), largestBook);
@@ -169,8 +188,8 @@ void SetReader::devhelp(const QString& bookFile)
                     problem(native(bookFile), QStringLiteral("contents entry leaves the book: ") + link);
                 open.push_back(add(parent, a.value(QLatin1String("name")).toString(), t));
             } else if (name == QLatin1String("keyword") || name == QLatin1String("function")) {
-                const QString keyword = indexterms::devhelpName(a.value(QLatin1String("name")).toString());
                 const Target t = target(a.value(QLatin1String("link")).toString());
+                const QString keyword = indexterms::devhelpName(a.value(QLatin1String("name")).toString(), t.fragment);
                 if (!keyword.isEmpty() && t.kind == Target::Kind::Page)
                     set_.keywords.push_back({keyword, t.path, t.fragment});
             }
@@ -741,6 +760,21 @@ void SetReader::tellSiblingsApart()
 
 }  // namespace
 
+void DocumentationSet::dropRepeatedKeywords()
+{
+    QSet<QString> seen;
+    std::vector<SetKeyword> kept;
+    kept.reserve(keywords.size());
+    for (SetKeyword& k : keywords) {
+        const QString id = k.name + QLatin1Char('\n') + k.page + QLatin1Char('#') + k.fragment;
+        if (!seen.contains(id)) {
+            seen.insert(id);
+            kept.push_back(std::move(k));
+        }
+    }
+    keywords = std::move(kept);
+}
+
 QStringList DocumentationSet::pages() const
 {
     QStringList out;
@@ -787,6 +821,9 @@ DocumentationSet DocumentationSet::read(const QString& source, int pageLimit)
         throw LibraryError(
             QStringLiteral("%1 is neither a folder of HTML pages nor a Devhelp book").arg(native(source)));
     }
+    // A generator's own list of names comes first (the index pages and a book's
+    // keywords name what they name again).
+    reader.inventory();
     if (!book.isEmpty()) {
         set.kind = QStringLiteral("Devhelp book");
         reader.devhelp(book);
@@ -802,6 +839,7 @@ DocumentationSet DocumentationSet::read(const QString& source, int pageLimit)
     }
     if (set.entries.front().title.isEmpty())
         set.entries.front().title = QFileInfo(set.folder).fileName();
+    set.dropRepeatedKeywords();
     for (const QString& name : setfile::undecodablePages(set.folder))
         set.problems.push_back({name,
                                 QStringLiteral("its name is not UTF-8 text, so it cannot be read by name; "

@@ -28,9 +28,10 @@ struct SetProblem {
 };
 
 struct DocumentationSet {
-    QString kind;      // "Devhelp book" or "HTML folder"
-    QString identity;  // what names the same set at its next import
-    QString folder;    // absolute, canonical
+    QString kind;       // "Devhelp book" or "HTML folder"
+    QString generator;  // what made it, when known: "Sphinx"
+    QString identity;   // what names the same set at its next import
+    QString folder;     // absolute, canonical
     // How many folders above `folder` its pictures and style sheets may lie: up to a
     // documentation package's own folder (.../share/doc/PACKAGE), else none.
     int assetClimb = 0;
@@ -48,4 +49,6 @@ struct DocumentationSet {
 
     // The pages of the entries, each once, in contents order.
     QStringList pages() const;
+    // Keywords that name the same place by the same name again go (the first stays).
+    void dropRepeatedKeywords();
 };

@@ -94,14 +94,25 @@ QString clean(const QString& text, const QString& parent)
     return namesSomething(out) ? out : QString();
 }
 
-QString devhelpName(const QString& name)
+QString devhelpName(const QString& name, const QString& anchor)
 {
     QString keyword = name.simplified();
     for (const char* kind : {"struct ", "union ", "enum ", "macro ", "function ", "property ", "signal ", "typedef ",
                              "constant ", "variable ", "member "})
         if (keyword.startsWith(QLatin1String(kind)))
             keyword = keyword.mid(qsizetype(strlen(kind)));
-    keyword = bare(keyword);
+    // A keyword that says only where its name lies ("(in module re)", "(str method)")
+    // is named by its anchor, which Sphinx writes as the qualified name ("re.sub").
+    if (keyword.isEmpty() || (keyword.startsWith(QLatin1Char('(')) && split(keyword).base.isEmpty())) {
+        static const QRegularExpression identifier(QStringLiteral("^[^\\W\\d][\\w.:-]*$"),
+                                                   QRegularExpression::UseUnicodePropertiesOption);
+        static const QRegularExpression generated(QStringLiteral("^(?:index|id)-?\\d+$"));
+        const QString a = anchor.trimmed();
+        return identifier.match(a).hasMatch() && !generated.match(a).hasMatch() && namesSomething(a) ? a : QString();
+    }
+    // "chain() (in module itertools)" is itertools.chain, as the index pages give it.
+    const Split s = split(keyword);
+    keyword = qualified(bare(s.base), s.qualifier);
     return namesSomething(keyword) ? keyword : QString();
 }
 

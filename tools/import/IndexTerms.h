@@ -11,7 +11,9 @@ namespace indexterms {
 // it is listed under, if any. Empty when the entry names nothing.
 QString clean(const QString& text, const QString& parent = QString());
 
-// A Devhelp keyword's name: its type word and trailing "()" go ("struct GList" is GList).
-QString devhelpName(const QString& name);
+// A Devhelp keyword's name: its type word and trailing "()" go ("struct GList" is GList),
+// a qualifier places it ("chain() (in module itertools)" is itertools.chain), and a
+// keyword that names only its place ("(in module re)") is named by its link's `anchor`.
+QString devhelpName(const QString& name, const QString& anchor = {});
 
 }  // namespace indexterms

@@ -160,11 +160,12 @@ QStringList undecodablePages(const QString& folder)
     return found;
 }
 
-std::optional<QByteArray> gunzip(const QByteArray& bytes, qint64 limit)
+namespace {
+
+std::optional<QByteArray> unpack(const QByteArray& bytes, qint64 limit, int windowBits)
 {
     z_stream z{};
-    // 16 + the largest window: gzip's header and trailer, not zlib's.
-    if (inflateInit2(&z, 16 + MAX_WBITS) != Z_OK)
+    if (inflateInit2(&z, windowBits) != Z_OK)
         return std::nullopt;
     QByteArray out;
     z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.constData()));
@@ -186,6 +187,19 @@ std::optional<QByteArray> gunzip(const QByteArray& bytes, qint64 limit)
     if (status != Z_STREAM_END)
         return std::nullopt;
     return out;
+}
+
+}  // namespace
+
+std::optional<QByteArray> gunzip(const QByteArray& bytes, qint64 limit)
+{
+    // 16 + the largest window: gzip's header and trailer, not zlib's.
+    return unpack(bytes, limit, 16 + MAX_WBITS);
+}
+
+std::optional<QByteArray> zlibContents(const QByteArray& bytes, qint64 limit)
+{
+    return unpack(bytes, limit, MAX_WBITS);
 }
 
 }  // namespace setfile

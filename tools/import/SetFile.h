@@ -33,5 +33,7 @@ QStringList undecodablePages(const QString& folder);
 // The contents of gzip-compressed bytes (a compressed Devhelp book), at most `limit`
 // bytes of them; nothing when they are not gzip data or hold more.
 std::optional<QByteArray> gunzip(const QByteArray& bytes, qint64 limit);
+// The same for zlib-compressed bytes (a Sphinx inventory).
+std::optional<QByteArray> zlibContents(const QByteArray& bytes, qint64 limit);
 
 }  // namespace setfile

@@ -947,6 +947,34 @@ QString parentEntry(Node* a)
     return {};
 }
 
+// The text an index entry gives before its first link: in DocBook's index
+// ("jsonb_set, <a>Processing and Creating JSON Data</a>") the entry's own name, whose
+// links are only its places. Empty where the link itself is the entry.
+QString leadingText(Node* a)
+{
+    Node* item = a->parent;
+    while (item && !isItem(item))
+        item = item->parent;
+    if (!item)
+        return {};
+    const auto holdsLink = [](Node* element) {
+        for (Node* d = html::next(element, element); d; d = html::next(d, element))
+            if (html::is(d, "a"))
+                return true;
+        return false;
+    };
+    QString text;
+    for (Node* c = item->children; c; c = c->next) {
+        if (isList(c) || html::is(c, "a") || (!html::isText(c) && holdsLink(c)))
+            break;
+        text += html::isText(c) ? html::text(c) : html::textContent(c);
+    }
+    text = text.simplified();
+    while (!text.isEmpty() && (text.endsWith(QLatin1Char(',')) || text.endsWith(QLatin1Char(':'))))
+        text = text.chopped(1).trimmed();
+    return text;
+}
+
 }  // namespace
 
 std::vector<IndexTerm> indexTerms(const QString& text, const QString& pagePath)
@@ -961,7 +989,8 @@ std::vector<IndexTerm> indexTerms(const QString& text, const QString& pagePath)
         const Target t = resolve(pagePath, html::attribute(n, "href"));
         if (t.kind != Target::Kind::Page)
             continue;
-        const QString entry = folded(html::textContent(n));
+        const QString leading = leadingText(n);
+        const QString entry = leading.isEmpty() ? folded(html::textContent(n)) : folded(leading);
         // Only an entry that qualifies another needs the one above it.
         const bool qualifies = entry.startsWith(QLatin1Char('(')) || kindWords.match(entry).hasMatch();
         const QString term = indexterms::clean(entry, qualifies ? parentEntry(n) : QString());
