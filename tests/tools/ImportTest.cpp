@@ -259,6 +259,10 @@ TEST_F(ImportTest, DevhelpBookBecomesABranchWithPagesSearchAndKeywords)
     EXPECT_TRUE(all.contains("missing.html: page not found")) << all.toStdString();
     EXPECT_TRUE(all.contains("../outside.html")) << all.toStdString();
     EXPECT_TRUE(all.contains("lists.html: 2 link(s) leave the set")) << all.toStdString();
+    // Notes on pages imported are no files left out: the summary counts only those.
+    for (const SetProblem& p : r.skipped)
+        EXPECT_EQ(p.leftOut, !p.reason.contains("leave the set") && !p.reason.contains("leaves the book"))
+            << p.file.toStdString() << ": " << p.reason.toStdString();
     EXPECT_TRUE(codeOf(r.branch, "Broken").isEmpty());
     EXPECT_TRUE(codeOf(r.branch, "Missing").isEmpty());
 

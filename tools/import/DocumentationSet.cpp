@@ -77,12 +77,13 @@ private:
             set_.entries[size_t(parent)].children.push_back(index);
         return index;
     }
-    void problem(const QString& file, const QString& reason)
+    // `leftOut`: the file is not imported (else: a note on one that is).
+    void problem(const QString& file, const QString& reason, bool leftOut = true)
     {
         // A page is read more than once (its outline, its index terms): it is told once.
         if (!told_.contains(file + QLatin1Char('\n') + reason)) {
             told_.insert(file + QLatin1Char('\n') + reason);
-            set_.problems.push_back({file, reason});
+            set_.problems.push_back({file, reason, leftOut});
         }
     }
     std::optional<QString> readPage(const QString& page);
@@ -185,7 +186,7 @@ void SetReader::devhelp(const QString& bookFile)
                 const QString link = a.value(QLatin1String("link")).toString();
                 const Target t = target(link);
                 if (t.kind != Target::Kind::Page && !link.isEmpty())
-                    problem(native(bookFile), QStringLiteral("contents entry leaves the book: ") + link);
+                    problem(native(bookFile), QStringLiteral("contents entry leaves the book: ") + link, false);
                 open.push_back(add(parent, a.value(QLatin1String("name")).toString(), t));
             } else if (name == QLatin1String("keyword") || name == QLatin1String("function")) {
                 const Target t = target(a.value(QLatin1String("link")).toString());
@@ -473,7 +474,8 @@ void SetReader::crawl()
             problem(page,
                     QStringLiteral("%1 link(s) leave the set, kept as text: %2")
                         .arg(o.outside.size())
-                        .arg(QStringList(o.outside.mid(0, 3)).join(QStringLiteral(", "))));
+                        .arg(QStringList(o.outside.mid(0, 3)).join(QStringLiteral(", "))),
+                    false);
         for (const QString& linked : o.navigation)
             if (!entryOf.contains(linked) && withinReach(linked)
                 && QFileInfo(set_.folder + QLatin1Char('/') + linked).isFile())

@@ -25,6 +25,7 @@ struct SetKeyword {
 struct SetProblem {
     QString file;
     QString reason;
+    bool leftOut = true;  // the file is not imported; else a note on a file that is
 };
 
 struct DocumentationSet {

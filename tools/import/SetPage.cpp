@@ -295,10 +295,15 @@ public:
 
     void run(const html::Document& doc)
     {
+        // Only the sheets a browser applies: not one linked disabled, nor an alternate
+        // one (a theme the reader did not choose: rustdoc's dark theme).
         if (Node* head = html::head(doc))
-            for (Node* n = html::next(head, head); n; n = html::next(n, head))
-                if (html::is(n, "link") && html::attribute(n, "rel").toLower().contains(QLatin1String("stylesheet")))
+            for (Node* n = html::next(head, head); n; n = html::next(n, head)) {
+                const QStringList rel = html::attribute(n, "rel").toLower().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+                if (html::is(n, "link") && rel.contains(QLatin1String("stylesheet"))
+                    && !rel.contains(QLatin1String("alternate")) && html::attribute(n, "disabled").isNull())
                     style(html::attribute(n, "href"));
+            }
         Node* top = html::body(doc) ? html::body(doc) : html::root(doc);
         walk(top);
         out.text = out.text.trimmed();
@@ -322,6 +327,7 @@ private:
         bool isBlock = false;
         bool cell = false;
         bool formulaPart = false;  // closes a part of a formula (see `formula`)
+        bool link = false;         // closes a link
     };
 
     void leave(const Leave& l)
@@ -333,6 +339,8 @@ private:
             formulaParts_.pop_back();
         }
         out.body += l.close;
+        if (l.link && !linksOpen_.empty())
+            linksOpen_.pop_back();
         if (l.isBlock)
             block();
         if (l.cell)
@@ -372,11 +380,21 @@ private:
 
     void block() { out.text += QLatin1Char('\n'); }
 
-    void anchor(Node* n)
+    void anchor(Node* n) { place(html::attribute(n, "id")); }
+
+    // A place of the page: an anchor, before the link it lies in when it lies in one
+    // (an anchor inside a link would end the link there).
+    void place(const QString& name)
     {
-        const QString id = html::attribute(n, "id");
-        if (!id.isEmpty())
-            out.body += QStringLiteral("<a name=\"") + escape(id) + QStringLiteral("\"></a>");
+        if (name.isEmpty())
+            return;
+        const QString a = QStringLiteral("<a name=\"") + escape(name) + QStringLiteral("\"></a>");
+        if (linksOpen_.empty()) {
+            out.body += a;
+            return;
+        }
+        out.body.insert(linksOpen_.back(), a);
+        linksOpen_.back() += a.size();
     }
 
     // Opens the element as `tag`; `l` closes it.
@@ -405,9 +423,7 @@ private:
 
     void link(Node* n, Leave& l)
     {
-        const QString name = html::attribute(n, "name");
-        if (!name.isEmpty())
-            out.body += QStringLiteral("<a name=\"") + escape(name) + QStringLiteral("\"></a>");
+        place(html::attribute(n, "name"));
         const QString href = html::attribute(n, "href");
         const Target t = resolve(pagePath_, href);
         QString to;
@@ -425,9 +441,11 @@ private:
             anchor(n);  // a link out of the set reads as its text
             return;
         }
-        out.body += QStringLiteral("<a href=\"") + escape(to) + QStringLiteral("\">");
         anchor(n);
+        linksOpen_.push_back(out.body.size());
+        out.body += QStringLiteral("<a href=\"") + escape(to) + QStringLiteral("\">");
         l.close = QStringLiteral("</a>");
+        l.link = true;
     }
 
     // An inline SVG drawing (a manual's syntax diagram): a file of its own beside the
@@ -705,6 +723,7 @@ private:
     QString assetFolder_;
     int climb_;
     bool droppedTitle_ = false;
+    std::vector<qsizetype> linksOpen_;       // where each link open in the output begins
     std::vector<FormulaPart> formulaParts_;  // of the formula parts open, innermost last
 };
 

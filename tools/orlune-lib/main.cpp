@@ -74,10 +74,13 @@ bool importOne(ImportOptions options, bool listProblems)
         if (listProblems)
             for (const SetProblem& p : r.skipped)
                 std::fprintf(stderr, "orlune-lib: %s: %s\n", qPrintable(p.file), qPrintable(p.reason));
+        // Only files not imported count as skipped; notes on pages imported do not.
+        const auto skipped =
+            std::count_if(r.skipped.begin(), r.skipped.end(), [](const SetProblem& p) { return p.leftOut; });
         std::printf("orlune-lib: %s \"%s\" as branch %s: %d pages, %d records, %d index terms, %d keyword links, "
                     "%d pictures and style sheets, %d skipped",
                     r.replaced ? "replaced" : "imported", qPrintable(r.title), qPrintable(r.branch), r.pages, r.records,
-                    r.names, r.keywords, r.files, int(r.skipped.size()));
+                    r.names, r.keywords, r.files, int(skipped));
         if (r.notesKept || r.notesLost)
             std::printf(", notes kept %d, lost with their pages %d", r.notesKept, r.notesLost);
         std::printf("\n");
