@@ -1602,6 +1602,33 @@ TEST_F(ImportTest, ASphinxSetIsNamedByItsInventory)
         (QStringList{"Event hooks #term-hook", "requests.Session #requests.Session", "requests.get #requests.get"}));
 }
 
+// A page that only sends the reader on (rustdoc writes thousands, all titled
+// "Redirection") is no record: its target stands where it stood, and links and names
+// that lead to it lead to its target.
+TEST_F(ImportTest, RedirectPagesLeadToTheirTargets)
+{
+    const QString set = dir.path() + "/crate";
+    testlib::writeFile(set + "/index.html", "<html><head><title>Crate</title></head><body><ul>"
+                                            "<li><a href=\"old/Foo.html\">Foo</a></li>"
+                                            "<li><a href=\"bar.html\">Bar</a></li></ul></body></html>");
+    testlib::writeFile(set + "/old/Foo.html",
+                       "<html><head><meta http-equiv=\"refresh\" content=\"0;URL=../Foo.html\"><title>Redirection"
+                       "</title></head><body><p>Redirecting to <a href=\"../Foo.html\">../Foo.html</a>...</p>"
+                       "</body></html>");
+    testlib::writeFile(set + "/Foo.html", "<html><head><title>Struct Foo</title></head><body><h1>Struct Foo</h1>"
+                                          "<h3 id=\"method.x\">x</h3><p>does x</p></body></html>");
+    testlib::writeFile(set + "/bar.html", "<html><head><title>Bar</title></head><body><p>see "
+                                          "<a href=\"old/Foo.html#method.x\">Foo::x</a></p></body></html>");
+    const ImportReport r = import(set);
+    QStringList titles;
+    for (const QVariantList& row : branch(r.branch))
+        titles << row.at(1).toString();
+    EXPECT_FALSE(titles.contains("Redirection")) << titles.join(", ").toStdString();
+    const QString foo = codeOf(r.branch, "Struct Foo");
+    ASSERT_FALSE(foo.isEmpty()) << titles.join(", ").toStdString();
+    EXPECT_TRUE(pageOf(codeOf(r.branch, "Bar")).contains("orlune:" + foo.toUtf8() + "#method.x"));
+}
+
 // An import killed before its commit leaves its page folder; the next import sweeps
 // every such folder (not following links out of them) and keeps the folders the
 // library names.

@@ -467,6 +467,20 @@ void SetReader::crawl()
             continue;
         }
         const setpage::Outline o = setpage::outline(*text, page, set_.assetClimb);
+        if (!o.redirect.path.isEmpty()) {
+            // No record of its own: its target stands where it stood.
+            set_.redirects.insert(page, o.redirect.path);
+            unreadable.insert(page);
+            const QString target = o.redirect.path;
+            if (!entryOf.contains(target) && withinReach(target)
+                && QFileInfo(set_.folder + QLatin1Char('/') + target).isFile()) {
+                const int stood = entryOf.value(page);
+                entryOf.insert(target, add(std::max(0, set_.entries[size_t(stood)].parent), {}, pageAt(target)));
+                crawled.push_back(entryOf.value(target));
+                queue.push_back(target);
+            }
+            continue;
+        }
         pageTitles_.insert(page, o.title);
         if (!o.up.path.isEmpty())
             upOf.insert(page, o.up);
@@ -841,6 +855,11 @@ DocumentationSet DocumentationSet::read(const QString& source, int pageLimit)
     }
     if (set.entries.front().title.isEmpty())
         set.entries.front().title = QFileInfo(set.folder).fileName();
+    // A name of a page that only sends the reader on names its target.
+    for (SetKeyword& k : set.keywords) {
+        for (int hops = 0; hops < 8 && set.redirects.contains(k.page); ++hops)
+            k.page = set.redirects.value(k.page);
+    }
     set.dropRepeatedKeywords();
     for (const QString& name : setfile::undecodablePages(set.folder))
         set.problems.push_back({name,

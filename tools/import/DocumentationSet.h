@@ -39,6 +39,9 @@ struct DocumentationSet {
     std::vector<SetEntry> entries;  // entries[0]: the set itself
     std::vector<SetKeyword> keywords;
     std::vector<SetProblem> problems;
+    // Pages that only send the reader on, and the page they send to: no records, and a
+    // link or a name that leads to one leads to its target.
+    QHash<QString, QString> redirects;
     qint64 pageBytes = 0;
 
     // Reads a Devhelp book (a .devhelp2 file or a folder holding one) or a folder of

@@ -615,7 +615,13 @@ void Import::writeRecords(const CodePlan& plan)
 
     // One thread reads and converts the pages, this one writes them.
     HandOff<ReadyPage> handOff(32);
-    const auto codeOf = [this](const QString& page) { return codeOfPage_.value(page); };
+    // A link to a page that only sends the reader on leads to its target.
+    const auto codeOf = [this](const QString& page) {
+        QString target = page;
+        for (int hops = 0; hops < 8 && set_.redirects.contains(target); ++hops)
+            target = set_.redirects.value(target);
+        return codeOfPage_.value(target);
+    };
     std::thread maker([&] {
         try {
             for (const QString& page : pages) {

@@ -859,6 +859,20 @@ Outline outline(const QString& text, const QString& pagePath, int climb)
         }
     }
     o.navigation.removeIf([&](const QString& page) { return seen.contains(page); });
+    // A refresh to another page of the set, on a page of a line or two of its own.
+    if (Node* head = html::head(doc))
+        for (Node* n = html::next(head, head); n; n = html::next(n, head))
+            if (html::is(n, "meta") && html::attribute(n, "http-equiv").compare(QLatin1String("refresh"),
+                                                                                 Qt::CaseInsensitive) == 0) {
+                static const QRegularExpression url(QStringLiteral("^\\s*\\d*\\s*;?\\s*url\\s*=\\s*['\"]?([^'\"]+)"),
+                                                    QRegularExpression::CaseInsensitiveOption);
+                const auto m = url.match(html::attribute(n, "content"));
+                const Target t = m.hasMatch() ? resolve(pagePath, m.captured(1).trimmed()) : Target();
+                if (t.kind == Target::Kind::Page && t.path != pagePath
+                    && html::textContent(top).simplified().size() < 400)
+                    o.redirect = t;
+                break;
+            }
     if (Node* head = html::head(doc); head && o.up.path.isEmpty())
         for (Node* n = html::next(head, head); n; n = html::next(n, head))
             if (html::is(n, "link") && isUpLink(n)) {

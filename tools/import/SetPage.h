@@ -48,6 +48,9 @@ struct Outline {
     QStringList outside;     // links and pictures whose path leaves the set
     QStringList navigation;  // the set's pages only its navigation bars link, in order
     Target up;               // the page (and place) its bar names as the one above it
+    // The page of the set a page that only sends the reader on ("Redirecting to …", a
+    // refresh to another page: rustdoc writes thousands) sends to; empty for a page.
+    Target redirect;
     // Where the page places each page it links (by its first link), as its own
     // contents would nest it: under the page an enclosing list item links (a
     // contents list), and in the section of this page the link stands in.
