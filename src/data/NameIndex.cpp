@@ -136,9 +136,18 @@ Statement namesInRange(int part, const QString& key, const QString& end)
     return Statement(byKey() + QStringLiteral("k.key >= ? and k.key < ?"), {part, key, end});
 }
 
-Statement namesEqualTo(int part, const QString& key)
+Statement namesEqualTo(int part, const QString& key, qint64 limit)
 {
-    return Statement(byKey() + QStringLiteral("k.key = ?"), {part, key});
+    if (limit < 0)
+        return Statement(byKey() + QStringLiteral("k.key = ?"), {part, key});
+    return Statement(byKey() + QStringLiteral("k.key = ? order by k.popularity desc, k.length limit ?"),
+                     {part, key, limit});
+}
+
+Statement namesEqualToOfPopularityAndLength(int part, const QString& key, int popularity, qint64 length)
+{
+    return Statement(byKey() + QStringLiteral("k.key = ? and k.popularity = ? and k.length = ?"),
+                     {part, key, popularity, length});
 }
 
 Statement mostPopular(int part)
@@ -178,6 +187,27 @@ Statement namesHolding(const QString& centerPrefix, const sqldialect::LikePatter
                        "k.name where k.part = 0 and substr(n.xxbh, 1, ?) = ? and k.key like ?")
             + like.escape(),
         {centerPrefix.size(), centerPrefix, like.pattern});
+}
+
+Statement namesHoldingAll(const QStringList& words, qint64 limit)
+{
+    // Terms by their folded keys (a plain comparison of text); titles, one a record, by
+    // their folded text.
+    QString terms = QStringLiteral("select n.name, n.xxbh, n.anchor, k.length, n.weight from orlune_name_keys k join "
+                                   "orlune_names n on n.id = k.name where k.part = 0");
+    QString titles = QStringLiteral(
+        "select name, xxbh, anchor, length(name), weight from orlune_names indexed by orlune_names_record where "
+        "xxbh > '' and title = 1");
+    QVariantList termParams, titleParams;
+    for (const QString& word : words) {
+        const sqldialect::LikePattern like = sqldialect::contains(word);
+        terms += QStringLiteral(" and k.key like ?") + like.escape();
+        titles += QStringLiteral(" and orlune_fold(name) like ?") + like.escape();
+        termParams << like.pattern;
+        titleParams << like.pattern;
+    }
+    return Statement(terms + QStringLiteral(" union all ") + titles + QStringLiteral(" limit ?"),
+                     termParams + titleParams + QVariantList{limit});
 }
 
 Statement codesNamedLike(const sqldialect::LikePattern& like)

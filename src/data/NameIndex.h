@@ -56,7 +56,10 @@ Statement countInRange(int part, const QString& key, const QString& end, qint64 
 // Names as (name, code, anchor, key, length, weight): those whose key lies in a range,
 // or equals `key`.
 Statement namesInRange(int part, const QString& key, const QString& end);
-Statement namesEqualTo(int part, const QString& key);
+// Those equal to `key`, at most `limit` of them (all: -1) in rank order (the most
+// popular, then the shortest first); and those of one popularity and length.
+Statement namesEqualTo(int part, const QString& key, qint64 limit = -1);
+Statement namesEqualToOfPopularityAndLength(int part, const QString& key, int popularity, qint64 length);
 // The highest popularity of a part.
 Statement mostPopular(int part);
 // Names of one popularity in a range, shortest first, at most `limit`; with
@@ -70,6 +73,9 @@ Statement namesOfPopularityAndLength(int part, int popularity, qint64 length, co
 Statement titleWeights(const QVariantList& codes);
 // Whole names holding a pattern in the branch of a center prefix, as (name, code, anchor).
 Statement namesHolding(const QString& centerPrefix, const sqldialect::LikePattern& like);
+// Names and titles of imported sets holding every word of `words` anywhere, in any
+// order, as (name, code, anchor, length, weight), at most `limit`.
+Statement namesHoldingAll(const QStringList& words, qint64 limit);
 // The codes of the records one of whose whole names holds a pattern.
 Statement codesNamedLike(const sqldialect::LikePattern& like);
 }  // namespace reads

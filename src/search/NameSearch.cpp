@@ -15,7 +15,13 @@ namespace namesearch {
 
 namespace {
 
-enum Tier { exact = 0, beginning = 1, qualifiedPart = 2 };
+enum Tier { exact = 0, beginning = 1, qualifiedPart = 2, holding = 3 };
+
+// Names holding what was typed somewhere inside come after the others, for a text of
+// at least this many letters or of several words.
+constexpr qsizetype holdingFrom = 3;
+// Of those, this many at most are read.
+constexpr qint64 mostHolding = 2000;
 
 // Of names sharing a beginning, this many are read whole and ranked here; the first
 // rows of a beginning shared by more are read in rank order through the index.
@@ -37,7 +43,9 @@ QString upperBound(const QString& key)
     return key + QString(QChar::highSurrogate(0x10FFFF)) + QString(QChar::lowSurrogate(0x10FFFF));
 }
 
-void readNames(const RunRows& run, const QString& key, int part, qint64 limit, std::vector<Candidate>& out)
+// Returns whether names beginning with the key were left unread (more share it than
+// are ranked whole: only the first of them in rank order were read).
+bool readNames(const RunRows& run, const QString& key, int part, qint64 limit, std::vector<Candidate>& out)
 {
     namespace reads = nameindex::reads;
     qint64 read = 0;
@@ -57,12 +65,25 @@ void readNames(const RunRows& run, const QString& key, int part, qint64 limit, s
             [&](const RowView& row) { sharing = row.text(0).toLongLong(); });
     if (limit < 0 || sharing < byBeginning) {
         run(reads::namesInRange(part, key, end), add);
-        return;
+        return false;
     }
     // Too many to rank them all: the first `limit` of them in rank order, read through
     // the index in that order (the most linked first, then the shortest), the names
-    // that are the text itself (whole, or as their last parts) apart.
-    run(reads::namesEqualTo(part, key), add);
+    // that are the text itself (whole, or as their last parts: thousands may end in
+    // "write") apart, the last popularity and length read whole to be ranked here.
+    {
+        const size_t begin = out.size();
+        run(reads::namesEqualTo(part, key, limit), add);
+        if (qint64(out.size() - begin) >= limit && out.size() > begin) {
+            const int popularity = nameindex::popularity(out.back().weight);
+            const qsizetype length = out.back().length;
+            while (out.size() > begin && out.back().length == length
+                   && nameindex::popularity(out.back().weight) == popularity)
+                out.pop_back();
+            run(reads::namesEqualToOfPopularityAndLength(part, key, popularity, length), add);
+            return true;  // the text itself fills the rows: those beginning with it come after
+        }
+    }
     int mostPopular = 0;
     run(reads::mostPopular(part), [&](const RowView& row) { mostPopular = row.text(0).toInt(); });
     const bool pastKey = true;
@@ -81,6 +102,7 @@ void readNames(const RunRows& run, const QString& key, int part, qint64 limit, s
         run(reads::namesOfPopularityAndLength(part, popularity, last, key, pastKey, end), add);
         break;
     }
+    return true;
 }
 
 // The weights of titles of imported sets, read in slices: a statement binds a limited
@@ -157,9 +179,21 @@ ResultRecords ranked(const RunRows& run, const QString& text, ResultRecords titl
     }
     titles.clear();
     weighTitles(run, all);
+    bool beginningsLeft = false;  // names beginning with the text left unread
     if (!key.isEmpty()) {
-        readNames(run, key, 0, limit, all);
-        readNames(run, key, 1, limit, all);
+        beginningsLeft = readNames(run, key, 0, limit, all);
+        beginningsLeft = readNames(run, key, 1, limit, all) || beginningsLeft;
+    }
+    // Names holding the words typed, in any order ("vector push" is
+    // std::vector::push_back), after those that begin with them: not read for the
+    // first rows while names beginning with the text fill them (they cost a look at
+    // every name).
+    const QStringList words = text.simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    if ((words.size() > 1 || (words.size() == 1 && words.front().size() >= holdingFrom)) && !beginningsLeft) {
+        run(nameindex::reads::namesHoldingAll(words, mostHolding), [&](const RowView& row) {
+            all.push_back({row.text(0), row.text(1), row.text(2), holding, row.text(3).toLongLong(), QString(),
+                           row.text(4).toInt()});
+        });
     }
     RecordTitles recordTitles(run);
     nameSets(recordTitles, all);

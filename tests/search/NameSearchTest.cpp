@@ -89,6 +89,26 @@ TEST_F(NameSearch, TheNameItselfThenBeginningsThenQualifiedPartsMostLinkedAndSho
     EXPECT_EQ(rows[0].anchor, "push_back");
 }
 
+// Several words find names holding them all, in any order; a word of three letters or
+// more also finds names holding it inside, after those that begin with it.
+TEST_F(NameSearch, WordsInAnyOrderAndNamesHoldingAWord)
+{
+    {
+        nameindex::Writer a(*db, "10121031");
+        a.addTerm("std::vector::push_back", "1012103100010001", "push_back", 0);
+        a.addTerm("std::vector::pop_back", "1012103100010001", "pop_back", 0);
+        a.addTerm("std::list::push_front", "1012103100010002", "push_front", 0);
+        a.addTerm("sqlite3_prepare_v2", "1012103100020001", "prepare", 0);
+    }
+    EXPECT_EQ(ranked("vector push"), QStringList{"std::vector::push_back"});
+    EXPECT_EQ(ranked("push VECTOR"), QStringList{"std::vector::push_back"});
+    EXPECT_EQ(ranked("sqlite prepare"), QStringList{"sqlite3_prepare_v2"});
+    // A word inside a name.
+    EXPECT_EQ(ranked("pre"), QStringList{"sqlite3_prepare_v2"});
+    EXPECT_EQ(ranked("ba"), QStringList{});  // two letters: beginnings only
+    EXPECT_TRUE(ranked("nothing here").isEmpty());
+}
+
 TEST(NameIndex, QualifiedPartsFollowEachSeparator)
 {
     EXPECT_EQ(nameindex::qualifiedParts("std::vector::push_back"), (QStringList{"vector::push_back", "push_back"}));
