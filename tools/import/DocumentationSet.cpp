@@ -6,6 +6,7 @@
 
 #include <libxml/tree.h>
 #include "import/SetFile.h"
+#include "import/DoxygenSet.h"
 #include "import/SetPage.h"
 #include "import/SphinxInventory.h"
 #include "library/LibrarySource.h"
@@ -16,6 +17,8 @@
 #include <QMap>
 #include <QRegularExpression>
 #include <QSet>
+
+#include <cstring>
 #include <QXmlStreamReader>
 
 #include <deque>
@@ -31,6 +34,26 @@ constexpr qint64 largestBook = 64 << 20;
 // A page that links this many pages the contents do not name has them grouped by
 // the sections they stand in.
 constexpr int manyFound = 40;
+
+// Titles that name no set: what a start page calls itself on every site.
+bool isGenericTitle(const QString& title)
+{
+    static const QSet<QString> generic = {
+        "index", "main page",     "contents",       "table of contents", "home",       "overview",
+        "start", "documentation", "developer menu", "welcome",           "(untitled)", "html",
+        "doc",   "docs",          "manual",         "introduction"};
+    return title.trimmed().isEmpty() || generic.contains(title.trimmed().toLower());
+}
+
+// The package a set's folder belongs to (".../share/doc/libsdl2-doc/html" is
+// libsdl2-doc, ".../gtk-doc/html/glib" glib), else the folder's own name.
+QString packageName(const QString& folder)
+{
+    static const QRegularExpression package(QStringLiteral("/share/(?:doc|gtk-doc/html|devhelp/books)/([^/]+)"));
+    if (const auto m = package.match(folder); m.hasMatch())
+        return m.captured(1);
+    return QFileInfo(folder).fileName();
+}
 
 Target pageAt(const QString& path, const QString& fragment = {})
 {
@@ -50,6 +73,9 @@ class SetReader {
 public:
     SetReader(DocumentationSet& set, int pageLimit) : set_(set), pageLimit_(pageLimit) { }
 
+    void doxygen(const QString& folder);
+    // The terms of an index page, as keywords.
+    void indexTermsOf(const QString& page);
     // The objects of a Sphinx build's inventory, as the set's first names.
     void inventory();
     void devhelp(const QString& bookFile);
@@ -337,6 +363,11 @@ int SetReader::contentsOfPage(const QString& page, int root)
 
 void SetReader::folder(const QString& folder)
 {
+    set_.identity = QStringLiteral("folder:") + set_.folder;
+    if (doxygenset::recognises(folder) && QFileInfo(folder + QStringLiteral("/index.html")).isFile()) {
+        doxygen(folder);
+        return;
+    }
     // The start page: of the usual names, the one whose lists name the most pages.
     static const QStringList starts = {"index.html", "index.htm",    "contents.html", "toc.html",   "docs.html",
                                        "start.html", "default.html", "default.htm",   "index.xhtml"};
@@ -355,7 +386,6 @@ void SetReader::folder(const QString& folder)
             bestCount = count;
         }
     }
-    set_.identity = QStringLiteral("folder:") + set_.folder;
     if (best.isEmpty()) {
         add(-1, QFileInfo(set_.folder).fileName(), Target());
         structureOfFolder();
@@ -366,12 +396,51 @@ void SetReader::folder(const QString& folder)
     }
     crawl();
     // Keywords from the set's index pages.
-    for (const QString& page : set_.pages()) {
-        if (!setpage::isIndexPage(page))
+    for (const QString& page : set_.pages())
+        if (setpage::isIndexPage(page))
+            indexTermsOf(page);
+    finishTitles();
+}
+
+void SetReader::indexTermsOf(const QString& page)
+{
+    set_.indexPages.insert(page);
+    if (const auto text = readPage(page))
+        for (const setpage::IndexTerm& t : setpage::indexTerms(*text, page))
+            set_.keywords.push_back({t.term, t.target.path, t.target.fragment});
+}
+
+// A Doxygen reference: its lists are its contents, its member indexes its names.
+void SetReader::doxygen(const QString& folder)
+{
+    set_.generator = QStringLiteral("Doxygen");
+    add(-1, {}, pageAt(QStringLiteral("index.html")));
+    QSet<QString> placed{QStringLiteral("index.html")};
+    for (const QString& list : doxygenset::lists()) {
+        if (!QFileInfo(folder + QLatin1Char('/') + list).isFile())
             continue;
+        const int entry = add(0, {}, pageAt(list));
+        placed.insert(list);
+        if (const auto text = readPage(list))
+            for (const QString& page : doxygenset::listed(*text, list))
+                if (!placed.contains(page) && withinReach(page)
+                    && QFileInfo(folder + QLatin1Char('/') + page).isFile()) {
+                    placed.insert(page);
+                    add(entry, {}, pageAt(page));
+                }
+    }
+    crawl();
+    // A class's, a file's, a namespace's page is named by what it is the reference of.
+    for (auto it = pageTitles_.begin(); it != pageTitles_.end(); ++it)
+        if (const QString name = doxygenset::nameOfTitle(it.value()); !name.isEmpty())
+            set_.keywords.push_back({name, it.key(), QString()});
+    for (const QString& page : QDir(folder).entryList({QStringLiteral("*.html")}, QDir::Files, QDir::Name)) {
+        if (!doxygenset::isMemberIndex(page))
+            continue;
+        set_.indexPages.insert(page);
         if (const auto text = readPage(page))
-            for (const setpage::IndexTerm& t : setpage::indexTerms(*text, page))
-                set_.keywords.push_back({t.term, t.target.path, t.target.fragment});
+            for (const doxygenset::Member& m : doxygenset::members(*text, page))
+                set_.keywords.push_back({m.name, m.page, m.anchor});
     }
     finishTitles();
 }
@@ -632,18 +701,30 @@ void SetReader::prune()
 
 void SetReader::finishTitles()
 {
-    // A suffix most page titles share ("... - GLib Reference Manual") is the site's.
-    QHash<QString, int> suffixCount;
-    for (const QString& t : std::as_const(pageTitles_))
-        for (const char* sep : {" - ", " — ", " – ", " | ", ": "}) {
-            const qsizetype at = t.lastIndexOf(QString::fromUtf8(sep));
-            if (at > 0)
+    // A suffix or prefix most page titles share ("... - GLib Reference Manual",
+    // "SDL: ...", "... | Qt Core 5.15.8", "... (Java SE 17 & JDK 17)") is the site's.
+    QHash<QString, int> suffixCount, prefixCount;
+    for (const QString& t : std::as_const(pageTitles_)) {
+        for (const char* sep : {" - ", " — ", " – ", " | ", ": ", " ("}) {
+            const QString separator = QString::fromUtf8(sep);
+            const qsizetype at = t.lastIndexOf(separator);
+            if (at > 0 && (separator != QLatin1String(" (") || t.endsWith(QLatin1Char(')'))))
                 ++suffixCount[t.mid(at)];
         }
-    QString siteSuffix;
-    for (auto it = suffixCount.begin(); it != suffixCount.end(); ++it)
-        if (it.value() >= 3 && it.value() * 2 >= pageTitles_.size() && it.value() > suffixCount.value(siteSuffix))
-            siteSuffix = it.key();
+        for (const char* sep : {": ", " - ", " | ", " — "}) {
+            const qsizetype at = t.indexOf(QString::fromUtf8(sep));
+            if (at > 0 && at + qsizetype(strlen(sep)) < t.size())
+                ++prefixCount[t.left(at + qsizetype(strlen(sep)))];
+        }
+    }
+    const auto mostShared = [&](const QHash<QString, int>& counts) {
+        QString best;
+        for (auto it = counts.begin(); it != counts.end(); ++it)
+            if (it.value() >= 3 && it.value() * 2 >= pageTitles_.size() && it.value() > counts.value(best))
+                best = it.key();
+        return best;
+    };
+    const QString siteSuffix = mostShared(suffixCount), sitePrefix = mostShared(prefixCount);
     for (SetEntry& e : set_.entries) {
         if (!e.title.isEmpty())
             continue;
@@ -662,9 +743,22 @@ void SetReader::finishTitles()
             if (open > 0 && t.indexOf(QLatin1Char(')'), open) < 0)
                 t.truncate(open);
         }
+        if (!sitePrefix.isEmpty() && t.startsWith(sitePrefix) && t.size() > sitePrefix.size())
+            t = t.mid(sitePrefix.size());
         e.title = t.trimmed();
         if (e.title.isEmpty())
             e.title = e.page.isEmpty() ? QStringLiteral("(untitled)") : QFileInfo(e.page).completeBaseName();
+    }
+    // The set's own title says what it is: a start page titled "Index" or "Main Page"
+    // gives the site's name, else the package's.
+    SetEntry& top = set_.entries.front();
+    if (isGenericTitle(top.title)) {
+        static const QRegularExpression separators(QStringLiteral("^[\\s:|—–-]+|[\\s:|—–(-]+$"));
+        QString site = !sitePrefix.isEmpty() ? sitePrefix : siteSuffix;
+        site.remove(separators);
+        if (site.startsWith(QLatin1Char('(')))
+            site = site.mid(1).chopped(site.endsWith(QLatin1Char(')')) ? 1 : 0);
+        top.title = !site.isEmpty() && !isGenericTitle(site) ? site : packageName(set_.folder);
     }
     tellSiblingsApart();
     groupLongLists();
@@ -710,13 +804,31 @@ void SetReader::groupLongLists()
                 break;
             }
         }
+        // A list too long to read is grouped whatever its order (rustdoc's 4 496
+        // intrinsics of one module), by the names after what all titles share.
+        constexpr size_t mostChildren = 300;
+        if (!nameOf && children.size() > mostChildren) {
+            nameOf = names[0];
+            label = shared;
+        }
         if (!nameOf)
             continue;
+        // By initial; where every name has the same one, by as many first letters as
+        // tell them apart ("_mm_a", "_mm_c", ...).
         std::map<QString, std::vector<int>> byInitial;
-        for (int child : children) {
-            const QString name = nameOf(set_.entries[size_t(child)].title);
-            const QChar c = name.isEmpty() ? QChar() : label.isEmpty() ? name.at(0).toUpper() : name.at(0);
-            byInitial[c.isLetter() ? QString(c) : QStringLiteral("#")].push_back(child);
+        for (qsizetype letters = 1; letters <= 8 && byInitial.size() < 2; ++letters) {
+            byInitial.clear();
+            for (int child : children) {
+                const QString name = nameOf(set_.entries[size_t(child)].title);
+                if (letters > 1) {
+                    byInitial[name.left(letters)].push_back(child);
+                    continue;
+                }
+                const QChar c = name.isEmpty() ? QChar() : label.isEmpty() ? name.at(0).toUpper() : name.at(0);
+                byInitial[c.isLetter() ? QString(c) : QStringLiteral("#")].push_back(child);
+            }
+            if (children.size() <= mostChildren)
+                break;  // a list of readable length is grouped by initial or not at all
         }
         if (byInitial.size() < 2)
             continue;
@@ -753,12 +865,18 @@ void SetReader::tellSiblingsApart()
                     t += QLatin1Char('#') + e.fragment;
                 return t;
             };
-            for (int parts = 1; parts <= 4; ++parts) {
+            // A generator's own file names ("a00245", "dir_989b4b86…") say nothing to a
+            // reader: such siblings are numbered instead.
+            static const QRegularExpression generated(
+                QStringLiteral("(^|/)([a-z]?\\d{3,}|[a-z]+_[0-9a-f]{8,}|[0-9a-f]{16,})(\\.\\w+)?(#|$)"));
+            bool told = false;
+            for (int parts = 1; parts <= 4 && !told; ++parts) {
                 QSet<QString> tails;
                 bool unique = true;
                 for (int entry : alike) {
                     const QString t = tail(entry, parts);
-                    if (set_.entries[size_t(entry)].page.isEmpty() || tails.contains(t)) {
+                    if (set_.entries[size_t(entry)].page.isEmpty() || tails.contains(t)
+                        || generated.match(t).hasMatch()) {
                         unique = false;
                         break;
                     }
@@ -767,14 +885,37 @@ void SetReader::tellSiblingsApart()
                 if (unique) {
                     for (int entry : alike)
                         set_.entries[size_t(entry)].title += QStringLiteral(" — ") + tail(entry, parts);
-                    break;
+                    told = true;
                 }
             }
+            for (size_t i = 1; !told && i < alike.size(); ++i)
+                set_.entries[size_t(alike[i])].title += QStringLiteral(" (%1)").arg(i + 1);
         }
     }
 }
 
 }  // namespace
+
+void DocumentationSet::listUnreachedPages()
+{
+    QSet<QString> known(indexPages);
+    for (const QString& p : pages())
+        known.insert(p);
+    for (auto it = redirects.begin(); it != redirects.end(); ++it)
+        known.insert(it.key());
+    for (const SetProblem& p : problems)
+        known.insert(p.file);
+    QStringList unreached;
+    QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString page = QDir(folder).relativeFilePath(it.next());
+        if (setpage::isPagePath(page) && !known.contains(page))
+            unreached << page;
+    }
+    unreached.sort();
+    for (const QString& page : unreached)
+        problems.push_back({page, QStringLiteral("left out: neither the set's contents nor any of its pages link it")});
+}
 
 void DocumentationSet::dropRepeatedKeywords()
 {
@@ -861,6 +1002,7 @@ DocumentationSet DocumentationSet::read(const QString& source, int pageLimit)
             k.page = set.redirects.value(k.page);
     }
     set.dropRepeatedKeywords();
+    set.listUnreachedPages();
     for (const QString& name : setfile::undecodablePages(set.folder))
         set.problems.push_back({name,
                                 QStringLiteral("its name is not UTF-8 text, so it cannot be read by name; "

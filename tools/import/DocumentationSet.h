@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <vector>
@@ -42,6 +43,7 @@ struct DocumentationSet {
     // Pages that only send the reader on, and the page they send to: no records, and a
     // link or a name that leads to one leads to its target.
     QHash<QString, QString> redirects;
+    QSet<QString> indexPages;  // pages read for the names they index
     qint64 pageBytes = 0;
 
     // Reads a Devhelp book (a .devhelp2 file or a folder holding one) or a folder of
@@ -55,4 +57,7 @@ struct DocumentationSet {
     QStringList pages() const;
     // Keywords that name the same place by the same name again go (the first stays).
     void dropRepeatedKeywords();
+    // Every page file of the folder that is no record, no index read for its names and
+    // no page that sends on is told as left out.
+    void listUnreachedPages();
 };

@@ -215,6 +215,11 @@ QString pageTitle(const html::Document& doc)
                     return t;
             }
     Node* top = html::body(doc) ? html::body(doc) : html::root(doc);
+    // Without one: the page's title block (Doxygen's "headertitle"), else its first heading.
+    for (Node* n = html::next(top, top); n; n = html::next(n, top))
+        if (html::is(n, "div") && html::attribute(n, "class").split(QLatin1Char(' ')).contains(QLatin1String("title")))
+            if (const QString t = folded(html::textContent(n)); !t.isEmpty())
+                return t;
     return firstHeading(top);
 }
 
@@ -862,8 +867,8 @@ Outline outline(const QString& text, const QString& pagePath, int climb)
     // A refresh to another page of the set, on a page of a line or two of its own.
     if (Node* head = html::head(doc))
         for (Node* n = html::next(head, head); n; n = html::next(n, head))
-            if (html::is(n, "meta") && html::attribute(n, "http-equiv").compare(QLatin1String("refresh"),
-                                                                                 Qt::CaseInsensitive) == 0) {
+            if (html::is(n, "meta")
+                && html::attribute(n, "http-equiv").compare(QLatin1String("refresh"), Qt::CaseInsensitive) == 0) {
                 static const QRegularExpression url(QStringLiteral("^\\s*\\d*\\s*;?\\s*url\\s*=\\s*['\"]?([^'\"]+)"),
                                                     QRegularExpression::CaseInsensitiveOption);
                 const auto m = url.match(html::attribute(n, "content"));
