@@ -1684,6 +1684,46 @@ TEST_F(ImportTest, ADoxygenSetIsReadFromItsListsAndMemberIndexes)
     EXPECT_EQ(names.rows[0].at(1).toString(), "a123");
 }
 
+// Titles say what a set and its pages are: a prefix all titles share is the site's (and
+// names a set whose start page is only its "Index"), siblings of one title are not told
+// apart by generated file names, and no list is longer than a reader can read.
+TEST_F(ImportTest, TitlesAndListsAReaderCanUse)
+{
+    const QString set = dir.path() + "/lib";
+    QString items;
+    for (int i = 0; i < 350; ++i) {
+        // Not in the order of their names.
+        const QString name = QString("f%1_%2").arg((i * 7919) % 350).arg(QChar('a' + i % 26));
+        items += QString("<li><a href=\"p%1.html\">%2</a></li>").arg(i).arg(name);
+        testlib::writeFile(
+            set + QString("/p%1.html").arg(i),
+            QString("<html><head><title>Lib: %1</title></head><body><p>x</p></body></html>").arg(name).toUtf8());
+    }
+    testlib::writeFile(set + "/index.html",
+                       ("<html><head><title>Lib: Index</title></head><body><ul>" + items
+                        + "<li><a href=\"a00245.html\">Twin</a></li><li><a href=\"a00246.html\">Twin</a></li>"
+                          "</ul></body></html>")
+                           .toUtf8());
+    for (const char* twin : {"/a00245.html", "/a00246.html"})
+        testlib::writeFile(set + twin, "<html><head><title>Lib: Twin</title></head><body><p>t</p></body></html>");
+    const ImportReport r = import(set);
+    EXPECT_EQ(r.title, "Lib");
+    const auto rows = branch(r.branch);
+    QHash<QString, int> children;
+    QStringList titles;
+    for (const QVariantList& row : rows) {
+        ++children[catalogue::parentOf(row.at(0).toString())];
+        titles << row.at(1).toString();
+    }
+    for (auto it = children.begin(); it != children.end(); ++it)
+        EXPECT_LE(it.value(), 300) << it.key().toStdString();
+    EXPECT_TRUE(titles.contains("f0_a")) << titles.mid(0, 20).join(", ").toStdString();
+    EXPECT_FALSE(titles.join("\n").contains("Lib: "));
+    EXPECT_TRUE(titles.contains("Twin") && titles.contains("Twin (2)"))
+        << titles.filter("Twin").join(", ").toStdString();
+    EXPECT_FALSE(titles.join("\n").contains("a00245"));
+}
+
 // An import killed before its commit leaves its page folder; the next import sweeps
 // every such folder (not following links out of them) and keeps the folders the
 // library names.
