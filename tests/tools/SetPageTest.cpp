@@ -48,3 +48,38 @@ TEST(SetPage, OnlyTheStyleSheetsABrowserApplies)
 }
 
 }  // namespace
+
+namespace {
+
+// A container of the site's chrome that holds the page itself (Qt's header division is
+// never closed: the parser puts the whole page inside it) keeps the page.
+TEST(SetPage, ChromeThatHoldsThePageKeepsIt)
+{
+    const QString out = converted("<div class=\"header\" id=\"qtdocheader\"><div class=\"main\">"
+                                  "<h1 class=\"title\">QWidget Class</h1><p>The QWidget class is the base class.</p>"
+                                  "<h2 id=\"setLayout\">setLayout</h2><p>Sets the layout.</p>");
+    EXPECT_TRUE(out.contains("The QWidget class is the base class.")) << out.toStdString();
+    EXPECT_TRUE(out.contains("Sets the layout.")) << out.toStdString();
+    // A header of its own is still left out.
+    const QString nav = converted("<div class=\"header\"><a href=\"other.html\">Home</a> | Docs</div>"
+                                  "<h1>Title</h1><p>Body text of the page, long enough to be the page.</p>");
+    EXPECT_FALSE(nav.contains("Home")) << nav.toStdString();
+}
+
+}  // namespace
+
+namespace {
+
+// The page's own title heading, which the record's page already begins with, is not
+// shown twice, also when it ends in Sphinx's pilcrow.
+TEST(SetPage, TheTitleIsShownOnce)
+{
+    const QString out = setpage::convert(
+                            "<html><head><title>Developer Interface</title></head><body><h1>Developer "
+                            "Interface<a class=\"headerlink\" href=\"#x\">\u00b6</a></h1><p>x</p></body></html>",
+                            "page.html", "Developer Interface", [](const QString&) { return QString(); }, "a")
+                            .body;
+    EXPECT_FALSE(out.contains("Developer Interface")) << out.toStdString();
+}
+
+}  // namespace

@@ -310,11 +310,43 @@ public:
                     style(html::attribute(n, "href"));
             }
         Node* top = html::body(doc) ? html::body(doc) : html::root(doc);
+        pageText_ = visibleTextLength(top);
         walk(top);
         out.text = out.text.trimmed();
     }
 
 private:
+    // The page's own content is no chrome, whatever its container is called: one that
+    // holds the page's main heading or nearly all its text (Qt's header division is
+    // never closed, and the whole page lies inside it) is kept.
+    bool holdsThePage(Node* n) const
+    {
+        static const QSet<QString> neverContent = {"script", "style", "noscript", "template", "head",
+                                                   "meta",   "link",  "title",    "iframe",   "object",
+                                                   "embed",  "svg",   "canvas",   "audio",    "video"};
+        if (neverContent.contains(html::name(n)))
+            return false;
+        for (Node* d = html::next(n, n); d; d = html::next(d, n))
+            if (html::is(d, "h1"))
+                return true;
+        return pageText_ > 0 && visibleTextLength(n) * 10 > pageText_ * 9;
+    }
+
+    // The length of the text below a node that a reader sees (not scripts' or styles').
+    static qsizetype visibleTextLength(Node* top)
+    {
+        qsizetype length = 0;
+        for (Node* n = html::next(top, top); n;) {
+            if (html::is(n, "script") || html::is(n, "style")) {
+                n = html::next(n, top, false);
+                continue;
+            }
+            if (html::isText(n))
+                length += html::text(n).simplified().size();
+            n = html::next(n, top);
+        }
+        return length;
+    }
     void style(const QString& href)
     {
         const Target t = resolve(pagePath_, href, climb_);
@@ -628,7 +660,7 @@ private:
             }
             return true;
         }
-        if (!html::isElement(n) || isChrome(n))
+        if (!html::isElement(n) || (isChrome(n) && !holdsThePage(n)))
             return false;
         const QString name = html::name(n);
         if (name == QLatin1String("pre") || name == QLatin1String("xmp") || name == QLatin1String("listing")) {
@@ -649,7 +681,11 @@ private:
             return false;
         } else if (name == QLatin1String("h1") || name == QLatin1String("h2")) {
             // The page's own title heading repeats the title the page begins with.
-            if (!droppedTitle_ && folded(html::textContent(n)).compare(title_, Qt::CaseInsensitive) == 0) {
+            // (Sphinx ends its headings in a pilcrow, the anchor of their link.)
+            QString heading = folded(html::textContent(n));
+            while (heading.endsWith(QChar(0xb6)) || heading.endsWith(QLatin1Char(' ')))
+                heading.chop(1);
+            if (!droppedTitle_ && heading.compare(title_, Qt::CaseInsensitive) == 0) {
                 droppedTitle_ = true;
                 anchor(n);
                 return false;
@@ -729,6 +765,7 @@ private:
     int climb_;
     bool droppedTitle_ = false;
     std::vector<qsizetype> linksOpen_;       // where each link open in the output begins
+    qsizetype pageText_ = 0;                 // the length of the text a reader sees of the page
     std::vector<FormulaPart> formulaParts_;  // of the formula parts open, innermost last
 };
 
