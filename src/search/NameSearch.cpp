@@ -285,8 +285,13 @@ ResultRecords toRows(RecordTitles& titles, const std::vector<Candidate>& rows)
             return c.shown;
         QString which = c.set;
         if (timesInSet.value(c.shown + QLatin1Char('\n') + c.set) > 1) {
+            // Within one set, the page the name lies in ("fs.readFile — File system"), or
+            // for a page's own title the record above it.
+            const QString own = titles.of(c.code);
             const QString parent = titles.of(catalogue::parentOf(c.code));
-            if (!parent.isEmpty())
+            if (!own.isEmpty() && own != c.shown)
+                which = own;
+            else if (!parent.isEmpty())
                 which = parent;
         }
         return which.isEmpty() ? c.shown : c.shown + setSeparator + which;

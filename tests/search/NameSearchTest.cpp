@@ -121,15 +121,16 @@ TEST(NameIndex, QualifiedPartsFollowEachSeparator)
     EXPECT_EQ(nameindex::qualifiedParts("a.b.c.d.e.f.g.h.i.j.k").size(), 8);
 }
 
-TEST_F(NameSearch, RowsThatWouldReadTheSameSayTheirSetOrTheRecordAbove)
+TEST_F(NameSearch, RowsThatWouldReadTheSameSayTheirSetOrTheirPage)
 {
     {
         nameindex::Writer a(*db, "10121031");
         a.addTerm("CREATE INDEX", "1012103100010001", "", 0);
         a.addTerm("CREATE INDEX", "1012103100020001", "", 0);
     }
+    // Within a set, the page each name lies in; a page's own title, the record above it.
     EXPECT_EQ(ranked("create index"),
-              (QStringList{"CREATE INDEX — Containers", "CREATE INDEX — Algorithms", "CREATE INDEX — Set B"}));
+              (QStringList{"CREATE INDEX — vector", "CREATE INDEX — push_back adaptors", "CREATE INDEX — Set B"}));
 }
 
 TEST_F(NameSearch, TheFirstRowsAreTheHeadOfTheWholeListHoweverManyNamesShareABeginning)

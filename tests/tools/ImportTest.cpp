@@ -1724,6 +1724,52 @@ TEST_F(ImportTest, TitlesAndListsAReaderCanUse)
     EXPECT_FALSE(titles.join("\n").contains("a00245"));
 }
 
+// Node's own generator: every page begins with a sidebar of links to every page, and the
+// set has no index: the sidebar is navigation (no second node of each page, not the first
+// screen of each), and the headings that name APIs are the names.
+TEST_F(ImportTest, ANodeStyleSetIsNamedByItsHeadingsAndItsSidebarIsNavigation)
+{
+    const QString set = dir.path() + "/api";
+    const QStringList modules = {"assert", "buffer", "crypto", "dns",  "events", "fs",
+                                 "http",   "net",    "os",     "path", "url"};
+    QString sidebar = "<div id=\"column2\" class=\"interior\"><ul>";
+    for (const QString& m : modules)
+        sidebar += "<li><a href=\"" + m + ".html\">Module " + m + "</a></li>";
+    sidebar += "</ul></div>";
+    const auto page = [&](const QString& title, const QString& main) {
+        return ("<html><head><title>" + title + " | Node.js Documentation</title></head><body><div id=\"content\">"
+                + sidebar + "<div id=\"column1\"><h1>" + title + "</h1>" + main + "</div></div></body></html>")
+            .toUtf8();
+    };
+    QString list = "<ul>";
+    for (const QString& m : modules)
+        list += "<li><a href=\"" + m + ".html\">Module " + m + "</a></li>";
+    testlib::writeFile(set + "/index.html", page("Index", list + "</ul>"));
+    for (const QString& m : modules)
+        testlib::writeFile(set + "/" + m + ".html",
+                           page("Module " + m,
+                                "<p>About " + m + ".</p><h3 id=\"" + m + "read\">" + m
+                                    + ".read(path[, options], callback)</h3><p>Reads.</p>"
+                                      "<h3 id=\"usage\">Usage</h3><h3 id=\"class\">Class: "
+                                    + m + ".Thing</h3>"));
+    const ImportReport r = import(set);
+    QStringList titles;
+    for (const QVariantList& row : branch(r.branch))
+        titles << row.at(1).toString();
+    EXPECT_EQ(titles.size(), modules.size() + 1) << titles.join(", ").toStdString();  // one node a page
+    const QByteArray fs = pageOf(codeOf(r.branch, "Module fs"));
+    EXPECT_FALSE(fs.contains("Module assert")) << fs.left(600).toStdString();
+    QStringList names;
+    for (const QVariantList& row :
+         content()
+             ->query("select name, anchor from orlune_names where branch = ? and title = 0 and name like 'fs.%' "
+                     "order by name",
+                     {r.branch})
+             .rows)
+        names << row.at(0).toString() + " #" + row.at(1).toString();
+    EXPECT_EQ(names, (QStringList{"fs.Thing #class", "fs.read #fsread"}));
+}
+
 // An import killed before its commit leaves its page folder; the next import sweeps
 // every such folder (not following links out of them) and keeps the folders the
 // library names.

@@ -130,7 +130,8 @@ private:
     QHash<QString, QString> pageTitles_;
     QStringList reach_;  // folders (two levels deep) a book's crawl stays in; empty: anywhere
     int listed_ = 0;
-    QSet<QString> told_;  // problems told: file, reason
+    std::vector<SetKeyword> headingNames_;  // names the pages' headings give
+    QSet<QString> told_;                    // problems told: file, reason
 };
 
 std::optional<QString> SetReader::readPage(const QString& page)
@@ -324,15 +325,17 @@ int SetReader::contentsOfPage(const QString& page, int root)
     const int before = listed_;
     QString heading;
     int headingEntry = -1;
+    const QSet<const Node*> navigation = setpage::navigationBlocks(top);
     for (Node* n = html::next(top, top); n;) {
-        if (html::isElement(n) && setpage::isChrome(n)) {
+        if (html::isElement(n) && (setpage::isChrome(n) || navigation.contains(n))) {
             n = html::next(n, top, false);
             continue;
         }
         if (html::is(n, "h1") || html::is(n, "h2") || html::is(n, "h3")) {
-            // Its own text: a heading left open by the page holds what follows.
+            // Its own text: a heading left open by the page holds what follows. The
+            // page's title heading (h1) heads no list: the page itself does.
             heading.clear();
-            for (Node* c = n->children; c; c = c->next)
+            for (Node* c = html::is(n, "h1") ? nullptr : n->children; c; c = c->next)
                 heading += html::isText(c)                    ? html::text(c)
                     : html::is(c, "a") || html::is(c, "span") ? html::textContent(c)
                                                               : QString();
@@ -399,6 +402,9 @@ void SetReader::folder(const QString& folder)
     for (const QString& page : set_.pages())
         if (setpage::isIndexPage(page))
             indexTermsOf(page);
+    // A set with no index of its own is named by its headings that name APIs.
+    if (set_.keywords.empty())
+        set_.keywords = std::move(headingNames_);
     finishTitles();
 }
 
@@ -551,6 +557,8 @@ void SetReader::crawl()
             continue;
         }
         pageTitles_.insert(page, o.title);
+        for (const auto& [name, anchor] : o.names)
+            headingNames_.push_back({name, page, anchor});
         if (!o.up.path.isEmpty())
             upOf.insert(page, o.up);
         if (!o.outside.isEmpty())

@@ -172,6 +172,46 @@ bool isChrome(const Node* n)
         || roles.contains(html::attribute(n, "role").toLower());
 }
 
+QSet<const Node*> navigationBlocks(Node* top)
+{
+    Node* heading = nullptr;
+    for (Node* n = html::next(top, top); n && !heading; n = html::next(n, top))
+        if (html::is(n, "h1"))
+            heading = n;
+    if (!heading)
+        return {};
+    QSet<const Node*> holders;
+    for (Node* p = heading->parent; p && p != top; p = p->parent)
+        holders.insert(p);
+    // A block most of whose text is the text of its links, and of many links.
+    const auto linkDense = [](Node* block) {
+        qsizetype all = 0, linked = 0;
+        int links = 0;
+        for (Node* d = html::next(block, block); d; d = html::next(d, block)) {
+            if (html::is(d, "a") && !html::attribute(d, "href").isEmpty()) {
+                ++links;
+                linked += html::textContent(d).simplified().size();
+            } else if (html::isText(d)) {
+                all += html::text(d).simplified().size();
+            }
+        }
+        return links >= 10 && linked * 10 >= all * 7;
+    };
+    QSet<const Node*> out;
+    for (Node* n = html::next(top, top); n && n != heading;) {
+        if (html::isElement(n) && !holders.contains(n)
+            && (html::is(n, "div") || html::is(n, "ul") || html::is(n, "ol") || html::is(n, "table")
+                || html::is(n, "section"))
+            && linkDense(n)) {
+            out.insert(n);
+            n = html::next(n, top, false);
+            continue;
+        }
+        n = html::next(n, top);
+    }
+    return out;
+}
+
 namespace {
 
 QString escape(const QString& s)
@@ -311,6 +351,7 @@ public:
             }
         Node* top = html::body(doc) ? html::body(doc) : html::root(doc);
         pageText_ = visibleTextLength(top);
+        navigation_ = navigationBlocks(top);
         walk(top);
         out.text = out.text.trimmed();
     }
@@ -327,9 +368,18 @@ private:
         if (neverContent.contains(html::name(n)))
             return false;
         for (Node* d = html::next(n, n); d; d = html::next(d, n))
-            if (html::is(d, "h1"))
+            if (html::is(d, "h1") && isTitle(html::textContent(d)))
                 return true;
         return pageText_ > 0 && visibleTextLength(n) * 10 > pageText_ * 9;
+    }
+
+    // Whether a heading's text is the page's title (Sphinx ends it in a pilcrow).
+    bool isTitle(const QString& headingText) const
+    {
+        QString heading = folded(headingText);
+        while (heading.endsWith(QChar(0xb6)) || heading.endsWith(QLatin1Char(' ')))
+            heading.chop(1);
+        return heading.compare(title_, Qt::CaseInsensitive) == 0;
     }
 
     // The length of the text below a node that a reader sees (not scripts' or styles').
@@ -631,7 +681,12 @@ private:
     bool enter(Node* n, Leave& l)
     {
         if (html::isText(n)) {
-            text(html::text(n));
+            // A template's placeholder the generator left unexpanded ("__JS_FLAVORED_
+            // DYNAMIC_CSS__" in the head of Node's pages) is no text of the page.
+            static const QRegularExpression placeholder(QStringLiteral("^\\s*__[A-Z][A-Z0-9_]*__\\s*$"));
+            const QString t = html::text(n);
+            if (!placeholder.match(t).hasMatch())
+                text(t);
             return false;
         }
         switch (formula(n, l)) {
@@ -660,7 +715,7 @@ private:
             }
             return true;
         }
-        if (!html::isElement(n) || (isChrome(n) && !holdsThePage(n)))
+        if (!html::isElement(n) || (isChrome(n) && !holdsThePage(n)) || navigation_.contains(n))
             return false;
         const QString name = html::name(n);
         if (name == QLatin1String("pre") || name == QLatin1String("xmp") || name == QLatin1String("listing")) {
@@ -681,11 +736,7 @@ private:
             return false;
         } else if (name == QLatin1String("h1") || name == QLatin1String("h2")) {
             // The page's own title heading repeats the title the page begins with.
-            // (Sphinx ends its headings in a pilcrow, the anchor of their link.)
-            QString heading = folded(html::textContent(n));
-            while (heading.endsWith(QChar(0xb6)) || heading.endsWith(QLatin1Char(' ')))
-                heading.chop(1);
-            if (!droppedTitle_ && heading.compare(title_, Qt::CaseInsensitive) == 0) {
+            if (!droppedTitle_ && isTitle(html::textContent(n))) {
                 droppedTitle_ = true;
                 anchor(n);
                 return false;
@@ -766,6 +817,7 @@ private:
     bool droppedTitle_ = false;
     std::vector<qsizetype> linksOpen_;       // where each link open in the output begins
     qsizetype pageText_ = 0;                 // the length of the text a reader sees of the page
+    QSet<const Node*> navigation_;           // the site's navigation ahead of the page
     std::vector<FormulaPart> formulaParts_;  // of the formula parts open, innermost last
 };
 
@@ -842,6 +894,24 @@ QString headingAnchor(Node* h)
 
 }  // namespace
 
+QString apiNameOf(const QString& heading)
+{
+    // An optional kind ("Class: ", "Static method: "), then a name of identifiers joined
+    // by ".", "::", "#" or "->", then a call's brackets or nothing.
+    static const QRegularExpression api(QStringLiteral(
+        "^(?:([A-Z][a-z]+(?: "
+        "[a-z]+)?):\\s*)?(?:new\\s+)?([A-Za-z_$][\\w$]*(?:(?:\\.|::|#|->)[A-Za-z_$][\\w$]*)*)\\s*(\\(|\\[|$)"));
+    const auto m = api.match(heading.trimmed());
+    if (!m.hasMatch())
+        return {};
+    const QString name = m.captured(2);
+    const bool kind = !m.captured(1).isEmpty(), call = !m.captured(3).isEmpty();
+    const bool qualified = name.contains(QLatin1Char('.')) || name.contains(QLatin1String("::"))
+        || name.contains(QLatin1Char('#')) || name.contains(QLatin1String("->"));
+    static const QRegularExpression identifierLike(QStringLiteral("_|[a-z][A-Z]"));
+    return kind || call || qualified || identifierLike.match(name).hasMatch() ? name : QString();
+}
+
 Outline outline(const QString& text, const QString& pagePath, int climb)
 {
     Outline o;
@@ -854,9 +924,10 @@ Outline outline(const QString& text, const QString& pagePath, int climb)
     QString section, sectionTitle;
     bool titleSeen = false;
     bool descend = true;
+    const QSet<const Node*> navigation = navigationBlocks(top);
     for (Node* n = html::next(top, top); n; n = html::next(n, top, descend)) {
         descend = true;
-        if (html::isElement(n) && isChrome(n)) {
+        if (html::isElement(n) && (isChrome(n) || navigation.contains(n))) {
             // A site's bars link the next page and the top: the pages they reach, kept
             // apart, are placed only where no page's text links them.
             for (Node* a = html::next(n, n); a; a = html::next(a, n))
@@ -879,10 +950,15 @@ Outline outline(const QString& text, const QString& pagePath, int climb)
                     sectionTitle.chop(1);
                 if (sectionTitle.isEmpty())
                     section.clear();
+                if (const QString name = apiNameOf(sectionTitle); !name.isEmpty() && !section.isEmpty())
+                    o.names.emplace_back(name, section);
             }
             titleSeen = true;
             continue;
         }
+        if (html::is(n, "dt") && !html::attribute(n, "id").isEmpty())
+            if (const QString name = apiNameOf(folded(html::textContent(n))); !name.isEmpty())
+                o.names.emplace_back(name, html::attribute(n, "id"));
         const QString href = html::is(n, "a") ? html::attribute(n, "href")
             : html::is(n, "img")              ? html::attribute(n, "src")
                                               : QString();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -41,6 +42,10 @@ QString assetName(const QString& path);
 // The site's own furniture: navigation bars, side bars, headers and footers, edit
 // links, search boxes, line-number columns of listings; scripts and styles.
 bool isChrome(const _xmlNode* element);
+// Blocks of links that come before the page's main heading, outside what holds it (Node's
+// sidebar of every page of the set, ahead of each page): the site's navigation, whatever
+// they are called.
+QSet<const _xmlNode*> navigationBlocks(_xmlNode* top);
 
 struct Outline {
     QString title;           // the <title>, else the first heading, trimmed, blanks folded
@@ -60,7 +65,13 @@ struct Outline {
         QString sectionTitle;
     };
     QHash<QString, Place> places;
+    // Headings and definition terms with an id that read as an API's name
+    // ("fs.readFile(path[, options], callback)", "Class: fs.Dir"): the names of a set
+    // with no index of its own, with their anchors.
+    std::vector<std::pair<QString, QString>> names;
 };
+// The API a heading names, or nothing for prose ("Usage", "Overview").
+QString apiNameOf(const QString& heading);
 Outline outline(const QString& text, const QString& pagePath, int climb = 0);
 
 struct Converted {
