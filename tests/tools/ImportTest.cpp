@@ -278,13 +278,14 @@ TEST_F(ImportTest, DevhelpBookBecomesABranchWithPagesSearchAndKeywords)
     EXPECT_FALSE(text.contains("example.com"));
     const sourceview::Collected code = sourceview::collect(listsPage);
     ASSERT_TRUE(code.hasSource);
-    EXPECT_EQ(QString::fromUtf8(code.text),
-              "\r\n<p class=a2>TList *<br>"
-              "\r\nt_list_append (TList *list,<br>"
-              "\r\n\u00a0\u00a0\u00a0\u00a0gpointer data)\u00a0\u00a0/* a &lt; b &amp;&amp; c */<br>"
-              "\r\n{<br>"
-              "\r\n\u00a0\u00a0\u00a0\u00a0return list;<br>"
-              "\r\n}</p>");
+    EXPECT_EQ(
+        QString::fromUtf8(code.text),
+        "\r\n<p class=a2>TList *<br>"
+        "\r\nt_list_append (TList *list,<br>"
+        "\r\n\u00a0\u00a0\u00a0\u00a0\u00a0\u00a0\u00a0\u00a0gpointer data)\u00a0\u00a0/* a &lt; b &amp;&amp; c */<br>"
+        "\r\n{<br>"
+        "\r\n\u00a0\u00a0\u00a0\u00a0return list;<br>"
+        "\r\n}</p>");
     // Pictures copied beside the pages; the remote one is its text.
     EXPECT_TRUE(text.contains("<img src=\"a/pic.png\""));
     EXPECT_TRUE(text.contains("<img src=\"a/diagram.svg\""));
@@ -1500,7 +1501,7 @@ TEST_F(ImportTest, EveryPageIsImportedAsTheReaderShowsItOrListedWithItsReason)
                             "<li><a href=\"moretabs.html\">More tabs</a></li>"
                             "<li><a href=\"table.html\">Table</a></li>"
                             "<li><a href=\"plain.html\">Plain</a></li></ul>"));
-    testlib::writeFile(set + "/tabs.html", page("Tabs", listing(1000, 2000)));           // 4 MB
+    testlib::writeFile(set + "/tabs.html", page("Tabs", listing(400, 2000)));            // 1.6 MB
     testlib::writeFile(set + "/moretabs.html", page("More tabs", listing(1500, 2000)));  // 6 MB
     testlib::writeFile(
         set + "/table.html",
@@ -1531,7 +1532,7 @@ TEST_F(ImportTest, EveryPageIsImportedAsTheReaderShowsItOrListedWithItsReason)
     // The listing imported stays within what the reader reads (it was 49 MB with a
     // six-byte entity for each blank).
     const QByteArray tabs = pageOf(codeOf(r.branch, "Tabs"));
-    EXPECT_GT(tabs.size(), 4 << 20);
+    EXPECT_GT(tabs.size(), 8 << 20);
     EXPECT_LT(tabs.size(), 16 << 20);
     EXPECT_FALSE(pageOf(codeOf(r.branch, "Plain")).isEmpty());
 

@@ -83,3 +83,21 @@ TEST(SetPage, TheTitleIsShownOnce)
 }
 
 }  // namespace
+
+namespace {
+
+// A listing keeps its links (libxml2's index of a module's functions at the top of its
+// page) and its columns: tabs go to the next of every eighth column, as a browser shows them.
+TEST(SetPage, ListingsKeepTheirLinksAndColumns)
+{
+    const QString out = converted("<pre>int\t<a href=\"other.html#f\">xmlFoo</a>\t(void);\n"
+                                  "long\t<a href=\"#g\">xmlBarBaz</a>\t(int x);</pre>");
+    const QString nb(QChar(0x00A0));
+    EXPECT_TRUE(out.contains("int" + nb.repeated(5) + "<a href=\"orlune:101210310002#f\">xmlFoo</a>" + nb.repeated(2)
+                             + "(void);"))
+        << out.toStdString();
+    EXPECT_TRUE(out.contains("long" + nb.repeated(4) + "<a href=\"#g\">xmlBarBaz</a>" + nb.repeated(7) + "(int"))
+        << out.toStdString();
+}
+
+}  // namespace

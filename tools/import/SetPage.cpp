@@ -508,22 +508,27 @@ private:
         return a;
     }
 
+    // Where a link of the page leads in the reader: a place of the page, or a record of
+    // the set (at a place); empty for a link out of the set.
+    QString linkTarget(Node* a)
+    {
+        const Target t = resolve(pagePath_, html::attribute(a, "href"));
+        if (t.kind == Target::Kind::Fragment)
+            return QLatin1Char('#') + t.fragment;
+        if (t.kind != Target::Kind::Page)
+            return {};
+        const QString code = codeOf_(t.path);
+        if (code.isEmpty())
+            return {};
+        if (!out.pages.contains(t.path))
+            out.pages << t.path;
+        return QStringLiteral("orlune:") + code + (t.fragment.isEmpty() ? QString() : QLatin1Char('#') + t.fragment);
+    }
+
     void link(Node* n, Leave& l)
     {
         place(html::attribute(n, "name"));
-        const QString href = html::attribute(n, "href");
-        const Target t = resolve(pagePath_, href);
-        QString to;
-        if (t.kind == Target::Kind::Fragment) {
-            to = QLatin1Char('#') + t.fragment;
-        } else if (t.kind == Target::Kind::Page) {
-            const QString code = codeOf_(t.path);
-            if (!code.isEmpty() && !out.pages.contains(t.path))
-                out.pages << t.path;
-            if (!code.isEmpty())
-                to = QStringLiteral("orlune:") + code
-                    + (t.fragment.isEmpty() ? QString() : QLatin1Char('#') + t.fragment);
-        }
+        const QString to = linkTarget(n);
         if (to.isEmpty()) {
             anchor(n);  // a link out of the set reads as its text
             return;
@@ -579,14 +584,26 @@ private:
     void listing(Node* n)
     {
         QString code;
-        // Line breaks written as <br> inside a listing are lines too.
-        for (Node* c = html::next(n, n); c; c = html::next(c, n)) {
+        std::vector<CodeLink> links;
+        // Line breaks written as <br> inside a listing are lines too; its links (a
+        // module's index of functions) stay links.
+        for (Node* c = html::next(n, n); c;) {
+            if (html::is(c, "a")) {
+                const QString to = linkTarget(c);
+                const qsizetype start = code.size();
+                code += html::textContent(c);
+                if (!to.isEmpty())
+                    links.push_back({start, code.size(), to});
+                c = html::next(c, n, false);  // past the link's own text
+                continue;
+            }
             if (html::is(c, "br"))
                 code += QLatin1Char('\n');
             else if (html::isText(c))
                 code += html::text(c);
+            c = html::next(c, n);
         }
-        const QString paragraph = codeParagraph(code);
+        const QString paragraph = codeParagraph(code, links);
         if (paragraph.isEmpty())
             return;
         out.body += QLatin1Char('\n') + paragraph + QLatin1Char('\n');
@@ -1010,32 +1027,67 @@ Converted convert(const QString& text, const QString& pagePath, const QString& t
     return std::move(r.out);
 }
 
-QString codeParagraph(const QString& code)
+QString codeParagraph(const QString& code, const std::vector<CodeLink>& links)
 {
-    QStringList lines = QString(code).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).split(QLatin1Char('\n'));
-    while (!lines.isEmpty() && lines.last().trimmed().isEmpty())
-        lines.removeLast();
-    while (!lines.isEmpty() && lines.first().trimmed().isEmpty())
-        lines.removeFirst();
-    if (lines.isEmpty())
+    // The listing's lines, without blank lines at its ends, as ranges of its characters,
+    // where the links' places are (a CR before a line's end is no character shown).
+    const QString& source = code;
+    std::vector<std::pair<qsizetype, qsizetype>> lines;
+    for (qsizetype at = 0; at <= source.size();) {
+        qsizetype end = source.indexOf(QLatin1Char('\n'), at);
+        if (end < 0)
+            end = source.size();
+        lines.emplace_back(at, end);
+        at = end + 1;
+    }
+    const auto blank = [&](const std::pair<qsizetype, qsizetype>& l) {
+        return source.mid(l.first, l.second - l.first).trimmed().isEmpty();
+    };
+    while (!lines.empty() && blank(lines.back()))
+        lines.pop_back();
+    size_t first = 0;
+    while (first < lines.size() && blank(lines[first]))
+        ++first;
+    if (first >= lines.size())
         return {};
+    // The link a character lies in (links come in the order of their places).
+    size_t nextLink = 0;
+    const auto linkAt = [&](qsizetype i) -> const CodeLink* {
+        while (nextLink < links.size() && links[nextLink].end <= i)
+            ++nextLink;
+        return nextLink < links.size() && links[nextLink].start <= i ? &links[nextLink] : nullptr;
+    };
     QStringList out;
-    for (const QString& raw : lines) {
+    for (size_t n = first; n < lines.size(); ++n) {
+        // The line's characters, tabs to the next of every eighth column.
         QString line;
+        std::vector<const CodeLink*> linkOf;
         int column = 0;
-        for (QChar c : raw) {
+        for (qsizetype i = lines[n].first; i < lines[n].second; ++i) {
+            const QChar c = source.at(i);
+            const CodeLink* l = links.empty() ? nullptr : linkAt(i);
             if (c == QLatin1Char('\t')) {
-                const int spaces = 4 - column % 4;
+                const int spaces = 8 - column % 8;
                 line += QString(spaces, QLatin1Char(' '));
+                linkOf.insert(linkOf.end(), size_t(spaces), l);
                 column += spaces;
             } else if (c.unicode() >= 0x20 || c == QLatin1Char(' ')) {
                 line += c;
+                linkOf.push_back(l);
                 ++column;
             }
         }
         // Blanks at the start and blanks in a row keep their width.
         QString written;
+        const CodeLink* open = nullptr;
         for (qsizetype i = 0; i < line.size(); ++i) {
+            if (linkOf[size_t(i)] != open) {
+                if (open)
+                    written += QStringLiteral("</a>");
+                open = linkOf[size_t(i)];
+                if (open)
+                    written += QStringLiteral("<a href=\"") + escape(open->href) + QStringLiteral("\">");
+            }
             const QChar c = line.at(i);
             const bool keptBlank = c == QLatin1Char(' ')
                 && (i == 0 || line.at(i - 1) == QLatin1Char(' ')
@@ -1045,6 +1097,8 @@ QString codeParagraph(const QString& code)
             else
                 written += escape(QString(c));
         }
+        if (open)
+            written += QStringLiteral("</a>");
         out << written;
     }
     // A line of the paragraph may end in "/p>" only where the paragraph ends.

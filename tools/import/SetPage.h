@@ -90,9 +90,16 @@ struct Converted {
 Converted convert(const QString& text, const QString& pagePath, const QString& title,
                   const std::function<QString(const QString&)>& codeOf, const QString& assetFolder, int climb = 0);
 
+// A link inside a listing: the characters [start, end) of its code lead to `href`.
+struct CodeLink {
+    qsizetype start = 0;
+    qsizetype end = 0;
+    QString href;
+};
 // The lines of a code listing as a source-code paragraph: one line per source line,
-// leading and repeated blanks kept as non-breaking spaces.
-QString codeParagraph(const QString& code);
+// leading and repeated blanks kept as non-breaking spaces, tabs to the next of every
+// eighth column (as a browser shows them), its links kept.
+QString codeParagraph(const QString& code, const std::vector<CodeLink>& links = {});
 
 }  // namespace setpage
 
