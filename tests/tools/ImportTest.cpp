@@ -1771,6 +1771,41 @@ TEST_F(ImportTest, ANodeStyleSetIsNamedByItsHeadingsAndItsSidebarIsNavigation)
     EXPECT_EQ(names, (QStringList{"fs.Thing #class", "fs.read #fsread"}));
 }
 
+// Contents win over links: a page a manual's prose mentions first still goes where the
+// set's contents list it, in the list's order (CMake's "set" under its commands, not
+// under cmake(1)); a list of prose that mentions pages is no contents.
+TEST_F(ImportTest, ContentsWinOverLinks)
+{
+    const QString set = dir.path() + "/cmake";
+    const auto page = [](const QString& title, const QString& body) {
+        return ("<html><head><title>" + title + "</title></head><body><h1>" + title + "</h1>" + body + "</body></html>")
+            .toUtf8();
+    };
+    testlib::writeFile(set + "/index.html",
+                       page("CMake",
+                            "<ul><li><a href=\"cmake.html\">cmake(1)</a></li>"
+                            "<li><a href=\"commands.html\">cmake-commands(7)</a></li></ul>"));
+    testlib::writeFile(set + "/cmake.html",
+                       page("cmake(1)",
+                            "<p>Use <a href=\"set.html\">set()</a> to set a variable.</p><ul><li>a "
+                            "long item of prose that happens to mention <a href=\"string.html\">string()</a> "
+                            "in passing among many other words</li></ul>"));
+    testlib::writeFile(set + "/commands.html",
+                       page("cmake-commands(7)",
+                            "<ul><li><a href=\"message.html\">message</a></li>"
+                            "<li><a href=\"set.html\">set</a></li>"
+                            "<li><a href=\"string.html\">string</a></li></ul>"));
+    for (const char* command : {"message", "set", "string"})
+        testlib::writeFile(set + "/" + command + ".html", page(command, "<p>The command.</p>"));
+    const ImportReport r = import(set);
+    const QString commands = codeOf(r.branch, "cmake-commands(7)");
+    QStringList under;
+    for (const QVariantList& row : branch(r.branch))
+        if (catalogue::parentOf(row.at(0).toString()) == commands)
+            under << row.at(1).toString();
+    EXPECT_EQ(under, (QStringList{"message", "set", "string"}));
+}
+
 // An import killed before its commit leaves its page folder; the next import sweeps
 // every such folder (not following links out of them) and keeps the folders the
 // library names.

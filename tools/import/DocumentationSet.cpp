@@ -506,6 +506,7 @@ void SetReader::crawl()
     QHash<QString, int> sectionOf;      // page#anchor -> its section's entry
     std::vector<int> navigatedEntries;  // entries only a site's bars reached
     QHash<QString, Target> upOf;        // page -> the page its bar names as the one above
+    QSet<QString> placedByLink;         // pages a link in prose placed, not a contents list
     // Index pages link nearly every page: a page hangs under a page of prose that
     // links it when there is one, so index pages are read last.
     std::deque<QString> indexes;
@@ -572,7 +573,18 @@ void SetReader::crawl()
                 && QFileInfo(set_.folder + QLatin1Char('/') + linked).isFile())
                 navigated.emplace_back(linked, page);
         QStringList found;
+        QSet<QString> moved;  // of those, pages placed before by a link in prose
         for (const QString& linked : o.pages) {
+            // Contents win over links: a page a link in prose placed goes where a later
+            // page's contents list names it (CMake's commands under "Scripting Commands",
+            // not under the first manual page that mentions them).
+            if (entryOf.contains(linked) && o.places.value(linked).inList && placedByLink.contains(linked)
+                && linked != page && !setpage::isIndexPage(page)) {
+                placedByLink.remove(linked);
+                moved.insert(linked);
+                found << linked;  // placed with the others, in the order the page lists them
+                continue;
+            }
             if (entryOf.contains(linked) || !withinReach(linked))
                 continue;
             const QFileInfo info(set_.folder + QLatin1Char('/') + linked);
@@ -588,12 +600,13 @@ void SetReader::crawl()
         // places it: under its list item's page, in the section of the page it stands
         // in (when the page links many), else under the page itself.
         QHash<QString, int> sectionEntries;
-        for (const QString& linked : found) {
+        const QStringList& placed = found;
+        for (const QString& linked : placed) {
             const setpage::Outline::Place place = o.places.value(linked);
             int parent = entryOf.value(page);
             if (!place.listParent.isEmpty() && place.listParent != linked && entryOf.contains(place.listParent)) {
                 parent = entryOf.value(place.listParent);
-            } else if (found.size() >= manyFound && !place.section.isEmpty()) {
+            } else if (placed.size() >= manyFound && !place.section.isEmpty()) {
                 int& section = sectionEntries[place.section];
                 if (section == 0) {
                     section = add(parent, place.sectionTitle, pageAt(page, place.section));
@@ -602,8 +615,14 @@ void SetReader::crawl()
                 }
                 parent = section;
             }
+            if (moved.contains(linked)) {
+                moveUnder(entryOf.value(linked), parent);
+                continue;
+            }
             entryOf.insert(linked, add(parent, {}, pageAt(linked)));
             crawled.push_back(entryOf.value(linked));
+            if (!place.inList)
+                placedByLink.insert(linked);
             queue.push_back(linked);
         }
     }

@@ -883,6 +883,28 @@ QString listParentOf(Node* a, const QString& pagePath)
     return itemPage(item, pagePath);
 }
 
+// Whether a link stands in a list of links (a page's contents: Sphinx's toctree), not in
+// a list of prose that mentions pages.
+bool inContentsList(Node* a, const Node* top)
+{
+    Node* list = a->parent;
+    while (list && list != top && !html::is(list, "ul") && !html::is(list, "ol") && !html::is(list, "dl"))
+        list = list->parent;
+    if (!list || list == top)
+        return false;
+    qsizetype all = 0, linked = 0;
+    int links = 0;
+    for (Node* d = html::next(list, list); d; d = html::next(d, list)) {
+        if (html::is(d, "a") && !html::attribute(d, "href").isEmpty()) {
+            ++links;
+            linked += html::textContent(d).simplified().size();
+        } else if (html::isText(d)) {
+            all += html::text(d).simplified().size();
+        }
+    }
+    return links >= 2 && linked * 10 >= all * 7;
+}
+
 // The link of a site's bar to the page above ("Up"), as DocBook and Sphinx mark it.
 bool isUpLink(const Node* n)
 {
@@ -985,7 +1007,7 @@ Outline outline(const QString& text, const QString& pagePath, int climb)
         if (t.kind == Target::Kind::Page && html::is(n, "a") && !seen.contains(t.path)) {
             seen.insert(t.path);
             o.pages << t.path;
-            o.places.insert(t.path, {listParentOf(n, pagePath), section, sectionTitle});
+            o.places.insert(t.path, {listParentOf(n, pagePath), section, sectionTitle, inContentsList(n, top)});
         } else if (t.kind == Target::Kind::Outside) {
             const QUrl url(href.trimmed());
             // Paths that leave the set, not web addresses.

@@ -63,6 +63,7 @@ struct Outline {
         QString listParent;  // a page of the set; empty outside nested lists
         QString section;     // the anchor of the heading above the link; empty at the top
         QString sectionTitle;
+        bool inList = false;  // the link stands in a list: the page's contents name it
     };
     QHash<QString, Place> places;
     // Headings and definition terms with an id that read as an API's name

@@ -42,8 +42,11 @@ std::vector<Object> objects(const QByteArray& inventory)
         if (uri.endsWith(QLatin1Char('$')))
             uri = uri.chopped(1) + name;
         const QString display = m.captured(6).trimmed();
-        // A glossary term is written as it reads; code objects by their qualified names.
-        const QString shown = domain == QLatin1String("std") && display != QLatin1String("-") ? display : name;
+        // A glossary term is written as it reads; code objects by their qualified names,
+        // without the role a domain may write in them ("command:add_executable").
+        QString shown = domain == QLatin1String("std") && display != QLatin1String("-") ? display : name;
+        if (shown.startsWith(role + QLatin1Char(':')) && shown.size() > role.size() + 1)
+            shown = shown.mid(role.size() + 1);
         const qsizetype hash = uri.indexOf(QLatin1Char('#'));
         Object o;
         o.name = shown;
