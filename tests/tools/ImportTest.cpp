@@ -506,10 +506,16 @@ TEST_F(ImportTest, InstalledSetsAreFoundOnceAndPassedOverUntilTheyChange)
     testlib::writeFile(doc + "/pkg-readme/README.html", page("Readme"));  // no manual
     testlib::writeFile(doc + "/pkg-readme/index.html", page("Readme"));
     ASSERT_TRUE(QFile::link(books + "/testbook", doc + "/pkg-book"));  // the same book again, through a link
+    // A package whose manual is a folder of links into another package's (Debian's
+    // libxml2-doc): that other folder, found once.
+    QDir().mkpath(doc + "/pkg-links-doc/html");
+    for (const QString& file : QDir(doc + "/pkg-html/html").entryList({"*.html"}, QDir::Files))
+        ASSERT_TRUE(QFile::link("../../pkg-html/html/" + file, doc + "/pkg-links-doc/html/" + file));
     const QStringList found = installedsets::find({books, doc});
     EXPECT_EQ(
         found,
         (QStringList{books + "/testbook", doc + "/pkg-deep/doc/html", doc + "/pkg-flat", doc + "/pkg-html/html"}));
+    EXPECT_EQ(DocumentationSet::read(doc + "/pkg-links-doc/html").folder, doc + "/pkg-html/html");
 
     EXPECT_FALSE(importer::unchanged(root, doc + "/pkg-html/html"));
     import(doc + "/pkg-html/html");
@@ -1804,6 +1810,39 @@ TEST_F(ImportTest, ContentsWinOverLinks)
         if (catalogue::parentOf(row.at(0).toString()) == commands)
             under << row.at(1).toString();
     EXPECT_EQ(under, (QStringList{"message", "set", "string"}));
+}
+
+// --installed tells every file a set leaves out, as a single import does, names the sets
+// that failed, and exits 0 when none did.
+TEST_F(ImportTest, AnInstalledRunTellsWhatItLeftOutAndExitsAsItWent)
+{
+    const QString data = dir.path() + "/share";
+    for (int i = 0; i < 20; ++i)
+        testlib::writeFile(data + QString("/doc/pkg/p%1.html").arg(i),
+                           "<html><head><title>P</title></head><body><p>p</p></body></html>");
+    testlib::writeFile(data + "/doc/pkg/index.html",
+                       "<html><head><title>Pkg</title></head><body><ul>"
+                       "<li><a href=\"p0.html\">P0</a></li></ul></body></html>");
+    const auto run = [&] {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("XDG_DATA_DIRS", data);
+        env.insert("XDG_DATA_HOME", dir.path() + "/home-data");
+        p.setProcessEnvironment(env);
+        p.start(testlib::programPath("orlune-lib"), {"import", "--installed", "--into", root});
+        EXPECT_TRUE(p.waitForFinished(120000));
+        return std::pair{p.exitCode(), QString::fromUtf8(p.readAllStandardError() + p.readAllStandardOutput())};
+    };
+    const auto [code, said] = run();
+    EXPECT_EQ(code, 0) << said.toStdString();
+    EXPECT_TRUE(said.contains("p7.html: left out")) << said.toStdString();
+    EXPECT_TRUE(said.contains("1 imported")) << said.toStdString();
+    // A set that fails is named, and the run exits 1.
+    testlib::writeFile(keys::filePath(root), "garbage");
+    const auto [failedCode, failedSaid] = run();
+    EXPECT_EQ(failedCode, 1);
+    EXPECT_TRUE(failedSaid.contains("could not be imported: " + QDir::toNativeSeparators(data + "/doc/pkg")))
+        << failedSaid.toStdString();
 }
 
 // An import killed before its commit leaves its page folder; the next import sweeps

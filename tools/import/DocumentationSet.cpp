@@ -993,7 +993,7 @@ DocumentationSet DocumentationSet::read(const QString& source, int pageLimit)
         book = info.canonicalFilePath();
         set.folder = info.canonicalPath();
     } else if (info.isDir()) {
-        set.folder = info.canonicalFilePath();
+        set.folder = setfile::realFolder(info.absoluteFilePath());
         for (const QString& form : bookForms) {
             const QStringList books = QDir(set.folder).entryList({form}, QDir::Files, QDir::Name);
             if (!books.isEmpty()) {

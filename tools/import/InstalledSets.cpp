@@ -1,6 +1,7 @@
 #include "import/InstalledSets.h"
 
 #include "import/DocumentationSet.h"
+#include "import/SetFile.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>
@@ -44,8 +45,9 @@ QStringList find(const QStringList& roots)
 {
     QStringList found;
     QSet<QString> seen;
+    // Each set once, wherever it is found: by the folder its pages really lie in.
     auto add = [&](const QString& path) {
-        const QString real = QFileInfo(path).canonicalFilePath();
+        const QString real = setfile::realFolder(path);
         if (!real.isEmpty() && !seen.contains(real)) {
             seen.insert(real);
             found << real;

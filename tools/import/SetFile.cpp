@@ -2,7 +2,9 @@
 
 #include <zlib.h>
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <cerrno>
 #include <climits>
@@ -151,6 +153,26 @@ void findUndecodable(const QByteArray& dir, const QByteArray& relative, int dept
 }
 
 }  // namespace
+
+QString realFolder(const QString& folder)
+{
+    const QDir dir(folder);
+    const QString own = QFileInfo(folder).canonicalFilePath();
+    const QStringList pages = dir.entryList({QStringLiteral("*.html"), QStringLiteral("*.htm")}, QDir::Files);
+    if (pages.isEmpty())
+        return own;
+    QString target;
+    for (qsizetype i = 0; i < pages.size() && i < 64; ++i) {
+        const QFileInfo page(dir.filePath(pages.at(i)));
+        if (!page.isSymLink())
+            return own;
+        const QString lies = QFileInfo(page.canonicalFilePath()).absolutePath();
+        if (page.canonicalFilePath().isEmpty() || (!target.isEmpty() && lies != target))
+            return own;
+        target = lies;
+    }
+    return target;
+}
 
 QStringList undecodablePages(const QString& folder)
 {

@@ -30,6 +30,11 @@ Read read(const QString& folder, const QString& relative, qint64 limit);
 // text written as \xNN.
 QStringList undecodablePages(const QString& folder);
 
+// The folder a set's pages really lie in: a folder of links into another folder
+// (Debian's libxml2-doc is links into ../libxml2/html) is that folder; else the folder
+// itself. Absolute and canonical.
+QString realFolder(const QString& folder);
+
 // The contents of gzip-compressed bytes (a compressed Devhelp book), at most `limit`
 // bytes of them; nothing when they are not gzip data or hold more.
 std::optional<QByteArray> gunzip(const QByteArray& bytes, qint64 limit);

@@ -100,7 +100,8 @@ bool importOne(ImportOptions options, bool listProblems)
 int importInstalled(const ImportOptions& options)
 {
     const QStringList sets = installedsets::find(installedsets::defaultRoots());
-    int imported = 0, unchanged = 0, failed = 0;
+    int imported = 0, unchanged = 0;
+    QStringList failed;
     for (const QString& source : sets) {
         if (importer::unchanged(options.dataRoot, source)) {
             std::printf("orlune-lib: unchanged since its last import: %s\n",
@@ -110,11 +111,16 @@ int importInstalled(const ImportOptions& options)
         }
         ImportOptions one = options;
         one.source = source;
-        importOne(one, false) ? ++imported : ++failed;
+        // Every file a set leaves out is told, as for a single import.
+        if (importOne(one, true))
+            ++imported;
+        else
+            failed << QDir::toNativeSeparators(source);
     }
-    std::printf("orlune-lib: %lld sets found: %d imported, %d unchanged, %d could not be imported\n",
-                qlonglong(sets.size()), imported, unchanged, failed);
-    return failed > 0 ? 1 : 0;
+    std::printf("orlune-lib: %lld sets found: %d imported, %d unchanged, %lld could not be imported%s\n",
+                qlonglong(sets.size()), imported, unchanged, qlonglong(failed.size()),
+                failed.isEmpty() ? "" : qPrintable(QStringLiteral(": ") + failed.join(QStringLiteral(", "))));
+    return failed.isEmpty() ? 0 : 1;
 }
 
 int import(QStringList args)
