@@ -1845,6 +1845,25 @@ TEST_F(ImportTest, AnInstalledRunTellsWhatItLeftOutAndExitsAsItWent)
         << failedSaid.toStdString();
 }
 
+// The shape of an imported set, as bench/real-sets prints it for sets nobody tuned.
+TEST_F(ImportTest, TheShapeOfAnImportedSet)
+{
+    const QString book = dir.path() + "/book";
+    writeBook(book);
+    const ImportReport r = import(book);
+    const std::vector<SetShape> shapes = importer::shapes(root);
+    ASSERT_EQ(shapes.size(), 1u);
+    const SetShape& s = shapes.front();
+    EXPECT_EQ(s.branch, r.branch);
+    EXPECT_EQ(s.title, r.title);
+    EXPECT_EQ(s.records, r.records);
+    EXPECT_EQ(s.names, r.names);
+    EXPECT_GT(s.pages, 0);
+    EXPECT_GT(s.widestNode, 0);
+    EXPECT_EQ(s.redirects, 0);
+    EXPECT_FALSE(s.genericTitle);
+}
+
 // An import killed before its commit leaves its page folder; the next import sweeps
 // every such folder (not following links out of them) and keeps the folders the
 // library names.

@@ -943,6 +943,98 @@ ImportReport Import::run()
 
 }  // namespace
 
+std::vector<SetShape> shapes(const QString& dataRoot)
+{
+    const QString root = QDir::cleanPath(QDir(dataRoot).absolutePath());
+    std::vector<SetShape> out;
+    try {
+        auto db = Database::open(root + datafiles::content().path, keys::load(root).main);
+        if (db->query(QStringLiteral("select 1 from sqlite_master where name = 'orlune_imports'")).rows.empty())
+            return out;
+        const bool hasNames =
+            !db->query(QStringLiteral("select 1 from sqlite_master where name = 'orlune_names'")).rows.empty();
+        for (const QVariantList& set :
+             db->query(QStringLiteral("select branch, title, center, ifnull(source, '') from orlune_imports order by "
+                                      "branch"))
+                 .rows) {
+            SetShape shape;
+            shape.branch = set.value(0).toString();
+            shape.title = set.value(1).toString();
+            shape.source = set.value(3).toString();
+            static const QSet<QString> generic = {"index",     "doc",      "docs", "html",
+                                                  "main page", "contents", "home", "(untitled)"};
+            shape.genericTitle = generic.contains(shape.title.trimmed().toLower());
+            const QString table = set.value(2).toString();
+            if (!catalogue::centerOfTable(table))
+                continue;
+            struct Row {
+                QString title;
+                bool page;
+            };
+            QHash<QString, Row> rows;
+            QHash<QString, QStringList> children;
+            db->forEachRow(
+                QStringLiteral("select xxbh, name, link, mark from %1 where substr(xxbh, 1, 8) = ?").arg(table),
+                {shape.branch}, [&](const RowView& r) {
+                    const QString code = r.text(0);
+                    const bool page = !r.isNull(2) && !r.text(2).isEmpty();
+                    rows.insert(code, {r.text(1), page});
+                    children[catalogue::parentOf(code)] << code;
+                    ++shape.records;
+                    if (page)
+                        ++shape.pages;
+                    // (A record for a section of a page shares its page's
+                    // text, which the page's own record holds.)
+                    if (page && !r.isNull(3)) {
+                        const QString mark = r.text(3);
+                        const qsizetype line = mark.indexOf(QLatin1Char('\n'));
+                        if (line < 0 || mark.mid(line + 1).trimmed().isEmpty())
+                            ++shape.pagesWithoutText;
+                    }
+                    if (r.text(1) == QLatin1String("Redirection"))
+                        ++shape.redirects;
+                });
+            // Whether a node holds a page, itself or below it.
+            QHash<QString, bool> holds;
+            std::function<bool(const QString&)> holdsPage = [&](const QString& code) {
+                if (auto it = holds.find(code); it != holds.end())
+                    return *it;
+                bool any = rows.value(code).page;
+                for (const QString& child : children.value(code))
+                    any = holdsPage(child) || any;
+                holds.insert(code, any);
+                return any;
+            };
+            for (auto it = rows.begin(); it != rows.end(); ++it)
+                if (!it->page && !holdsPage(it.key()))
+                    ++shape.emptyHeadings;
+            for (auto it = children.begin(); it != children.end(); ++it) {
+                if (!rows.contains(it.key()))
+                    continue;
+                shape.widestNode = std::max(shape.widestNode, int(it->size()));
+                QHash<QString, int> titles;
+                for (const QString& child : *it)
+                    ++titles[rows.value(child).title];
+                for (const int n : titles)
+                    shape.repeatedTitles += n > 1 ? n : 0;
+            }
+            if (hasNames)
+                shape.names =
+                    db->query(QStringLiteral("select count(*) from orlune_names where branch = ? and title = 0"),
+                              {shape.branch})
+                        .rows.front()
+                        .value(0)
+                        .toInt();
+            out.push_back(std::move(shape));
+        }
+    } catch (const DatabaseError& e) {
+        throw LibraryError(e.message());
+    } catch (const KeysError& e) {
+        throw LibraryError(e.message());
+    }
+    return out;
+}
+
 bool unchanged(const QString& dataRoot, const QString& source)
 {
     const QString root = QDir::cleanPath(QDir(dataRoot).absolutePath());

@@ -46,7 +46,27 @@ struct RemoveReport {
     std::vector<std::pair<QString, QString>> favorites;  // the favorite's name, its code: kept, leading nowhere now
 };
 
+// What an imported set looks like to a reader, for checking sets nobody tuned
+// (bench/real-sets).
+struct SetShape {
+    QString branch;
+    QString title;
+    QString source;
+    int records = 0;
+    int pages = 0;              // records with a page
+    int names = 0;              // terms of its indexes
+    int widestNode = 0;         // children of the node that has the most
+    int emptyHeadings = 0;      // nodes without a page that hold no page below them
+    int repeatedTitles = 0;     // siblings whose title another sibling has too
+    int pagesWithoutText = 0;   // pages that show nothing but their title
+    int redirects = 0;          // records of pages that only send on ("Redirection")
+    bool genericTitle = false;  // the set is called "Index", "doc", ...
+};
+
 namespace importer {
+
+// The shape of every set imported into the library in `dataRoot`, in branch order.
+std::vector<SetShape> shapes(const QString& dataRoot);
 
 // Throws LibraryError when the import cannot be done; the library is then as it was.
 ImportReport run(const ImportOptions& options);

@@ -8,6 +8,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <cstdio>
 #include <unistd.h>
@@ -19,6 +20,7 @@ const char* usage = "Usage: orlune-lib make DIR [options]\n"
                     "       orlune-lib import --installed --into DIR [--center TABLE]\n"
                     "       orlune-lib remove CODE|TITLE --from DIR\n"
                     "       orlune-lib find DIR TEXT [ROWS]\n"
+                    "       orlune-lib sets DIR\n"
                     "       orlune-lib icons DIR\n"
                     "\n"
                     "Writes a complete Orlune data root into DIR: the encrypted data files with the\n"
@@ -52,6 +54,10 @@ const char* usage = "Usage: orlune-lib make DIR [options]\n"
                     "find prints the first rows (default 10) the search view lists while TEXT is typed\n"
                     "into its box, as code, place in the page and row.\n"
                     "\n"
+                    "sets prints each imported set of the library in DIR as a tab-separated line: its\n"
+                    "pages, records and names, its widest node, headings that lead to no page, siblings\n"
+                    "of one title, pages without text and records of pages that only send on.\n"
+                    "\n"
                     "icons writes the application icon as DIR/hicolor/NxN/apps/orlune.png for N in\n"
                     "16 22 24 32 48 64 128 256, the layout of an icon theme (the build does this).\n";
 
@@ -68,6 +74,8 @@ bool importOne(ImportOptions options, bool listProblems)
     if (terminal)
         options.progress = [](const QString& line) { std::fprintf(stderr, "\r%s   ", qPrintable(line)); };
     try {
+        QElapsedTimer took;
+        took.start();
         const ImportReport r = importer::run(options);
         if (terminal)
             std::fputc('\n', stderr);
@@ -83,7 +91,7 @@ bool importOne(ImportOptions options, bool listProblems)
                     r.names, r.keywords, r.files, int(skipped));
         if (r.notesKept || r.notesLost)
             std::printf(", notes kept %d, lost with their pages %d", r.notesKept, r.notesLost);
-        std::printf("\n");
+        std::printf(", %.1f s\n", double(took.elapsed()) / 1000);
         std::fflush(stdout);
         return true;
     } catch (const LibraryError& e) {
@@ -210,6 +218,20 @@ int find(const QStringList& args)
     return 0;
 }
 
+// The shape of every imported set, a line each, for checking sets nobody tuned.
+int sets(const QStringList& args)
+{
+    if (args.size() != 1)
+        return fail(QStringLiteral("expected: sets DIR"));
+    std::printf("branch\ttitle\tpages\trecords\tnames\twidest node\tempty headings\trepeated titles\t"
+                "pages without text\tredirects\tsource\n");
+    for (const SetShape& s : importer::shapes(args.front()))
+        std::printf("%s\t%s%s\t%d\t%d\t%d\t%d\t%d\t%d\t%d\t%d\t%s\n", qPrintable(s.branch), qPrintable(s.title),
+                    s.genericTitle ? " (generic)" : "", s.pages, s.records, s.names, s.widestNode, s.emptyHeadings,
+                    s.repeatedTitles, s.pagesWithoutText, s.redirects, qPrintable(s.source));
+    return 0;
+}
+
 int run(QStringList args);
 
 }  // namespace
@@ -253,6 +275,8 @@ int run(QStringList args)
         return find(args);
     if (command == QLatin1String("remove"))
         return remove(args);
+    if (command == QLatin1String("sets"))
+        return sets(args);
     if (command != QLatin1String("make") || args.isEmpty())
         return fail(QStringLiteral("expected: make DIR, import SOURCE --into DIR or icons DIR (see --help)"));
 
