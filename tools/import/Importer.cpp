@@ -1011,7 +1011,10 @@ std::vector<SetShape> shapes(const QString& dataRoot)
             for (auto it = children.begin(); it != children.end(); ++it) {
                 if (!rows.contains(it.key()))
                     continue;
-                shape.widestNode = std::max(shape.widestNode, int(it->size()));
+                if (int(it->size()) > shape.widestNode) {
+                    shape.widestNode = int(it->size());
+                    shape.widestTitle = rows.value(it.key()).title;
+                }
                 QHash<QString, int> titles;
                 for (const QString& child : *it)
                     ++titles[rows.value(child).title];

@@ -56,6 +56,7 @@ struct SetShape {
     int pages = 0;              // records with a page
     int names = 0;              // terms of its indexes
     int widestNode = 0;         // children of the node that has the most
+    QString widestTitle;        // its title
     int emptyHeadings = 0;      // nodes without a page that hold no page below them
     int repeatedTitles = 0;     // siblings whose title another sibling has too
     int pagesWithoutText = 0;   // pages that show nothing but their title

@@ -226,9 +226,10 @@ int sets(const QStringList& args)
     std::printf("branch\ttitle\tpages\trecords\tnames\twidest node\tempty headings\trepeated titles\t"
                 "pages without text\tredirects\tsource\n");
     for (const SetShape& s : importer::shapes(args.front()))
-        std::printf("%s\t%s%s\t%d\t%d\t%d\t%d\t%d\t%d\t%d\t%d\t%s\n", qPrintable(s.branch), qPrintable(s.title),
-                    s.genericTitle ? " (generic)" : "", s.pages, s.records, s.names, s.widestNode, s.emptyHeadings,
-                    s.repeatedTitles, s.pagesWithoutText, s.redirects, qPrintable(s.source));
+        std::printf("%s\t%s%s\t%d\t%d\t%d\t%d (%s)\t%d\t%d\t%d\t%d\t%s\n", qPrintable(s.branch), qPrintable(s.title),
+                    s.genericTitle ? " (generic)" : "", s.pages, s.records, s.names, s.widestNode,
+                    qPrintable(s.widestTitle), s.emptyHeadings, s.repeatedTitles, s.pagesWithoutText, s.redirects,
+                    qPrintable(s.source));
     return 0;
 }
 
