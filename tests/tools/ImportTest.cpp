@@ -1823,6 +1823,14 @@ TEST_F(ImportTest, AnInstalledRunTellsWhatItLeftOutAndExitsAsItWent)
     testlib::writeFile(data + "/doc/pkg/index.html",
                        "<html><head><title>Pkg</title></head><body><ul>"
                        "<li><a href=\"p0.html\">P0</a></li></ul></body></html>");
+    // Found too: a Javadoc tree a few folders down, and one of Qt's manuals.
+    for (int i = 0; i < 20; ++i)
+        testlib::writeFile(data + QString("/doc/java-pkg/api/p%1.html").arg(i),
+                           "<html><head><title>J</title></head><body><p>j</p></body></html>");
+    testlib::writeFile(data + "/doc/java-pkg/api/index.html",
+                       "<html><head><title>API</title></head><body><p>api</p></body></html>");
+    testlib::writeFile(data + "/qt5/doc/qtfoo/qtfoo-index.html",
+                       "<html><head><title>Qt Foo</title></head><body><p>Qt Foo</p></body></html>");
     const auto run = [&] {
         QProcess p;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -1836,13 +1844,66 @@ TEST_F(ImportTest, AnInstalledRunTellsWhatItLeftOutAndExitsAsItWent)
     const auto [code, said] = run();
     EXPECT_EQ(code, 0) << said.toStdString();
     EXPECT_TRUE(said.contains("p7.html: left out")) << said.toStdString();
-    EXPECT_TRUE(said.contains("1 imported")) << said.toStdString();
+    EXPECT_TRUE(said.contains("3 imported")) << said.toStdString();
     // A set that fails is named, and the run exits 1.
     testlib::writeFile(keys::filePath(root), "garbage");
     const auto [failedCode, failedSaid] = run();
     EXPECT_EQ(failedCode, 1);
-    EXPECT_TRUE(failedSaid.contains("could not be imported: " + QDir::toNativeSeparators(data + "/doc/pkg")))
+    EXPECT_TRUE(failedSaid.contains("3 could not be imported: ")
+                && failedSaid.contains(QDir::toNativeSeparators(data + "/doc/pkg,")))
         << failedSaid.toStdString();
+}
+
+// Qt's manuals: the start page is named after the module's folder, QDoc's .index names
+// what is documented, and the page's header (never closed by QDoc) is no chrome.
+TEST_F(ImportTest, AQtManualIsNamedByItsIndex)
+{
+    const QString set = dir.path() + "/qtfoo";
+    const auto page = [](const QString& title, const QString& body) {
+        return ("<html><head><title>" + title
+                + " | Qt Foo 5.15.8</title></head><body>"
+                  "<div class=\"header\" id=\"qtdocheader\"><div class=\"main\"><div class=\"content\">"
+                + body + "</div></div></body></html>")
+            .toUtf8();
+    };
+    testlib::writeFile(set + "/qtfoo-index.html",
+                       page("Qt Foo",
+                            "<h1 class=\"title\">Qt Foo</h1><ul><li><a href=\"qfoo.html\">QFoo</a></li>"
+                            "<li><a href=\"qbar.html\">QBar</a></li></ul>"));
+    testlib::writeFile(set + "/qbar.html", page("QBar Class", "<h1 class=\"title\">QBar Class</h1><p>Bars.</p>"));
+    testlib::writeFile(set + "/qfoo.html",
+                       page("QFoo Class",
+                            "<h1 class=\"title\">QFoo Class</h1><p>The QFoo class foos.</p>"
+                            "<h3 class=\"fn\" id=\"setBar\">void QFoo::setBar(int)</h3><p>Sets.</p>"));
+    testlib::writeFile(set + "/qtfoo.index",
+                       "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE QDOCINDEX>\n"
+                       "<INDEX url=\"\" title=\"Qt Foo Reference Documentation\" version=\"5.15.8\" project=\"QtFoo\">"
+                       "<namespace name=\"\" status=\"active\" access=\"public\" module=\"qtfoo\">"
+                       "<class name=\"QFoo\" fullname=\"QFoo\" href=\"qfoo.html\" status=\"active\" access=\"public\">"
+                       "<function name=\"setBar\" fullname=\"QFoo::setBar\" href=\"qfoo.html#setBar\" "
+                       "status=\"active\" access=\"public\"><parameter type=\"int\" name=\"\" default=\"\"/>"
+                       "</function>"
+                       "<function name=\"d_func\" fullname=\"QFoo::d_func\" href=\"qfoo.html#d_func\" "
+                       "status=\"active\" access=\"private\"/>"
+                       "</class><page name=\"qtfoo-index.html\" href=\"qtfoo-index.html\" title=\"Qt Foo\"/>"
+                       "</namespace></INDEX>\n");
+    const ImportReport r = import(set);
+    EXPECT_EQ(r.title, "Qt Foo");
+    const QString foo = codeOf(r.branch, "QFoo Class");
+    QStringList titles;
+    for (const QVariantList& row : branch(r.branch))
+        titles << row.at(1).toString();
+    ASSERT_FALSE(foo.isEmpty()) << titles.join(", ").toStdString();
+    EXPECT_TRUE(pageOf(foo).contains("The QFoo class foos."));
+    QStringList names;
+    for (const QVariantList& row :
+         content()
+             ->query("select name, xxbh, anchor from orlune_names where branch = ? and title = 0 order by name",
+                     {r.branch})
+             .rows)
+        names << row.at(0).toString() + (row.at(1).toString() == foo ? " in QFoo" : " elsewhere") + " #"
+                + row.at(2).toString();
+    EXPECT_EQ(names, (QStringList{"QFoo in QFoo #", "QFoo::setBar in QFoo #setBar"})) << names.join(", ").toStdString();
 }
 
 // The shape of an imported set, as bench/real-sets prints it for sets nobody tuned.

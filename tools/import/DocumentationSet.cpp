@@ -7,6 +7,7 @@
 #include <libxml/tree.h>
 #include "import/SetFile.h"
 #include "import/DoxygenSet.h"
+#include "import/QtIndex.h"
 #include "import/SetPage.h"
 #include "import/SphinxInventory.h"
 #include "library/LibrarySource.h"
@@ -76,7 +77,8 @@ public:
     void doxygen(const QString& folder);
     // The terms of an index page, as keywords.
     void indexTermsOf(const QString& page);
-    // The objects of a Sphinx build's inventory, as the set's first names.
+    // The generator's own list of names (a Sphinx build's objects.inv, a Qt manual's
+    // .index), as the set's first names.
     void inventory();
     void devhelp(const QString& bookFile);
     void folder(const QString& folder);
@@ -154,6 +156,16 @@ std::optional<QString> SetReader::readPage(const QString& page)
 
 void SetReader::inventory()
 {
+    // Qt's manuals: "<module>.index" beside the pages.
+    if (const setfile::Read qt =
+            setfile::read(set_.folder, QFileInfo(set_.folder).fileName() + QStringLiteral(".index"), largestBook);
+        qt.ok()) {
+        std::vector<SetKeyword> names = qtindex::names(qt.bytes);
+        if (!names.empty()) {
+            set_.generator = QStringLiteral("QDoc");
+            set_.keywords.insert(set_.keywords.end(), names.begin(), names.end());
+        }
+    }
     const setfile::Read file = setfile::read(set_.folder, QStringLiteral("objects.inv"), largestBook);
     if (!file.ok())
         return;
@@ -372,8 +384,10 @@ void SetReader::folder(const QString& folder)
         return;
     }
     // The start page: of the usual names, the one whose lists name the most pages.
-    static const QStringList starts = {"index.html", "index.htm",    "contents.html", "toc.html",   "docs.html",
-                                       "start.html", "default.html", "default.htm",   "index.xhtml"};
+    static const QStringList usual = {"index.html", "index.htm",    "contents.html", "toc.html",   "docs.html",
+                                      "start.html", "default.html", "default.htm",   "index.xhtml"};
+    // (Qt names a manual's start page after its folder: qtcore/qtcore-index.html.)
+    const QStringList starts = usual + QStringList{QFileInfo(folder).fileName() + QStringLiteral("-index.html")};
     QString best;
     int bestCount = -1;
     for (const QString& name : starts) {

@@ -35,7 +35,7 @@ QStringList defaultRoots()
     // ($XDG_DATA_HOME, $XDG_DATA_DIRS; /usr/local/share and /usr/share by default).
     QStringList roots;
     for (const QString& data : QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation))
-        for (const char* below : {"/devhelp/books", "/gtk-doc/html", "/doc"})
+        for (const char* below : {"/devhelp/books", "/gtk-doc/html", "/doc", "/qt5/doc", "/qt6/doc"})
             if (QFileInfo(data + QLatin1String(below)).isDir())
                 roots << data + QLatin1String(below);
     return roots;
@@ -54,7 +54,9 @@ QStringList find(const QStringList& roots)
         }
     };
     for (const QString& root : roots) {
-        const bool packages = QFileInfo(root).fileName() == QLatin1String("doc");
+        const bool packages = QFileInfo(root).fileName() == QLatin1String("doc")
+            && !QFileInfo(root).path().endsWith(QLatin1String("/qt5"))
+            && !QFileInfo(root).path().endsWith(QLatin1String("/qt6"));
         const QStringList folders = QDir(root).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
         for (const QString& name : folders) {
             const QDir folder(root + QLatin1Char('/') + name);
@@ -70,12 +72,33 @@ QStringList find(const QStringList& roots)
                 }
                 if (folder.exists(QStringLiteral("index.html")) && pagesIn(folder) >= 20)
                     add(folder.path());
-            } else if (folder.exists(QStringLiteral("index.html"))) {
-                add(folder.path());
+                // Manuals a few folders down (a Javadoc tree in "api", libstdc++'s
+                // "libstdc++/user"): a folder with a start page and twenty pages.
+                QDirIterator below(folder.path(), QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+                while (below.hasNext()) {
+                    const QDir sub(below.next());
+                    if (QDir(folder).relativeFilePath(sub.path()).count(QLatin1Char('/')) < 3
+                        && sub.exists(QStringLiteral("index.html")) && pagesIn(sub) >= 20)
+                        add(sub.path());
+                }
+            } else if (folder.exists(QStringLiteral("index.html"))
+                       || folder.exists(name + QStringLiteral("-index.html"))
+                       || folder.exists(name + QStringLiteral(".index"))) {
+                add(folder.path());  // a book's folder, or one of Qt's manuals
             }
         }
     }
-    return found;
+    // A manual inside another one found is a part of it (rustdoc's module folders, a
+    // package's html/ and the html/html below it).
+    QStringList outer;
+    for (const QString& folder : found) {
+        const bool inside = std::any_of(found.begin(), found.end(), [&](const QString& other) {
+            return other != folder && folder.startsWith(other + QLatin1Char('/'));
+        });
+        if (!inside)
+            outer << folder;
+    }
+    return outer;
 }
 
 QString fingerprint(const QStringList& folders)

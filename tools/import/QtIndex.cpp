@@ -1,0 +1,44 @@
+#include "import/QtIndex.h"
+
+#include "import/SetPage.h"
+
+#include <QSet>
+#include <QXmlStreamReader>
+
+namespace qtindex {
+
+std::vector<SetKeyword> names(const QByteArray& index)
+{
+    // Pages and groups are the manual's pages, titles already; the rest are names.
+    static const QSet<QString> notNames = {"INDEX",    "page",      "group",   "module",   "qmlmodule",
+                                           "jsmodule", "parameter", "keyword", "contents", "target"};
+    std::vector<SetKeyword> out;
+    QXmlStreamReader xml(index);
+    bool isIndex = false;
+    while (!xml.atEnd()) {
+        if (!xml.readNextStartElement())
+            continue;
+        const QString element = xml.name().toString();
+        if (element == QLatin1String("INDEX")) {
+            isIndex = true;
+            continue;
+        }
+        if (!isIndex || notNames.contains(element))
+            continue;
+        const QXmlStreamAttributes a = xml.attributes();
+        const QString href = a.value(QLatin1String("href")).toString();
+        if (href.isEmpty() || a.value(QLatin1String("access")) == QLatin1String("private")
+            || a.value(QLatin1String("status")) == QLatin1String("internal"))
+            continue;
+        QString name = a.value(QLatin1String("fullname")).toString();
+        if (name.isEmpty())
+            name = a.value(QLatin1String("name")).toString();
+        const setpage::Target t = setpage::resolve(QStringLiteral("index.html"), href);
+        if (!name.isEmpty() && t.kind == setpage::Target::Kind::Page)
+            out.push_back({name, t.path, t.fragment});
+    }
+    // A damaged end keeps the names read before it.
+    return isIndex ? out : std::vector<SetKeyword>{};
+}
+
+}  // namespace qtindex
