@@ -58,9 +58,14 @@ bool present(Database& db)
 QStringList qualifiedParts(const QString& name)
 {
     QStringList parts;
+    int depth = 0;  // within an argument list: "valueOf(java.lang.Object)" has no part "Object)"
     for (qsizetype i = 0; i < name.size() && parts.size() < mostParts; ++i) {
         qsizetype after = -1;
         const QChar c = name.at(i);
+        if (c == QLatin1Char('(') || c == QLatin1Char(')'))
+            depth = std::max(0, depth + (c == QLatin1Char('(') ? 1 : -1));
+        if (depth > 0)
+            continue;
         if (c == QLatin1Char('.') || c == QLatin1Char(' '))
             after = i + 1;
         else if ((c == QLatin1Char(':') || c == QLatin1Char('-')) && i + 1 < name.size()
@@ -74,6 +79,22 @@ QStringList qualifiedParts(const QString& name)
             parts << part;
     }
     return parts;
+}
+
+QString withoutArguments(const QString& name)
+{
+    if (!name.endsWith(QLatin1Char(')')))
+        return name;
+    int depth = 0;
+    for (qsizetype i = name.size() - 1; i >= 0; --i) {
+        if (name.at(i) == QLatin1Char(')'))
+            ++depth;
+        else if (name.at(i) == QLatin1Char('(') && --depth == 0) {
+            const QString before = name.left(i).trimmed();
+            return before.isEmpty() || before.endsWith(QLatin1String("operator")) ? name : before;
+        }
+    }
+    return name;
 }
 
 QString placeOf(SharedConnection& conn, const QString& code)
@@ -274,9 +295,9 @@ void Writer::add(const QString& name, const QString& code, const QString& anchor
     const qsizetype length = name.size();
     const int rank = popularity(weight);
     if (!title)
-        st_->key.run({foldtext::fold(name), 0, rank, length, id});
+        st_->key.run({foldtext::fold(withoutArguments(name)), 0, rank, length, id});
     for (const QString& part : parts)
-        st_->key.run({foldtext::fold(part), 1, rank, length, id});
+        st_->key.run({foldtext::fold(withoutArguments(part)), 1, rank, length, id});
 }
 
 }  // namespace nameindex

@@ -41,6 +41,10 @@ bool present(Database& db);
 // "vector::push_back" and "push_back").
 QStringList qualifiedParts(const QString& name);
 
+// A name as it is looked up: without the arguments or section that end it
+// ("valueOf(int)" and "printf(3)" are found as valueOf and printf).
+QString withoutArguments(const QString& name);
+
 // The place in its page a record opens at: the section its set's contents name (a
 // record for "page.html#section"); empty for a page's top and the library's own records.
 QString placeOf(SharedConnection& conn, const QString& code);

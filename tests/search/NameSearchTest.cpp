@@ -114,6 +114,15 @@ TEST(NameIndex, QualifiedPartsFollowEachSeparator)
     EXPECT_EQ(nameindex::qualifiedParts("std::vector::push_back"), (QStringList{"vector::push_back", "push_back"}));
     EXPECT_EQ(nameindex::qualifiedParts("asyncio.Task.cancel"), (QStringList{"Task.cancel", "cancel"}));
     EXPECT_EQ(nameindex::qualifiedParts("node->next->data"), (QStringList{"next->data", "data"}));
+    EXPECT_EQ(nameindex::qualifiedParts("String.valueOf(java.lang.Object)"),
+              (QStringList{"valueOf(java.lang.Object)"}));
+    for (const auto& [name, key] : {std::pair{"valueOf(int)", "valueOf"},
+                                    {"printf(3)", "printf"},
+                                    {"operator()", "operator()"},
+                                    {"f(a)(b)", "f(a)"},
+                                    {"(x)", "(x)"},
+                                    {"g", "g"}})
+        EXPECT_EQ(nameindex::withoutArguments(name), key);
     EXPECT_EQ(nameindex::qualifiedParts("CREATE INDEX"), QStringList{"INDEX"});
     EXPECT_EQ(nameindex::qualifiedParts("a::"), QStringList{});
     EXPECT_EQ(nameindex::qualifiedParts("x - y"), (QStringList{"- y", "y"}));

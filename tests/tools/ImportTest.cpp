@@ -1906,6 +1906,51 @@ TEST_F(ImportTest, AQtManualIsNamedByItsIndex)
     EXPECT_EQ(names, (QStringList{"QFoo in QFoo #", "QFoo::setBar in QFoo #setBar"})) << names.join(", ").toStdString();
 }
 
+// Javadoc: its index, split by letter, names each member by its owner and each type by
+// its package; a member's arguments are no part of what is typed to find it.
+TEST_F(ImportTest, AJavadocSetIsNamedByItsIndexFiles)
+{
+    const QString set = dir.path() + "/api";
+    const auto page = [](const QString& title, const QString& body) {
+        return ("<html><head><title>" + title + " (Foo SE 1)</title></head><body><main>" + body
+                + "</main></body></html>")
+            .toUtf8();
+    };
+    testlib::writeFile(set + "/index.html",
+                       page("Overview",
+                            "<h1>Foo SE 1</h1><a href=\"foo.base/foo/lang/Text.html\">Text</a>"
+                            "<a href=\"index-files/index-1.html\">Index</a>"));
+    testlib::writeFile(set + "/foo.base/foo/lang/Text.html",
+                       page("Text",
+                            "<h1>Class Text</h1><section id=\"valueOf(int)\"><h3>valueOf</h3>"
+                            "<div>Returns the text of an int.</div></section>"));
+    const QString letter =
+        "<dl class=\"index\">"
+        "<dt><a href=\"../foo.base/foo/lang/Text.html\" class=\"type-name-link\" "
+        "title=\"class in foo.lang\">Text</a> - Class in <a href=\"x.html\">foo.lang</a></dt>"
+        "<dd><div class=\"block\">Text.</div></dd>"
+        "<dt><a href=\"../foo.base/foo/lang/Text.html#valueOf(int)\" class=\"member-name-link\">"
+        "valueOf(int)</a> - Static method in class foo.lang.<a href=\"../foo.base/foo/lang/Text.html\" "
+        "title=\"class in foo.lang\">Text</a></dt></dl>";
+    testlib::writeFile(set + "/index-files/index-1.html", page("T-Index", letter));
+    testlib::writeFile(set + "/index-files/index-2.html", page("V-Index", "<dl></dl>"));
+    const ImportReport r = import(set);
+    QStringList names;
+    for (const QVariantList& row :
+         content()
+             ->query("select name, anchor from orlune_names where branch = ? and title = 0 order by name", {r.branch})
+             .rows)
+        names << row.at(0).toString() + " #" + row.at(1).toString();
+    EXPECT_EQ(names, (QStringList{"Text.valueOf(int) #valueOf(int)", "foo.lang.Text #"}))
+        << names.join(", ").toStdString();
+    QProcess find;
+    find.start(testlib::programPath("orlune-lib"), {"find", root, "valueOf"});
+    ASSERT_TRUE(find.waitForFinished(60000));
+    const QStringList rows = QString::fromUtf8(find.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+    ASSERT_FALSE(rows.isEmpty());
+    EXPECT_TRUE(rows.front().contains("Text.valueOf(int)")) << rows.join("\n").toStdString();
+}
+
 // The shape of an imported set, as bench/real-sets prints it for sets nobody tuned.
 TEST_F(ImportTest, TheShapeOfAnImportedSet)
 {

@@ -7,6 +7,7 @@
 #include <libxml/tree.h>
 #include "import/SetFile.h"
 #include "import/DoxygenSet.h"
+#include "import/JavadocSet.h"
 #include "import/QtIndex.h"
 #include "import/SetPage.h"
 #include "import/SphinxInventory.h"
@@ -77,6 +78,8 @@ public:
     void doxygen(const QString& folder);
     // The terms of an index page, as keywords.
     void indexTermsOf(const QString& page);
+    // The names of one of a Javadoc set's index pages.
+    void javadocNamesOf(const QString& page);
     // The generator's own list of names (a Sphinx build's objects.inv, a Qt manual's
     // .index), as the set's first names.
     void inventory();
@@ -413,9 +416,12 @@ void SetReader::folder(const QString& folder)
     }
     crawl();
     // Keywords from the set's index pages.
-    for (const QString& page : set_.pages())
-        if (setpage::isIndexPage(page))
+    for (const QString& page : set_.pages()) {
+        if (javadocset::isIndexPage(page))
+            javadocNamesOf(page);
+        else if (setpage::isIndexPage(page))
             indexTermsOf(page);
+    }
     // A set with no index of its own is named by its headings that name APIs.
     if (set_.keywords.empty())
         set_.keywords = std::move(headingNames_);
@@ -428,6 +434,15 @@ void SetReader::indexTermsOf(const QString& page)
     if (const auto text = readPage(page))
         for (const setpage::IndexTerm& t : setpage::indexTerms(*text, page))
             set_.keywords.push_back({t.term, t.target.path, t.target.fragment});
+}
+
+void SetReader::javadocNamesOf(const QString& page)
+{
+    set_.generator = QStringLiteral("Javadoc");
+    set_.indexPages.insert(page);
+    if (const auto text = readPage(page))
+        for (const javadocset::Name& n : javadocset::names(*text, page))
+            set_.keywords.push_back({n.name, n.page, n.anchor});
 }
 
 // A Doxygen reference: its lists are its contents, its member indexes its names.

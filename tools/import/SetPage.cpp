@@ -885,13 +885,16 @@ QString listParentOf(Node* a, const QString& pagePath)
 
 // Whether a link stands in a list of links (a page's contents: Sphinx's toctree), not in
 // a list of prose that mentions pages.
-bool inContentsList(Node* a, const Node* top)
+// `judged` keeps each list's verdict: a list of thousands of links is read once.
+bool inContentsList(Node* a, const Node* top, QHash<const Node*, bool>& judged)
 {
     Node* list = a->parent;
     while (list && list != top && !html::is(list, "ul") && !html::is(list, "ol") && !html::is(list, "dl"))
         list = list->parent;
     if (!list || list == top)
         return false;
+    if (const auto known = judged.constFind(list); known != judged.cend())
+        return *known;
     qsizetype all = 0, linked = 0;
     int links = 0;
     for (Node* d = html::next(list, list); d; d = html::next(d, list)) {
@@ -902,7 +905,7 @@ bool inContentsList(Node* a, const Node* top)
             all += html::text(d).simplified().size();
         }
     }
-    return links >= 2 && linked * 10 >= all * 7;
+    return judged[list] = links >= 2 && linked * 10 >= all * 7;
 }
 
 // The link of a site's bar to the page above ("Up"), as DocBook and Sphinx mark it.
@@ -964,6 +967,7 @@ Outline outline(const QString& text, const QString& pagePath, int climb)
     bool titleSeen = false;
     bool descend = true;
     const QSet<const Node*> navigation = navigationBlocks(top);
+    QHash<const Node*, bool> contentsLists;
     for (Node* n = html::next(top, top); n; n = html::next(n, top, descend)) {
         descend = true;
         if (html::isElement(n) && (isChrome(n) || navigation.contains(n))) {
@@ -1007,7 +1011,8 @@ Outline outline(const QString& text, const QString& pagePath, int climb)
         if (t.kind == Target::Kind::Page && html::is(n, "a") && !seen.contains(t.path)) {
             seen.insert(t.path);
             o.pages << t.path;
-            o.places.insert(t.path, {listParentOf(n, pagePath), section, sectionTitle, inContentsList(n, top)});
+            o.places.insert(t.path,
+                            {listParentOf(n, pagePath), section, sectionTitle, inContentsList(n, top, contentsLists)});
         } else if (t.kind == Target::Kind::Outside) {
             const QUrl url(href.trimmed());
             // Paths that leave the set, not web addresses.
