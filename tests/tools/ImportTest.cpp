@@ -1731,6 +1731,57 @@ TEST_F(ImportTest, TitlesAndListsAReaderCanUse)
     EXPECT_FALSE(titles.join("\n").contains("a00245"));
 }
 
+// A module of thousands of names sharing long beginnings (rustdoc's intrinsics) is cut
+// at one level into groups a reader can open: each named by the beginning its pages share
+// or by the first and last of them, none longer than 300.
+TEST_F(ImportTest, AListOfThousandsIsCutIntoGroupsAtOneLevel)
+{
+    const QString set = dir.path() + "/arch";
+    QString items;
+    int n = 0;
+    for (const char* width : {"_mm_", "_mm256_", "_mm512_"})
+        for (const char* mask : {"", "mask_", "maskz_"})
+            for (const char* op : {"abs", "add", "and", "cmp", "cvt", "fmadd", "max", "min", "mul", "sub"})
+                for (const char* type : {"epi8", "epi16", "epi32", "epi64", "ps", "pd"}) {
+                    const QString name = QString(width) + mask + op + "_" + type;
+                    items += QString("<li><a href=\"fn.%1.html\">%1</a></li>").arg(name);
+                    testlib::writeFile(
+                        set + "/fn." + name + ".html",
+                        ("<html><head><title>" + name + "</title></head><body><p>x</p></body></html>").toUtf8());
+                    ++n;
+                }
+    ASSERT_GT(n, 500);
+    testlib::writeFile(set + "/index.html",
+                       ("<html><head><title>arch</title></head><body><ul>" + items + "</ul></body></html>").toUtf8());
+    const ImportReport r = import(set);
+    const auto rows = branch(r.branch);
+    QHash<QString, QString> titleOf;
+    QHash<QString, QStringList> childrenOf;
+    for (const QVariantList& row : rows) {
+        titleOf.insert(row.at(0).toString(), row.at(1).toString());
+        childrenOf[catalogue::parentOf(row.at(0).toString())] << row.at(0).toString();
+    }
+    const QStringList groups = childrenOf.value(r.branch);
+    ASSERT_GE(groups.size(), 2);
+    int pages = 0;
+    for (const QString& group : groups) {
+        const QString title = titleOf.value(group);
+        const QStringList range = title.split(" – ");
+        const QStringList members = childrenOf.value(group);
+        EXPECT_LE(members.size(), 300) << title.toStdString();
+        for (const QString& member : members) {
+            const QString page = titleOf.value(member);
+            EXPECT_TRUE(childrenOf.value(member).isEmpty()) << page.toStdString() << " is a group inside a group";
+            EXPECT_TRUE(range.size() == 1
+                            ? page.startsWith(range[0])
+                            : page.left(range[0].size()) >= range[0] && page.left(range[1].size()) <= range[1])
+                << page.toStdString() << " in " << title.toStdString();
+            ++pages;
+        }
+    }
+    EXPECT_EQ(pages, n);
+}
+
 // Node's own generator: every page begins with a sidebar of links to every page, and the
 // set has no index: the sidebar is navigation (no second node of each page, not the first
 // screen of each), and the headings that name APIs are the names.
@@ -1949,6 +2000,59 @@ TEST_F(ImportTest, AJavadocSetIsNamedByItsIndexFiles)
     const QStringList rows = QString::fromUtf8(find.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
     ASSERT_FALSE(rows.isEmpty());
     EXPECT_TRUE(rows.front().contains("Text.valueOf(int)")) << rows.join("\n").toStdString();
+}
+
+// rustdoc: its search index names every item, each at the page and place rustdoc's own
+// search box gives it, in the index's older form (paths per item) and its later one.
+TEST_F(ImportTest, ARustdocSetIsNamedByItsSearchIndex)
+{
+    const QString set = dir.path() + "/doc";
+    const auto page = [](const QString& title) {
+        return ("<html><head><title>" + title + "</title></head><body><h1>" + title + "</h1></body></html>").toUtf8();
+    };
+    testlib::writeFile(set + "/index.html",
+                       "<html><head><title>Crates</title></head><body><ul>"
+                       "<li><a href=\"kit/index.html\">kit</a></li></ul></body></html>");
+    testlib::writeFile(set + "/kit/index.html",
+                       "<html><head><title>kit - Rust</title></head><body><a href=\"vec/index.html\">vec</a>"
+                       "<a href=\"vec/struct.Vec.html\">Vec</a><a href=\"fn.spawn.html\">spawn</a>"
+                       "<a href=\"vec/enum.Shape.html\">Shape</a></body></html>");
+    testlib::writeFile(set + "/kit/vec/index.html", page("kit::vec - Rust"));
+    testlib::writeFile(set + "/kit/vec/struct.Vec.html", page("Vec in kit::vec - Rust"));
+    testlib::writeFile(set + "/kit/vec/enum.Shape.html", page("Shape in kit::vec - Rust"));
+    testlib::writeFile(set + "/kit/fn.spawn.html", page("spawn in kit - Rust"));
+    // kinds: 0 mod, 3 struct, 5 fn, 11 method, 9 impl, 4 enum, 13 variant, 12 field
+    const auto expect = [&](const QByteArray& script) {
+        testlib::writeFile(set + "/search-index1.63.0.js", script);
+        const ImportReport r = import(set);
+        QStringList names;
+        for (const QVariantList& row :
+             content()
+                 ->query("select name, anchor from orlune_names where branch = ? and title = 0 order by name",
+                         {r.branch})
+                 .rows)
+            names << row.at(0).toString() + " #" + row.at(1).toString();
+        EXPECT_EQ(names,
+                  (QStringList{"kit #", "kit::spawn #", "kit::vec #", "kit::vec::Shape #",
+                               "kit::vec::Shape::Round #variant.Round",
+                               "kit::vec::Shape::Round::radius "
+                               "#variant.Round.field.radius",
+                               "kit::vec::Vec #", "kit::vec::Vec::push #method.push"}))
+            << names.join(", ").toStdString();
+    };
+    expect("var searchIndex = JSON.parse('{\\\n"
+           "\"kit\":{\"doc\":\"A kit\\'s tools\",\"t\":[0,3,11,9,4,13,12,5],"
+           "\"n\":[\"vec\",\"Vec\",\"push\",\"Thing\",\"Shape\",\"Round\",\"radius\",\"spawn\"],"
+           "\"q\":[\"kit\",\"kit::vec\",\"\",\"\",\"\",\"\",\"kit::vec::Shape\",\"kit\"],"
+           "\"d\":[],\"i\":[0,0,1,0,0,2,3,0],\"f\":[],"
+           "\"p\":[[3,\"Vec\"],[4,\"Shape\"],[13,\"Round\"]]}\\\n"
+           "}');\nif (typeof window !== 'undefined') {window.initSearch(searchIndex)};\n");
+    expect("var searchIndex = JSON.parse('{\\\n"
+           "\"kit\":{\"t\":\"ADLJENMF\","
+           "\"n\":[\"vec\",\"Vec\",\"push\",\"Thing\",\"Shape\",\"Round\",\"radius\",\"spawn\"],"
+           "\"q\":[[0,\"kit\"],[1,\"kit::vec\"],[6,\"kit::vec::Shape\"],[7,\"kit\"]],"
+           "\"i\":[0,0,1,0,0,2,3,0],\"p\":[[3,\"Vec\"],[4,\"Shape\"],[13,\"Round\"]]}\\\n"
+           "}');\n");
 }
 
 // The shape of an imported set, as bench/real-sets prints it for sets nobody tuned.

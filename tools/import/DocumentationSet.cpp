@@ -9,6 +9,7 @@
 #include "import/DoxygenSet.h"
 #include "import/JavadocSet.h"
 #include "import/QtIndex.h"
+#include "import/RustdocIndex.h"
 #include "import/SetPage.h"
 #include "import/SphinxInventory.h"
 #include "library/LibrarySource.h"
@@ -81,7 +82,7 @@ public:
     // The names of one of a Javadoc set's index pages.
     void javadocNamesOf(const QString& page);
     // The generator's own list of names (a Sphinx build's objects.inv, a Qt manual's
-    // .index), as the set's first names.
+    // .index, rustdoc's search index), as the set's first names.
     void inventory();
     void devhelp(const QString& bookFile);
     void folder(const QString& folder);
@@ -169,6 +170,16 @@ void SetReader::inventory()
             set_.keywords.insert(set_.keywords.end(), names.begin(), names.end());
         }
     }
+    // rustdoc: "search-index<version>.js" at the top of the crates' folders.
+    for (const QString& name : QDir(set_.folder).entryList({QStringLiteral("search-index*.js")}, QDir::Files))
+        if (rustdocindex::isIndexFile(name))
+            if (const setfile::Read rust = setfile::read(set_.folder, name, largestBook); rust.ok()) {
+                std::vector<SetKeyword> names = rustdocindex::names(rust.bytes);
+                if (!names.empty()) {
+                    set_.generator = QStringLiteral("rustdoc");
+                    set_.keywords.insert(set_.keywords.end(), names.begin(), names.end());
+                }
+            }
     const setfile::Read file = setfile::read(set_.folder, QStringLiteral("objects.inv"), largestBook);
     if (!file.ok())
         return;
@@ -826,11 +837,12 @@ void SetReader::finishTitles()
 // list in another order (releases by date) keeps its order.
 void SetReader::groupLongLists()
 {
-    constexpr size_t longList = 100;
+    constexpr size_t longList = 100, mostChildren = 300;
+    QSet<int> cutGroups;
     // Groups still too long are grouped again ("H" holding 115 "Header <boost/units/...>").
     for (size_t parent = 0; parent < set_.entries.size(); ++parent) {
         const std::vector<int> children = set_.entries[parent].children;
-        if (children.size() <= longList)
+        if (children.size() <= longList || (cutGroups.contains(int(parent)) && children.size() <= mostChildren))
             continue;
         // The name in a title: what follows the words all titles begin with (the whole
         // title when they share none), or its last word.
@@ -862,35 +874,64 @@ void SetReader::groupLongLists()
         }
         // A list too long to read is grouped whatever its order (rustdoc's 4 496
         // intrinsics of one module), by the names after what all titles share.
-        constexpr size_t mostChildren = 300;
         if (!nameOf && children.size() > mostChildren) {
             nameOf = names[0];
             label = shared;
         }
         if (!nameOf)
             continue;
-        // By initial; where every name has the same one, by as many first letters as
-        // tell them apart ("_mm_a", "_mm_c", ...).
+        // By initial; a list too long to read in groups of one initial is cut into groups
+        // of as many first letters as keep each readable, at one level ("_mm512_mask_a",
+        // "_mm512_mask_c", ...), neighbours too small to stand alone taken together.
         std::map<QString, std::vector<int>> byInitial;
-        for (qsizetype letters = 1; letters <= 8 && byInitial.size() < 2; ++letters) {
-            byInitial.clear();
-            for (int child : children) {
-                const QString name = nameOf(set_.entries[size_t(child)].title);
-                if (letters > 1) {
-                    byInitial[name.left(letters)].push_back(child);
-                    continue;
-                }
-                const QChar c = name.isEmpty() ? QChar() : label.isEmpty() ? name.at(0).toUpper() : name.at(0);
-                byInitial[c.isLetter() ? QString(c) : QStringLiteral("#")].push_back(child);
-            }
-            if (children.size() <= mostChildren)
-                break;  // a list of readable length is grouped by initial or not at all
+        for (int child : children) {
+            const QString name = nameOf(set_.entries[size_t(child)].title);
+            const QChar c = name.isEmpty() ? QChar() : label.isEmpty() ? name.at(0).toUpper() : name.at(0);
+            byInitial[c.isLetter() ? QString(c) : QStringLiteral("#")].push_back(child);
         }
-        if (byInitial.size() < 2)
-            continue;
+        std::vector<std::pair<QString, std::vector<int>>> groups;
+        if (children.size() <= mostChildren) {
+            if (byInitial.size() < 2)
+                continue;  // a list of readable length is grouped by initial or not at all
+            groups.assign(byInitial.begin(), byInitial.end());
+        } else {
+            std::function<void(const QString&, std::vector<int>, qsizetype)> cut =
+                [&](const QString& key, std::vector<int> members, qsizetype letters) {
+                    if (members.size() <= mostChildren || letters >= 40) {
+                        groups.emplace_back(key, std::move(members));
+                        return;
+                    }
+                    std::map<QString, std::vector<int>> longer;
+                    for (int m : members)
+                        longer[nameOf(set_.entries[size_t(m)].title).left(letters + 1)].push_back(m);
+                    if (longer.size() < 2) {
+                        cut(longer.begin()->first, std::move(longer.begin()->second), letters + 1);
+                        return;
+                    }
+                    for (auto& [prefix, part] : longer)
+                        cut(prefix, std::move(part), letters + 1);
+                };
+            for (auto& [initial, members] : byInitial)
+                cut(initial, std::move(members), 1);
+            std::vector<std::pair<QString, std::vector<int>>> merged;
+            for (auto& [key, members] : groups) {
+                if (!merged.empty() && merged.back().second.size() + members.size() <= longList) {
+                    const QString first = merged.back().first.section(QStringLiteral(" – "), 0, 0);
+                    merged.back().first = first + QStringLiteral(" – ") + label + key;
+                    merged.back().second.insert(merged.back().second.end(), members.begin(), members.end());
+                } else {
+                    merged.emplace_back(key, std::move(members));
+                }
+            }
+            groups = std::move(merged);
+            if (groups.size() < 2)
+                continue;
+        }
         set_.entries[parent].children.clear();
-        for (const auto& [letter, members] : byInitial) {
+        for (const auto& [letter, members] : groups) {
             const int group = add(int(parent), label + letter, Target());
+            if (children.size() > mostChildren)
+                cutGroups.insert(group);  // readable already; its letters are no list's initials
             for (int m : members) {
                 set_.entries[size_t(m)].parent = group;
                 set_.entries[size_t(group)].children.push_back(m);
