@@ -4,7 +4,7 @@ orlune_packages=(
   build-essential cmake ninja-build pkg-config clang-format
   qt6-base-dev libgl-dev qt6-translations-l10n
   libsqlcipher-dev sqlcipher libssl-dev
-  libxml2-dev libqt6svg6 zlib1g-dev
+  libxml2-dev libqt6svg6 zlib1g-dev mandoc
   libgtest-dev libbenchmark-dev
   fonts-wqy-microhei fonts-wqy-zenhei
   xvfb xdotool xauth python3 desktop-file-utils

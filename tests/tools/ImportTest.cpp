@@ -8,6 +8,7 @@
 #include "data/PageTextIndex.h"
 #include "import/Importer.h"
 #include "import/InstalledSets.h"
+#include "import/ManPages.h"
 #include "library/LibrarySource.h"
 #include "library/LibraryTables.h"
 #include "search/TypeAhead.h"
@@ -2053,6 +2054,61 @@ TEST_F(ImportTest, ARustdocSetIsNamedByItsSearchIndex)
            "\"q\":[[0,\"kit\"],[1,\"kit::vec\"],[6,\"kit::vec::Shape\"],[7,\"kit\"]],"
            "\"i\":[0,0,1,0,0,2,3,0],\"p\":[[3,\"Vec\"],[4,\"Shape\"],[13,\"Round\"]]}\\\n"
            "}');\n");
+}
+
+// Manual pages: sections 2 and 3 rendered by mandoc, each page named by its NAME line and
+// by the pages that are only a link or a ".so" line to it (a page of another section so
+// named comes along), references to pages of the set kept as links, the rest as text,
+// and the pages listed by the package that installed them.
+TEST_F(ImportTest, ManualPagesAreRenderedAndNamedByTheirNameLines)
+{
+    const QString man = dir.path() + "/share/man";
+    testlib::writeFile(man + "/man3/printf.3",
+                       ".TH PRINTF 3 2024 Lib\n.SH NAME\nprintf, sprintf \\- formatted output\n"
+                       ".SH DESCRIPTION\nWrites text.\n");
+    ASSERT_TRUE(QFile::link("printf.3", man + "/man3/fprintf.3"));
+    testlib::writeFile(man + "/man3/sigval.3type", ".so man7/types.7\n");
+    testlib::writeFile(man + "/man7/types.7",
+                       ".TH TYPES 7\n.SH NAME\ntypes \\- the system's types\n"
+                       ".SH DESCRIPTION\nsigval is one.\n");
+    testlib::writeFile(man + "/man2/open.2",
+                       ".Dd 2024\n.Dt OPEN 2\n.Os\n.Sh NAME\n.Nm open\n.Nd open a file\n"
+                       ".Sh SEE ALSO\n.Xr fprintf 3 ,\n.Xr nothere 3\n");
+    testlib::writeFile(man + "/man3/bad name", "x");
+    const QString dpkg = dir.path() + "/dpkg";
+    testlib::writeFile(dpkg + "/libfoo-dev:amd64.list",
+                       (QFileInfo(man).canonicalFilePath() + "/man3/printf.3\n").toUtf8());
+
+    QTemporaryDir into;
+    const manpages::Rendered r = manpages::render(man, into.path(), dpkg);
+    QStringList names;
+    for (const SetKeyword& k : r.names)
+        names << k.name + " " + k.page;
+    names.sort();
+    EXPECT_EQ(names,
+              (QStringList{"fprintf man3/printf.3.html", "open man2/open.2.html", "printf man3/printf.3.html",
+                           "sigval man7/types.7.html", "sprintf man3/printf.3.html", "types man7/types.7.html"}));
+    ASSERT_EQ(r.problems.size(), 1u);
+    EXPECT_EQ(r.problems[0].file, "man3/bad name");
+    const auto text = [&](const QString& file) {
+        QFile f(into.path() + "/" + file);
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    };
+    const QString open = text("man2/open.2.html");
+    EXPECT_TRUE(open.contains("<title>open(2)</title>"));
+    EXPECT_TRUE(open.contains("href=\"../man3/printf.3.html\"")) << open.toStdString();
+    EXPECT_FALSE(open.contains("nothere.3.html"));
+    EXPECT_TRUE(text("packages/libfoo-dev.html").contains("printf(3)</a> — formatted output"));
+    EXPECT_TRUE(text("packages/other.html").contains("open(2)"));
+
+    // Imported, the set is found by its names and is the same set at its next import.
+    const ImportReport first = import(man);
+    EXPECT_EQ(first.title, "Manual pages: system calls and library functions");
+    const QueryResult found = content()->query(
+        "select count(*) from orlune_names where branch = ? and name in ('fprintf', 'sigval', 'open')", {first.branch});
+    EXPECT_EQ(found.rows.at(0).at(0).toInt(), 3);
+    EXPECT_EQ(import(man).branch, first.branch);
+    EXPECT_TRUE(importer::unchanged(root, man));
 }
 
 // The shape of an imported set, as bench/real-sets prints it for sets nobody tuned.

@@ -8,6 +8,7 @@
 #include "import/SetFile.h"
 #include "import/DoxygenSet.h"
 #include "import/JavadocSet.h"
+#include "import/ManPages.h"
 #include "import/QtIndex.h"
 #include "import/RustdocIndex.h"
 #include "import/SetPage.h"
@@ -22,6 +23,7 @@
 #include <QSet>
 
 #include <cstring>
+#include <QTemporaryDir>
 #include <QXmlStreamReader>
 
 #include <deque>
@@ -81,6 +83,7 @@ public:
     void indexTermsOf(const QString& page);
     // The names of one of a Javadoc set's index pages.
     void javadocNamesOf(const QString& page);
+    void manualPages(const QString& root);
     // The generator's own list of names (a Sphinx build's objects.inv, a Qt manual's
     // .index, rustdoc's search index), as the set's first names.
     void inventory();
@@ -445,6 +448,25 @@ void SetReader::indexTermsOf(const QString& page)
     if (const auto text = readPage(page))
         for (const setpage::IndexTerm& t : setpage::indexTerms(*text, page))
             set_.keywords.push_back({t.term, t.target.path, t.target.fragment});
+}
+
+// Manual pages, rendered into a folder of pages that lives as long as the set.
+void SetReader::manualPages(const QString& root)
+{
+    auto rendered = std::make_shared<QTemporaryDir>();
+    if (!rendered->isValid())
+        throw LibraryError(
+            QStringLiteral("cannot make a folder for the rendered manual pages: %1").arg(rendered->errorString()));
+    manpages::Rendered r = manpages::render(root, rendered->path());
+    set_.rendered = rendered;
+    set_.kind = QStringLiteral("manual pages");
+    set_.generator = QStringLiteral("mandoc");
+    set_.keywords = std::move(r.names);
+    set_.problems = std::move(r.problems);
+    set_.folder = QFileInfo(rendered->path()).canonicalFilePath();
+    folder(set_.folder);
+    set_.identity = QStringLiteral("man:") + root;
+    set_.watched = manpages::sectionFolders(root);
 }
 
 void SetReader::javadocNamesOf(const QString& page)
@@ -1054,6 +1076,11 @@ DocumentationSet DocumentationSet::read(const QString& source, int pageLimit)
         throw LibraryError(QStringLiteral("%1 does not exist").arg(native(source)));
     DocumentationSet set;
     SetReader reader(set, pageLimit);
+    if (info.isDir() && manpages::isRoot(info.absoluteFilePath())
+        && !QFileInfo::exists(source + QStringLiteral("/index.html"))) {
+        reader.manualPages(info.canonicalFilePath());
+        return finished(std::move(set));
+    }
     QString book;
     const QStringList& bookForms = DocumentationSet::bookForms();
     if (info.isFile()) {
@@ -1093,6 +1120,11 @@ DocumentationSet DocumentationSet::read(const QString& source, int pageLimit)
     }
     if (set.entries.front().title.isEmpty())
         set.entries.front().title = QFileInfo(set.folder).fileName();
+    return finished(std::move(set));
+}
+
+DocumentationSet DocumentationSet::finished(DocumentationSet set)
+{
     // A name of a page that only sends the reader on names its target.
     for (SetKeyword& k : set.keywords) {
         for (int hops = 0; hops < 8 && set.redirects.contains(k.page); ++hops)

@@ -4,6 +4,7 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <memory>
 #include <vector>
 
 // A documentation set as found on disk: its contents as a tree of entries and its
@@ -45,10 +46,19 @@ struct DocumentationSet {
     QHash<QString, QString> redirects;
     QSet<QString> indexPages;  // pages read for the names they index
     qint64 pageBytes = 0;
+    // The folders whose files say whether the set changed, when they are not the
+    // source's and the pages' (manual pages: their sections, not the pages rendered).
+    QStringList watched;
+    // What must live as long as the set: the folder of pages rendered for it.
+    std::shared_ptr<void> rendered;
 
     // Reads a Devhelp book (a .devhelp2 file or a folder holding one) or a folder of
     // HTML pages. Throws LibraryError for a source that is neither.
     static DocumentationSet read(const QString& source, int pageLimit = 50000);
+
+    // A set read, made whole: names of pages that send on name their targets, and what
+    // the folder holds but the set does not is told.
+    static DocumentationSet finished(DocumentationSet set);
 
     // The file names of a Devhelp book, in the order Devhelp prefers its forms.
     static const QStringList& bookForms();

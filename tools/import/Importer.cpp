@@ -835,7 +835,7 @@ ImportReport Import::run()
     lockImports();
     finishTitleIndex();
     set_ = DocumentationSet::read(options_.source);
-    watched_ = watchedFolders(options_.source, set_.folder);
+    watched_ = set_.watched.isEmpty() ? watchedFolders(options_.source, set_.folder) : set_.watched;
     fingerprint_ = installedsets::fingerprint(watched_);
     report_.skipped = set_.problems;
     report_.title = options_.title.isEmpty() ? set_.entries.front().title : options_.title;

@@ -1,6 +1,7 @@
 #include "import/InstalledSets.h"
 
 #include "import/DocumentationSet.h"
+#include "import/ManPages.h"
 #include "import/SetFile.h"
 
 #include <QCryptographicHash>
@@ -38,6 +39,10 @@ QStringList defaultRoots()
         for (const char* below : {"/devhelp/books", "/gtk-doc/html", "/doc", "/qt5/doc", "/qt6/doc"})
             if (QFileInfo(data + QLatin1String(below)).isDir())
                 roots << data + QLatin1String(below);
+    // Manual pages, where mandoc is there to render them.
+    for (const QString& data : QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation))
+        if (manpages::isRoot(data + QStringLiteral("/man")) && !manpages::renderer().isEmpty())
+            roots << data + QStringLiteral("/man");
     return roots;
 }
 
@@ -54,6 +59,10 @@ QStringList find(const QStringList& roots)
         }
     };
     for (const QString& root : roots) {
+        if (QFileInfo(root).fileName() == QLatin1String("man") && manpages::isRoot(root)) {
+            add(root);  // its sections 2 and 3 are one set
+            continue;
+        }
         const bool packages = QFileInfo(root).fileName() == QLatin1String("doc")
             && !QFileInfo(root).path().endsWith(QLatin1String("/qt5"))
             && !QFileInfo(root).path().endsWith(QLatin1String("/qt6"));

@@ -3,18 +3,21 @@
 #include <QString>
 #include <QStringList>
 
-// The documentation sets a Debian machine has installed: Devhelp books and HTML manuals.
+// The documentation sets a Debian machine has installed: Devhelp books, HTML manuals and
+// the manual pages of programming interfaces.
 namespace installedsets {
 
 // Where documentation packages put them, as Devhelp finds them: devhelp/books,
-// gtk-doc/html and doc below the reader's data folder and the system's.
+// gtk-doc/html, doc, qt5/doc and qt6/doc below the reader's data folder and the
+// system's; and man, the manual pages, when mandoc is installed to render them.
 QStringList defaultRoots();
 
 // The sets below `roots`, each once (by its real path), in name order: every folder
 // directly below a root that holds a Devhelp book (in any of its forms); below a root
 // named "doc" (a package's documentation), its "html" or "doc/html" folder, or the
 // package's folder itself when it holds an index.html and at least 20 pages; elsewhere,
-// a folder that holds an index.html.
+// a folder that holds an index.html (or a Qt manual's start page); a root named "man"
+// is one set.
 QStringList find(const QStringList& roots);
 
 // What a set's files are now (their paths, sizes and times) below `folders`: equal

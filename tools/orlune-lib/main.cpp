@@ -1,6 +1,7 @@
 #include "common/ResourcePictures.h"
 #include "import/Importer.h"
 #include "import/InstalledSets.h"
+#include "import/ManPages.h"
 #include "data/Keys.h"
 #include "data/SharedConnection.h"
 #include "library/LibraryBuilder.h"
@@ -37,13 +38,16 @@ const char* usage = "Usage: orlune-lib make DIR [options]\n"
                     "\n"
                     "import adds a documentation set to the library in DIR as one new branch of a\n"
                     "center (default: jszx, the technology center). SOURCE is a Devhelp book (a\n"
-                    ".devhelp2 file or its folder) or a folder of HTML pages. Importing the same set\n"
-                    "again replaces its branch; the reader's favorites, notes and bookmark stay.\n"
+                    ".devhelp2 file or its folder), a folder of HTML pages, or a folder of manual\n"
+                    "pages (/usr/share/man: its sections 2 and 3, rendered with mandoc). Importing\n"
+                    "the same set again replaces its branch; the reader's favorites, notes and\n"
+                    "bookmark stay.\n"
                     "  --center TABLE       jszx, slzx, xmzx, fazx, study or works\n"
                     "  --title TEXT         the branch's title (default: the set's own)\n"
-                    "  --installed          every Devhelp book and HTML manual the machine has installed\n"
-                    "                       (devhelp/books, gtk-doc/html and doc/*/html below\n"
-                    "                       $XDG_DATA_HOME and $XDG_DATA_DIRS, /usr/share by default):\n"
+                    "  --installed          every Devhelp book, HTML manual and the manual pages the\n"
+                    "                       machine has installed (devhelp/books, gtk-doc/html,\n"
+                    "                       doc/*, qt5/doc, qt6/doc and man below $XDG_DATA_HOME and\n"
+                    "                       $XDG_DATA_DIRS, /usr/share by default):\n"
                     "                       new ones imported, changed ones imported again, the\n"
                     "                       others passed over\n"
                     "\n"
@@ -108,6 +112,8 @@ bool importOne(ImportOptions options, bool listProblems)
 int importInstalled(const ImportOptions& options)
 {
     const QStringList sets = installedsets::find(installedsets::defaultRoots());
+    if (manpages::renderer().isEmpty())
+        std::printf("orlune-lib: manual pages left out: mandoc is not installed (Debian package mandoc)\n");
     int imported = 0, unchanged = 0;
     QStringList failed;
     for (const QString& source : sets) {
