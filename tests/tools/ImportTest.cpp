@@ -2107,6 +2107,8 @@ TEST_F(ImportTest, ManualPagesAreRenderedAndNamedByTheirNameLines)
     const QueryResult found = content()->query(
         "select count(*) from orlune_names where branch = ? and name in ('fprintf', 'sigval', 'open')", {first.branch});
     EXPECT_EQ(found.rows.at(0).at(0).toInt(), 3);
+    // Its sections keep their headings (mandoc makes each a link to itself).
+    EXPECT_TRUE(pageOf(codeOf(first.branch, "open(2)")).simplified().contains("SEE ALSO</a></h3>"));
     EXPECT_EQ(import(man).branch, first.branch);
     EXPECT_TRUE(importer::unchanged(root, man));
 }

@@ -168,6 +168,13 @@ bool isChrome(const Node* n)
         return true;
     if (html::is(n, "table") && onlyNavigation(n))
         return true;
+    // A heading's link to itself is a mark ("¶") to drop, unless it is the heading's
+    // text (mandoc links every section's name so).
+    static const QSet<QString> selfLinks = {"permalink", "headerlink"};
+    if (html::is(n, "a") && hasToken(html::attribute(n, "class"), selfLinks)) {
+        const QString text = html::textContent(n);
+        return std::none_of(text.begin(), text.end(), [](QChar c) { return c.isLetterOrNumber(); });
+    }
     return hasToken(html::attribute(n, "class"), tokens) || hasToken(html::attribute(n, "id"), tokens)
         || roles.contains(html::attribute(n, "role").toLower());
 }
