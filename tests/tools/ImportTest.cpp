@@ -2108,7 +2108,7 @@ TEST_F(ImportTest, ManualPagesAreRenderedAndNamedByTheirNameLines)
         "select count(*) from orlune_names where branch = ? and name in ('fprintf', 'sigval', 'open')", {first.branch});
     EXPECT_EQ(found.rows.at(0).at(0).toInt(), 3);
     // Its sections keep their headings (mandoc makes each a link to itself).
-    EXPECT_TRUE(pageOf(codeOf(first.branch, "open(2)")).simplified().contains("SEE ALSO</a></h3>"));
+    EXPECT_TRUE(pageOf(codeOf(first.branch, "open(2)")).simplified().contains("SEE ALSO</h3>"));
     EXPECT_EQ(import(man).branch, first.branch);
     EXPECT_TRUE(importer::unchanged(root, man));
 }

@@ -269,7 +269,8 @@ Rendered render(const QString& rootPath, const QString& into, const QString& dpk
         pages[size_t(*page)].names << m.captured(1);
     }
     static const QRegularExpression reference(
-        QStringLiteral("<a class=\"Xr\" href=\"\\.\\./([^\"]*)\\.html\">(.*?)</a>"));
+        QStringLiteral("<a class=\"Xr\" href=\"\\.\\./([^\"]*)\\.html\">(.*?)</a>"),
+        QRegularExpression::DotMatchesEverythingOption);
     for (size_t i = 0; i < pages.size(); ++i) {
         if (fragments[i].isEmpty())
             continue;
@@ -286,6 +287,10 @@ Rendered render(const QString& rootPath, const QString& into, const QString& dpk
             last = m.capturedEnd();
         }
         fragment = linked + fragment.mid(last);
+        // A section's name is its heading, not a link to itself.
+        static const QRegularExpression selfLink(QStringLiteral("<a class=\"permalink\" href=\"#[^\"]*\">(.*?)</a>"),
+                                                 QRegularExpression::DotMatchesEverythingOption);
+        fragment.replace(selfLink, QStringLiteral("\\1"));
         const auto [names, summary] = nameLine(fragment);
         p.summary = summary;
         p.names = QStringList{p.name} + names + p.names;
