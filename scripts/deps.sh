@@ -6,7 +6,7 @@ orlune_packages=(
   libsqlcipher-dev sqlcipher libssl-dev
   libxml2-dev libqt6svg6 zlib1g-dev mandoc
   libgtest-dev libbenchmark-dev
-  fonts-wqy-microhei fonts-wqy-zenhei
+  fonts-wqy-microhei fonts-wqy-zenhei fonts-dejavu-core
   xvfb xdotool xauth python3 desktop-file-utils
   dbus at-spi2-core python3-pyatspi gir1.2-atspi-2.0
 )

@@ -331,7 +331,7 @@ TEST_F(ImportTest, FolderContentsComeFromTheStartPageAndItsIndexOfTerms)
     const QString site = dir.path() + "/site";
     writeFolder(site);
     const ImportReport r = import(site);
-    EXPECT_EQ(r.title, "Guide Home");
+    EXPECT_EQ(r.title, "Site");  // the name its pages give their site
     const QString basics = codeOf(r.branch, "Basics");
     ASSERT_FALSE(basics.isEmpty());
     EXPECT_TRUE(branch(r.branch).at(0).at(3).toInt() == 1);  // the start page is the branch's page
@@ -1337,7 +1337,7 @@ TEST_F(ImportTest, TitlesOfAnImportStoppedAfterItsCommitJoinTheIndexAtTheNextSta
     ASSERT_TRUE(started.ok()) << started.detail.toStdString();
     EXPECT_EQ(indexed("Hash Tables"), 1);
     import(site);
-    for (const char* title : {"Hash Tables", "Test Manual", "D5", "Guide Home"})
+    for (const char* title : {"Hash Tables", "Test Manual", "D5", "Site"})
         EXPECT_EQ(indexed(title), 1) << title;
     import(book);
     for (const char* title : {"Hash Tables", "Test Manual", "D5"})
@@ -1940,7 +1940,7 @@ TEST_F(ImportTest, AQtManualIsNamedByItsIndex)
                        "</class><page name=\"qtfoo-index.html\" href=\"qtfoo-index.html\" title=\"Qt Foo\"/>"
                        "</namespace></INDEX>\n");
     const ImportReport r = import(set);
-    EXPECT_EQ(r.title, "Qt Foo");
+    EXPECT_EQ(r.title, "Qt Foo 5.15.8");
     const QString foo = codeOf(r.branch, "QFoo Class");
     QStringList titles;
     for (const QVariantList& row : branch(r.branch))

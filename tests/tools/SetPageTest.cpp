@@ -1,6 +1,7 @@
 // A set's page as the importer writes it for the document view, mechanism by mechanism.
 
 #include "import/SetPage.h"
+#include "library/PageWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -98,6 +99,50 @@ TEST(SetPage, ListingsKeepTheirLinksAndColumns)
         << out.toStdString();
     EXPECT_TRUE(out.contains("long" + nb.repeated(4) + "<a href=\"#g\">xmlBarBaz</a>" + nb.repeated(7) + "(int"))
         << out.toStdString();
+}
+
+}  // namespace
+
+namespace {
+
+// Glyphs a reader can read: an icon font's characters (a site's web font the page does
+// not bring) go, an element of icons only says its title; English text is set in a
+// Latin font first (its apostrophes not in a CJK font's full-width forms), Chinese text
+// in a Chinese one.
+TEST(SetPage, IconGlyphsGoAndEachScriptHasItsFont)
+{
+    const QString out = converted("<p>It doesn\u2019t<span>\uf17c</span> run.</p>"
+                                  "<label title=\"Linux/macOS\">&#xf17c;/&#xf179;</label>");
+    EXPECT_TRUE(out.contains("Linux/macOS")) << out.toStdString();
+    EXPECT_FALSE(std::any_of(out.begin(), out.end(), [](QChar c) { return c.category() == QChar::Other_PrivateUse; }))
+        << out.toStdString();
+    using pagewriter::Script;
+    EXPECT_EQ(pagewriter::scriptOf("It doesn\u2019t run on this machine: see the note on 中文 text."), Script::Latin);
+    EXPECT_EQ(pagewriter::scriptOf("技术中心 explains std::vector"), Script::Chinese);
+    const QString latin = pagewriter::wholePage("T", "<p>x</p>", "utf-8", {}, Script::Latin);
+    EXPECT_TRUE(latin.contains("body { font-family: \"DejaVu Sans\"")) << latin.toStdString();
+    EXPECT_TRUE(pagewriter::wholePage("T", "<p>x</p>").contains("body { font-family: SimSun"));
+}
+
+}  // namespace
+
+namespace {
+
+// The site's name atop every page (a heading that is only a link to its start) and the
+// bars of links around it are the site's, not the page's: the page begins at its own
+// heading. A short block of links before it is a bar too; prose with a link is not.
+TEST(SetPage, TheSitesBannerAndBarsAreNotThePage)
+{
+    const QString out = converted(
+        "<div id=\"hd\"><h1><a href=\"index.html\">Django 3.2 documentation</a></h1>"
+        "<div id=\"global-nav\"><a href=\"index.html\">Home</a> | <a href=\"contents.html\">Table of contents</a> | "
+        "<a href=\"genindex.html\">Index</a></div></div>"
+        "<p>Read <a href=\"other.html\">the other page</a> first, it explains what this one assumes.</p>"
+        "<div class=\"body\"><h1>How to install Django</h1><p>This document gets you running.</p></div>");
+    EXPECT_FALSE(out.contains("Django 3.2 documentation")) << out.toStdString();
+    EXPECT_FALSE(out.contains("Table of contents")) << out.toStdString();
+    EXPECT_TRUE(out.contains("the other page")) << out.toStdString();
+    EXPECT_TRUE(out.contains("This document gets you running.")) << out.toStdString();
 }
 
 }  // namespace

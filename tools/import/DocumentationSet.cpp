@@ -814,6 +814,7 @@ void SetReader::finishTitles()
         return best;
     };
     const QString siteSuffix = mostShared(suffixCount), sitePrefix = mostShared(prefixCount);
+    bool manualNamed = false;  // by its first page, as Texinfo names it
     for (SetEntry& e : set_.entries) {
         if (!e.title.isEmpty())
             continue;
@@ -822,6 +823,7 @@ void SetReader::finishTitles()
         static const QRegularExpression texinfoTop(QStringLiteral("^Top \\(([^:()]+)(:[^()]*)?\\)$"));
         if (const auto m = texinfoTop.match(t); m.hasMatch() && &e == &set_.entries.front()) {
             e.title = m.captured(1).trimmed();
+            manualNamed = true;
             continue;
         }
         if (!siteSuffix.isEmpty() && t.endsWith(siteSuffix) && t.size() > siteSuffix.size()) {
@@ -838,10 +840,11 @@ void SetReader::finishTitles()
         if (e.title.isEmpty())
             e.title = e.page.isEmpty() ? QStringLiteral("(untitled)") : QFileInfo(e.page).completeBaseName();
     }
-    // The set's own title says what it is: a start page titled "Index" or "Main Page"
-    // gives the site's name, else the package's.
+    // The set's own title says what it is: the name its pages give their site ("Django
+    // 3.2.25 documentation", "Qt Core 5.15.8"), else its start page's, unless that is
+    // "Index" or "Main Page": then the package's.
     SetEntry& top = set_.entries.front();
-    if (isGenericTitle(top.title)) {
+    if (!manualNamed && (!sitePrefix.isEmpty() || !siteSuffix.isEmpty() || isGenericTitle(top.title))) {
         static const QRegularExpression separators(QStringLiteral("^[\\s:|—–-]+|[\\s:|—–(-]+$"));
         QString site = !sitePrefix.isEmpty() ? sitePrefix : siteSuffix;
         site.remove(separators);

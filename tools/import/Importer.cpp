@@ -646,7 +646,9 @@ void Import::writeRecords(const CodePlan& plan)
                     for (const QString& s : c.styles)
                         sheets << QStringLiteral("a/")
                                 + QString::fromLatin1(QUrl::toPercentEncoding(setpage::assetName(s), "/"));
-                    ready.bytes = pagewriter::wholePage(first.title, c.body, QStringLiteral("utf-8"), sheets).toUtf8();
+                    ready.bytes = pagewriter::wholePage(first.title, c.body, QStringLiteral("utf-8"), sheets,
+                                                        pagewriter::scriptOf(c.text))
+                                      .toUtf8();
                     if (ready.bytes.size() > pageloader::pageLimit) {
                         ready.problem = QStringLiteral("%1 MB as written, more than the reader shows (%2 MB)")
                                             .arg(ready.bytes.size() >> 20)

@@ -118,7 +118,8 @@ bool hasToken(const QString& value, const QSet<QString>& tokens)
     if (value.isEmpty())
         return false;
     for (const QString& t : value.toLower().simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts))
-        if (tokens.contains(t) || t.endsWith(QLatin1String("sidebar")) || t.endsWith(QLatin1String("navbar")))
+        if (tokens.contains(t) || t.endsWith(QLatin1String("sidebar")) || t.endsWith(QLatin1String("navbar"))
+            || t.endsWith(QLatin1String("-nav")) || t.startsWith(QLatin1String("nav-")))
             return true;
     return false;
 }
@@ -181,16 +182,30 @@ bool isChrome(const Node* n)
 
 QSet<const Node*> navigationBlocks(Node* top)
 {
+    // The page's heading: its first h1 that is more than a link (a site's name atop
+    // every page, linking its start, is no page's heading).
     Node* heading = nullptr;
-    for (Node* n = html::next(top, top); n && !heading; n = html::next(n, top))
-        if (html::is(n, "h1"))
+    Node* banner = nullptr;
+    for (Node* n = html::next(top, top); n && !heading; n = html::next(n, top)) {
+        if (!html::is(n, "h1"))
+            continue;
+        Node* link = nullptr;
+        for (Node* c = html::next(n, n); c && !link; c = html::next(c, n))
+            if (html::is(c, "a") && !html::attribute(c, "href").isEmpty())
+                link = c;
+        if (!banner && link && html::textContent(link).simplified() == html::textContent(n).simplified())
+            banner = n;
+        else
             heading = n;
+    }
+    if (!heading)
+        heading = banner;
     if (!heading)
         return {};
     QSet<const Node*> holders;
     for (Node* p = heading->parent; p && p != top; p = p->parent)
         holders.insert(p);
-    // A block most of whose text is the text of its links, and of many links.
+    // A block before the heading most of whose text is the text of its links, three or more.
     const auto linkDense = [](Node* block) {
         qsizetype all = 0, linked = 0;
         int links = 0;
@@ -202,7 +217,7 @@ QSet<const Node*> navigationBlocks(Node* top)
                 all += html::text(d).simplified().size();
             }
         }
-        return links >= 10 && linked * 10 >= all * 7;
+        return links >= 3 && linked * 10 >= all * 7;
     };
     QSet<const Node*> out;
     for (Node* n = html::next(top, top); n && n != heading;) {
@@ -1056,8 +1071,27 @@ Converted convert(const QString& text, const QString& pagePath, const QString& t
                   const std::function<QString(const QString&)>& codeOf, const QString& assetFolder, int climb)
 {
     const html::Document doc = html::parse(text);
+    // An element of icons only ("&#xf17c;/&#xf179;" titled "Linux/macOS") says its title.
+    const auto privateUse = [](QChar c) { return c.category() == QChar::Other_PrivateUse; };
+    if (Node* top = html::root(doc))
+        for (Node* n = html::next(top, top); n; n = html::next(n, top)) {
+            if (!html::isElement(n) || html::attribute(n, "title").isEmpty())
+                continue;
+            const QString said = html::textContent(n);
+            if (std::any_of(said.begin(), said.end(), privateUse)
+                && std::none_of(said.begin(), said.end(),
+                                [&](QChar c) { return c.isLetterOrNumber() && !privateUse(c); }))
+                xmlNodeSetContent(
+                    n,
+                    reinterpret_cast<const xmlChar*>(html::attribute(n, "title").toHtmlEscaped().toUtf8().constData()));
+        }
     Reducer r(pagePath, folded(title), codeOf, assetFolder, climb);
     r.run(doc);
+    // Characters of the private use area are an icon font's pictures (a site's web font,
+    // not shipped with the page): without it they are boxes.
+    for (QString* s : {&r.out.body, &r.out.text})
+        if (std::any_of(s->begin(), s->end(), privateUse))
+            s->removeIf(privateUse);
     return std::move(r.out);
 }
 

@@ -6,7 +6,22 @@
 
 namespace pagewriter {
 
-QString wholePage(const QString& title, const QString& fragment, const QString& charset, const QStringList& styleSheets)
+Script scriptOf(const QString& text)
+{
+    qsizetype letters = 0, cjk = 0;
+    for (const QChar c : QStringView(text).left(20000)) {
+        if (!c.isLetter())
+            continue;
+        ++letters;
+        const QChar::Script s = c.script();
+        cjk += s == QChar::Script_Han || s == QChar::Script_Hiragana || s == QChar::Script_Katakana
+            || s == QChar::Script_Hangul;
+    }
+    return cjk * 10 >= letters && cjk > 0 ? Script::Chinese : Script::Latin;
+}
+
+QString wholePage(const QString& title, const QString& fragment, const QString& charset, const QStringList& styleSheets,
+                  Script script)
 {
     const QString t = title.trimmed().toHtmlEscaped();
     QString page;
@@ -17,9 +32,12 @@ QString wholePage(const QString& title, const QString& fragment, const QString& 
     for (const QString& sheet : styleSheets)
         page += QStringLiteral("<link rel=\"stylesheet\" type=\"text/css\" href=\"") + sheet.toHtmlEscaped()
             + QStringLiteral("\">\n");
+    const QString families = script == Script::Latin
+        ? QStringLiteral("\"DejaVu Sans\", \"Liberation Sans\", SimSun, \"WenQuanYi Micro Hei\", sans-serif")
+        : QStringLiteral("SimSun, \"WenQuanYi Micro Hei\", sans-serif");
+    page += QStringLiteral("<style type=\"text/css\">\nbody { font-family: ") + families
+        + QStringLiteral("; font-size: 11pt; color: #1a1a1a; }\n");
     page += QStringLiteral(
-        "<style type=\"text/css\">\n"
-        "body { font-family: SimSun, \"WenQuanYi Micro Hei\", sans-serif; font-size: 11pt; color: #1a1a1a; }\n"
         "h2 { color: #1f4e9a; }\n"
         "h3 { color: #24408e; }\n"
         "p.a2 { font-family: \"DejaVu Sans Mono\", \"Courier New\", monospace; background-color: #f1f4f9; color: "
@@ -27,6 +45,8 @@ QString wholePage(const QString& title, const QString& fragment, const QString& 
         "p.a3 { font-family: \"DejaVu Sans Mono\", \"Courier New\", monospace; background-color: #fff7e3; color: "
         "#5a3c00; }\n"
         "code { font-family: \"DejaVu Sans Mono\", monospace; color: #8a1f11; }\n"
+        // A name that links elsewhere reads as a link.
+        "a code { color: #0000ff; }\n"
         "</style>\n");
     page += QStringLiteral("</head>\n<body>\n<h2>") + t + QStringLiteral("</h2>\n");
     page += fragment;

@@ -8,10 +8,17 @@
 // declaration, lines ended by CR LF, the title as the first line of the body.
 namespace pagewriter {
 
+// The script a page is written in: its text's font comes first, the other's after it
+// (Chinese punctuation is full width, an English apostrophe is not).
+enum class Script { Chinese, Latin };
+// Chinese when a tenth of the letters of `text` (its first 20 000 characters) are Chinese,
+// Japanese or Korean.
+Script scriptOf(const QString& text);
+
 // `charset` is declared in the page; `styleSheets` (relative addresses) come before the
 // page's own style, which therefore wins.
 QString wholePage(const QString& title, const QString& fragment, const QString& charset = QStringLiteral("gbk"),
-                  const QStringList& styleSheets = {});
+                  const QStringList& styleSheets = {}, Script script = Script::Chinese);
 QByteArray encode(const QString& page);  // GBK, CR LF, numeric references outside GBK
 
 // The plain text of a page, for the content column `mark`.
