@@ -1875,14 +1875,22 @@ TEST_F(ImportTest, AnInstalledRunTellsWhatItLeftOutAndExitsAsItWent)
     testlib::writeFile(data + "/doc/pkg/index.html",
                        "<html><head><title>Pkg</title></head><body><ul>"
                        "<li><a href=\"p0.html\">P0</a></li></ul></body></html>");
-    // Found too: a Javadoc tree a few folders down, and one of Qt's manuals.
+    // Found too: a Javadoc tree a few folders down (its pages in its packages' folders),
+    // and one of Qt's manuals.
     for (int i = 0; i < 20; ++i)
-        testlib::writeFile(data + QString("/doc/java-pkg/api/p%1.html").arg(i),
+        testlib::writeFile(data + QString("/doc/java-pkg/api/java.base/p%1.html").arg(i),
                            "<html><head><title>J</title></head><body><p>j</p></body></html>");
+    testlib::writeFile(data + "/doc/java-pkg/api/element-list", "java.base\n");
     testlib::writeFile(data + "/doc/java-pkg/api/index.html",
                        "<html><head><title>API</title></head><body><p>api</p></body></html>");
     testlib::writeFile(data + "/qt5/doc/qtfoo/qtfoo-index.html",
                        "<html><head><title>Qt Foo</title></head><body><p>Qt Foo</p></body></html>");
+    // Debian's registry of documents titles the package's manual.
+    testlib::writeFile(data + "/doc-base/pkg.manual",
+                       ("Document: pkg-manual\nTitle: The Pkg Manual\nSection: Programming\n\nFormat: Text\n"
+                        "Files: /nowhere.txt\n\nFormat: HTML\nIndex: "
+                        + data + "/doc/pkg/index.html\nFiles: " + data + "/doc/pkg/*.html\n")
+                           .toUtf8());
     const auto run = [&] {
         QProcess p;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -1897,6 +1905,7 @@ TEST_F(ImportTest, AnInstalledRunTellsWhatItLeftOutAndExitsAsItWent)
     EXPECT_EQ(code, 0) << said.toStdString();
     EXPECT_TRUE(said.contains("p7.html: left out")) << said.toStdString();
     EXPECT_TRUE(said.contains("3 imported")) << said.toStdString();
+    EXPECT_TRUE(said.contains("imported \"The Pkg Manual\"")) << said.toStdString();
     // A set that fails is named, and the run exits 1.
     testlib::writeFile(keys::filePath(root), "garbage");
     const auto [failedCode, failedSaid] = run();
@@ -2111,6 +2120,59 @@ TEST_F(ImportTest, ManualPagesAreRenderedAndNamedByTheirNameLines)
     EXPECT_TRUE(pageOf(codeOf(first.branch, "open(2)")).simplified().contains("SEE ALSO</h3>"));
     EXPECT_EQ(import(man).branch, first.branch);
     EXPECT_TRUE(importer::unchanged(root, man));
+}
+
+// Asciidoc's manual pages (git's): the header holds the page's heading and its NAME
+// section, the one-line summary, so it is the page's; the page's title "git-rebase(1)"
+// names it as written and as typed ("git rebase").
+TEST_F(ImportTest, AnAsciidocManualPageKeepsItsNameAndIsNamedByItsTitle)
+{
+    const QString set = dir.path() + "/git-doc";
+    const auto page = [](const QString& name, const QString& summary, const QString& body) {
+        return ("<html><head><title>" + name + "(1)</title></head><body class=\"manpage\"><div id=\"header\"><h1>"
+                + name + "(1) Manual Page</h1><h2>NAME</h2><div class=\"sectionbody\"><p>" + name + " - " + summary
+                + "</p></div></div><div id=\"content\">" + body + "</div></body></html>")
+            .toUtf8();
+    };
+    testlib::writeFile(
+        set + "/index.html",
+        page("git", "the stupid content tracker", "<p>See <a href=\"git-rebase.html\">git-rebase(1)</a>.</p>"));
+    testlib::writeFile(set + "/git-rebase.html",
+                       page("git-rebase", "Reapply commits on top of another base tip", "<p>Rebases.</p>"));
+    const ImportReport r = import(set);
+    const QString rebase = codeOf(r.branch, "git-rebase(1)");
+    ASSERT_FALSE(rebase.isEmpty());
+    EXPECT_TRUE(pageOf(rebase).contains("Reapply commits on top of another base tip"));
+    const QueryResult names = content()->query(
+        "select name from orlune_names where branch = ? and xxbh = ? and title = 0 order by name", {r.branch, rebase});
+    QStringList found;
+    for (const QVariantList& row : names.rows)
+        found << row.at(0).toString();
+    EXPECT_EQ(found, (QStringList{"git rebase", "git-rebase"}));
+}
+
+// A set is titled by the name its pages give their site, the whole of it: of two
+// endings all titles share, the longer ("Flask Documentation (2.2.x)", not "2.2.x").
+TEST_F(ImportTest, ASetIsTitledByItsSitesWholeName)
+{
+    const QString set = dir.path() + "/flask";
+    QString items;
+    for (const char* name : {"Installation", "Quickstart", "Tutorial"}) {
+        items += QString("<li><a href=\"%1.html\">%1</a></li>").arg(name);
+        testlib::writeFile(set + "/" + name + ".html",
+                           QString("<html><head><title>%1 — Flask Documentation (2.2.x)</title></head>"
+                                   "<body><h1>%1</h1><p>x</p></body></html>")
+                               .arg(name)
+                               .toUtf8());
+    }
+    testlib::writeFile(set + "/index.html",
+                       ("<html><head><title>Welcome to Flask — Flask Documentation (2.2.x)"
+                        "</title></head><body><ul>"
+                        + items + "</ul></body></html>")
+                           .toUtf8());
+    const ImportReport r = import(set);
+    EXPECT_EQ(r.title, "Flask Documentation (2.2.x)");
+    EXPECT_FALSE(codeOf(r.branch, "Quickstart").isEmpty());
 }
 
 // The shape of an imported set, as bench/real-sets prints it for sets nobody tuned.

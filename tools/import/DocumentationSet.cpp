@@ -809,7 +809,10 @@ void SetReader::finishTitles()
     const auto mostShared = [&](const QHash<QString, int>& counts) {
         QString best;
         for (auto it = counts.begin(); it != counts.end(); ++it)
-            if (it.value() >= 3 && it.value() * 2 >= pageTitles_.size() && it.value() > counts.value(best))
+            // Of two as shared, the longer ("— Flask Documentation (2.2.x)", not "(2.2.x)").
+            if (it.value() >= 3 && it.value() * 2 >= pageTitles_.size()
+                && (it.value() > counts.value(best)
+                    || (it.value() == counts.value(best) && it.key().size() > best.size())))
                 best = it.key();
         return best;
     };

@@ -8,7 +8,9 @@
 #include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
+#include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSet>
 #include <QStandardPaths>
 
@@ -26,6 +28,12 @@ bool holdsBook(const QDir& dir)
 int pagesIn(const QDir& dir)
 {
     return int(dir.entryList({"*.html", "*.htm"}, QDir::Files).size());
+}
+
+// A Javadoc tree keeps its pages in its packages' folders; its lists of packages mark it.
+bool isJavadoc(const QDir& dir)
+{
+    return dir.exists(QStringLiteral("element-list")) || dir.exists(QStringLiteral("package-list"));
 }
 
 }  // namespace
@@ -87,7 +95,7 @@ QStringList find(const QStringList& roots)
                 while (below.hasNext()) {
                     const QDir sub(below.next());
                     if (QDir(folder).relativeFilePath(sub.path()).count(QLatin1Char('/')) < 3
-                        && sub.exists(QStringLiteral("index.html")) && pagesIn(sub) >= 20)
+                        && sub.exists(QStringLiteral("index.html")) && (pagesIn(sub) >= 20 || isJavadoc(sub)))
                         add(sub.path());
                 }
             } else if (folder.exists(QStringLiteral("index.html"))
@@ -108,6 +116,62 @@ QStringList find(const QStringList& roots)
             outer << folder;
     }
     return outer;
+}
+
+QHash<QString, QString> registeredTitles()
+{
+    struct Document {
+        QString title;
+        QString index;  // its HTML start page
+    };
+    QHash<QString, std::vector<Document>> byFolder;
+    for (const QString& data : QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation)) {
+        const QDir registry(data + QStringLiteral("/doc-base"));
+        for (const QFileInfo& entry : registry.entryInfoList(QDir::Files, QDir::Name)) {
+            QFile f(entry.filePath());
+            if (entry.size() > (1 << 20) || !f.open(QIODevice::ReadOnly))
+                continue;
+            // Paragraphs of "Field: value" lines: the document's first, then one per format.
+            Document d;
+            QString format;
+            for (const QString& raw : QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'))) {
+                const QString line = raw.trimmed();
+                if (line.isEmpty() || raw.startsWith(QLatin1Char(' ')) || raw.startsWith(QLatin1Char('\t'))) {
+                    if (line.isEmpty())
+                        format.clear();
+                    continue;
+                }
+                const QString field = line.section(QLatin1Char(':'), 0, 0).trimmed().toLower();
+                const QString value = line.section(QLatin1Char(':'), 1).trimmed();
+                if (field == QLatin1String("title") && d.title.isEmpty())
+                    d.title = value;
+                else if (field == QLatin1String("format"))
+                    format = value.toLower();
+                else if (field == QLatin1String("index") && format == QLatin1String("html") && d.index.isEmpty())
+                    d.index = value;
+            }
+            const QFileInfo index(d.index);
+            if (d.title.isEmpty() || !index.isFile())
+                continue;
+            const QString folder = setfile::realFolder(index.absolutePath());
+            if (!folder.isEmpty())
+                byFolder[folder].push_back(d);
+        }
+    }
+    QHash<QString, QString> out;
+    for (auto it = byFolder.begin(); it != byFolder.end(); ++it) {
+        const std::vector<Document>& documents = it.value();
+        const QString package = QFileInfo(it.key()).fileName().remove(QRegularExpression(QStringLiteral("-doc$")));
+        const auto named = std::find_if(documents.begin(), documents.end(), [&](const Document& d) {
+            const QString start = QFileInfo(d.index).fileName();
+            return start == QLatin1String("index.html") || start == package + QStringLiteral(".html");
+        });
+        if (documents.size() == 1)
+            out.insert(it.key(), documents.front().title);
+        else if (named != documents.end())
+            out.insert(it.key(), named->title);
+    }
+    return out;
 }
 
 QString fingerprint(const QStringList& folders)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -19,6 +20,13 @@ QStringList defaultRoots();
 // a folder that holds an index.html (or a Qt manual's start page); a root named "man"
 // is one set.
 QStringList find(const QStringList& roots);
+
+// The titles Debian's registry of installed documents gives (doc-base: a file per
+// document below each data folder's doc-base, with its title and its HTML start page),
+// by the folder of the set that holds the start page. Where several documents start in
+// one folder, the one whose start page is its index.html or is named after the package
+// (git.html of git-doc) names it.
+QHash<QString, QString> registeredTitles();
 
 // What a set's files are now (their paths, sizes and times) below `folders`: equal
 // prints mean nothing changed since.

@@ -389,8 +389,12 @@ private:
                                                    "embed",  "svg",   "canvas",   "audio",    "video"};
         if (neverContent.contains(html::name(n)))
             return false;
+        // Its heading ("git-rebase(1) Manual Page" of the page "git-rebase(1)", which
+        // Asciidoc puts in its header with the NAME section).
         for (Node* d = html::next(n, n); d; d = html::next(d, n))
-            if (html::is(d, "h1") && isTitle(html::textContent(d)))
+            if (html::is(d, "h1")
+                && (isTitle(html::textContent(d))
+                    || (!title_.isEmpty() && folded(html::textContent(d)).startsWith(title_, Qt::CaseInsensitive))))
                 return true;
         return pageText_ > 0 && visibleTextLength(n) * 10 > pageText_ * 9;
     }
@@ -983,6 +987,16 @@ Outline outline(const QString& text, const QString& pagePath, int climb)
     o.title = pageTitle(doc);
     while (o.title.endsWith(QChar(0xb6)) || o.title.endsWith(QLatin1Char(' ')))
         o.title.chop(1);  // a heading's anchor mark
+    // A manual page's title names its command or function: "git-rebase(1)" is git-rebase,
+    // and git rebase as it is typed.
+    static const QRegularExpression manTitle(QStringLiteral("^([A-Za-z_][\\w.+-]*)\\((\\d[a-z]*)\\)$"));
+    if (const auto m = manTitle.match(o.title); m.hasMatch()) {
+        o.names.emplace_back(m.captured(1), QString());
+        if (m.captured(1).contains(QLatin1Char('-')))
+            o.names.emplace_back(
+                QString(m.captured(1)).replace(m.captured(1).indexOf(QLatin1Char('-')), 1, QLatin1Char(' ')),
+                QString());
+    }
     QSet<QString> seen;
     Node* top = html::body(doc) ? html::body(doc) : html::root(doc);
     QString section, sectionTitle;

@@ -112,6 +112,7 @@ bool importOne(ImportOptions options, bool listProblems)
 int importInstalled(const ImportOptions& options)
 {
     const QStringList sets = installedsets::find(installedsets::defaultRoots());
+    const QHash<QString, QString> titles = installedsets::registeredTitles();
     if (manpages::renderer().isEmpty())
         std::printf("orlune-lib: manual pages left out: mandoc is not installed (Debian package mandoc)\n");
     int imported = 0, unchanged = 0;
@@ -125,6 +126,7 @@ int importInstalled(const ImportOptions& options)
         }
         ImportOptions one = options;
         one.source = source;
+        one.title = titles.value(source);  // as Debian's registry of documents names it
         // Every file a set leaves out is told, as for a single import.
         if (importOne(one, true))
             ++imported;
