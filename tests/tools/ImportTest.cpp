@@ -677,13 +677,47 @@ TEST_F(ImportTest, ATexinfoManualIsNamedAsItsPagesSayIt)
                            QByteArray("<html><head><title>") + page + suffix
                                + "</title></head><body><p>x</p></body></html>");
     }
-    testlib::writeFile(site + "/index.html", contents + "</ul></body></html>");
+    // Its indexes are named as Texinfo names them ("Index.html", "Concept-Index.html", the
+    // start page being "index.html").
+    testlib::writeFile(
+        site + "/Function-Index.html",
+        "<html><head><title>Function Index" + suffix
+            + "</title></head><body><table>"
+              "<tr><td></td><td valign=\"top\"><a href=\"Calls.html#index-my_005fcall\"><code>my_call</code>"
+              "</a></td><td valign=\"top\"><a href=\"Calls.html\">Calls</a></td></tr></table></body></html>");
+    testlib::writeFile(site + "/index.html",
+                       contents + "</ul><a href=\"Function-Index.html\" rel=\"index\">Index</a></body></html>");
     const ImportReport r = import(site);
     EXPECT_EQ(r.title, "mylib");
     QStringList titles;
     for (const QVariantList& row : branch(r.branch))
         titles << row.at(1).toString();
-    EXPECT_EQ(titles, (QStringList{"mylib", "Intro", "Types", "Calls"}));
+    EXPECT_EQ(titles, (QStringList{"mylib", "Intro", "Types", "Calls", "Function Index"}));
+    const QueryResult named =
+        content()->query("select anchor from orlune_names where branch = ? and name = 'my_call'", {r.branch});
+    ASSERT_EQ(named.rows.size(), 1u);
+    EXPECT_EQ(named.rows[0].at(0).toString(), "index-my_005fcall");
+}
+
+// A manual with no index (Valgrind's, DocBook) is named by its terms that define names
+// and options, at the anchors DocBook puts inside them.
+TEST_F(ImportTest, AManualWithoutIndexIsNamedByItsTermsAndOptions)
+{
+    const QString set = dir.path() + "/valgrind";
+    testlib::writeFile(set + "/index.html",
+                       "<html><head><title>Manual</title></head><body><h1>Manual</h1><ul>"
+                       "<li><a href=\"opts.html\">Options</a></li></ul></body></html>");
+    testlib::writeFile(set + "/opts.html",
+                       "<html><head><title>Options</title></head><body><h1>Options</h1><dl>"
+                       "<dt><a name=\"opt.leak-check\"></a><span class=\"term\"><code>--leak-check=&lt;no|yes&gt; "
+                       "[default: no]</code></span></dt><dd><p>Checks.</p></dd>"
+                       "<dt><a name=\"t.plain\"></a>A plain term</dt><dd><p>Prose.</p></dd></dl></body></html>");
+    const ImportReport r = import(set);
+    const QueryResult named = content()->query(
+        "select name, anchor from orlune_names where branch = ? and title = 0 order by name", {r.branch});
+    ASSERT_EQ(named.rows.size(), 1u);
+    EXPECT_EQ(named.rows[0].at(0).toString(), "--leak-check");
+    EXPECT_EQ(named.rows[0].at(1).toString(), "opt.leak-check");
 }
 
 TEST_F(ImportTest, SiblingsOfOneTitleAreToldApartByTheirPages)
@@ -1946,7 +1980,9 @@ TEST_F(ImportTest, AQtManualIsNamedByItsIndex)
                        "</function>"
                        "<function name=\"d_func\" fullname=\"QFoo::d_func\" href=\"qfoo.html#d_func\" "
                        "status=\"active\" access=\"private\"/>"
-                       "</class><page name=\"qtfoo-index.html\" href=\"qtfoo-index.html\" title=\"Qt Foo\"/>"
+                       "</class><page name=\"qtfoo-index.html\" href=\"qtfoo-index.html\" title=\"Qt Foo\">"
+                       "<contents name=\"foo-debug\" title=\"FOO_DEBUG\" level=\"1\"/>"
+                       "<contents name=\"getting-started\" title=\"Getting Started\" level=\"1\"/></page>"
                        "</namespace></INDEX>\n");
     const ImportReport r = import(set);
     EXPECT_EQ(r.title, "Qt Foo 5.15.8");
@@ -1964,7 +2000,8 @@ TEST_F(ImportTest, AQtManualIsNamedByItsIndex)
              .rows)
         names << row.at(0).toString() + (row.at(1).toString() == foo ? " in QFoo" : " elsewhere") + " #"
                 + row.at(2).toString();
-    EXPECT_EQ(names, (QStringList{"QFoo in QFoo #", "QFoo::setBar in QFoo #setBar"})) << names.join(", ").toStdString();
+    EXPECT_EQ(names, (QStringList{"FOO_DEBUG elsewhere #foo-debug", "QFoo in QFoo #", "QFoo::setBar in QFoo #setBar"}))
+        << names.join(", ").toStdString();
 }
 
 // Javadoc: its index, split by letter, names each member by its owner and each type by

@@ -144,7 +144,7 @@ QHash<QString, QString> registeredTitles()
                 const QString field = line.section(QLatin1Char(':'), 0, 0).trimmed().toLower();
                 const QString value = line.section(QLatin1Char(':'), 1).trimmed();
                 if (field == QLatin1String("title") && d.title.isEmpty())
-                    d.title = value;
+                    d.title = value.endsWith(QLatin1Char('.')) ? value.chopped(1) : value;
                 else if (field == QLatin1String("format"))
                     format = value.toLower();
                 else if (field == QLatin1String("index") && format == QLatin1String("html") && d.index.isEmpty())

@@ -2,6 +2,7 @@
 
 #include "import/SetPage.h"
 
+#include <QRegularExpression>
 #include <QSet>
 #include <QXmlStreamReader>
 
@@ -15,6 +16,8 @@ std::vector<SetKeyword> names(const QByteArray& index)
     std::vector<SetKeyword> out;
     QXmlStreamReader xml(index);
     bool isIndex = false;
+    QString page;  // the page whose sections are read
+    static const QRegularExpression constant(QStringLiteral("^[A-Z][A-Z0-9_]+$"));
     while (!xml.atEnd()) {
         if (!xml.readNextStartElement())
             continue;
@@ -23,9 +26,21 @@ std::vector<SetKeyword> names(const QByteArray& index)
             isIndex = true;
             continue;
         }
+        const QXmlStreamAttributes a = xml.attributes();
+        if (element == QLatin1String("page"))
+            page = a.value(QLatin1String("href")).toString();
+        // A manual's section that documents a name (qmake's CONFIG, contains(variablename,
+        // value)) names it at its place.
+        if (isIndex && element == QLatin1String("contents") && !page.isEmpty()) {
+            const QString title = a.value(QLatin1String("title")).toString().simplified();
+            const QString name = constant.match(title).hasMatch() ? title : setpage::apiNameOf(title);
+            const setpage::Target t = setpage::resolve(QStringLiteral("index.html"), page);
+            if (!name.isEmpty() && t.kind == setpage::Target::Kind::Page)
+                out.push_back({name, t.path, a.value(QLatin1String("name")).toString()});
+            continue;
+        }
         if (!isIndex || notNames.contains(element))
             continue;
-        const QXmlStreamAttributes a = xml.attributes();
         const QString href = a.value(QLatin1String("href")).toString();
         if (href.isEmpty() || a.value(QLatin1String("access")) == QLatin1String("private")
             || a.value(QLatin1String("status")) == QLatin1String("internal"))

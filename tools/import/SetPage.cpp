@@ -1035,9 +1035,18 @@ Outline outline(const QString& text, const QString& pagePath, int climb)
             titleSeen = true;
             continue;
         }
-        if (html::is(n, "dt") && !html::attribute(n, "id").isEmpty())
-            if (const QString name = apiNameOf(folded(html::textContent(n))); !name.isEmpty())
-                o.names.emplace_back(name, html::attribute(n, "id"));
+        // A term that defines a name or a command's option ("--leak-check=<no|yes>"), with
+        // its place (its id, or an anchor inside it as DocBook writes).
+        if (html::is(n, "dt"))
+            if (const QString anchor = headingAnchor(n); !anchor.isEmpty()) {
+                static const QRegularExpression option(QStringLiteral("^(--?[A-Za-z][\\w-]*)"));
+                const QString term = folded(html::textContent(n));
+                QString name = apiNameOf(term);
+                if (const auto m = option.match(term); name.isEmpty() && m.hasMatch())
+                    name = m.captured(1);
+                if (!name.isEmpty())
+                    o.names.emplace_back(name, anchor);
+            }
         const QString href = html::is(n, "a") ? html::attribute(n, "href")
             : html::is(n, "img")              ? html::attribute(n, "src")
                                               : QString();
@@ -1192,7 +1201,11 @@ bool isIndexPage(const QString& pagePath)
     static const QRegularExpression names(
         QStringLiteral("^(genindex(-all)?|bookindex|keyword_?index|index-all|ix\\d+|api-index-full|idx)\\.x?html?$"),
         QRegularExpression::CaseInsensitiveOption);
-    return names.match(QFileInfo(pagePath).fileName()).hasMatch();
+    // Texinfo's: "Index.html", "Concept-Index.html", "Index-of-Functions-and-Macros.html"
+    // (the start page is "index.html").
+    static const QRegularExpression texinfo(QStringLiteral("^(?:[A-Z][\\w-]*-)?Index(?:-of-[\\w-]+)?\\.html?$"));
+    const QString name = QFileInfo(pagePath).fileName();
+    return names.match(name).hasMatch() || texinfo.match(name).hasMatch();
 }
 
 namespace {
