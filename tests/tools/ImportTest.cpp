@@ -893,7 +893,7 @@ TEST_F(ImportTest, LongListsInTitleOrderAreGroupedByLetter)
     const QString site = dir.path() + "/long";
     QByteArray releases;
     for (int i = 0; i < 120; ++i) {
-        const QByteArray command = QByteArray(1, char('A' + i % 4)) + "CMD" + QByteArray::number(100 + i / 4);
+        const QByteArray command = QByteArray(1, "ABCD_3"[i % 6]) + "CMD" + QByteArray::number(100 + i / 6);
         const QByteArray release = "Release 3." + QByteArray::number(200 - i);
         releases += "<li><a href=\"r" + QByteArray::number(i) + ".html\">" + release + "</a></li>";
         testlib::writeFile(site + "/c" + QString::number(i) + ".html",
@@ -904,9 +904,11 @@ TEST_F(ImportTest, LongListsInTitleOrderAreGroupedByLetter)
     // Sorted by title: the commands' own list, A... then B...
     QStringList sorted;
     for (int i = 0; i < 120; ++i)
-        sorted << QString("<li><a href=\"c%1.html\">%2CMD%3</a></li>").arg(i).arg(QChar('A' + i % 4)).arg(100 + i / 4);
-    std::sort(sorted.begin(), sorted.end(),
-              [](const QString& a, const QString& b) { return a.section('>', 2) < b.section('>', 2); });
+        sorted
+            << QString("<li><a href=\"c%1.html\">%2CMD%3</a></li>").arg(i).arg(QChar("ABCD_3"[i % 6])).arg(100 + i / 6);
+    std::sort(sorted.begin(), sorted.end(), [](const QString& a, const QString& b) {
+        return QString::compare(a.section('>', 2), b.section('>', 2), Qt::CaseInsensitive) < 0;
+    });
     const QByteArray commands = sorted.join("").toUtf8();
     testlib::writeFile(site + "/index.html",
                        "<html><head><title>Long</title></head><body><ul><li>Commands<ul>" + commands
@@ -921,7 +923,8 @@ TEST_F(ImportTest, LongListsInTitleOrderAreGroupedByLetter)
             groups << row.at(1).toString();
         releasesListed += catalogue::parentOf(code) == releasesCode;
     }
-    EXPECT_EQ(groups, (QStringList{"A", "B", "C", "D"}));
+    // Names of a language's own ("_…") and numbers have groups a reader can find.
+    EXPECT_EQ(groups, (QStringList{"0–9", "A", "B", "C", "D", "_"}));
     EXPECT_EQ(catalogue::parentOf(catalogue::parentOf(codeOf(r.branch, "CCMD107"))), commandsCode);
     EXPECT_EQ(releasesListed, 120);
 }

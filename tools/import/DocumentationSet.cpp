@@ -915,7 +915,13 @@ void SetReader::groupLongLists()
         for (int child : children) {
             const QString name = nameOf(set_.entries[size_t(child)].title);
             const QChar c = name.isEmpty() ? QChar() : label.isEmpty() ? name.at(0).toUpper() : name.at(0);
-            byInitial[c.isLetter() ? QString(c) : QStringLiteral("#")].push_back(child);
+            // Names of a language's own ("__gnu_cxx::…", "_mm_add_ps") under "_", numbers
+            // under "0–9": groups a reader finds; "#" holds only the rest.
+            const QString initial = c.isLetter() ? QString(c)
+                : c == QLatin1Char('_')          ? QStringLiteral("_")
+                : c.isDigit()                    ? QStringLiteral("0–9")
+                                                 : QStringLiteral("#");
+            byInitial[initial].push_back(child);
         }
         std::vector<std::pair<QString, std::vector<int>>> groups;
         if (children.size() <= mostChildren) {
