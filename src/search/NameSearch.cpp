@@ -15,7 +15,9 @@ namespace namesearch {
 
 namespace {
 
-enum Tier { exact = 0, beginning = 1, qualifiedPart = 2, holding = 3 };
+// A whole name that is the text typed, then a qualified part that is (asyncio.gather for
+// "gather", above titles merely beginning with it), then beginnings.
+enum Tier { exact = 0, exactPart = 1, beginning = 2, qualifiedPart = 3, holding = 4 };
 
 // Names holding what was typed somewhere inside come after the others, for a text of
 // at least this many letters or of several words.
@@ -51,11 +53,12 @@ bool readNames(const RunRows& run, const QString& key, int part, qint64 limit, s
     qint64 read = 0;
     auto add = [&](const RowView& row) {
         const QString k = row.text(3);
-        // A qualified part that is the text typed ("gather" of asyncio.gather) is a name
-        // as exact as a whole one; other parts follow the names beginning with it.
+        // A qualified part that is the text typed ("gather" of asyncio.gather) ranks right
+        // after the whole names that are (printf(3) before PrintStream.printf), above the
+        // names beginning with it; other parts follow those.
         out.push_back({row.text(0), row.text(1), row.text(2),
-                       k == key ? exact : (part == 1 ? qualifiedPart : beginning), row.text(4).toLongLong(), QString(),
-                       row.text(5).toInt()});
+                       k == key ? (part == 1 ? exactPart : exact) : (part == 1 ? qualifiedPart : beginning),
+                       row.text(4).toLongLong(), QString(), row.text(5).toInt()});
         ++read;
     };
     const QString end = upperBound(key);

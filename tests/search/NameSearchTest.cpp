@@ -56,8 +56,8 @@ protected:
     std::shared_ptr<Database> db;
 };
 
-// The name itself, whole or as the last part of a qualified name ("gather" is
-// asyncio.gather as much as a page titled "gather"), then names beginning with it, then
+// The name itself, whole, then as the last part of a qualified name ("gather" is
+// asyncio.gather, after a page titled "gather"), then names beginning with it, then
 // other qualified parts; among names alike the most linked and the shortest first.
 TEST_F(NameSearch, TheNameItselfThenBeginningsThenQualifiedPartsMostLinkedAndShortestFirst)
 {
@@ -73,7 +73,7 @@ TEST_F(NameSearch, TheNameItselfThenBeginningsThenQualifiedPartsMostLinkedAndSho
         b.addTerm("CREATE INDEX", "101210320002", "", 0);
     }
     EXPECT_EQ(ranked("push_back"),
-              (QStringList{"std::vector::push_back", "std::list::push_back", "std::deque::push_back", "push_back",
+              (QStringList{"push_back", "std::vector::push_back", "std::list::push_back", "std::deque::push_back",
                            "push_back_n", "push_back adaptors"}));
     // Other qualified parts after the names beginning with the text.
     EXPECT_EQ(ranked("push"),
