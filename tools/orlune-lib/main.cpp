@@ -5,7 +5,9 @@
 #include "data/Keys.h"
 #include "data/SharedConnection.h"
 #include "library/LibraryBuilder.h"
+#include "search/PageSearch.h"
 #include "search/TypeAhead.h"
+#include "common/SearchText.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -56,7 +58,9 @@ const char* usage = "Usage: orlune-lib make DIR [options]\n"
                     "(they go with the pages), favorites on them are listed (they stay).\n"
                     "\n"
                     "find prints the first rows (default 10) the search view lists while TEXT is typed\n"
-                    "into its box, as code, place in the page and row.\n"
+                    "into its box, as code, place in the page and row; then, under a line of its own,\n"
+                    "the first pages whose text holds every word of TEXT, ranked, as code, title and\n"
+                    "set, and the passage around the words.\n"
                     "\n"
                     "sets prints each imported set of the library in DIR as a tab-separated line: its\n"
                     "pages, records and names, its widest node, headings that lead to no page, siblings\n"
@@ -223,6 +227,14 @@ int find(const QStringList& args)
         return fail(QStringLiteral("the library has no title indexes"));
     for (const ResultRecord& row : *found)
         std::printf("%s\t%s\t%s\n", qPrintable(row.code), qPrintable(row.anchor), qPrintable(row.title));
+    // Then the pages whose text holds it, ranked, as the list goes on below the names.
+    const std::vector<pagesearch::PageRow> pages = pagesearch::find(conn, args.at(1), rows);
+    if (!pages.empty())
+        std::printf("%s\n", qPrintable(QStringLiteral("页面中出现“%1”").arg(searchtext::trimBlanks(args.at(1)))));
+    for (const pagesearch::PageRow& page : pages)
+        std::printf("%s\t\t%s%s\t%s\n", qPrintable(page.record.code), qPrintable(page.record.title),
+                    page.record.set.isEmpty() ? "" : qPrintable(QStringLiteral(" — ") + page.record.set),
+                    qPrintable(page.passage));
     return 0;
 }
 
