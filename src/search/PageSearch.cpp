@@ -8,6 +8,7 @@
 #include "data/PageTextIndex.h"
 #include "data/SharedConnection.h"
 
+#include <QFileInfo>
 #include <QHash>
 
 #include <algorithm>
@@ -103,9 +104,12 @@ Query parse(const QString& typed)
 PageRow passageOf(const QString& foldedText, const QStringList& terms, int width)
 {
     PageRow out;
-    const auto span = closest(foldedText, terms);
+    auto span = closest(foldedText, terms);
     if (!span)
         return out;
+    // Words far apart: the line around the first of them.
+    if (span->second - span->first > width)
+        span = std::pair{span->first, span->first + terms.front().size()};
     const qsizetype middle = (span->first + span->second) / 2;
     qsizetype from = std::max<qsizetype>(0, std::min(span->first, middle - width / 2));
     // Begin and end at a blank where one is near.
@@ -161,6 +165,8 @@ std::vector<PageRow> find(SharedConnection& conn, const QString& typed, int limi
         if (center.searchFile.isEmpty())
             continue;
         const DataFile& file = datafiles::searchOf(center.table);
+        if (!QFileInfo::exists(conn.pathOf(file)))
+            continue;  // a center without its search file: told where the program starts
         const QString index = pagetextindex::tableOf(center.table);
         try {
             conn.forEachRow(
@@ -252,3 +258,68 @@ std::vector<PageRow> find(SharedConnection& conn, const QString& typed, int limi
 }
 
 }  // namespace pagesearch
+
+PageSearchReader::PageSearchReader(QString dataRoot, Keys keys, int rows, QObject* parent)
+    : QObject(parent), dataRoot_(std::move(dataRoot)), keys_(std::move(keys)), rows_(rows), thread_([this] { run(); })
+{
+}
+
+PageSearchReader::~PageSearchReader()
+{
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    changed_.notify_all();
+    thread_.join();
+}
+
+int PageSearchReader::request(const QString& text)
+{
+    std::lock_guard lock(mutex_);
+    askedText_ = text;
+    ++asked_;
+    changed_.notify_all();
+    return asked_;
+}
+
+std::optional<std::vector<pagesearch::PageRow>> PageSearchReader::take(int request)
+{
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [&] { return done_ >= request || stopping_; });
+    if (done_ != request || !answer_)
+        return std::nullopt;
+    std::optional<std::vector<pagesearch::PageRow>> out = std::move(answer_);
+    answer_.reset();
+    return out;
+}
+
+void PageSearchReader::run()
+{
+    std::unique_ptr<SharedConnection> conn;
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        changed_.wait(lock, [&] { return stopping_ || asked_ > done_; });
+        if (stopping_)
+            return;
+        const int id = asked_;
+        const QString text = askedText_;
+        lock.unlock();
+        std::vector<pagesearch::PageRow> rows;
+        try {
+            if (!conn)
+                conn = std::make_unique<SharedConnection>(dataRoot_, keys_);
+            rows = pagesearch::find(*conn, text, rows_);
+        } catch (const DatabaseError& e) {
+            errorlog::report(QStringLiteral("页面检索"), e.message());  // the list keeps its name rows
+        } catch (const std::exception& e) {
+            errorlog::report(QStringLiteral("页面检索"), QString::fromLocal8Bit(e.what()));
+        }
+        lock.lock();
+        done_ = id;
+        answer_ = id == asked_ ? std::optional(std::move(rows)) : std::nullopt;
+        changed_.notify_all();
+        if (id == asked_)
+            emit ready(id);
+    }
+}

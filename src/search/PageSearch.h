@@ -1,9 +1,15 @@
 #pragma once
 
+#include "data/Keys.h"
 #include "state/ResultRecord.h"
 
+#include <QObject>
 #include <QString>
 #include <QStringList>
+#include <condition_variable>
+#include <mutex>
+#include <optional>
+#include <thread>
 #include <vector>
 
 class SharedConnection;
@@ -40,3 +46,36 @@ std::vector<PageRow> find(SharedConnection& conn, const QString& typed, int limi
 PageRow passageOf(const QString& foldedText, const QStringList& terms, int width = 120);
 
 }  // namespace pagesearch
+
+// Reads the pages holding what was typed on a thread of its own, with its own
+// connection to the library, so that typing never waits for them. Only the latest
+// request is read; `ready(request)` tells the window's thread.
+class PageSearchReader : public QObject {
+    Q_OBJECT
+public:
+    PageSearchReader(QString dataRoot, Keys keys, int rows, QObject* parent = nullptr);
+    ~PageSearchReader() override;
+
+    int request(const QString& text);
+    // The rows of `request` once read (waiting for them if need be); nothing when the
+    // request was dropped for a later one.
+    std::optional<std::vector<pagesearch::PageRow>> take(int request);
+
+signals:
+    void ready(int request);
+
+private:
+    void run();
+
+    const QString dataRoot_;
+    const Keys keys_;
+    const int rows_;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    int asked_ = 0;
+    QString askedText_;
+    int done_ = 0;
+    std::optional<std::vector<pagesearch::PageRow>> answer_;
+    bool stopping_ = false;
+    std::thread thread_;
+};

@@ -32,9 +32,11 @@ QString lookupTable(const QString& code)
 // A row that names a place in its page (a term of a set's index) opens there.
 void showPlaceOf(SearchContext& c, int k)
 {
-    const QString& place = resultrecords::at(c.state.results, k).anchor;
-    if (!place.isEmpty() && c.showPlace)
-        c.showPlace(place);
+    const ResultRecord& row = resultrecords::at(c.state.results, k);
+    if (!row.anchor.isEmpty() && c.showPlace)
+        c.showPlace(row.anchor);
+    else if (!row.words.isEmpty() && c.showWords)
+        c.showWords(row.words);  // a page found by its text: its words marked
 }
 
 // `opened`: the record the click has opened already; it is not opened again (a second
@@ -56,6 +58,8 @@ QString rowClicked(SearchContext& c, int k, const QString& rowText)
     WindowState& s = c.state;
     QString tooltip, opened;
     const QString code = resultrecords::at(s.results, k).code;
+    if (code.isEmpty())
+        return {};  // a line between parts of the list
     const QString table = lookupTable(code);
     if (!table.isEmpty()) {
         try {
@@ -91,7 +95,7 @@ QString rowClicked(SearchContext& c, int k, const QString& rowText)
 void rowDoubleClicked(SearchContext& c, int k, const QString& rowText, int rowCount)
 {
     WindowState& s = c.state;
-    if (rowCount < 1 || s.listStatement.sql.isEmpty())
+    if (rowCount < 1 || s.listStatement.sql.isEmpty() || resultrecords::at(s.results, k).code.isEmpty())
         return;
     s.selectedRecordTitle = rowText;
     s.selectedRecordCode = resultrecords::at(s.results, k).code;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "state/ResultRecord.h"
+
 #include <QString>
 #include <functional>
 
@@ -14,6 +16,7 @@ class WriteFailures;
 class SharedConnection;
 struct WindowState;
 class TypeAheadReader;
+class PageSearchReader;
 
 // What the search panel's handlers work with.
 struct SearchContext {
@@ -40,5 +43,16 @@ struct SearchContext {
         int listChanges = 0;  // the result list's changes when it was asked
         QString text;
     } pendingTypeAhead;
-    std::function<void(const QString&)> showPlace;  // `ctl::pageView`: a place in the page opened (or being read)
+    std::function<void(const QString&)> showPlace;      // `ctl::pageView`: a place in the page opened (or being read)
+    std::function<void(const QStringList&)> showWords;  // `ctl::pageView`: words marked in the page opened
+    PageSearchReader* pageSearchReader = nullptr;       // reads the pages holding what was typed aside
+    struct PendingPages {
+        int request = 0;  // 0: none
+        QString text;
+    } pendingPages = {};
+    // The type-ahead list's two parts: the name and title rows, and below them the pages
+    // whose text holds what was typed, for `listText`.
+    QString listText = {};
+    std::vector<ResultRecord> nameRows = {}, pageRows = {};
+    int listChanges = -1;  // the result list's changes when the two parts were shown
 };

@@ -8,6 +8,7 @@
 #include "search/ResultSelection.h"
 #include "search/SearchHistory.h"
 #include "search/SearchPanel.h"
+#include "search/PageSearch.h"
 #include "search/TitleSearch.h"
 #include "state/ControlBoard.h"
 #include "state/WindowState.h"
@@ -122,6 +123,14 @@ void SearchController::readTypeAheadAside(const QString& contentPath, const QStr
     context_.typeAheadReader = reader;
     connect(reader, &TypeAheadReader::ready, this,
             [this](int request) { titlesearch::typeAheadRead(context_, request); });
+}
+
+void SearchController::readPagesAside(const QString& dataRoot, const Keys& keys)
+{
+    constexpr int pageRows = 30;
+    auto* reader = new PageSearchReader(dataRoot, keys, pageRows, this);
+    context_.pageSearchReader = reader;
+    connect(reader, &PageSearchReader::ready, this, [this](int request) { titlesearch::pagesRead(context_, request); });
 }
 
 void SearchController::loadSettings()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/Keys.h"
+
 #include "search/ListSettings.h"
 #include "search/ResultList.h"
 #include "search/SearchContext.h"
@@ -29,6 +31,8 @@ public:
     // Long type-ahead lists are read on a thread of their own, through a handle of
     // their own on the content file.
     void readTypeAheadAside(const QString& contentPath, const QString& key);
+    // The pages holding what is typed into the search view, read aside on their own connection.
+    void readPagesAside(const QString& dataRoot, const Keys& keys);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -18,6 +18,7 @@
 #include "search/SearchContext.h"
 #include "search/SearchHistory.h"
 #include "search/SearchPanel.h"
+#include "search/PageSearch.h"
 #include "search/TypeAhead.h"
 #include "state/ControlBoard.h"
 #include "state/WindowState.h"
@@ -95,20 +96,58 @@ QString nothingBegins(const QString& text)
     return QStringLiteral("没有以“%1”开头的标题或名称").arg(shown);
 }
 
-void showTypeAhead(SearchContext& c, const QString& text, typeahead::Rows rows)
+// The list: the name and title rows, then under a line of their own the pages whose
+// text holds what was typed; when there are neither, why.
+void showList(SearchContext& c, const QString& text)
 {
     WindowState& s = c.state;
+    ResultRecords rows = c.nameRows;
+    if (!c.pageRows.empty()) {
+        rows.push_back({QStringLiteral("—— 页面中出现“%1” ——").arg(searchtext::trimBlanks(text).left(40)), QString()});
+        rows.insert(rows.end(), c.pageRows.begin(), c.pageRows.end());
+    }
+    const bool none = rows.empty();
     resultlist::fill(s, std::move(rows), c.results);
     s.shownListStatement = *viewstatements::typeAhead(sqldialect::startsWith(text)).shownList;
     s.startPagePicture = c.dataRoot + QStringLiteral("/9098787891/main.htm");
     c.board.show(ctl::resultList);
+    if (none)
+        c.results.showNothing(nothingBegins(text));
+    c.listChanges = c.results.changes();
+}
+
+void showTypeAhead(SearchContext& c, const QString& text, typeahead::Rows rows)
+{
+    c.nameRows = std::move(rows);
+    if (c.listText != text) {
+        c.listText = text;
+        c.pageRows.clear();  // another text's pages
+    }
+    showList(c, text);
 }
 
 // Rows of an earlier beginning would not hold what was typed: none, and why.
 void showNoTypeAhead(SearchContext& c, const QString& text)
 {
     showTypeAhead(c, text, {});
-    c.results.showNothing(nothingBegins(text));
+}
+
+// The pages holding what was typed are read aside; the name rows do not wait for them.
+void askForPages(SearchContext& c, const QString& text)
+{
+    c.pendingPages = {};
+    if (c.pageSearchReader && pagesearch::parse(text).searchesPages())
+        c.pendingPages = {c.pageSearchReader->request(text), text};
+}
+
+ResultRecord pageRecord(const pagesearch::PageRow& page, const QStringList& words)
+{
+    ResultRecord r = page.record;
+    r.title = page.record.title
+        + (page.record.set.isEmpty() ? QString() : QStringLiteral("（%1）").arg(page.record.set)) + QStringLiteral("  ")
+        + page.passage;
+    r.words = words;
+    return r;
 }
 
 }  // namespace
@@ -132,6 +171,7 @@ void typeAhead(SearchContext& c, const QString& text)
         errorlog::report(QStringLiteral("检索"), e.message());
         return;
     }
+    askForPages(c, text);
     if (rows && rows->empty()) {
         showNoTypeAhead(c, text);
         return;
@@ -141,6 +181,26 @@ void typeAhead(SearchContext& c, const QString& text)
         showTypeAhead(c, text, std::move(*rows));
     if (c.typeAheadReader && longer)
         c.pendingTypeAhead = {c.typeAheadReader->request(text), c.results.changes(), text};
+}
+
+void pagesRead(SearchContext& c, int request)
+{
+    if (request == 0 || request != c.pendingPages.request)
+        return;
+    const QString text = c.pendingPages.text;
+    c.pendingPages = {};
+    std::optional<std::vector<pagesearch::PageRow>> pages = c.pageSearchReader->take(request);
+    // Shown only below the rows of the same text, in a list nothing else has changed since.
+    if (!pages || text != c.listText || c.results.changes() != c.listChanges)
+        return;
+    const QStringList words = pagesearch::parse(text).terms;
+    c.pageRows.clear();
+    for (const pagesearch::PageRow& page : *pages)
+        c.pageRows.push_back(pageRecord(page, words));
+    const bool longListAsked = c.pendingTypeAhead.request != 0 && c.pendingTypeAhead.listChanges == c.listChanges;
+    showList(c, text);
+    if (longListAsked)
+        c.pendingTypeAhead.listChanges = c.results.changes();  // the long list still replaces the first rows
 }
 
 void typeAheadRead(SearchContext& c, int request)

@@ -23,6 +23,9 @@ void typeAheadRead(SearchContext& c, int request);
 // Waits for a type-ahead list still being read and shows it: before the reader
 // acts on the list, every row and code is there.
 void finishTypeAhead(SearchContext& c);
+// The pages holding the text typed, read aside for request `request`: shown below the
+// name rows of the same text.
+void pagesRead(SearchContext& c, int request);
 void suggestions(SearchContext& c, const QString& text);
 // The key text of the suggestions: cut behind the first quote, one quote added.
 QString suggestionKey(const QString& text);

@@ -195,9 +195,11 @@ MainWindow::MainWindow(Program& program, Dialogs& dialogs, ProgramLauncher& laun
                       &searchRows_,
                       nullptr,
                       {},
-                      [this](const QString& place) { pageView_->showPlace(place); }},
+                      [this](const QString& place) { pageView_->showPlace(place); },
+                      [this](const QStringList& words) { pageView_->showWords(words); }},
         ListSettings::defaultPath());
     search_->readTypeAheadAside(program_.mainConnection().pathOf(datafiles::content()), program_.keys().main);
+    search_->readPagesAside(program_.dataRoot(), program_.keys());
     reading_ = std::make_unique<ReadingWiring>(ReadingWiring::Controls{
         state_, *board_, dialogs_, *writeFailures_, *opener_, *tree_, toolbar_, companion_, pageView_, sourceView_,
         sourceText_, stepTimer_, markTimer_, tickerTimer_, program_.dataRoot(),

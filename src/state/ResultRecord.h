@@ -7,12 +7,14 @@
 // One row of the result list: the text it shows, the record it opens, the title of
 // the set (the top of the record's branch) where the search ranked by it, and for a
 // row found by a name of an imported set, the place that name points at in the
-// record's page. Set and place are empty where the search had none.
+// record's page. Set and place are empty where the search had none. A row without a
+// code opens nothing (the line above the pages found by their text).
 struct ResultRecord {
     QString title;
     QString code;
     QString set = {};
     QString anchor = {};
+    QStringList words = {};  // a page found by its text: the words marked when it opens
 
     bool operator==(const ResultRecord&) const = default;
 };

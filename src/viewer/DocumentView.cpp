@@ -3,6 +3,8 @@
 #include "data/Catalogue.h"
 
 #include "viewer/LayoutBudget.h"
+#include "viewer/MarkWord.h"
+#include "viewer/ReadingTools.h"
 #include "viewer/PageLoader.h"
 #include "viewer/PagePreparation.h"
 #include "viewer/TextRange.h"
@@ -187,6 +189,7 @@ void DocumentView::load(const QString& where)
     aside_.reset();
     asidePoll_.stop();
     pendingPlace_.clear();  // a place asked for on the page before is not this page's
+    pendingWords_.clear();
     LayoutBudget* budget = budget_ && budget_->measures() ? budget_ : nullptr;
     const bool picture = pageloader::isPicture(where);
     if (budget && !picture && QFileInfo(where).size() >= asideFrom
@@ -306,6 +309,8 @@ void DocumentView::completeLoad(const QString& where)
         loaded_ = true;
         if (!pendingPlace_.isEmpty())
             scrollToAnchor(std::exchange(pendingPlace_, QString()));
+        if (!pendingWords_.isEmpty())
+            markWords(std::exchange(pendingWords_, QStringList()));
         emit documentComplete(where);
     });
 }
@@ -583,6 +588,32 @@ void DocumentView::showPlace(const QString& fragment)
         pendingPlace_ = fragment;  // the page is still being read
     else
         scrollToAnchor(fragment);
+}
+
+void DocumentView::showWords(const QStringList& words)
+{
+    ensureLoaded();
+    if (words.isEmpty())
+        return;
+    if (aside_ || !loaded_)
+        pendingWords_ = words;  // the page is still being read
+    else
+        markWords(words);
+}
+
+void DocumentView::markWords(const QStringList& words)
+{
+    int colour = 0;
+    for (const QString& w : words)
+        viewer::markOccurrences(document(), w, ReadingTools::findColour(++colour));
+    // The first place of the first word, a third down the view.
+    const QTextCursor found = document()->find(words.first());
+    if (found.isNull())
+        return;
+    QTextCursor at(document());
+    at.setPosition(found.selectionStart());
+    const QRect place = cursorRect(at);
+    verticalScrollBar()->setValue(verticalScrollBar()->value() + place.top() - viewport()->height() / 3);
 }
 
 QString DocumentView::bodyText() const

@@ -100,6 +100,9 @@ private:
 public:
     // Scrolls to a named place of the page shown.
     void showPlace(const QString& fragment);
+    // Marks each word as the toolbar's find marks it and scrolls to the first place that
+    // holds the first of them (a page found by its text opens so), once the page is shown.
+    void showWords(const QStringList& words);
 
 private:
     void load(const QString& where);
@@ -140,5 +143,7 @@ private:
     std::shared_ptr<Aside> aside_;  // the large page being read aside
     QTimer asidePoll_;              // looks whether it has come
     QString pendingPlace_;          // scrolled to once that page is shown
-    qint64 pictureBytes_ = 0;       // of the pictures read for the page shown
+    QStringList pendingWords_;      // marked once that page is shown
+    void markWords(const QStringList& words);
+    qint64 pictureBytes_ = 0;  // of the pictures read for the page shown
 };

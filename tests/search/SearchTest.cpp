@@ -24,6 +24,7 @@
 #include "tree/DirectoryTree.h"
 #include "viewer/RecordOpener.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QFontInfo>
 #include <QLabel>
@@ -36,6 +37,7 @@
 #include "import/Importer.h"
 #include "support/TestLibraries.h"
 #include "viewer/DocumentView.h"
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTextBlock>
@@ -109,8 +111,15 @@ protected:
             QTest::qWait(5);
     }
 
-    void clickRow(RowList* l, int row) { userinput::click(l->viewport(), l->rowRect(row).center()); }
-    void doubleClickRow(RowList* l, int row) { userinput::doubleClick(l->viewport(), l->rowRect(row).center()); }
+    // Where a reader clicks a row: on its text within the visible list (a long row runs
+    // on past the list's edge).
+    static QPoint rowPoint(RowList* l, int row)
+    {
+        const QRect r = l->rowRect(row);
+        return {std::min(r.center().x(), l->viewport()->width() / 2), r.center().y()};
+    }
+    void clickRow(RowList* l, int row) { userinput::click(l->viewport(), rowPoint(l, row)); }
+    void doubleClickRow(RowList* l, int row) { userinput::doubleClick(l->viewport(), rowPoint(l, row)); }
 
     QStringList rows(RowList* l) const
     {
@@ -118,6 +127,13 @@ protected:
         for (int i = 0; i < l->count(); ++i)
             out << l->text(i);
         return out;
+    }
+    // The rows above the pages found by their text (which follow when they are read).
+    QStringList nameRows(RowList* l) const
+    {
+        QStringList out = rows(l);
+        const qsizetype line = out.indexOf(QRegularExpression("—— 页面中出现.*"));  // a whole row
+        return line < 0 ? out : out.mid(0, line);
     }
 
     QList<QVariantList> historyRows()
@@ -299,20 +315,20 @@ TEST_F(Search, NamesOfImportedSetsAreFoundRankedAndOpenAtTheirPlace)
     // A qualified part finds the name; the shorter name first; the same name in two
     // sets says its set (in the order of the sets' titles).
     type("gather");
-    EXPECT_EQ(rows(list()),
+    EXPECT_EQ(nameRows(list()),
               (QStringList{"asyncio.gather — Other Reference", "asyncio.gather — Py Reference",
                            "curses.Textbox.gather — Other Reference", "curses.Textbox.gather — Py Reference"}));
     // The name itself before the names it begins; titles and names ranked together.
     type("str.format");
-    EXPECT_EQ(rows(list()).first(), "str.format — Other Reference");
+    EXPECT_EQ(nameRows(list()).first(), "str.format — Other Reference");
     type("create index");
-    EXPECT_EQ(rows(list()), (QStringList{"CREATE INDEX — Other Reference", "CREATE INDEX — Py Reference"}));
+    EXPECT_EQ(nameRows(list()), (QStringList{"CREATE INDEX — Other Reference", "CREATE INDEX — Py Reference"}));
     type("types.gr");
-    EXPECT_EQ(rows(list()).first(), "types.größe — Other Reference");
+    EXPECT_EQ(nameRows(list()).first(), "types.größe — Other Reference");
     type("ｇａｔｈｅｒ");  // any width
-    EXPECT_EQ(rows(list()).size(), 4);
+    EXPECT_EQ(nameRows(list()).size(), 4);
     type("gatherz");
-    EXPECT_EQ(list()->count(), 0);
+    EXPECT_EQ(list()->count(), 0);  // no name, no page
     EXPECT_FALSE(list()->emptyLine().isEmpty());
 
     // A name's row opens its page where the name is explained, deep in the page.
@@ -327,6 +343,32 @@ TEST_F(Search, NamesOfImportedSetsAreFoundRankedAndOpenAtTheirPlace)
     const QTextCursor at = view->cursorForPosition(QPoint(4, 4));
     EXPECT_TRUE(at.block().text().contains("gather") || at.block().next().text().contains("gather"))
         << at.block().text().toStdString();
+
+    // Under the names, the pages whose text holds the words typed, each saying its set
+    // and the line around them; a page row opens its page at the words, marked.
+    view->verticalScrollBar()->setValue(0);
+    type("awaitables concurrently");
+    QStringList shown;
+    for (int waited = 0; waited < 500 && !rows(list()).contains("—— 页面中出现“awaitables concurrently” ——"); ++waited)
+        QTest::qWait(20);  // read aside: the names do not wait for them
+    shown = rows(list());
+    const qsizetype line = shown.indexOf("—— 页面中出现“awaitables concurrently” ——");
+    ASSERT_GE(line, 0) << shown.join(" | ").toStdString();
+    ASSERT_GT(shown.size(), line + 1);
+    EXPECT_TRUE(shown.at(line + 1).contains("（Py Reference）") || shown.at(line + 1).contains("（Other Reference）"))
+        << shown.at(line + 1).toStdString();
+    EXPECT_TRUE(shown.at(line + 1).contains("awaitables concurrently")) << shown.at(line + 1).toStdString();
+    clickRow(list(), int(line));  // the line itself opens nothing
+    QTest::qWait(QApplication::doubleClickInterval() + 50);
+    clickRow(list(), int(line + 1));
+    windowdriver::settle();
+    ASSERT_TRUE(view->toPlainText().contains("Runs awaitables concurrently."));
+    EXPECT_GT(view->verticalScrollBar()->value(), 0);
+    const QTextCursor word = view->document()->find("awaitables");
+    ASSERT_FALSE(word.isNull());
+    QTextCursor inside(view->document());
+    inside.setPosition(word.selectionStart() + 1);
+    EXPECT_TRUE(inside.charFormat().background().style() != Qt::NoBrush);  // marked as the find marks
 }
 
 TEST_F(Search, TitlesMatchWhateverWidthAndCaseTheReaderTypes)
