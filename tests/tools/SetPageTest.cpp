@@ -146,3 +146,22 @@ TEST(SetPage, TheSitesBannerAndBarsAreNotThePage)
 }
 
 }  // namespace
+
+namespace {
+
+// A page body classed as having a sidebar ("withsidebar", SQLAlchemy's) is the page, in
+// its own font: only a declaration's own class ("sig", "funcsynopsis") sets code.
+TEST(SetPage, ABodyBesideASidebarIsProseNotCode)
+{
+    const QString out =
+        converted("<div class=\"docs-sidebar\"><ul><li><a href=\"#a\"><code>A.b()</code></a></li>"
+                  "<li><a href=\"#c\"><code>C.d()</code></a></li><li><a href=\"#e\">E</a></li></ul></div>"
+                  "<div id=\"docs-body\" class=\"withsidebar core-pooling\"><h1>T</h1>"
+                  "<p>A connection pool is a standard technique.</p>"
+                  "<dl><dt class=\"sig sig-object\">connect()</dt><dd>x</dd></dl></div>");
+    EXPECT_FALSE(out.contains("<code>A.b()")) << out.toStdString();
+    EXPECT_FALSE(out.contains("<code> <p>A connection")) << out.toStdString();
+    EXPECT_EQ(out.count("<code>"), 1) << out.toStdString();  // the declaration's
+}
+
+}  // namespace

@@ -118,7 +118,16 @@ bool hasToken(const QString& value, const QSet<QString>& tokens)
     if (value.isEmpty())
         return false;
     for (const QString& t : value.toLower().simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts))
-        if (tokens.contains(t) || t.endsWith(QLatin1String("sidebar")) || t.endsWith(QLatin1String("navbar"))
+        if (tokens.contains(t))
+            return true;
+    return false;
+}
+
+// A class or id that names a site's bar in its own words ("docs-sidebar", "global-nav").
+bool namesABar(const QString& value)
+{
+    for (const QString& t : value.toLower().simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts))
+        if (t.endsWith(QLatin1String("sidebar")) || t.endsWith(QLatin1String("navbar"))
             || t.endsWith(QLatin1String("-nav")) || t.startsWith(QLatin1String("nav-")))
             return true;
     return false;
@@ -176,7 +185,8 @@ bool isChrome(const Node* n)
         const QString text = html::textContent(n);
         return std::none_of(text.begin(), text.end(), [](QChar c) { return c.isLetterOrNumber(); });
     }
-    return hasToken(html::attribute(n, "class"), tokens) || hasToken(html::attribute(n, "id"), tokens)
+    const QString classes = html::attribute(n, "class"), id = html::attribute(n, "id");
+    return hasToken(classes, tokens) || hasToken(id, tokens) || namesABar(classes) || namesABar(id)
         || roles.contains(html::attribute(n, "role").toLower());
 }
 
