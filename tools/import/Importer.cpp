@@ -405,7 +405,10 @@ void Import::forgetBranch()
     db_->query(QStringLiteral("delete from main.%1 where substr(xxbh, 1, 8) = ?").arg(table), {branch_});
     if (hasSearch_)
         db_->query(QStringLiteral("delete from s.%1 where substr(xxbh, 1, 8) = ?").arg(table), {branch_});
-    // The rows the last import wrote, one each: rows the reader made stay.
+    // The rows the last import wrote, one each: rows the reader made stay. Each is found
+    // by its keyword (a letter's table of a large library holds a hundred thousand rows).
+    for (const QString& t : datafiles::linkTables())
+        db_->execute(QStringLiteral("create index if not exists l.%1_link on %1 (link)").arg(t));
     for (const QVariantList& r :
          db_->query(QStringLiteral("select link, xxbh, name from orlune_import_links where branch = ?"), {branch_})
              .rows)
