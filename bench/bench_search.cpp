@@ -6,12 +6,15 @@
 #include "common/ProgramLauncher.h"
 #include "data/DataFiles.h"
 #include "data/Database.h"
+#include "data/Keys.h"
+#include "data/SharedConnection.h"
 #include "data/Program.h"
 #include "links/KeywordMaintenance.h"
 #include "links/LinkStore.h"
 #include "links/RelatedReferences.h"
 #include "search/BatchRetrieval.h"
 #include "search/IntelligentReport.h"
+#include "search/PageSearch.h"
 #include "search/ReportPage.h"
 #include "search/ReportStore.h"
 #include "search/SearchController.h"
@@ -186,6 +189,28 @@ BENCHMARK(BM_NameTypeAhead)
     ->DenseRange(0, 5)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(5)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
+
+// The pages whose text holds what was typed (read aside from the keystroke, on the
+// reader's thread): a rare name, two words, a phrase, a word most pages hold. On the
+// library in ORLUNE_BENCH_ROOT; with every installed set imported into it (bench/
+// real-sets), the library a programmer searches.
+void BM_PageSearch(benchmark::State& state)
+{
+    static const char* texts[] = {"jsonb_set", "connection pool", "\"for example\"", "the", "function"};
+    const QString text = QString::fromLatin1(texts[state.range(0)]);
+    SharedConnection conn(root(), keys::load(root()));
+    size_t rows = 0;
+    for (auto _ : state)
+        rows = pagesearch::find(conn, text, 30).size();
+    state.SetLabel(text.toStdString());
+    state.counters["rows"] = double(rows);
+}
+BENCHMARK(BM_PageSearch)
+    ->DenseRange(0, 4)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
     ->Repetitions(3)
     ->ReportAggregatesOnly(true);
 
