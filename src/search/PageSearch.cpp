@@ -260,66 +260,71 @@ std::vector<PageRow> find(SharedConnection& conn, const QString& typed, int limi
 }  // namespace pagesearch
 
 PageSearchReader::PageSearchReader(QString dataRoot, Keys keys, int rows, QObject* parent)
-    : QObject(parent), dataRoot_(std::move(dataRoot)), keys_(std::move(keys)), rows_(rows), thread_([this] { run(); })
+    : QObject(parent), shared_(std::make_shared<Shared>())
 {
+    std::thread(run, shared_, std::move(dataRoot), std::move(keys), rows, this).detach();
 }
 
 PageSearchReader::~PageSearchReader()
 {
     {
-        std::lock_guard lock(mutex_);
-        stopping_ = true;
+        std::lock_guard lock(shared_->mutex);
+        shared_->stopping = true;  // from here on the thread does not touch the reader
     }
-    changed_.notify_all();
-    thread_.join();
+    shared_->changed.notify_all();
 }
 
 int PageSearchReader::request(const QString& text)
 {
-    std::lock_guard lock(mutex_);
-    askedText_ = text;
-    ++asked_;
-    changed_.notify_all();
-    return asked_;
+    std::lock_guard lock(shared_->mutex);
+    shared_->askedText = text;
+    ++shared_->asked;
+    shared_->changed.notify_all();
+    return shared_->asked;
 }
 
 std::optional<std::vector<pagesearch::PageRow>> PageSearchReader::take(int request)
 {
-    std::unique_lock lock(mutex_);
-    changed_.wait(lock, [&] { return done_ >= request || stopping_; });
-    if (done_ != request || !answer_)
+    Shared& s = *shared_;
+    std::unique_lock lock(s.mutex);
+    s.changed.wait(lock, [&] { return s.done >= request || s.stopping; });
+    if (s.done != request || !s.answer)
         return std::nullopt;
-    std::optional<std::vector<pagesearch::PageRow>> out = std::move(answer_);
-    answer_.reset();
+    std::optional<std::vector<pagesearch::PageRow>> out = std::move(s.answer);
+    s.answer.reset();
     return out;
 }
 
-void PageSearchReader::run()
+void PageSearchReader::run(std::shared_ptr<Shared> shared, QString dataRoot, Keys keys, int rows,
+                           PageSearchReader* reader)
 {
+    Shared& s = *shared;
     std::unique_ptr<SharedConnection> conn;
-    std::unique_lock lock(mutex_);
+    std::unique_lock lock(s.mutex);
     for (;;) {
-        changed_.wait(lock, [&] { return stopping_ || asked_ > done_; });
-        if (stopping_)
+        s.changed.wait(lock, [&] { return s.stopping || s.asked > s.done; });
+        if (s.stopping)
             return;
-        const int id = asked_;
-        const QString text = askedText_;
+        const int id = s.asked;
+        const QString text = s.askedText;
         lock.unlock();
-        std::vector<pagesearch::PageRow> rows;
+        std::vector<pagesearch::PageRow> found;
         try {
             if (!conn)
-                conn = std::make_unique<SharedConnection>(dataRoot_, keys_);
-            rows = pagesearch::find(*conn, text, rows_);
+                conn = std::make_unique<SharedConnection>(dataRoot, keys);
+            found = pagesearch::find(*conn, text, rows);
         } catch (const DatabaseError& e) {
             errorlog::report(QStringLiteral("页面检索"), e.message());  // the list keeps its name rows
         } catch (const std::exception& e) {
             errorlog::report(QStringLiteral("页面检索"), QString::fromLocal8Bit(e.what()));
         }
         lock.lock();
-        done_ = id;
-        answer_ = id == asked_ ? std::optional(std::move(rows)) : std::nullopt;
-        changed_.notify_all();
-        if (id == asked_)
-            emit ready(id);
+        if (s.stopping)
+            return;
+        s.done = id;
+        s.answer = id == s.asked ? std::optional(std::move(found)) : std::nullopt;
+        s.changed.notify_all();
+        if (id == s.asked)
+            emit reader->ready(id);  // under the lock: the reader cannot be going meanwhile
     }
 }

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -49,7 +50,8 @@ PageRow passageOf(const QString& foldedText, const QStringList& terms, int width
 
 // Reads the pages holding what was typed on a thread of its own, with its own
 // connection to the library, so that typing never waits for them. Only the latest
-// request is read; `ready(request)` tells the window's thread.
+// request is read; `ready(request)` tells the window's thread. The window does not wait
+// for a read under way when it closes: the thread is let go and ends with it.
 class PageSearchReader : public QObject {
     Q_OBJECT
 public:
@@ -65,17 +67,17 @@ signals:
     void ready(int request);
 
 private:
-    void run();
+    // What the thread and the window share: it outlives the reader while a read ends.
+    struct Shared {
+        std::mutex mutex;
+        std::condition_variable changed;
+        int asked = 0;
+        QString askedText;
+        int done = 0;
+        std::optional<std::vector<pagesearch::PageRow>> answer;
+        bool stopping = false;
+    };
+    static void run(std::shared_ptr<Shared> shared, QString dataRoot, Keys keys, int rows, PageSearchReader* reader);
 
-    const QString dataRoot_;
-    const Keys keys_;
-    const int rows_;
-    std::mutex mutex_;
-    std::condition_variable changed_;
-    int asked_ = 0;
-    QString askedText_;
-    int done_ = 0;
-    std::optional<std::vector<pagesearch::PageRow>> answer_;
-    bool stopping_ = false;
-    std::thread thread_;
+    std::shared_ptr<Shared> shared_;
 };
