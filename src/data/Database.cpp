@@ -323,6 +323,19 @@ void Database::fail(const QString& what, int rc) const
     throw error;
 }
 
+bool DatabaseError::stopped() const
+{
+    return (code_ & 0xff) == SQLITE_INTERRUPT;
+}
+
+void Database::stopWhen(const std::atomic<bool>* flag)
+{
+    sqlite3_progress_handler(
+        db_, flag ? 1000 : 0,
+        [](void* f) { return static_cast<const std::atomic<bool>*>(f)->load(std::memory_order_relaxed) ? 1 : 0; },
+        const_cast<std::atomic<bool>*>(flag));
+}
+
 void Database::setImportUnderWay(std::function<bool()> underWay)
 {
     importUnderWay_ = std::move(underWay);

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -38,6 +39,8 @@ public:
     void setMetImport() { metImport_ = true; }
     QString message() const { return message_; }
     int code() const { return code_; }
+    // The statement was stopped on purpose (see Database::stopWhen).
+    bool stopped() const;
 
     // Why a write that ended with this error did not happen, in the reader's words.
     WriteProblem writeProblem() const;
@@ -129,6 +132,9 @@ public:
     // its files), a statement that meets a lock gives up at once instead of waiting up
     // to 3 s for it (the window would freeze), and its error says so.
     void setImportUnderWay(std::function<bool()> underWay);
+    // A statement under way stops (DatabaseError) once `flag` is set, from any thread:
+    // a read another thread no longer needs ends at once.
+    void stopWhen(const std::atomic<bool>* flag);
 
     // Makes another file reachable under `alias`; attaching the same alias again is
     // free. Throws DatabaseError naming that file when it cannot be attached.

@@ -16,6 +16,13 @@ SharedConnection::SharedConnection(QString dataRoot, Keys keys) : dataRoot_(std:
 {
 }
 
+void SharedConnection::stopWhen(const std::atomic<bool>* flag)
+{
+    stop_ = flag;
+    for (const std::shared_ptr<Database>& db : std::as_const(handles_))
+        db->stopWhen(flag);
+}
+
 std::shared_ptr<Database> SharedConnection::handleFor(const DataFile& file)
 {
     const QString path = pathOf(file);
@@ -36,6 +43,8 @@ std::shared_ptr<Database> SharedConnection::handleFor(const DataFile& file)
         if (file.id == datafiles::content().id || file.id.startsWith(QLatin1String("search-")))
             db->setCacheSize(contentCacheKiB);
         foldOnce(*db, QStringLiteral("main"), file);
+        if (stop_)
+            db->stopWhen(stop_);
         handles_.insert(file.id, db);
         return db;
     } catch (const DatabaseError& e) {

@@ -7,6 +7,7 @@
 
 #include <QHash>
 #include <QSet>
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -46,6 +47,8 @@ public:
     QString prepare(Database& db, const QString& sql);
 
     QueryResult query(const Statement& st);
+    // Statements on every file stop once `flag` is set (see Database::stopWhen).
+    void stopWhen(const std::atomic<bool>* flag);
     // The statement's rows handed out one by one (see Database::forEachRow).
     int forEachRow(const Statement& st, const std::function<void(const RowView&)>& each);
     int execute(const Statement& st);
@@ -78,4 +81,5 @@ private:
     OpenFailureHandler onOpenFailure_;
     QSet<QString> folded_;   // file ids looked at
     QSet<QString> damaged_;  // file ids found damaged further in
+    const std::atomic<bool>* stop_ = nullptr;
 };

@@ -187,6 +187,8 @@ std::vector<PageRow> find(SharedConnection& conn, const QString& typed, int limi
                     found.push_back(std::move(c));
                 });
         } catch (const DatabaseError& e) {
+            if (e.stopped())
+                throw;
             // A center without its index, or a damaged one: its pages are left out, said once.
             errorlog::report(QStringLiteral("页面检索"), e.message());
         }
@@ -210,6 +212,8 @@ std::vector<PageRow> find(SharedConnection& conn, const QString& typed, int limi
                     .on(datafiles::searchOf(c.table)),
                 [&](const RowView& row) { text = row.text(0); });
         } catch (const DatabaseError& e) {
+            if (e.stopped())
+                throw;
             errorlog::report(QStringLiteral("页面检索"), e.message());
             continue;
         }
@@ -230,7 +234,9 @@ std::vector<PageRow> find(SharedConnection& conn, const QString& typed, int limi
                     conn.forEachRow(Statement(QStringLiteral("select name from %1 where xxbh = ?").arg(c.table), {top})
                                         .on(datafiles::searchOf(c.table)),
                                     [&](const RowView& row) { title = row.text(0); });
-                } catch (const DatabaseError&) {
+                } catch (const DatabaseError& e) {
+                    if (e.stopped())
+                        throw;  // the row goes without its set's title otherwise
                 }
                 it = setTitles.insert(top, title);
             }
@@ -260,9 +266,9 @@ std::vector<PageRow> find(SharedConnection& conn, const QString& typed, int limi
 }  // namespace pagesearch
 
 PageSearchReader::PageSearchReader(QString dataRoot, Keys keys, int rows, QObject* parent)
-    : QObject(parent), shared_(std::make_shared<Shared>())
+    : QObject(parent), shared_(std::make_shared<Shared>()),
+      thread_(run, shared_, std::move(dataRoot), std::move(keys), rows, this)
 {
-    std::thread(run, shared_, std::move(dataRoot), std::move(keys), rows, this).detach();
 }
 
 PageSearchReader::~PageSearchReader()
@@ -270,8 +276,10 @@ PageSearchReader::~PageSearchReader()
     {
         std::lock_guard lock(shared_->mutex);
         shared_->stopping = true;  // from here on the thread does not touch the reader
+        shared_->stop = true;      // and its read under way ends at once
     }
     shared_->changed.notify_all();
+    thread_.join();
 }
 
 int PageSearchReader::request(const QString& text)
@@ -279,6 +287,8 @@ int PageSearchReader::request(const QString& text)
     std::lock_guard lock(shared_->mutex);
     shared_->askedText = text;
     ++shared_->asked;
+    if (shared_->reading != 0)
+        shared_->stop = true;  // an earlier text's read is of no use now
     shared_->changed.notify_all();
     return shared_->asked;
 }
@@ -307,18 +317,24 @@ void PageSearchReader::run(std::shared_ptr<Shared> shared, QString dataRoot, Key
             return;
         const int id = s.asked;
         const QString text = s.askedText;
+        s.reading = id;
+        s.stop = false;
         lock.unlock();
         std::vector<pagesearch::PageRow> found;
         try {
-            if (!conn)
+            if (!conn) {
                 conn = std::make_unique<SharedConnection>(dataRoot, keys);
+                conn->stopWhen(&s.stop);
+            }
             found = pagesearch::find(*conn, text, rows);
         } catch (const DatabaseError& e) {
-            errorlog::report(QStringLiteral("页面检索"), e.message());  // the list keeps its name rows
+            if (!s.stop)
+                errorlog::report(QStringLiteral("页面检索"), e.message());  // the list keeps its name rows
         } catch (const std::exception& e) {
             errorlog::report(QStringLiteral("页面检索"), QString::fromLocal8Bit(e.what()));
         }
         lock.lock();
+        s.reading = 0;
         if (s.stopping)
             return;
         s.done = id;

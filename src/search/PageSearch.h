@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <atomic>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
@@ -50,8 +51,8 @@ PageRow passageOf(const QString& foldedText, const QStringList& terms, int width
 
 // Reads the pages holding what was typed on a thread of its own, with its own
 // connection to the library, so that typing never waits for them. Only the latest
-// request is read; `ready(request)` tells the window's thread. The window does not wait
-// for a read under way when it closes: the thread is let go and ends with it.
+// request is read: a read under way stops when a later one is asked for, or when the
+// window closes (which does not wait for it); `ready(request)` tells the window's thread.
 class PageSearchReader : public QObject {
     Q_OBJECT
 public:
@@ -76,8 +77,11 @@ private:
         int done = 0;
         std::optional<std::vector<pagesearch::PageRow>> answer;
         bool stopping = false;
+        int reading = 0;                // the request being read; 0: none
+        std::atomic<bool> stop{false};  // the read under way ends
     };
     static void run(std::shared_ptr<Shared> shared, QString dataRoot, Keys keys, int rows, PageSearchReader* reader);
 
     std::shared_ptr<Shared> shared_;
+    std::thread thread_;
 };

@@ -8,6 +8,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <gtest/gtest.h>
+#include <chrono>
+#include <atomic>
+#include <thread>
 
 namespace {
 
@@ -61,6 +64,28 @@ TEST_F(ConnectionTest, AStatementMovesTheConnectionToItsFileAndItStaysThere)
     rs.open(conn, {"select name from jszx where xxbh = ?", {"101210100001"}});
     EXPECT_EQ(rs.text("name"), "Select 语句");
     EXPECT_EQ(conn.currentFileId(), "content");
+}
+
+// Another thread stops a long statement at once (a search of pages no longer wanted,
+// a window closing); the error says it was stopped, and the next statement runs.
+TEST_F(ConnectionTest, AStatementStopsWhenAnotherThreadSaysSo)
+{
+    std::atomic<bool> stop{false};
+    conn.stopWhen(&stop);
+    const Statement endless("with recursive n(i) as (select 1 union all select i + 1 from n) select count(*) from n");
+    std::thread stopper([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        stop = true;
+    });
+    try {
+        conn.query(endless);
+        ADD_FAILURE() << "the statement ran to its end";
+    } catch (const DatabaseError& e) {
+        EXPECT_TRUE(e.stopped()) << e.message().toStdString();
+    }
+    stopper.join();
+    stop = false;
+    EXPECT_EQ(names({"select name from slzx"}), QStringList{"实用范例"});
 }
 
 TEST_F(ConnectionTest, ExternalReferenceReadsTheOtherFileWhereverTheConnectionIs)
