@@ -126,28 +126,6 @@ void weighTitles(const RunRows& run, std::vector<Candidate>& rows)
     }
 }
 
-// Titles of records by code, each read once.
-class RecordTitles {
-public:
-    explicit RecordTitles(const RunRows& run) : run_(run) { }
-    QString of(const QString& code)
-    {
-        auto it = titles_.find(code);
-        if (it == titles_.end()) {
-            QString title;
-            const QString table = catalogue::tableOf(code);
-            if (!table.isEmpty())
-                run_(centerrecords::title(table, code), [&](const RowView& row) { title = row.text(0); });
-            it = titles_.insert(code, title);
-        }
-        return *it;
-    }
-
-private:
-    const RunRows& run_;
-    QHash<QString, QString> titles_;
-};
-
 ResultRecords toRows(RecordTitles& titles, const std::vector<Candidate>& rows);
 
 // The title of each row's set: the top of its branch in its center.
@@ -158,6 +136,19 @@ void nameSets(RecordTitles& titles, std::vector<Candidate>& rows)
 }
 
 }  // namespace
+
+QString RecordTitles::of(const QString& code)
+{
+    auto it = titles_.find(code);
+    if (it == titles_.end()) {
+        QString title;
+        const QString table = catalogue::tableOf(code);
+        if (!table.isEmpty())
+            run_(centerrecords::title(table, code), [&](const RowView& row) { title = row.text(0); });
+        it = titles_.insert(code, title);
+    }
+    return *it;
+}
 
 bool hasNames(const RunRows& run)
 {

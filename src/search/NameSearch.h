@@ -3,6 +3,9 @@
 #include "data/Statement.h"
 #include "state/ResultRecord.h"
 
+#include <QHash>
+#include <QString>
+
 #include <functional>
 #include <optional>
 #include <vector>
@@ -26,6 +29,18 @@ inline const QString setSeparator = QStringLiteral(" — ");
 // first ones in title order) and the names of the library. At most `limit` rows (-1:
 // all). Names are read only when the library holds some (`hasNames`).
 ResultRecords ranked(const RunRows& run, const QString& text, ResultRecords titles, qint64 limit);
+
+// Titles of records by code, each read once (a set's title: of the code's first eight
+// digits, the top of its branch).
+class RecordTitles {
+public:
+    explicit RecordTitles(const RunRows& run) : run_(run) { }
+    QString of(const QString& code);
+
+private:
+    const RunRows& run_;
+    QHash<QString, QString> titles_;
+};
 
 // Whether the content file read by `run` holds names of imported sets.
 bool hasNames(const RunRows& run);

@@ -7,6 +7,7 @@
 #include "data/DataFiles.h"
 #include "data/PageTextIndex.h"
 #include "data/SharedConnection.h"
+#include "search/NameSearch.h"
 
 #include <QFileInfo>
 #include <QHash>
@@ -201,7 +202,10 @@ std::vector<PageRow> find(SharedConnection& conn, const QString& typed, int limi
     // The best of them read whole: each page's text says whether it holds every term,
     // where they stand closest, and the line shown.
     std::vector<Candidate> read;
-    QHash<QString, QString> setTitles;
+    const namesearch::RunRows run = [&conn](const Statement& st, const std::function<void(const RowView&)>& each) {
+        conn.forEachRow(st, each);
+    };
+    namesearch::RecordTitles setTitles(run);
     for (Candidate& c : found) {
         if (read.size() >= size_t(limit) * 3)
             break;
@@ -224,23 +228,14 @@ std::vector<PageRow> find(SharedConnection& conn, const QString& typed, int limi
         PageRow shown = passageOf(text, q.terms);
         c.row.passage = shown.passage;
         c.row.marks = shown.marks;
-        // The set: the record at the top of its branch.
-        const QString top = c.row.record.code.left(8);
-        if (top != c.row.record.code) {
-            auto it = setTitles.find(top);
-            if (it == setTitles.end()) {
-                QString title;
-                try {
-                    conn.forEachRow(Statement(QStringLiteral("select name from %1 where xxbh = ?").arg(c.table), {top})
-                                        .on(datafiles::searchOf(c.table)),
-                                    [&](const RowView& row) { title = row.text(0); });
-                } catch (const DatabaseError& e) {
-                    if (e.stopped())
-                        throw;  // the row goes without its set's title otherwise
-                }
-                it = setTitles.insert(top, title);
+        // The set: the record at the top of its branch (none for the set's own start).
+        if (const QString top = c.row.record.code.left(8); top != c.row.record.code) {
+            try {
+                c.row.record.set = setTitles.of(top);
+            } catch (const DatabaseError& e) {
+                if (e.stopped())
+                    throw;  // the row goes without its set's title otherwise
             }
-            c.row.record.set = *it;
         }
         read.push_back(std::move(c));
     }

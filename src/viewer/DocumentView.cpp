@@ -603,9 +603,15 @@ void DocumentView::showWords(const QStringList& words)
 
 void DocumentView::markWords(const QStringList& words)
 {
-    int colour = 0;
-    for (const QString& w : words)
-        viewer::markOccurrences(document(), w, ReadingTools::findColour(++colour));
+    // Marked once a page: a second request (the click that opened it, then the open
+    // that follows) only scrolls.
+    if (words != markedWords_ || markedSerial_ != loadSerial_) {
+        int colour = 0;
+        for (const QString& w : words)
+            viewer::markOccurrences(document(), w, ReadingTools::findColour(++colour));
+        markedWords_ = words;
+        markedSerial_ = loadSerial_;
+    }
     // The first place of the first word, a third down the view.
     const QTextCursor found = document()->find(words.first());
     if (found.isNull())

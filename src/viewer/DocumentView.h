@@ -144,6 +144,8 @@ private:
     QTimer asidePoll_;              // looks whether it has come
     QString pendingPlace_;          // scrolled to once that page is shown
     QStringList pendingWords_;      // marked once that page is shown
+    QStringList markedWords_;       // marked in the page shown (load `markedSerial_`)
+    quint64 markedSerial_ = 0;
     void markWords(const QStringList& words);
     qint64 pictureBytes_ = 0;  // of the pictures read for the page shown
 };

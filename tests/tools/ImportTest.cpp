@@ -163,6 +163,18 @@ protected:
         keys = keys::load(root);
     }
 
+    // The names of a set's index (not its titles) as "name #anchor", in name order.
+    QStringList namesOf(const QString& branch)
+    {
+        QStringList out;
+        for (const QVariantList& row :
+             content()
+                 ->query("select name, anchor from orlune_names where branch = ? and title = 0 order by name", {branch})
+                 .rows)
+            out << row.at(0).toString() + " #" + row.at(1).toString();
+        return out;
+    }
+
     ImportReport import(const QString& source, int failAfter = -1)
     {
         ImportOptions o;
@@ -713,11 +725,7 @@ TEST_F(ImportTest, AManualWithoutIndexIsNamedByItsTermsAndOptions)
                        "[default: no]</code></span></dt><dd><p>Checks.</p></dd>"
                        "<dt><a name=\"t.plain\"></a>A plain term</dt><dd><p>Prose.</p></dd></dl></body></html>");
     const ImportReport r = import(set);
-    const QueryResult named = content()->query(
-        "select name, anchor from orlune_names where branch = ? and title = 0 order by name", {r.branch});
-    ASSERT_EQ(named.rows.size(), 1u);
-    EXPECT_EQ(named.rows[0].at(0).toString(), "--leak-check");
-    EXPECT_EQ(named.rows[0].at(1).toString(), "opt.leak-check");
+    EXPECT_EQ(namesOf(r.branch), QStringList{"--leak-check #opt.leak-check"});
 }
 
 TEST_F(ImportTest, SiblingsOfOneTitleAreToldApartByTheirPages)
@@ -1636,12 +1644,7 @@ TEST_F(ImportTest, ASphinxSetIsNamedByItsInventory)
                        "# The remainder of this file is compressed using zlib.\n"
                            + qCompress(lines).mid(4));
     const ImportReport r = import(set);
-    QStringList names;
-    for (const QVariantList& row :
-         content()
-             ->query("select name, anchor from orlune_names where branch = ? and title = 0 order by name", {r.branch})
-             .rows)
-        names << row.at(0).toString() + " #" + row.at(1).toString();
+    const QStringList names = namesOf(r.branch);
     EXPECT_EQ(
         names,
         (QStringList{"Event hooks #term-hook", "requests.Session #requests.Session", "requests.get #requests.get"}));
@@ -2036,12 +2039,7 @@ TEST_F(ImportTest, AJavadocSetIsNamedByItsIndexFiles)
     testlib::writeFile(set + "/index-files/index-1.html", page("T-Index", letter));
     testlib::writeFile(set + "/index-files/index-2.html", page("V-Index", "<dl></dl>"));
     const ImportReport r = import(set);
-    QStringList names;
-    for (const QVariantList& row :
-         content()
-             ->query("select name, anchor from orlune_names where branch = ? and title = 0 order by name", {r.branch})
-             .rows)
-        names << row.at(0).toString() + " #" + row.at(1).toString();
+    const QStringList names = namesOf(r.branch);
     EXPECT_EQ(names, (QStringList{"Text.valueOf(int) #valueOf(int)", "foo.lang.Text #"}))
         << names.join(", ").toStdString();
     QProcess find;
@@ -2075,13 +2073,7 @@ TEST_F(ImportTest, ARustdocSetIsNamedByItsSearchIndex)
     const auto expect = [&](const QByteArray& script) {
         testlib::writeFile(set + "/search-index1.63.0.js", script);
         const ImportReport r = import(set);
-        QStringList names;
-        for (const QVariantList& row :
-             content()
-                 ->query("select name, anchor from orlune_names where branch = ? and title = 0 order by name",
-                         {r.branch})
-                 .rows)
-            names << row.at(0).toString() + " #" + row.at(1).toString();
+        const QStringList names = namesOf(r.branch);
         EXPECT_EQ(names,
                   (QStringList{"kit #", "kit::spawn #", "kit::vec #", "kit::vec::Shape #",
                                "kit::vec::Shape::Round #variant.Round",

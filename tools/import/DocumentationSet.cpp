@@ -83,6 +83,8 @@ public:
     void indexTermsOf(const QString& page);
     // The names of one of a Javadoc set's index pages.
     void javadocNamesOf(const QString& page);
+    // Names a generator's own list gives: the set's, and the generator named.
+    void namedBy(const QString& generator, const std::vector<SetKeyword>& names);
     void manualPages(const QString& root);
     // The generator's own list of names (a Sphinx build's objects.inv, a Qt manual's
     // .index, rustdoc's search index), as the set's first names.
@@ -166,23 +168,13 @@ void SetReader::inventory()
     // Qt's manuals: "<module>.index" beside the pages.
     if (const setfile::Read qt =
             setfile::read(set_.folder, QFileInfo(set_.folder).fileName() + QStringLiteral(".index"), largestBook);
-        qt.ok()) {
-        std::vector<SetKeyword> names = qtindex::names(qt.bytes);
-        if (!names.empty()) {
-            set_.generator = QStringLiteral("QDoc");
-            set_.keywords.insert(set_.keywords.end(), names.begin(), names.end());
-        }
-    }
+        qt.ok())
+        namedBy(QStringLiteral("QDoc"), qtindex::names(qt.bytes));
     // rustdoc: "search-index<version>.js" at the top of the crates' folders.
     for (const QString& name : QDir(set_.folder).entryList({QStringLiteral("search-index*.js")}, QDir::Files))
         if (rustdocindex::isIndexFile(name))
-            if (const setfile::Read rust = setfile::read(set_.folder, name, largestBook); rust.ok()) {
-                std::vector<SetKeyword> names = rustdocindex::names(rust.bytes);
-                if (!names.empty()) {
-                    set_.generator = QStringLiteral("rustdoc");
-                    set_.keywords.insert(set_.keywords.end(), names.begin(), names.end());
-                }
-            }
+            if (const setfile::Read rust = setfile::read(set_.folder, name, largestBook); rust.ok())
+                namedBy(QStringLiteral("rustdoc"), rustdocindex::names(rust.bytes));
     const setfile::Read file = setfile::read(set_.folder, QStringLiteral("objects.inv"), largestBook);
     if (!file.ok())
         return;
@@ -474,8 +466,15 @@ void SetReader::javadocNamesOf(const QString& page)
     set_.generator = QStringLiteral("Javadoc");
     set_.indexPages.insert(page);
     if (const auto text = readPage(page))
-        for (const javadocset::Name& n : javadocset::names(*text, page))
-            set_.keywords.push_back({n.name, n.page, n.anchor});
+        namedBy(set_.generator, javadocset::names(*text, page));
+}
+
+void SetReader::namedBy(const QString& generator, const std::vector<SetKeyword>& names)
+{
+    if (names.empty())
+        return;
+    set_.generator = generator;
+    set_.keywords.insert(set_.keywords.end(), names.begin(), names.end());
 }
 
 // A Doxygen reference: its lists are its contents, its member indexes its names.
@@ -507,8 +506,7 @@ void SetReader::doxygen(const QString& folder)
             continue;
         set_.indexPages.insert(page);
         if (const auto text = readPage(page))
-            for (const doxygenset::Member& m : doxygenset::members(*text, page))
-                set_.keywords.push_back({m.name, m.page, m.anchor});
+            namedBy(QStringLiteral("Doxygen"), doxygenset::members(*text, page));
     }
     finishTitles();
 }

@@ -68,14 +68,14 @@ QString nameOfTitle(const QString& title)
     return m.hasMatch() ? m.captured(1) : QString();
 }
 
-std::vector<Member> members(const QString& text, const QString& pagePath)
+std::vector<SetKeyword> members(const QString& text, const QString& pagePath)
 {
     using html::Node;
     const bool owned = !QFileInfo(pagePath).fileName().startsWith(QLatin1String("globals"));
     static const QRegularExpression qualifiedName(QStringLiteral("^[A-Za-z_][\\w:<>, ]*$"));
     const html::Document doc = html::parse(text);
     Node* top = html::body(doc) ? html::body(doc) : html::root(doc);
-    std::vector<Member> out;
+    std::vector<SetKeyword> out;
     for (Node* item = html::next(top, top); item; item = html::next(item, top)) {
         if (!html::is(item, "li"))
             continue;

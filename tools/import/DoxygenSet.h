@@ -1,5 +1,7 @@
 #pragma once
 
+#include "import/DocumentationSet.h"
+
 #include <QString>
 #include <QStringList>
 #include <vector>
@@ -33,11 +35,6 @@ QString nameOfTitle(const QString& title);
 // The names a member index gives: "asString() : Json::Value" is Json::Value::asString
 // at its place in the class's page (an index of classes' or namespaces' members names
 // each by its owner; one of globals names the file it lies in, which is no part of it).
-struct Member {
-    QString name;
-    QString page;
-    QString anchor;
-};
-std::vector<Member> members(const QString& text, const QString& pagePath);
+std::vector<SetKeyword> members(const QString& text, const QString& pagePath);
 
 }  // namespace doxygenset

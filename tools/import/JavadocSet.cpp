@@ -14,12 +14,12 @@ bool isIndexPage(const QString& pagePath)
     return split.match(pagePath).hasMatch() || QFileInfo(pagePath).fileName() == QLatin1String("index-all.html");
 }
 
-std::vector<Name> names(const QString& text, const QString& pagePath)
+std::vector<SetKeyword> names(const QString& text, const QString& pagePath)
 {
     using html::Node;
     const html::Document doc = html::parse(text);
     Node* top = html::body(doc) ? html::body(doc) : html::root(doc);
-    std::vector<Name> out;
+    std::vector<SetKeyword> out;
     for (Node* item = html::next(top, top); item; item = html::next(item, top)) {
         if (!html::is(item, "dt"))
             continue;

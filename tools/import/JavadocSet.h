@@ -1,5 +1,7 @@
 #pragma once
 
+#include "import/DocumentationSet.h"
+
 #include <QString>
 #include <vector>
 
@@ -13,11 +15,6 @@ bool isIndexPage(const QString& pagePath);
 
 // The names an index page gives: a member by its owner ("String.valueOf(int)"), a type
 // and a package by their full names ("java.lang.String", "java.lang").
-struct Name {
-    QString name;
-    QString page;
-    QString anchor;
-};
-std::vector<Name> names(const QString& text, const QString& pagePath);
+std::vector<SetKeyword> names(const QString& text, const QString& pagePath);
 
 }  // namespace javadocset

@@ -190,6 +190,23 @@ bool isChrome(const Node* n)
         || roles.contains(html::attribute(n, "role").toLower());
 }
 
+// Whether `fewest` links or more make most of a block's text (seven tenths): a bar of
+// links, a list of contents.
+static bool mostlyLinks(Node* block, int fewest)
+{
+    qsizetype all = 0, linked = 0;
+    int links = 0;
+    for (Node* d = html::next(block, block); d; d = html::next(d, block)) {
+        if (html::is(d, "a") && !html::attribute(d, "href").isEmpty()) {
+            ++links;
+            linked += html::textContent(d).simplified().size();
+        } else if (html::isText(d)) {
+            all += html::text(d).simplified().size();
+        }
+    }
+    return links >= fewest && linked * 10 >= all * 7;
+}
+
 QSet<const Node*> navigationBlocks(Node* top)
 {
     // The page's heading: its first h1 that is more than a link (a site's name atop
@@ -216,25 +233,12 @@ QSet<const Node*> navigationBlocks(Node* top)
     for (Node* p = heading->parent; p && p != top; p = p->parent)
         holders.insert(p);
     // A block before the heading most of whose text is the text of its links, three or more.
-    const auto linkDense = [](Node* block) {
-        qsizetype all = 0, linked = 0;
-        int links = 0;
-        for (Node* d = html::next(block, block); d; d = html::next(d, block)) {
-            if (html::is(d, "a") && !html::attribute(d, "href").isEmpty()) {
-                ++links;
-                linked += html::textContent(d).simplified().size();
-            } else if (html::isText(d)) {
-                all += html::text(d).simplified().size();
-            }
-        }
-        return links >= 3 && linked * 10 >= all * 7;
-    };
     QSet<const Node*> out;
     for (Node* n = html::next(top, top); n && n != heading;) {
         if (html::isElement(n) && !holders.contains(n)
             && (html::is(n, "div") || html::is(n, "ul") || html::is(n, "ol") || html::is(n, "table")
                 || html::is(n, "section"))
-            && linkDense(n)) {
+            && mostlyLinks(n, 3)) {
             out.insert(n);
             n = html::next(n, top, false);
             continue;
@@ -931,17 +935,7 @@ bool inContentsList(Node* a, const Node* top, QHash<const Node*, bool>& judged)
         return false;
     if (const auto known = judged.constFind(list); known != judged.cend())
         return *known;
-    qsizetype all = 0, linked = 0;
-    int links = 0;
-    for (Node* d = html::next(list, list); d; d = html::next(d, list)) {
-        if (html::is(d, "a") && !html::attribute(d, "href").isEmpty()) {
-            ++links;
-            linked += html::textContent(d).simplified().size();
-        } else if (html::isText(d)) {
-            all += html::text(d).simplified().size();
-        }
-    }
-    return judged[list] = links >= 2 && linked * 10 >= all * 7;
+    return judged[list] = mostlyLinks(list, 2);
 }
 
 // The link of a site's bar to the page above ("Up"), as DocBook and Sphinx mark it.

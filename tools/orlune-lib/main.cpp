@@ -5,6 +5,7 @@
 #include "data/Keys.h"
 #include "data/SharedConnection.h"
 #include "library/LibraryBuilder.h"
+#include "search/NameSearch.h"
 #include "search/PageSearch.h"
 #include "search/TypeAhead.h"
 #include "common/SearchText.h"
@@ -233,7 +234,7 @@ int find(const QStringList& args)
         std::printf("%s\n", qPrintable(QStringLiteral("页面中出现“%1”").arg(searchtext::trimBlanks(args.at(1)))));
     for (const pagesearch::PageRow& page : pages)
         std::printf("%s\t\t%s%s\t%s\n", qPrintable(page.record.code), qPrintable(page.record.title),
-                    page.record.set.isEmpty() ? "" : qPrintable(QStringLiteral(" — ") + page.record.set),
+                    page.record.set.isEmpty() ? "" : qPrintable(namesearch::setSeparator + page.record.set),
                     qPrintable(page.passage));
     return 0;
 }
