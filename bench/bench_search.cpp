@@ -30,6 +30,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QTextDocument>
 #include "BenchMain.h"
@@ -198,17 +199,33 @@ BENCHMARK(BM_NameTypeAhead)
 // real-sets), the library a programmer searches.
 void BM_PageSearch(benchmark::State& state)
 {
-    static const char* texts[] = {"jsonb_set", "connection pool", "\"for example\"", "the", "function"};
+    static const char* texts[] = {"jsonb_set", "connection pool", "\"for example\"",
+                                  "the",       "function",        "reapply commits"};
     const QString text = QString::fromLatin1(texts[state.range(0)]);
     SharedConnection conn(root(), keys::load(root()));
-    size_t rows = 0;
-    for (auto _ : state)
-        rows = pagesearch::find(conn, text, 30).size();
+    size_t rows = 0, firstRows = 0;
+    double firstMs = 0;
+    for (auto _ : state) {
+        QElapsedTimer clock;
+        clock.start();
+        // The first answer: the rows the list shows first (the whole answer where there is no early one).
+        firstMs = -1;
+        rows = pagesearch::find(conn, text, 30, {}, [&](const std::vector<pagesearch::PageRow>& first) {
+                   firstMs = double(clock.nsecsElapsed()) / 1e6;
+                   firstRows = first.size();
+               }).size();
+        if (firstMs < 0) {
+            firstMs = double(clock.nsecsElapsed()) / 1e6;
+            firstRows = rows;
+        }
+    }
     state.SetLabel(text.toStdString());
     state.counters["rows"] = double(rows);
+    state.counters["first_ms"] = firstMs;
+    state.counters["first_rows"] = double(firstRows);
 }
 BENCHMARK(BM_PageSearch)
-    ->DenseRange(0, 4)
+    ->DenseRange(0, 5)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3)
     ->Repetitions(3)

@@ -240,6 +240,18 @@ Statement codesNamedLike(const sqldialect::LikePattern& like)
         {like.pattern});
 }
 
+Statement codesNamedHoldingAll(const QStringList& words, qint64 limit)
+{
+    QString sql = QStringLiteral("select n.xxbh, min(k.length) from orlune_name_keys k join orlune_names n on n.id = "
+                                 "k.name where k.part = 0");
+    QVariantList params;
+    for (const QString& word : words) {
+        sql += QStringLiteral(" and instr(k.key, ?) > 0");
+        params << word;
+    }
+    return Statement(sql + QStringLiteral(" group by n.xxbh order by 2, 1 limit ?"), params + QVariantList{limit});
+}
+
 }  // namespace reads
 
 void removeSet(Database& db, const QString& branch, const QString& schema)

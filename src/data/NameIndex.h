@@ -82,6 +82,9 @@ Statement namesHolding(const QString& centerPrefix, const sqldialect::LikePatter
 Statement namesHoldingAll(const QStringList& words, qint64 limit);
 // The codes of the records one of whose whole names holds a pattern.
 Statement codesNamedLike(const sqldialect::LikePattern& like);
+// The codes of the records one of whose whole names holds every folded word, as (code,
+// length of the shortest such name), shortest first, at most `limit`.
+Statement codesNamedHoldingAll(const QStringList& words, qint64 limit);
 }  // namespace reads
 
 // Forgets every name of the set whose branch is `branch`.

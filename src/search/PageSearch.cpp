@@ -5,15 +5,20 @@
 #include "common/SearchText.h"
 #include "data/Catalogue.h"
 #include "data/DataFiles.h"
+#include "data/NameIndex.h"
 #include "data/PageTextIndex.h"
 #include "data/SharedConnection.h"
 #include "search/NameSearch.h"
 
 #include <QFileInfo>
+#include <QElapsedTimer>
 #include <QHash>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <optional>
+#include <map>
+#include <set>
 
 namespace pagesearch {
 
@@ -23,19 +28,36 @@ constexpr qsizetype shortest = 3;         // the index's trigrams
 constexpr int candidatesPerCenter = 400;  // by bm25, before titles and places rank them
 constexpr int occurrencesRead = 200;      // of a term in a page, when placing the terms
 
-// The shortest stretch of `text` that holds every term, as (start, end).
-std::optional<std::pair<qsizetype, qsizetype>> closest(const QString& text, const QStringList& terms)
+bool isIdeographic(QChar c)
+{
+    const auto script = c.script();
+    return script == QChar::Script_Han || script == QChar::Script_Hiragana || script == QChar::Script_Katakana
+        || script == QChar::Script_Hangul;
+}
+
+// Where the terms stand in a page's text.
+struct Places {
+    std::pair<qsizetype, qsizetype> span;  // the shortest stretch holding every term, as (start, end)
+    int anchor = 0;                        // which occurrence of the first term begins it (from 0)
+    std::vector<int> counts;               // each term's occurrences, at most `occurrencesRead`
+};
+
+// Nothing when the text does not hold every term.
+std::optional<Places> placesOf(const QString& text, const QStringList& terms)
 {
     std::vector<std::vector<qsizetype>> at(size_t(terms.size()));
+    Places places;
     for (qsizetype t = 0; t < terms.size(); ++t) {
         for (qsizetype from = text.indexOf(terms[t]); from >= 0 && at[size_t(t)].size() < size_t(occurrencesRead);
              from = text.indexOf(terms[t], from + 1))
             at[size_t(t)].push_back(from);
         if (at[size_t(t)].empty())
             return std::nullopt;
+        places.counts.push_back(int(at[size_t(t)].size()));
     }
     std::optional<std::pair<qsizetype, qsizetype>> best;
-    for (const qsizetype anchor : at.front()) {
+    for (size_t a = 0; a < at.front().size(); ++a) {
+        const qsizetype anchor = at.front()[a];
         qsizetype start = anchor, end = anchor + terms.front().size();
         for (size_t t = 1; t < at.size(); ++t) {
             // The occurrence of this term nearest the first term's.
@@ -47,32 +69,36 @@ std::optional<std::pair<qsizetype, qsizetype>> closest(const QString& text, cons
             start = std::min(start, pick);
             end = std::max(end, pick + terms[qsizetype(t)].size());
         }
-        if (!best || end - start < best->second - best->first)
+        if (!best || end - start < best->second - best->first) {
             best = std::pair{start, end};
+            places.anchor = int(a);
+        }
     }
-    return best;
+    places.span = *best;
+    return places;
 }
-
-struct Candidate {
-    PageRow row;
-    QString table;
-    bool inTitle = false;
-    double score = 0;     // bm25: the lower, the better
-    qsizetype span = -1;  // the stretch holding every term; -1 unknown
-};
 
 }  // namespace
 
 bool Query::searchesPages() const
 {
-    return std::any_of(terms.begin(), terms.end(), [](const QString& t) { return t.size() >= shortest; });
+    return !scope.isEmpty() || std::any_of(terms.begin(), terms.end(), [](const QString& t) {
+        return t.size() >= shortest || (t.size() == 2 && isIdeographic(t.at(0)) && isIdeographic(t.at(1)));
+    });
 }
 
-Query parse(const QString& typed)
+Query parse(const QString& typed, bool scoped)
 {
     // Quotes pair into phrases; one left open takes the rest. Everything else is words.
-    const QString text = searchtext::clean(typed);
+    QString text = searchtext::clean(typed);
     Query q;
+    if (scoped) {
+        static const QRegularExpression scopeWord(QStringLiteral("^\\s*([^\\s:\"]+):(?!:)"));
+        if (const QRegularExpressionMatch m = scopeWord.match(text); m.hasMatch()) {
+            q.scope = foldtext::fold(m.captured(1));
+            text = text.mid(m.capturedEnd());
+        }
+    }
     QString word;
     bool inPhrase = false;
     const auto keep = [&] {
@@ -105,9 +131,11 @@ Query parse(const QString& typed)
 PageRow passageOf(const QString& foldedText, const QStringList& terms, int width)
 {
     PageRow out;
-    auto span = closest(foldedText, terms);
-    if (!span)
+    const std::optional<Places> places = placesOf(foldedText, terms);
+    if (!places)
         return out;
+    out.occurrence = places->anchor;
+    std::optional<std::pair<qsizetype, qsizetype>> span = places->span;
     // Words far apart: the line around the first of them.
     if (span->second - span->first > width)
         span = std::pair{span->first, span->first + terms.front().size()};
@@ -149,113 +177,509 @@ PageRow passageOf(const QString& foldedText, const QStringList& terms, int width
     return out;
 }
 
-std::vector<PageRow> find(SharedConnection& conn, const QString& typed, int limit)
+namespace {
+
+constexpr int titlesRead = 2000;                         // titles holding every term's trigrams, at most
+constexpr int namesRead = 400;                           // records one of whose names holds every term, at most
+constexpr int lengthsAsked = 4000;                       // candidates whose texts' lengths are asked, at most
+constexpr int restPagesRead = 2500;                      // the pages read to rank the rest, at most
+constexpr qint64 restCharactersRead = qint64(64) << 20;  // and the characters of their texts
+constexpr qint64 restMs = 1500;                          // the reading after the first answer
+
+// A center searched: the pages whose text may hold every term, as the index says.
+struct Searched {
+    const Center* center = nullptr;
+    const DataFile* file = nullptr;
+    std::vector<qint64> rowids;  // ascending
+    bool holds(qint64 rowid) const { return std::binary_search(rowids.begin(), rowids.end(), rowid); }
+};
+
+// Kinds of page a reader looks at last for a name: the tutorial after the reference,
+// the change log after both.
+int kindOf(const QString& foldedTitle)
 {
-    const Query q = parse(typed);
-    if (!q.searchesPages() || limit <= 0)
-        return {};
-    // Every long term's trigrams, all of them: the index gives the pages that may hold
-    // every term; the page's text then says.
-    QStringList all;
-    for (const QString& t : q.terms)
-        if (t.size() >= shortest)
-            all << QLatin1Char('(') + pagetextindex::trigramQuery(t) + QLatin1Char(')');
-    const QString match = all.join(QStringLiteral(" AND "));
-    std::vector<Candidate> found;
-    for (const Center& center : catalogue::centers()) {
-        if (center.searchFile.isEmpty())
-            continue;
-        const DataFile& file = datafiles::searchOf(center.table);
-        if (!QFileInfo::exists(conn.pathOf(file)))
-            continue;  // a center without its search file: told where the program starts
-        const QString index = pagetextindex::tableOf(center.table);
-        try {
-            conn.forEachRow(
-                Statement(QStringLiteral("select t.xxbh, t.name, t.fname, bm25(%1) from %1 join %2 t on t.rowid = "
-                                         "%1.rowid where %1 match ? order by bm25(%1) limit %3")
-                              .arg(index, center.table)
-                              .arg(candidatesPerCenter),
-                          {match})
-                    .on(file),
-                [&](const RowView& row) {
-                    Candidate c;
-                    c.row.record = {row.text(1), row.text(0).trimmed()};
-                    c.table = center.table;
-                    const QString folded = row.text(2);
-                    c.inTitle = std::all_of(q.terms.begin(), q.terms.end(),
-                                            [&](const QString& t) { return folded.contains(t); });
-                    c.score = row.text(3).toDouble();
-                    found.push_back(std::move(c));
-                });
-        } catch (const DatabaseError& e) {
-            if (e.stopped())
-                throw;
-            // A center without its index, or a damaged one: its pages are left out, said once.
-            errorlog::report(QStringLiteral("页面检索"), e.message());
+    static const QStringList changes = {
+        QStringLiteral("changelog"),    QStringLiteral("change log"), QStringLiteral("changes in"),
+        QStringLiteral("release note"), QStringLiteral("what's new"), QStringLiteral("whatsnew"),
+        QStringLiteral("migration"),    QStringLiteral("migrating"),  QStringLiteral("更新日志")};
+    static const QStringList lessons = {QStringLiteral("tutorial"),   QStringLiteral("getting started"),
+                                        QStringLiteral("quickstart"), QStringLiteral("quick start"),
+                                        QStringLiteral("howto"),      QStringLiteral("how to"),
+                                        QStringLiteral("教程")};
+    const auto any = [&](const QStringList& words) {
+        return std::any_of(words.begin(), words.end(), [&](const QString& w) { return foldedTitle.contains(w); });
+    };
+    return any(changes) ? 2 : any(lessons) ? 1 : 0;
+}
+
+// The search of one text. Pages whose title, then one of whose names (headings, index
+// terms, declarations), holds every term come first, in an order known before their
+// texts are read; then the rest, ranked by what their texts say. Reading texts is the
+// cost (every page is decrypted whole), so it goes in steps against the clock: what a
+// first short step found is the first answer, and further steps only add rows below
+// the first ones or rank the rest anew.
+class Finder {
+public:
+    Finder(SharedConnection& conn, const QString& typed, int limit, Options options)
+        : conn_(conn), typed_(typed), q_(parse(typed)), limit_(limit), options_(std::move(options)), titles_(run_)
+    {
+        clock_.start();
+    }
+
+    std::vector<PageRow> find(const std::function<void(const std::vector<PageRow>&)>& early)
+    {
+        if (!q_.scope.isEmpty()) {
+            scopeSets();
+            if (sets_.empty())
+                q_ = parse(typed_, false);  // no set is so named: the text is words
+            else if (q_.terms.isEmpty())
+                return setRows();  // the sets it names, to choose from
+        }
+        if (!q_.searchesPages() || limit_ <= 0)
+            return {};
+        QStringList all;
+        for (const QString& t : q_.terms)
+            if (t.size() >= shortest)
+                all << QLatin1Char('(') + pagetextindex::trigramQuery(t) + QLatin1Char(')');
+        // Without a term the index can look up (a Chinese word of two characters), the
+        // texts are read.
+        match_ = all.join(QStringLiteral(" AND "));
+        for (const Center& center : catalogue::centers())
+            if (options_.centers.isEmpty() || options_.centers.contains(center.table))
+                if (auto s = searched(center))
+                    searched_.push_back(std::move(*s));
+        queueTitled();
+        if (!read(options_.firstAnswerMs, true) && early && (!first_.empty() || !ranked_.empty()))
+            early(rows());
+        read(restMs, false);
+        return rows();
+    }
+
+private:
+    struct Page {
+        size_t center = 0;  // in searched_
+        qint64 rowid = 0;
+        QString code;  // where the rowid is not known yet
+        PageRow row;
+        double score = 0;  // the higher, the better
+        qsizetype span = -1;
+        int kind = 0;
+        bool inTitle = false;
+    };
+
+    struct Set {
+        QString code, title;
+        const Center* center;
+    };
+
+    // The sets (the records at the top of a center's branches) with a word of their
+    // title beginning with the scope's word.
+    void scopeSets()
+    {
+        for (const Center& center : catalogue::centers()) {
+            if (center.searchFile.isEmpty()
+                || (!options_.centers.isEmpty() && !options_.centers.contains(center.table)))
+                continue;
+            try {
+                conn_.forEachRow(
+                    Statement(
+                        QStringLiteral("select xxbh, name, fname from %1 where length(rtrim(xxbh)) = 8 order by xxbh")
+                            .arg(center.table))
+                        .on(datafiles::searchOf(center.table)),
+                    [&](const RowView& row) {
+                        const QStringList words = row.text(2).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+                        if (std::any_of(words.begin(), words.end(), [&](const QString& w) {
+                                return w.startsWith(q_.scope)
+                                    || w.sliced(std::min<qsizetype>(1, w.size())).startsWith(q_.scope);
+                            }))
+                            sets_.push_back({row.text(0).trimmed(), row.text(1), &center});
+                    });
+            } catch (const DatabaseError& e) {
+                if (e.stopped())
+                    throw;
+                errorlog::report(QStringLiteral("页面检索"), e.message());
+            }
         }
     }
-    std::stable_sort(found.begin(), found.end(), [](const Candidate& a, const Candidate& b) {
-        if (a.inTitle != b.inTitle)
-            return a.inTitle;
-        return a.score < b.score;
-    });
-    // The best of them read whole: each page's text says whether it holds every term,
-    // where they stand closest, and the line shown.
-    std::vector<Candidate> read;
-    const namesearch::RunRows run = [&conn](const Statement& st, const std::function<void(const RowView&)>& each) {
-        conn.forEachRow(st, each);
-    };
-    namesearch::RecordTitles setTitles(run);
-    for (Candidate& c : found) {
-        if (read.size() >= size_t(limit) * 3)
-            break;
-        QString text;
+
+    std::vector<PageRow> setRows() const
+    {
+        std::vector<PageRow> out;
+        for (const Set& set : sets_) {
+            if (out.size() >= size_t(limit_))
+                break;
+            PageRow row;
+            row.record = {set.title, set.code};
+            row.isSet = true;
+            out.push_back(std::move(row));
+        }
+        return out;
+    }
+
+    bool inScope(const QString& code) const
+    {
+        return sets_.empty()
+            || std::any_of(sets_.begin(), sets_.end(), [&](const Set& s) { return code.startsWith(s.code); });
+    }
+
+    // The rows of the scope's sets in a center, ascending.
+    std::vector<qint64> scopeRows(const Center& center, const DataFile& file)
+    {
+        std::vector<qint64> rowids;
+        for (const Set& set : sets_)
+            if (set.center == &center)
+                conn_.forEachRow(
+                    Statement(QStringLiteral("select rowid from %1 where xxbh >= ? and xxbh < ?").arg(center.table),
+                              {set.code, set.code + QLatin1Char(':')})  // ':' follows the digits
+                        .on(file),
+                    [&](const RowView& row) { rowids.push_back(row.text(0).toLongLong()); });
+        std::sort(rowids.begin(), rowids.end());
+        return rowids;
+    }
+
+    std::optional<Searched> searched(const Center& center)
+    {
+        if (center.searchFile.isEmpty())
+            return std::nullopt;
+        const DataFile& file = datafiles::searchOf(center.table);
+        if (!QFileInfo::exists(conn_.pathOf(file)))
+            return std::nullopt;  // a center without its search file: told where the program starts
+        Searched s{&center, &file, {}};
+        const QString index = pagetextindex::tableOf(center.table);
+        if (match_.isEmpty()) {
+            s.rowids = scanned(center, file);
+        } else {
+            try {
+                conn_.forEachRow(
+                    Statement(QStringLiteral("select rowid from %1 where %1 match ? order by rowid").arg(index),
+                              {match_})
+                        .on(file),
+                    [&](const RowView& row) { s.rowids.push_back(row.text(0).toLongLong()); });
+            } catch (const DatabaseError& e) {
+                if (e.stopped())
+                    throw;
+                // A center without its index, or a damaged one: its pages are read whole.
+                errorlog::report(QStringLiteral("页面检索"), e.message());
+                s.rowids = scanned(center, file);
+            }
+        }
+        if (!sets_.empty()) {
+            const std::vector<qint64> scope = scopeRows(center, file);
+            std::vector<qint64> both;
+            std::set_intersection(s.rowids.begin(), s.rowids.end(), scope.begin(), scope.end(),
+                                  std::back_inserter(both));
+            s.rowids.swap(both);
+        }
+        return s;
+    }
+
+    std::vector<qint64> scanned(const Center& center, const DataFile& file)
+    {
+        std::vector<qint64> rowids;
+        QString sql = QStringLiteral("select rowid from %1 where 1").arg(center.table);
+        QVariantList params;
+        for (const QString& t : q_.terms) {
+            sql += QStringLiteral(" and instr(mark, ?) > 0");
+            params << t;
+        }
         try {
-            conn.forEachRow(
-                Statement(QStringLiteral("select mark from %1 where xxbh = ?").arg(c.table), {c.row.record.code})
-                    .on(datafiles::searchOf(c.table)),
-                [&](const RowView& row) { text = row.text(0); });
+            conn_.forEachRow(Statement(sql + QStringLiteral(" order by rowid"), params).on(file),
+                             [&](const RowView& row) { rowids.push_back(row.text(0).toLongLong()); });
         } catch (const DatabaseError& e) {
             if (e.stopped())
                 throw;
             errorlog::report(QStringLiteral("页面检索"), e.message());
-            continue;
         }
-        const auto span = closest(text, q.terms);
-        if (!span)
-            continue;  // the trigrams, not the words
-        c.span = span->second - span->first;
-        PageRow shown = passageOf(text, q.terms);
-        c.row.passage = shown.passage;
-        c.row.marks = shown.marks;
-        // The set: the record at the top of its branch (none for the set's own start).
-        if (const QString top = c.row.record.code.left(8); top != c.row.record.code) {
+        return rowids;
+    }
+
+    // The pages whose title holds every term: the title itself first, then titles
+    // beginning with the words, then the shortest; the change log last.
+    void queueTitled()
+    {
+        if (match_.isEmpty())
+            return;  // the texts' reading finds them
+        const QString words = q_.terms.join(QLatin1Char(' '));
+        for (size_t i = 0; i < searched_.size(); ++i) {
+            const Searched& s = searched_[i];
+            const QString table = s.center->table, index = pagetextindex::tableOf(table, pagetextindex::Column::Title);
             try {
-                c.row.record.set = setTitles.of(top);
+                conn_.forEachRow(
+                    Statement(QStringLiteral("select t.rowid, t.fname from %1 t where t.rowid in (select rowid from "
+                                             "%2 where %2 match ? limit %3)")
+                                  .arg(table, index)
+                                  .arg(titlesRead),
+                              {match_})
+                        .on(*s.file),
+                    [&](const RowView& row) {
+                        const QString title = row.text(1).trimmed();
+                        const qint64 rowid = row.text(0).toLongLong();
+                        if (!s.holds(rowid)  // a heading without a page
+                            || std::any_of(q_.terms.begin(), q_.terms.end(),
+                                           [&](const QString& t) { return !title.contains(t); }))
+                            return;
+                        Page p;
+                        p.center = i;
+                        p.rowid = rowid;
+                        const double quality = title == words ? 3 : title.startsWith(q_.terms.front()) ? 2 : 1;
+                        p.score = quality * 1000 - double(std::min<qsizetype>(title.size(), 999));
+                        p.kind = kindOf(title);
+                        queue_.push_back(std::move(p));
+                    });
+            } catch (const DatabaseError& e) {
+                if (e.stopped())
+                    throw;
+                errorlog::report(QStringLiteral("页面检索"), e.message());
+            }
+        }
+        std::stable_sort(queue_.begin(), queue_.end(), [](const Page& a, const Page& b) {
+            return a.kind != b.kind ? a.kind < b.kind : a.score > b.score;
+        });
+    }
+
+    // After them, the pages one of whose names holds every term, the shortest name first.
+    void queueNamed()
+    {
+        try {
+            conn_.forEachRow(nameindex::reads::codesNamedHoldingAll(q_.terms, namesRead), [&](const RowView& row) {
+                const QString code = row.text(0).trimmed();
+                if (!inScope(code))
+                    return;
+                const Center* center = catalogue::centerOf(code);
+                const auto s = std::find_if(searched_.begin(), searched_.end(),
+                                            [&](const Searched& x) { return x.center == center; });
+                if (s == searched_.end())
+                    return;
+                Page p;
+                p.center = size_t(s - searched_.begin());
+                p.code = code;
+                queue_.push_back(std::move(p));
+            });
+        } catch (const DatabaseError& e) {
+            if (e.stopped())
+                throw;  // otherwise a library without imported sets: no names
+        }
+    }
+
+    // Reads on until `ms` have passed, from the search's start for the first step (the
+    // reader waits from the keystroke), from its own start for the next (or until the
+    // bounds of the reading are reached); true when there was no more to read. The names
+    // are looked up after the first step: their scan alone would take most of its time.
+    bool read(qint64 ms, bool firstStep)
+    {
+        const qint64 until = (firstStep ? 0 : clock_.elapsed()) + ms;
+        // A step reads one page at least: a first answer has a row where one is found.
+        const int before = pagesRead_;
+        const auto late = [&] { return pagesRead_ > before && clock_.elapsed() > until; };
+        while (first_.size() < size_t(limit_)) {
+            if (next_ == queue_.size()) {
+                if (namesQueued_ || firstStep)
+                    break;
+                namesQueued_ = true;
+                queueNamed();
+                continue;
+            }
+            if (late())
+                return false;
+            Page p = queue_[next_++];
+            if (p.rowid == 0)
+                p.rowid = rowidOf(p.center, p.code);
+            if (p.rowid != 0 && searched_[p.center].holds(p.rowid) && !taken_.contains({p.center, p.rowid})
+                && readPage(p)) {
+                taken_.insert({p.center, p.rowid});
+                first_.push_back(std::move(p));
+            }
+        }
+        // Pages the rest had read that a name put among the first.
+        std::erase_if(ranked_, [&](const Page& p) { return taken_.contains({p.center, p.rowid}); });
+        if (!restQueued_) {
+            restQueued_ = true;
+            queueRest();
+        }
+        for (; restNext_ < rest_.size(); ++restNext_) {
+            if (late() || pagesRead_ >= restPagesRead || charactersRead_ > restCharactersRead)
+                return false;
+            Page p;
+            p.center = rest_[restNext_].first;
+            p.rowid = rest_[restNext_].second;
+            if (!taken_.contains({p.center, p.rowid}) && readPage(p))
+                ranked_.push_back(std::move(p));
+        }
+        return namesQueued_ || first_.size() >= size_t(limit_);
+    }
+
+    qint64 rowidOf(size_t center, const QString& code)
+    {
+        qint64 rowid = 0;
+        const QString table = searched_[center].center->table;
+        conn_.forEachRow(Statement(QStringLiteral("select rowid from %1 where xxbh = ?").arg(table), {code})
+                             .on(*searched_[center].file),
+                         [&](const RowView& row) { rowid = row.text(0).toLongLong(); });
+        return rowid;
+    }
+
+    // The other candidates, the shortest texts first where there are few enough to ask
+    // their lengths (without reading them): the first answer has rows sooner, and of
+    // pages alike the short one says more. Otherwise in an order any beginning of which
+    // is spread over all of them (every set has its say when only some are read):
+    // bit-reversed positions.
+    void queueRest()
+    {
+        std::vector<std::pair<size_t, qint64>> all;
+        for (size_t i = 0; i < searched_.size(); ++i)
+            for (const qint64 rowid : searched_[i].rowids)
+                if (!taken_.contains({i, rowid}))
+                    all.emplace_back(i, rowid);
+        if (all.size() <= size_t(lengthsAsked) && !match_.isEmpty()) {
+            std::map<std::pair<size_t, qint64>, qint64> lengths;
+            for (size_t i = 0; i < searched_.size(); ++i) {
+                const QString table = searched_[i].center->table, index = pagetextindex::tableOf(table);
+                try {
+                    conn_.forEachRow(Statement(QStringLiteral("select rowid, octet_length(mark) from %1 where rowid in "
+                                                              "(select rowid from %2 where %2 match ?)")
+                                                   .arg(table, index),
+                                               {match_})
+                                         .on(*searched_[i].file),
+                                     [&](const RowView& row) {
+                                         lengths[{i, row.text(0).toLongLong()}] = row.text(1).toLongLong();
+                                     });
+                } catch (const DatabaseError& e) {
+                    if (e.stopped())
+                        throw;  // otherwise in the order found
+                }
+            }
+            std::stable_sort(all.begin(), all.end(), [&](const auto& a, const auto& b) {
+                const auto x = lengths.find(a), y = lengths.find(b);
+                return (x == lengths.end() ? 0 : x->second) < (y == lengths.end() ? 0 : y->second);
+            });
+            rest_ = std::move(all);
+            return;
+        }
+        int bits = 0;
+        while ((size_t(1) << bits) < all.size())
+            ++bits;
+        rest_.reserve(all.size());
+        for (size_t i = 0; i < (size_t(1) << bits); ++i) {
+            size_t r = 0;
+            for (int b = 0; b < bits; ++b)
+                if (i & (size_t(1) << b))
+                    r |= size_t(1) << (bits - 1 - b);
+            if (r < all.size())
+                rest_.push_back(all[r]);
+        }
+    }
+
+    // Reads a page: whether it holds every term, where, and its row; its score by the
+    // terms' counts over its length (bm25's shape; each term weighs as much).
+    bool readPage(Page& p)
+    {
+        const Searched& s = searched_[p.center];
+        QString text, code, title;
+        conn_.forEachRow(
+            Statement(QStringLiteral("select xxbh, name, fname, mark from %1 where rowid = ?").arg(s.center->table),
+                      {p.rowid})
+                .on(*s.file),
+            [&](const RowView& row) {
+                code = row.text(0).trimmed();
+                title = row.text(1);
+                const QString folded = row.text(2);
+                p.kind = std::max(p.kind, kindOf(folded));
+                p.inTitle =
+                    std::all_of(q_.terms.begin(), q_.terms.end(), [&](const QString& t) { return folded.contains(t); });
+                text = row.text(3);
+            });
+        ++pagesRead_;
+        charactersRead_ += text.size();
+        const std::optional<Places> places = placesOf(text, q_.terms);
+        if (!places)
+            return false;  // the trigrams, not the words
+        p.span = places->span.second - places->span.first;
+        constexpr double k1 = 1.2, b = 0.75, usualLength = 5000;
+        double score = 0;
+        for (const int count : places->counts)
+            score += count * (k1 + 1) / (count + k1 * (1 - b + b * double(text.size()) / usualLength));
+        if (p.score == 0)
+            p.score = score;
+        PageRow shown = passageOf(text, q_.terms);
+        p.row.passage = shown.passage;
+        p.row.marks = shown.marks;
+        p.row.occurrence = shown.occurrence;
+        p.row.record = {title, code};
+        p.row.words = q_.terms;
+        // The set: the record at the top of its branch (none for the set's own start).
+        if (const QString top = code.left(8); top != code) {
+            try {
+                p.row.record.set = titles_.of(top);
             } catch (const DatabaseError& e) {
                 if (e.stopped())
                     throw;  // the row goes without its set's title otherwise
             }
         }
-        read.push_back(std::move(c));
+        return true;
     }
-    // Words standing together (within a line's length) before words apart.
-    constexpr qsizetype together = 80;
-    std::stable_sort(read.begin(), read.end(), [&](const Candidate& a, const Candidate& b) {
-        if (a.inTitle != b.inTitle)
-            return a.inTitle;
-        const bool closeA = a.span <= together, closeB = b.span <= together;
-        if (closeA != closeB)
-            return closeA;
-        return a.score < b.score;
-    });
-    std::vector<PageRow> out;
-    for (Candidate& c : read) {
-        if (out.size() >= size_t(limit))
-            break;
-        out.push_back(std::move(c.row));
+
+    // The first rows as they were found, then the rest: titles holding the words (those
+    // the first rows had no room for, or all where the texts were read whole), words
+    // standing together (within a line's length) before words apart, the reference
+    // before the tutorial and the change log, then by score.
+    std::vector<PageRow> rows()
+    {
+        constexpr qsizetype together = 80;
+        std::stable_sort(ranked_.begin(), ranked_.end(), [&](const Page& a, const Page& b) {
+            if (a.inTitle != b.inTitle)
+                return a.inTitle;
+            const bool closeA = a.span <= together, closeB = b.span <= together;
+            if (closeA != closeB)
+                return closeA;
+            if (a.kind != b.kind)
+                return a.kind < b.kind;
+            return a.score > b.score;
+        });
+        std::vector<PageRow> out;
+        for (const Page& p : first_)
+            out.push_back(p.row);
+        for (const Page& p : ranked_) {
+            if (out.size() >= first_.size() + size_t(limit_))
+                break;
+            out.push_back(p.row);
+        }
+        return out;
     }
-    return out;
+
+    SharedConnection& conn_;
+    QString typed_;
+    Query q_;
+    int limit_;
+    Options options_;
+    std::vector<Set> sets_;  // those a scope names
+    QString match_;
+    std::vector<Searched> searched_;
+    std::vector<Page> queue_;  // the pages found by title or name, in order, not read yet
+    size_t next_ = 0;
+    bool namesQueued_ = false;
+    std::vector<Page> first_;  // those read that hold every term
+    std::set<std::pair<size_t, qint64>> taken_;
+    bool restQueued_ = false;
+    std::vector<std::pair<size_t, qint64>> rest_;
+    size_t restNext_ = 0;
+    std::vector<Page> ranked_;
+    const namesearch::RunRows run_ = [this](const Statement& st, const std::function<void(const RowView&)>& each) {
+        conn_.forEachRow(st, each);
+    };
+    namesearch::RecordTitles titles_;
+    QElapsedTimer clock_;
+    int pagesRead_ = 0;
+    qint64 charactersRead_ = 0;
+};
+
+}  // namespace
+
+std::vector<PageRow> find(SharedConnection& conn, const QString& typed, int limit, const Options& options,
+                          const std::function<void(const std::vector<PageRow>&)>& early)
+{
+    if (!parse(typed).searchesPages() || limit <= 0)
+        return {};
+    return Finder(conn, typed, limit, options).find(early);
 }
 
 }  // namespace pagesearch
@@ -288,14 +712,14 @@ int PageSearchReader::request(const QString& text)
     return shared_->asked;
 }
 
-std::optional<std::vector<pagesearch::PageRow>> PageSearchReader::take(int request)
+std::optional<PageSearchReader::Answer> PageSearchReader::take(int request)
 {
     Shared& s = *shared_;
     std::unique_lock lock(s.mutex);
-    s.changed.wait(lock, [&] { return s.done >= request || s.stopping; });
-    if (s.done != request || !s.answer)
+    s.changed.wait(lock, [&] { return s.done >= request || s.answered >= request || s.stopping; });
+    if (s.answered != request || !s.answer)
         return std::nullopt;
-    std::optional<std::vector<pagesearch::PageRow>> out = std::move(s.answer);
+    std::optional<Answer> out = std::move(s.answer);
     s.answer.reset();
     return out;
 }
@@ -306,6 +730,13 @@ void PageSearchReader::run(std::shared_ptr<Shared> shared, QString dataRoot, Key
     Shared& s = *shared;
     std::unique_ptr<SharedConnection> conn;
     std::unique_lock lock(s.mutex);
+    // Under the lock: the reader cannot be going meanwhile.
+    const auto answer = [&](int id, std::vector<pagesearch::PageRow> found, bool whole) {
+        s.answered = id;
+        s.answer = Answer{std::move(found), whole};
+        s.changed.notify_all();
+        emit reader->ready(id);
+    };
     for (;;) {
         s.changed.wait(lock, [&] { return s.stopping || s.asked > s.done; });
         if (s.stopping)
@@ -316,12 +747,17 @@ void PageSearchReader::run(std::shared_ptr<Shared> shared, QString dataRoot, Key
         s.stop = false;
         lock.unlock();
         std::vector<pagesearch::PageRow> found;
+        const auto early = [&](const std::vector<pagesearch::PageRow>& first) {
+            std::lock_guard hold(s.mutex);
+            if (!s.stopping && s.asked == id)
+                answer(id, first, false);
+        };
         try {
             if (!conn) {
                 conn = std::make_unique<SharedConnection>(dataRoot, keys);
                 conn->stopWhen(&s.stop);
             }
-            found = pagesearch::find(*conn, text, rows);
+            found = pagesearch::find(*conn, text, rows, {}, early);
         } catch (const DatabaseError& e) {
             if (!s.stop)
                 errorlog::report(QStringLiteral("页面检索"), e.message());  // the list keeps its name rows
@@ -333,9 +769,9 @@ void PageSearchReader::run(std::shared_ptr<Shared> shared, QString dataRoot, Key
         if (s.stopping)
             return;
         s.done = id;
-        s.answer = id == s.asked ? std::optional(std::move(found)) : std::nullopt;
-        s.changed.notify_all();
         if (id == s.asked)
-            emit reader->ready(id);  // under the lock: the reader cannot be going meanwhile
+            answer(id, std::move(found), true);
+        else
+            s.changed.notify_all();
     }
 }

@@ -36,7 +36,7 @@ void showPlaceOf(SearchContext& c, int k)
     if (!row.anchor.isEmpty() && c.showPlace)
         c.showPlace(row.anchor);
     else if (!row.words.isEmpty() && c.showWords)
-        c.showWords(row.words);  // a page found by its text: its words marked
+        c.showWords(row.words, row.occurrence);  // a page found by its text: its words marked, at its passage
 }
 
 // `opened`: the record the click has opened already; it is not opened again (a second

@@ -43,9 +43,9 @@ struct SearchContext {
         int listChanges = 0;  // the result list's changes when it was asked
         QString text;
     } pendingTypeAhead;
-    std::function<void(const QString&)> showPlace;      // `ctl::pageView`: a place in the page opened (or being read)
-    std::function<void(const QStringList&)> showWords;  // `ctl::pageView`: words marked in the page opened
-    PageSearchReader* pageSearchReader = nullptr;       // reads the pages holding what was typed aside
+    std::function<void(const QString&)> showPlace;  // `ctl::pageView`: a place in the page opened (or being read)
+    std::function<void(const QStringList&, int)> showWords;  // `ctl::pageView`: words marked in the page opened
+    PageSearchReader* pageSearchReader = nullptr;            // reads the pages holding what was typed aside
     struct PendingPages {
         int request = 0;  // 0: none
         QString text;

@@ -147,6 +147,7 @@ ResultRecord pageRecord(const pagesearch::PageRow& page, const QStringList& word
         + (page.record.set.isEmpty() ? QString() : QStringLiteral("（%1）").arg(page.record.set)) + QStringLiteral("  ")
         + page.passage;
     r.words = words;
+    r.occurrence = page.occurrence;
     return r;
 }
 
@@ -188,14 +189,17 @@ void pagesRead(SearchContext& c, int request)
     if (request == 0 || request != c.pendingPages.request)
         return;
     const QString text = c.pendingPages.text;
-    c.pendingPages = {};
-    std::optional<std::vector<pagesearch::PageRow>> pages = c.pageSearchReader->take(request);
+    std::optional<PageSearchReader::Answer> pages = c.pageSearchReader->take(request);
+    if (!pages)
+        return;
+    if (pages->whole)
+        c.pendingPages = {};
     // Shown only below the rows of the same text, in a list nothing else has changed since.
-    if (!pages || text != c.listText || c.results.changes() != c.listChanges)
+    if (text != c.listText || c.results.changes() != c.listChanges)
         return;
     const QStringList words = pagesearch::parse(text).terms;
     c.pageRows.clear();
-    for (const pagesearch::PageRow& page : *pages)
+    for (const pagesearch::PageRow& page : pages->rows)
         c.pageRows.push_back(pageRecord(page, words));
     const bool longListAsked = c.pendingTypeAhead.request != 0 && c.pendingTypeAhead.listChanges == c.listChanges;
     showList(c, text);

@@ -196,7 +196,7 @@ MainWindow::MainWindow(Program& program, Dialogs& dialogs, ProgramLauncher& laun
                       nullptr,
                       {},
                       [this](const QString& place) { pageView_->showPlace(place); },
-                      [this](const QStringList& words) { pageView_->showWords(words); }},
+                      [this](const QStringList& words, int occurrence) { pageView_->showWords(words, occurrence); }},
         ListSettings::defaultPath());
     search_->readTypeAheadAside(program_.mainConnection().pathOf(datafiles::content()), program_.keys().main);
     search_->readPagesAside(program_.dataRoot(), program_.keys());

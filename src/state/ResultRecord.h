@@ -15,6 +15,7 @@ struct ResultRecord {
     QString set = {};
     QString anchor = {};
     QStringList words = {};  // a page found by its text: the words marked when it opens
+    int occurrence = 0;      // and which place of the first word it opens at (from 0)
 
     bool operator==(const ResultRecord&) const = default;
 };

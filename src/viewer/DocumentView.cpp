@@ -1,5 +1,6 @@
 #include "viewer/DocumentView.h"
 
+#include "common/FoldText.h"
 #include "data/Catalogue.h"
 
 #include "viewer/LayoutBudget.h"
@@ -310,7 +311,7 @@ void DocumentView::completeLoad(const QString& where)
         if (!pendingPlace_.isEmpty())
             scrollToAnchor(std::exchange(pendingPlace_, QString()));
         if (!pendingWords_.isEmpty())
-            markWords(std::exchange(pendingWords_, QStringList()));
+            markWords(std::exchange(pendingWords_, QStringList()), pendingOccurrence_);
         emit documentComplete(where);
     });
 }
@@ -590,18 +591,20 @@ void DocumentView::showPlace(const QString& fragment)
         scrollToAnchor(fragment);
 }
 
-void DocumentView::showWords(const QStringList& words)
+void DocumentView::showWords(const QStringList& words, int occurrence)
 {
     ensureLoaded();
     if (words.isEmpty())
         return;
-    if (aside_ || !loaded_)
+    if (aside_ || !loaded_) {
         pendingWords_ = words;  // the page is still being read
-    else
-        markWords(words);
+        pendingOccurrence_ = occurrence;
+    } else {
+        markWords(words, occurrence);
+    }
 }
 
-void DocumentView::markWords(const QStringList& words)
+void DocumentView::markWords(const QStringList& words, int occurrence)
 {
     // Marked once a page: a second request (the click that opened it, then the open
     // that follows) only scrolls.
@@ -612,12 +615,19 @@ void DocumentView::markWords(const QStringList& words)
         markedWords_ = words;
         markedSerial_ = loadSerial_;
     }
-    // The first place of the first word, a third down the view.
-    const QTextCursor found = document()->find(words.first());
-    if (found.isNull())
+    // The place asked for of the first word (found as it was marked), a third down the view.
+    const QString first = foldtext::fold(words.first());
+    const foldtext::FoldedText text(plainText());
+    std::optional<qsizetype> start;
+    for (auto m = text.find(first); m.found(); m = text.find(first, m.end)) {
+        start = m.start;
+        if (occurrence-- <= 0)
+            break;
+    }
+    if (!start)
         return;
     QTextCursor at(document());
-    at.setPosition(found.selectionStart());
+    at.setPosition(int(*start));
     const QRect place = cursorRect(at);
     verticalScrollBar()->setValue(verticalScrollBar()->value() + place.top() - viewport()->height() / 3);
 }

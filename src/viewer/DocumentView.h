@@ -102,7 +102,9 @@ public:
     void showPlace(const QString& fragment);
     // Marks each word as the toolbar's find marks it and scrolls to the first place that
     // holds the first of them (a page found by its text opens so), once the page is shown.
-    void showWords(const QStringList& words);
+    // Marks the words in the page and scrolls to the `occurrence`-th place (from 0) of
+    // the first of them, or its last where the page has fewer.
+    void showWords(const QStringList& words, int occurrence = 0);
 
 private:
     void load(const QString& where);
@@ -144,8 +146,9 @@ private:
     QTimer asidePoll_;              // looks whether it has come
     QString pendingPlace_;          // scrolled to once that page is shown
     QStringList pendingWords_;      // marked once that page is shown
-    QStringList markedWords_;       // marked in the page shown (load `markedSerial_`)
+    int pendingOccurrence_ = 0;
+    QStringList markedWords_;  // marked in the page shown (load `markedSerial_`)
     quint64 markedSerial_ = 0;
-    void markWords(const QStringList& words);
+    void markWords(const QStringList& words, int occurrence);
     qint64 pictureBytes_ = 0;  // of the pictures read for the page shown
 };

@@ -1,6 +1,8 @@
 // The search inside pages: every page holding what was typed, ranked, on a set imported
 // as a reader imports one.
 
+#include "data/Catalogue.h"
+#include "data/DataFiles.h"
 #include "data/Keys.h"
 #include "data/SharedConnection.h"
 #include "import/Importer.h"
@@ -34,19 +36,41 @@ protected:
         page("far.html", "Far apart", "<p>Frobnicate is old.</p>" + filler + "<p>Widgets are new.</p>");
         page("close.html", "Close together", filler + "<p>To frobnicate the widgets, call it twice.</p>" + filler);
         page("titled.html", "Frobnicate Widgets", "<p>The reference.</p>");
-        page("alone.html", "Alone", "<p>Frobnicate alone, and 中文字符 too.</p>");
+        page("alone.html", "Alone", "<p>Frobnicate alone, in 琥珀色 too.</p>");
         ImportOptions o;
         o.source = set;
         o.dataRoot = root;
         importer::run(o);
+        // A second set: a name in a page's title, in a heading, in its text, in a change
+        // log that says it more often than any.
+        const QString gizmo = dir->path() + "/gizmo";
+        const auto gizmoPage = [&](const QString& file, const QString& title, const QString& body) {
+            testlib::writeFile(gizmo + "/" + file,
+                               ("<html><head><title>" + title + "</title></head><body><h1>" + title + "</h1>" + body
+                                + "</body></html>")
+                                   .toUtf8());
+        };
+        gizmoPage("index.html", "Gizmo Kit",
+                  "<ul><li><a href=\"log.html\">Changelog</a></li><li><a href=\"mentions.html\">Mentions</a></li>"
+                  "<li><a href=\"parts.html\">Parts</a></li><li><a href=\"ref.html\">Quuxgadget Reference</a></li>"
+                  "<li><a href=\"again.html\">Again</a></li></ul>");
+        gizmoPage("log.html", "Changelog",
+                  "<p>Quuxgadget fixed. Quuxgadget faster. Quuxgadget smaller. Quuxgadget again.</p>");
+        gizmoPage("mentions.html", "Mentions", filler + "<p>One may use a quuxgadget here.</p>" + filler);
+        gizmoPage("parts.html", "Parts",  // longer: only its heading puts it first
+                  filler + filler + "<h2 id=\"make\">make_quuxgadget()</h2><p>Builds one.</p>" + filler + filler);
+        gizmoPage("ref.html", "Quuxgadget Reference", "<p>All about it.</p>");
+        gizmoPage("again.html", "Again", "<p>Sprocket one.</p>" + filler + "<p>Sprocket gears turn.</p>");
+        o.source = gizmo;
+        importer::run(o);
     }
     static void TearDownTestSuite() { delete dir; }
 
-    QStringList titles(const QString& typed)
+    QStringList titles(const QString& typed, const pagesearch::Options& options = {})
     {
         SharedConnection conn(root, keys::load(root));
         QStringList out;
-        for (const pagesearch::PageRow& row : pagesearch::find(conn, typed, 20))
+        for (const pagesearch::PageRow& row : pagesearch::find(conn, typed, 20, options))
             out << row.record.title;
         return out;
     }
@@ -64,7 +88,87 @@ TEST_F(PageSearch, PagesHoldingEveryWordTitleThenTogetherThenApart)
     EXPECT_EQ(titles("\"frobnicate the widgets\""), QStringList{"Close"});
     EXPECT_EQ(titles("FROBNIC").size(), 4);                                       // a word's beginning, any case
     EXPECT_EQ(titles("ＦＲＯＢＮＩＣＡＴＥ　ｗｉｄｇｅｔｓ").first(), "Titled");  // any width
-    EXPECT_TRUE(titles("中文字").contains("Alone"));
+    EXPECT_EQ(titles("琥珀色"), QStringList{"Alone"});
+    EXPECT_EQ(titles("琥珀"), QStringList{"Alone"});  // two characters: the texts are read
+}
+
+// A page whose title holds the name, then one whose heading names it, then those that
+// only mention it; the change log last, however often it says the name.
+TEST_F(PageSearch, TitleThenHeadingThenMentionsTheChangeLogLast)
+{
+    EXPECT_EQ(titles("quuxgadget"),
+              (QStringList{"Quuxgadget Reference", "Parts", "Gizmo Kit", "Mentions", "Changelog"}));
+}
+
+// "word:" before the words searches the sets with a word of their title beginning so;
+// alone it lists them; where no set is so named the text is searched as it stands.
+TEST_F(PageSearch, AScopeNamesTheSetsSearched)
+{
+    EXPECT_EQ(titles("frobnicate").size(), 4);  // one set has it
+    EXPECT_EQ(titles("sprocket").size(), 1);
+    EXPECT_TRUE(titles("frob: sprocket").isEmpty());
+    EXPECT_EQ(titles("gizmo: sprocket"), QStringList{"Again"});
+    EXPECT_EQ(titles("gizmo:"), QStringList{"Gizmo Kit"});
+    EXPECT_TRUE(titles("nosuchset: sprocket").isEmpty());  // "nosuchset:" is a word no page holds
+    // The centers searched: the sets are in the technology center.
+    EXPECT_TRUE(titles("sprocket", {{"slzx"}}).isEmpty());
+    EXPECT_EQ(titles("sprocket", {{"jszx"}}).size(), 1);
+}
+
+// The row opens where the words stand together: the second place of the first word.
+TEST_F(PageSearch, ARowOpensAtItsPassage)
+{
+    SharedConnection conn(root, keys::load(root));
+    const std::vector<pagesearch::PageRow> rows = pagesearch::find(conn, "sprocket gears", 5);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].occurrence, 1);
+    EXPECT_TRUE(rows[0].passage.contains("sprocket gears turn")) << rows[0].passage.toStdString();
+}
+
+// With no time for reading, the first answer is the first page read (the one titled by
+// the name), and the whole answer keeps it first.
+TEST_F(PageSearch, AFirstAnswerThenTheWholeOne)
+{
+    SharedConnection conn(root, keys::load(root));
+    QStringList first;
+    const std::vector<pagesearch::PageRow> whole =
+        pagesearch::find(conn, "quuxgadget", 20, {{}, -1}, [&](const std::vector<pagesearch::PageRow>& rows) {
+            for (const auto& r : rows)
+                first << r.record.title;
+        });
+    EXPECT_EQ(first, QStringList{"Quuxgadget Reference"});
+    ASSERT_EQ(whole.size(), 5u);
+    EXPECT_EQ(whole[0].record.title, "Quuxgadget Reference");
+}
+
+// The index finds what a plain reading of every page text finds: the same pages, for
+// words, phrases, beginnings, Chinese of two and more characters.
+TEST_F(PageSearch, TheIndexFindsWhatAReadingOfEveryPageFinds)
+{
+    SharedConnection conn(root, keys::load(root));
+    for (const QString typed : {"frobnicate", "widgets frob", "\"the widgets\"", "琥珀", "中文", "数据库",
+                                "quux gadget", "unrelated prose", "sprock", "make_quuxgadget()"}) {
+        QStringList found;
+        for (const pagesearch::PageRow& row : pagesearch::find(conn, typed, 500))
+            found << row.record.code;
+        // Every page of the library whose folded text holds every term.
+        QStringList read;
+        for (const Center& center : catalogue::centers()) {
+            if (center.searchFile.isEmpty())
+                continue;
+            QString sql = "select xxbh from " + center.table + " where 1";
+            QVariantList params;
+            for (const QString& term : pagesearch::parse(typed).terms) {
+                sql += " and instr(mark, ?) > 0";
+                params << term;
+            }
+            conn.forEachRow(Statement(sql, params).on(datafiles::searchOf(center.table)),
+                            [&](const RowView& row) { read << row.text(0).trimmed(); });
+        }
+        found.sort();
+        read.sort();
+        EXPECT_EQ(found, read) << typed.toStdString();
+    }
 }
 
 // The row says why: its set and a line around the words, the words' places marked.
