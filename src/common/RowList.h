@@ -25,6 +25,10 @@ public:
     // bar (which would cover the last row of a list sized to its rows); the pointer
     // over such a row shows it whole.
     void elideToWidth();
+    bool elides() const { return elided_; }
+    // Words shown bold in the second line of rows of two lines (see elideToWidth).
+    void setEmphasis(const QStringList& words);
+    const QStringList& emphasis() const { return emphasis_; }
 
     // A short line the list shows in grey while it has no rows ("nothing begins with
     // ..."); rows set or added take it away.
@@ -45,4 +49,5 @@ private:
     QStringListModel* model_;
     bool elided_ = false;
     QString emptyLine_;
+    QStringList emphasis_;
 };

@@ -139,8 +139,9 @@ PageRow passageOf(const QString& foldedText, const QStringList& terms, int width
     // Words far apart: the line around the first of them.
     if (span->second - span->first > width)
         span = std::pair{span->first, span->first + terms.front().size()};
-    const qsizetype middle = (span->first + span->second) / 2;
-    qsizetype from = std::max<qsizetype>(0, std::min(span->first, middle - width / 2));
+    // A few words before them, the rest after: a narrow list shows the words.
+    constexpr qsizetype leadIn = 24;
+    qsizetype from = std::max<qsizetype>(0, span->first - leadIn);
     // Begin and end at a blank where one is near.
     if (from > 0)
         if (const qsizetype blank = foldedText.indexOf(QLatin1Char(' '), from); blank >= 0 && blank < span->first)
@@ -701,10 +702,11 @@ PageSearchReader::~PageSearchReader()
     thread_.join();
 }
 
-int PageSearchReader::request(const QString& text)
+int PageSearchReader::request(const QString& text, const pagesearch::Options& options)
 {
     std::lock_guard lock(shared_->mutex);
     shared_->askedText = text;
+    shared_->askedOptions = options;
     ++shared_->asked;
     if (shared_->reading != 0)
         shared_->stop = true;  // an earlier text's read is of no use now
@@ -743,6 +745,7 @@ void PageSearchReader::run(std::shared_ptr<Shared> shared, QString dataRoot, Key
             return;
         const int id = s.asked;
         const QString text = s.askedText;
+        const pagesearch::Options options = s.askedOptions;
         s.reading = id;
         s.stop = false;
         lock.unlock();
@@ -757,7 +760,7 @@ void PageSearchReader::run(std::shared_ptr<Shared> shared, QString dataRoot, Key
                 conn = std::make_unique<SharedConnection>(dataRoot, keys);
                 conn->stopWhen(&s.stop);
             }
-            found = pagesearch::find(*conn, text, rows, {}, early);
+            found = pagesearch::find(*conn, text, rows, options, early);
         } catch (const DatabaseError& e) {
             if (!s.stop)
                 errorlog::report(QStringLiteral("页面检索"), e.message());  // the list keeps its name rows

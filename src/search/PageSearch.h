@@ -82,7 +82,7 @@ public:
     PageSearchReader(QString dataRoot, Keys keys, int rows, QObject* parent = nullptr);
     ~PageSearchReader() override;
 
-    int request(const QString& text);
+    int request(const QString& text, const pagesearch::Options& options = {});
     struct Answer {
         std::vector<pagesearch::PageRow> rows;
         bool whole = true;  // false: a first answer, the whole one follows
@@ -101,6 +101,7 @@ private:
         std::condition_variable changed;
         int asked = 0;
         QString askedText;
+        pagesearch::Options askedOptions;
         int done = 0;      // the last request read whole
         int answered = 0;  // the request `answer` is of
         std::optional<Answer> answer;

@@ -97,6 +97,11 @@ void ListRows::setColumns(bool columns)
         list_->setFont(font);
 }
 
+void ListRows::setEmphasis(const QStringList& words)
+{
+    list_->setEmphasis(words);
+}
+
 int ListRows::count() const
 {
     return list_->count();

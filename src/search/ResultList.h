@@ -24,6 +24,8 @@ public:
     // line up only in a font whose Chinese characters are two Latin ones wide. Rows set
     // anew flow in the list's own font again.
     virtual void setColumns(bool) { }
+    // Words shown bold in the passages of rows of two lines (pages found by their text).
+    virtual void setEmphasis(const QStringList&) { }
     // No rows, and a short line saying why.
     virtual void showNothing(const QString& line)
     {
@@ -67,6 +69,7 @@ public:
     void setRows(const QStringList& rows) override;
     int count() const override;
     void setColumns(bool columns) override;
+    void setEmphasis(const QStringList& words) override;
     void showNothing(const QString& line) override;
 
 private:

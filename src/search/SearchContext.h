@@ -54,5 +54,6 @@ struct SearchContext {
     // whose text holds what was typed, for `listText`.
     QString listText = {};
     std::vector<ResultRecord> nameRows = {}, pageRows = {};
-    int listChanges = -1;  // the result list's changes when the two parts were shown
+    bool pagesAreSets = false;  // the page rows are the sets a scope names
+    int listChanges = -1;       // the result list's changes when the two parts were shown
 };

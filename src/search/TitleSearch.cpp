@@ -103,9 +103,13 @@ void showList(SearchContext& c, const QString& text)
     WindowState& s = c.state;
     ResultRecords rows = c.nameRows;
     if (!c.pageRows.empty()) {
-        rows.push_back({QStringLiteral("—— 页面中出现“%1” ——").arg(searchtext::trimBlanks(text).left(40)), QString()});
+        rows.push_back({c.pagesAreSets
+                            ? QStringLiteral("—— 文档集：在冒号后输入词语，只检索它们 ——")
+                            : QStringLiteral("—— 页面中出现“%1” ——").arg(searchtext::trimBlanks(text).left(40)),
+                        QString()});
         rows.insert(rows.end(), c.pageRows.begin(), c.pageRows.end());
     }
+    c.results.setEmphasis(c.pageRows.empty() || c.pagesAreSets ? QStringList() : c.pageRows.front().words);
     const bool none = rows.empty();
     resultlist::fill(s, std::move(rows), c.results);
     s.shownListStatement = *viewstatements::typeAhead(sqldialect::startsWith(text)).shownList;
@@ -133,20 +137,27 @@ void showNoTypeAhead(SearchContext& c, const QString& text)
 }
 
 // The pages holding what was typed are read aside; the name rows do not wait for them.
+// The centers searched are those the scope boxes (选择查询范围) keep, as for the report.
 void askForPages(SearchContext& c, const QString& text)
 {
     c.pendingPages = {};
-    if (c.pageSearchReader && pagesearch::parse(text).searchesPages())
-        c.pendingPages = {c.pageSearchReader->request(text), text};
+    if (!c.pageSearchReader || !pagesearch::parse(text).searchesPages())
+        return;
+    pagesearch::Options options;
+    for (const Center& center : catalogue::centers())
+        if (center.scopeBox < 0 || c.board.isChecked(ctl::scopeChecks[center.scopeBox]))
+            options.centers << center.table;
+    c.pendingPages = {c.pageSearchReader->request(text, options), text};
 }
 
-ResultRecord pageRecord(const pagesearch::PageRow& page, const QStringList& words)
+// A page's row: its title and set, and under them the passage.
+ResultRecord pageRecord(const pagesearch::PageRow& page)
 {
     ResultRecord r = page.record;
     r.title = page.record.title
-        + (page.record.set.isEmpty() ? QString() : QStringLiteral("（%1）").arg(page.record.set)) + QStringLiteral("  ")
-        + page.passage;
-    r.words = words;
+        + (page.record.set.isEmpty() ? QString() : QStringLiteral("（%1）").arg(page.record.set))
+        + (page.passage.isEmpty() ? QString() : QLatin1Char('\n') + page.passage);
+    r.words = page.words;
     r.occurrence = page.occurrence;
     return r;
 }
@@ -197,10 +208,10 @@ void pagesRead(SearchContext& c, int request)
     // Shown only below the rows of the same text, in a list nothing else has changed since.
     if (text != c.listText || c.results.changes() != c.listChanges)
         return;
-    const QStringList words = pagesearch::parse(text).terms;
     c.pageRows.clear();
+    c.pagesAreSets = !pages->rows.empty() && pages->rows.front().isSet;
     for (const pagesearch::PageRow& page : pages->rows)
-        c.pageRows.push_back(pageRecord(page, words));
+        c.pageRows.push_back(pageRecord(page));
     const bool longListAsked = c.pendingTypeAhead.request != 0 && c.pendingTypeAhead.listChanges == c.listChanges;
     showList(c, text);
     if (longListAsked)
