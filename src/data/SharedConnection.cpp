@@ -16,6 +16,13 @@ SharedConnection::SharedConnection(QString dataRoot, Keys keys) : dataRoot_(std:
 {
 }
 
+void SharedConnection::setCacheSize(int kibibytes)
+{
+    cacheKiB_ = kibibytes;
+    for (const std::shared_ptr<Database>& db : std::as_const(handles_))
+        db->setCacheSize(kibibytes);
+}
+
 void SharedConnection::stopWhen(const std::atomic<bool>* flag)
 {
     stop_ = flag;
@@ -40,7 +47,9 @@ std::shared_ptr<Database> SharedConnection::handleFor(const DataFile& file)
         // again; a cache smaller than one of them decrypts every page on each read.
         // Pages come into the cache only as they are read.
         // A search database's title index is read whole by the batch search in the same way.
-        if (file.id == datafiles::content().id || file.id.startsWith(QLatin1String("search-")))
+        if (cacheKiB_ > 0)
+            db->setCacheSize(cacheKiB_);
+        else if (file.id == datafiles::content().id || file.id.startsWith(QLatin1String("search-")))
             db->setCacheSize(contentCacheKiB);
         foldOnce(*db, QStringLiteral("main"), file);
         if (stop_)

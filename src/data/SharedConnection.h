@@ -47,6 +47,9 @@ public:
     QString prepare(Database& db, const QString& sql);
 
     QueryResult query(const Statement& st);
+    // The page cache of every file's handle, in place of the sizes the program's own
+    // connection keeps (a reader that reads each page once needs little).
+    void setCacheSize(int kibibytes);
     // Statements on every file stop once `flag` is set (see Database::stopWhen).
     void stopWhen(const std::atomic<bool>* flag);
     // The statement's rows handed out one by one (see Database::forEachRow).
@@ -82,4 +85,5 @@ private:
     QSet<QString> folded_;   // file ids looked at
     QSet<QString> damaged_;  // file ids found damaged further in
     const std::atomic<bool>* stop_ = nullptr;
+    int cacheKiB_ = 0;  // 0: the program's sizes
 };

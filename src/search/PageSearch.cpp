@@ -15,6 +15,10 @@
 #include <QHash>
 #include <QRegularExpression>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include <algorithm>
 #include <optional>
 #include <map>
@@ -685,6 +689,10 @@ std::vector<PageRow> find(SharedConnection& conn, const QString& typed, int limi
 
 }  // namespace pagesearch
 
+namespace {
+constexpr int readerCacheKiB = 2048;
+}  // namespace
+
 PageSearchReader::PageSearchReader(QString dataRoot, Keys keys, int rows, QObject* parent)
     : QObject(parent), shared_(std::make_shared<Shared>()),
       thread_(run, shared_, std::move(dataRoot), std::move(keys), rows, this)
@@ -759,6 +767,8 @@ void PageSearchReader::run(std::shared_ptr<Shared> shared, QString dataRoot, Key
             if (!conn) {
                 conn = std::make_unique<SharedConnection>(dataRoot, keys);
                 conn->stopWhen(&s.stop);
+                // Pages are read once a search: the window's memory does not keep them.
+                conn->setCacheSize(readerCacheKiB);
             }
             found = pagesearch::find(*conn, text, rows, options, early);
         } catch (const DatabaseError& e) {
@@ -767,6 +777,10 @@ void PageSearchReader::run(std::shared_ptr<Shared> shared, QString dataRoot, Key
         } catch (const std::exception& e) {
             errorlog::report(QStringLiteral("页面检索"), QString::fromLocal8Bit(e.what()));
         }
+#ifdef __GLIBC__
+        // The texts read are let go; the thread's heap keeps their space otherwise.
+        malloc_trim(0);
+#endif
         lock.lock();
         s.reading = 0;
         if (s.stopping)
