@@ -357,7 +357,10 @@ TEST_F(Search, NamesOfImportedSetsAreFoundRankedAndOpenAtTheirPlace)
     ASSERT_GT(shown.size(), line + 1);
     EXPECT_TRUE(shown.at(line + 1).contains("（Py Reference）") || shown.at(line + 1).contains("（Other Reference）"))
         << shown.at(line + 1).toStdString();
-    EXPECT_TRUE(shown.at(line + 1).contains("awaitables concurrently")) << shown.at(line + 1).toStdString();
+    // Two lines: the title and set, then the passage, in a row taller than a name's.
+    EXPECT_TRUE(shown.at(line + 1).section('\n', 1).contains("awaitables concurrently"))
+        << shown.at(line + 1).toStdString();
+    EXPECT_GT(list()->rowRect(int(line + 1)).height(), list()->rowRect(int(line)).height() * 3 / 2);
     clickRow(list(), int(line));  // the line itself opens nothing
     QTest::qWait(QApplication::doubleClickInterval() + 50);
     clickRow(list(), int(line + 1));
@@ -369,6 +372,13 @@ TEST_F(Search, NamesOfImportedSetsAreFoundRankedAndOpenAtTheirPlace)
     QTextCursor inside(view->document());
     inside.setPosition(word.selectionStart() + 1);
     EXPECT_TRUE(inside.charFormat().background().style() != Qt::NoBrush);  // marked as the find marks
+
+    // A set's word and a colon alone: the sets so named, to search in.
+    type("py:");
+    for (int waited = 0; waited < 500 && !rows(list()).contains("Py Reference"); ++waited)
+        QTest::qWait(20);
+    EXPECT_TRUE(rows(list()).contains("Py Reference")) << rows(list()).join(" | ").toStdString();
+    EXPECT_FALSE(rows(list()).contains("Other Reference"));
 }
 
 TEST_F(Search, TitlesMatchWhateverWidthAndCaseTheReaderTypes)
