@@ -219,3 +219,31 @@ TEST_F(PageSearch, AnyTextIsSearchedAsPlainWords)
 }
 
 }  // namespace
+
+namespace {
+
+// An index that is missing or damaged narrows nothing: the texts are read, and the same
+// pages are found.
+TEST(PageSearchIndex, AMissingOrDamagedIndexFallsBackToReadingTheTexts)
+{
+    const auto codes = [](SharedConnection& conn, const QString& typed) {
+        QStringList out;
+        for (const pagesearch::PageRow& row : pagesearch::find(conn, typed, 500))
+            out << row.record.code;
+        out.sort();
+        return out;
+    };
+    for (const QString damage : {"drop table jszx_text", "delete from jszx_text_data"}) {
+        QTemporaryDir dir;
+        const QString root = dir.path() + "/lib";
+        testlib::copySampleLibrary(root);
+        SharedConnection conn(root, keys::load(root));
+        const QStringList before = codes(conn, "数据库 select");
+        ASSERT_FALSE(before.isEmpty());
+        conn.databaseFor(Statement().on(datafiles::searchOf("jszx")))->execute(damage);
+        SharedConnection again(root, keys::load(root));
+        EXPECT_EQ(codes(again, "数据库 select"), before) << damage.toStdString();
+    }
+}
+
+}  // namespace
