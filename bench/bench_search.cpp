@@ -187,7 +187,7 @@ void BM_NameTypeAhead(benchmark::State& state)
     state.counters["rows"] = rows;
 }
 BENCHMARK(BM_NameTypeAhead)
-    ->DenseRange(0, 5)
+    ->DenseRange(0, 7)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(5)
     ->Repetitions(3)
@@ -199,8 +199,9 @@ BENCHMARK(BM_NameTypeAhead)
 // real-sets), the library a programmer searches.
 void BM_PageSearch(benchmark::State& state)
 {
-    static const char* texts[] = {"jsonb_set", "connection pool", "\"for example\"",
-                                  "the",       "function",        "reapply commits"};
+    // The last two are words of the synthetic library's pages.
+    static const char* texts[] = {"jsonb_set", "connection pool", "\"for example\"", "the",
+                                  "function",  "reapply commits", "iterator",        "template lambda"};
     const QString text = QString::fromLatin1(texts[state.range(0)]);
     SharedConnection conn(root(), keys::load(root()));
     conn.setCacheSize(2048);  // as the search view's reader has it
@@ -226,7 +227,7 @@ void BM_PageSearch(benchmark::State& state)
     state.counters["first_rows"] = double(firstRows);
 }
 BENCHMARK(BM_PageSearch)
-    ->DenseRange(0, 5)
+    ->DenseRange(0, 7)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3)
     ->Repetitions(3)

@@ -28,9 +28,8 @@ namespace pagesearch {
 
 namespace {
 
-constexpr qsizetype shortest = 3;         // the index's trigrams
-constexpr int candidatesPerCenter = 400;  // by bm25, before titles and places rank them
-constexpr int occurrencesRead = 200;      // of a term in a page, when placing the terms
+constexpr qsizetype shortest = 3;     // the index's trigrams
+constexpr int occurrencesRead = 200;  // of a term in a page, when placing the terms
 
 bool isIdeographic(QChar c)
 {
@@ -184,19 +183,21 @@ PageRow passageOf(const QString& foldedText, const QStringList& terms, int width
 
 namespace {
 
-constexpr int titlesRead = 2000;                         // titles holding every term's trigrams, at most
+constexpr int candidatesRead = 20000;                    // pages that may hold every term, at most, a center
+constexpr int firstCandidates = 500;                     // and for the first answer
+constexpr int titlesRead = 500;                          // titles holding every term's trigrams, at most, a center
 constexpr int namesRead = 400;                           // records one of whose names holds every term, at most
 constexpr int lengthsAsked = 4000;                       // candidates whose texts' lengths are asked, at most
 constexpr int restPagesRead = 2500;                      // the pages read to rank the rest, at most
 constexpr qint64 restCharactersRead = qint64(64) << 20;  // and the characters of their texts
 constexpr qint64 restMs = 1500;                          // the reading after the first answer
+constexpr qint64 scanMs = 5000;                          // reading texts where the index cannot help
 
 // A center searched: the pages whose text may hold every term, as the index says.
 struct Searched {
     const Center* center = nullptr;
     const DataFile* file = nullptr;
     std::vector<qint64> rowids;  // ascending
-    bool holds(qint64 rowid) const { return std::binary_search(rowids.begin(), rowids.end(), rowid); }
 };
 
 // Kinds of page a reader looks at last for a name: the tutorial after the reference,
@@ -249,10 +250,14 @@ public:
         // Without a term the index can look up (a Chinese word of two characters), the
         // texts are read.
         match_ = all.join(QStringLiteral(" AND "));
-        for (const Center& center : catalogue::centers())
-            if (options_.centers.isEmpty() || options_.centers.contains(center.table))
-                if (auto s = searched(center))
-                    searched_.push_back(std::move(*s));
+        for (const Center& center : catalogue::centers()) {
+            if (center.searchFile.isEmpty()
+                || (!options_.centers.isEmpty() && !options_.centers.contains(center.table)))
+                continue;
+            const DataFile& file = datafiles::searchOf(center.table);
+            if (QFileInfo::exists(conn_.pathOf(file)))  // one without: told where the program starts
+                searched_.push_back({&center, &file, {}});
+        }
         queueTitled();
         if (!read(options_.firstAnswerMs, true) && early && (!first_.empty() || !ranked_.empty()))
             early(rows());
@@ -342,21 +347,21 @@ private:
         return rowids;
     }
 
-    std::optional<Searched> searched(const Center& center)
+    // The pages of a center that may hold every term (as the index says), the first of
+    // them by row where there are very many.
+    void match(Searched& s, int most)
     {
-        if (center.searchFile.isEmpty())
-            return std::nullopt;
-        const DataFile& file = datafiles::searchOf(center.table);
-        if (!QFileInfo::exists(conn_.pathOf(file)))
-            return std::nullopt;  // a center without its search file: told where the program starts
-        Searched s{&center, &file, {}};
+        const Center& center = *s.center;
+        const DataFile& file = *s.file;
         const QString index = pagetextindex::tableOf(center.table);
         if (match_.isEmpty()) {
             s.rowids = scanned(center, file);
         } else {
             try {
                 conn_.forEachRow(
-                    Statement(QStringLiteral("select rowid from %1 where %1 match ? order by rowid").arg(index),
+                    Statement(QStringLiteral("select rowid from %1 where %1 match ? order by rowid limit %2")
+                                  .arg(index)
+                                  .arg(most),
                               {match_})
                         .on(file),
                     [&](const RowView& row) { s.rowids.push_back(row.text(0).toLongLong()); });
@@ -375,21 +380,30 @@ private:
                                   std::back_inserter(both));
             s.rowids.swap(both);
         }
-        return s;
     }
 
+    // The pages whose text holds every term, read in slices of rows until the time for
+    // reading is spent: a library of hundreds of thousands of pages is not read whole
+    // for a word the index cannot look up.
     std::vector<qint64> scanned(const Center& center, const DataFile& file)
     {
+        constexpr qint64 slice = 2000;
         std::vector<qint64> rowids;
-        QString sql = QStringLiteral("select rowid from %1 where 1").arg(center.table);
-        QVariantList params;
+        QString sql = QStringLiteral("select rowid from %1 where rowid > ? and rowid <= ?").arg(center.table);
+        QVariantList terms;
         for (const QString& t : q_.terms) {
             sql += QStringLiteral(" and instr(mark, ?) > 0");
-            params << t;
+            terms << t;
         }
         try {
-            conn_.forEachRow(Statement(sql + QStringLiteral(" order by rowid"), params).on(file),
-                             [&](const RowView& row) { rowids.push_back(row.text(0).toLongLong()); });
+            qint64 last = 0;
+            conn_.forEachRow(Statement(QStringLiteral("select max(rowid) from %1").arg(center.table)).on(file),
+                             [&](const RowView& row) { last = row.text(0).toLongLong(); });
+            for (qint64 from = 0; from < last && clock_.elapsed() < scanMs; from += slice)
+                conn_.forEachRow(
+                    Statement(sql + QStringLiteral(" order by rowid"), QVariantList{from, from + slice} + terms)
+                        .on(file),
+                    [&](const RowView& row) { rowids.push_back(row.text(0).toLongLong()); });
         } catch (const DatabaseError& e) {
             if (e.stopped())
                 throw;
@@ -405,6 +419,13 @@ private:
         if (match_.isEmpty())
             return;  // the texts' reading finds them
         const QString words = q_.terms.join(QLatin1Char(' '));
+        // A few trigrams of each term: a title is short, and read to see whether it
+        // holds the terms; each trigram more costs a merge of its pages.
+        QStringList some;
+        for (const QString& t : q_.terms)
+            if (t.size() >= shortest)
+                some << QLatin1Char('(') + pagetextindex::trigramQuery(t, 3) + QLatin1Char(')');
+        const QString match = some.join(QStringLiteral(" AND "));
         for (size_t i = 0; i < searched_.size(); ++i) {
             const Searched& s = searched_[i];
             const QString table = s.center->table, index = pagetextindex::tableOf(table, pagetextindex::Column::Title);
@@ -414,14 +435,13 @@ private:
                                              "%2 where %2 match ? limit %3)")
                                   .arg(table, index)
                                   .arg(titlesRead),
-                              {match_})
+                              {match})
                         .on(*s.file),
                     [&](const RowView& row) {
                         const QString title = row.text(1).trimmed();
                         const qint64 rowid = row.text(0).toLongLong();
-                        if (!s.holds(rowid)  // a heading without a page
-                            || std::any_of(q_.terms.begin(), q_.terms.end(),
-                                           [&](const QString& t) { return !title.contains(t); }))
+                        if (std::any_of(q_.terms.begin(), q_.terms.end(),
+                                        [&](const QString& t) { return !title.contains(t); }))
                             return;
                         Page p;
                         p.center = i;
@@ -489,17 +509,17 @@ private:
             Page p = queue_[next_++];
             if (p.rowid == 0)
                 p.rowid = rowidOf(p.center, p.code);
-            if (p.rowid != 0 && searched_[p.center].holds(p.rowid) && !taken_.contains({p.center, p.rowid})
-                && readPage(p)) {
+            if (p.rowid != 0 && !taken_.contains({p.center, p.rowid}) && readPage(p)) {
                 taken_.insert({p.center, p.rowid});
                 first_.push_back(std::move(p));
             }
         }
         // Pages the rest had read that a name put among the first.
         std::erase_if(ranked_, [&](const Page& p) { return taken_.contains({p.center, p.rowid}); });
-        if (!restQueued_) {
-            restQueued_ = true;
-            queueRest();
+        // The first step asks the index for a few candidates a center, the next for all.
+        if (const int wanted = firstStep ? firstCandidates : candidatesRead; matchedUpTo_ < wanted) {
+            matchedUpTo_ = wanted;
+            queueRest(wanted);
         }
         for (; restNext_ < rest_.size(); ++restNext_) {
             if (late() || pagesRead_ >= restPagesRead || charactersRead_ > restCharactersRead)
@@ -507,7 +527,9 @@ private:
             Page p;
             p.center = rest_[restNext_].first;
             p.rowid = rest_[restNext_].second;
-            if (!taken_.contains({p.center, p.rowid}) && readPage(p))
+            if (taken_.contains({p.center, p.rowid}) || !restRead_.insert({p.center, p.rowid}).second)
+                continue;
+            if (readPage(p))
                 ranked_.push_back(std::move(p));
         }
         return namesQueued_ || first_.size() >= size_t(limit_);
@@ -528,8 +550,18 @@ private:
     // pages alike the short one says more. Otherwise in an order any beginning of which
     // is spread over all of them (every set has its say when only some are read):
     // bit-reversed positions.
-    void queueRest()
+    void queueRest(int perCenter)
     {
+        bool complete = true;
+        for (Searched& s : searched_) {
+            s.rowids.clear();
+            match(s, perCenter);
+            complete = complete && qsizetype(s.rowids.size()) < perCenter;
+        }
+        if (complete)
+            matchedUpTo_ = candidatesRead;  // there are no more
+        rest_.clear();
+        restNext_ = 0;
         std::vector<std::pair<size_t, qint64>> all;
         for (size_t i = 0; i < searched_.size(); ++i)
             for (const qint64 rowid : searched_[i].rowids)
@@ -540,9 +572,12 @@ private:
             for (size_t i = 0; i < searched_.size(); ++i) {
                 const QString table = searched_[i].center->table, index = pagetextindex::tableOf(table);
                 try {
+                    // The same candidates as the index gave them.
                     conn_.forEachRow(Statement(QStringLiteral("select rowid, octet_length(mark) from %1 where rowid in "
-                                                              "(select rowid from %2 where %2 match ?)")
-                                                   .arg(table, index),
+                                                              "(select rowid from %2 where %2 match ? order by rowid "
+                                                              "limit %3)")
+                                                   .arg(table, index)
+                                                   .arg(perCenter),
                                                {match_})
                                          .on(*searched_[i].file),
                                      [&](const RowView& row) {
@@ -595,6 +630,8 @@ private:
             });
         ++pagesRead_;
         charactersRead_ += text.size();
+        if (!inScope(code))
+            return false;
         const std::optional<Places> places = placesOf(text, q_.terms);
         if (!places)
             return false;  // the trigrams, not the words
@@ -664,7 +701,8 @@ private:
     bool namesQueued_ = false;
     std::vector<Page> first_;  // those read that hold every term
     std::set<std::pair<size_t, qint64>> taken_;
-    bool restQueued_ = false;
+    int matchedUpTo_ = 0;  // candidates asked of the index, a center
+    std::set<std::pair<size_t, qint64>> restRead_;
     std::vector<std::pair<size_t, qint64>> rest_;
     size_t restNext_ = 0;
     std::vector<Page> ranked_;
