@@ -201,13 +201,17 @@ struct Searched {
 };
 
 // Kinds of page a reader looks at last for a name: the tutorial after the reference,
-// the change log after both.
+// the change log and the index pages (lists of every name, "Index — genindex-G") after
+// both.
 int kindOf(const QString& foldedTitle)
 {
     static const QStringList changes = {
         QStringLiteral("changelog"),    QStringLiteral("change log"), QStringLiteral("changes in"),
-        QStringLiteral("release note"), QStringLiteral("what's new"), QStringLiteral("whatsnew"),
-        QStringLiteral("migration"),    QStringLiteral("migrating"),  QStringLiteral("更新日志")};
+        QStringLiteral("release note"), QStringLiteral("what's new"), QStringLiteral("what\u2019s new"),
+        QStringLiteral("whatsnew"),     QStringLiteral("migration"),  QStringLiteral("migrating"),
+        QStringLiteral("更新日志"),     QStringLiteral("genindex")};
+    if (foldedTitle == QLatin1String("index") || foldedTitle.startsWith(QLatin1String("index ")))
+        return 2;
     static const QStringList lessons = {QStringLiteral("tutorial"),   QStringLiteral("getting started"),
                                         QStringLiteral("quickstart"), QStringLiteral("quick start"),
                                         QStringLiteral("howto"),      QStringLiteral("how to"),
