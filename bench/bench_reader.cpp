@@ -4,9 +4,11 @@
 #include "common/Dialogs.h"
 #include "common/ProgramLauncher.h"
 #include "common/TextCodec.h"
+#include "data/Catalogue.h"
 #include "data/DataFiles.h"
 #include "data/Keys.h"
 #include "data/Program.h"
+#include "data/SharedConnection.h"
 #include "shell/MainWindow.h"
 #include "state/WindowState.h"
 #include "tree/DirectoryTree.h"
@@ -103,6 +105,19 @@ BENCHMARK(BM_TechnologyDirectoryStatement)->Unit(benchmark::kMillisecond);
 // window is held at once until the page shows (a 5 ms timer's longest gap).
 void openRounds(benchmark::State& state, const QString& code, const QString& other)
 {
+    // A record the library lacks never completes: said, not waited for.
+    for (const QString& c : {code, other}) {
+        const QString table = catalogue::tableOf(c);
+        const QueryResult found = table.isEmpty()
+            ? QueryResult{}
+            : program().mainConnection().query(
+                Statement(QStringLiteral("select count(*) from %1 where xxbh = ?").arg(table), {c}));
+        if (found.rows.empty() || found.rows.front().value(0).toInt() == 0) {
+            state.SkipWithError(
+                QStringLiteral("the library has no record %1 (made with --synthetic?)").arg(c).toStdString().c_str());
+            return;
+        }
+    }
     ScriptedDialogs dialogs;
     SystemProgramLauncher launcher;
     MainWindow window(program(), dialogs, launcher);
@@ -130,8 +145,17 @@ void openRounds(benchmark::State& state, const QString& code, const QString& oth
         ticks.start();
         window.opener().openRecord(code);
         held += double(clock.nsecsElapsed()) / 1e6;
+        bool late = false;
+        QTimer::singleShot(60000, &loop, [&] {
+            late = true;
+            loop.quit();
+        });
         loop.exec();
         ticks.stop();
+        if (late) {
+            state.SkipWithError("the page did not complete within a minute");
+            break;
+        }
     }
     state.counters["held_ms"] = benchmark::Counter(held, benchmark::Counter::kAvgIterations);
     state.counters["longest_held_ms"] = longest;
