@@ -1,5 +1,6 @@
 #include "data/KeyDerivation.h"
 
+#include <QCryptographicHash>
 #include <QHash>
 #include <QRandomGenerator>
 #include <QThreadPool>
@@ -74,6 +75,22 @@ void prepare(const QString& passphrase, const QByteArray& salt)
     entry(passphrase, salt, &first);
     if (first)
         QThreadPool::globalInstance()->start([first, passphrase, salt] { first->set_value(pbkdf2(passphrase, salt)); });
+}
+
+bool keep(const QString& passphrase, const QByteArray& salt, const QByteArray& derived, const QByteArray& tag)
+{
+    if (derived.size() != 32 || tag.isEmpty() || tag != tagOf(passphrase, salt, derived))
+        return false;
+    std::shared_ptr<std::promise<QByteArray>> first;
+    entry(passphrase, salt, &first);
+    if (first)
+        first->set_value(derived);
+    return true;
+}
+
+QByteArray tagOf(const QString& passphrase, const QByteArray& salt, const QByteArray& derived)
+{
+    return QCryptographicHash::hash(keyOf(passphrase, salt) + '\0' + derived, QCryptographicHash::Sha256).left(8);
 }
 
 QString rawKey(const QString& passphrase, const QByteArray& salt)

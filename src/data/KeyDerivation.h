@@ -23,6 +23,14 @@ void prepare(const QString& passphrase, const QByteArray& salt);
 // The engine's key text for the derived key and its salt: x'<key><salt>' in hex.
 QString rawKey(const QString& passphrase, const QByteArray& salt);
 
+// A key derived in an earlier run (kept in keys.ini beside its passphrase): taken as
+// this run's derivation, so the program starts without deriving it again. `tag` is
+// what `tagOf` gave for it; a key whose tag does not fit (another passphrase or salt,
+// an edited key) is not taken. True when taken.
+bool keep(const QString& passphrase, const QByteArray& salt, const QByteArray& derived, const QByteArray& tag);
+// A short check of a derived key against its passphrase and salt.
+QByteArray tagOf(const QString& passphrase, const QByteArray& salt, const QByteArray& derived);
+
 // The salt new files of this passphrase are made with (the library's, from keys.ini);
 // a fresh random one while none is known.
 void setLibrarySalt(const QString& passphrase, const QByteArray& salt);

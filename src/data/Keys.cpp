@@ -122,6 +122,7 @@ void guardPermissions(const QString& path)
 Keys load(const QString& dataRoot)
 {
     Keys k;
+    std::array<QByteArray, 4> derivedLines;  // "<key>:<tag>" in hex
     const QString path = filePath(dataRoot);
     guardPermissions(path);
     QFile file(path);
@@ -142,6 +143,9 @@ Keys load(const QString& dataRoot)
             for (KeyRole role : allRoles)
                 if (name == roleName(role))
                     slot(k, role) = value;
+            for (KeyRole role : allRoles)
+                if (name == QStringLiteral("derived.") + roleName(role))
+                    derivedLines[int(role)] = value.toLatin1();
             if (name == QLatin1String("salt")) {
                 const QByteArray salt = QByteArray::fromHex(value.toLatin1());
                 if (salt.size() == keyderivation::saltBytes)
@@ -149,10 +153,14 @@ Keys load(const QString& dataRoot)
             }
         }
     }
+    const Keys inFile = k;
+    std::array<bool, 4> fromEnvironment{};
     for (KeyRole role : allRoles) {
         const QByteArray env = qgetenv(envName(role));
-        if (!env.isEmpty())
+        if (!env.isEmpty()) {
             slot(k, role) = QString::fromUtf8(env);
+            fromEnvironment[int(role)] = true;
+        }
     }
     for (KeyRole role : allRoles) {
         if (k.get(role).isEmpty()) {
@@ -165,12 +173,37 @@ Keys load(const QString& dataRoot)
                 QStringLiteral("密钥文件 %1 缺少 %2 密钥").arg(QDir::toNativeSeparators(path), roleName(role)));
         }
     }
+    bool keep = false;
     if (k.salt.isEmpty()) {
         k.salt = keyderivation::randomSalt();
-        if (haveFile && !write(dataRoot, k))
-            errorlog::report(QDir::toNativeSeparators(path), QStringLiteral("the library's salt could not be kept"));
+        keep = true;
+    }
+    // Keys derived in an earlier run, where they fit this run's passphrases and salt.
+    for (KeyRole role : allRoles) {
+        const QList<QByteArray> parts = derivedLines[int(role)].split(':');
+        if (!fromEnvironment[int(role)] && parts.size() == 2
+            && keyderivation::keep(k.get(role), k.salt, QByteArray::fromHex(parts[0]), QByteArray::fromHex(parts[1])))
+            k.derived[int(role)] = QByteArray::fromHex(parts[0]);
     }
     remember(k);
+    // Those derived now are kept for the next run (a start then derives none).
+    for (KeyRole role : allRoles)
+        if (!fromEnvironment[int(role)] && k.derived[int(role)].isEmpty()) {
+            k.derived[int(role)] = keyderivation::derive(k.get(role), k.salt);
+            keep = true;
+        }
+    if (haveFile && keep) {
+        // The file keeps its own passphrases: the environment's are this run's only.
+        Keys kept = k;
+        for (KeyRole role : allRoles)
+            if (fromEnvironment[int(role)]) {
+                slot(kept, role) = inFile.get(role);
+                kept.derived[int(role)].clear();
+            }
+        if (!write(dataRoot, kept))
+            errorlog::report(QDir::toNativeSeparators(path),
+                             QStringLiteral("the library's salt and derived keys could not be kept"));
+    }
     return k;
 }
 
@@ -178,7 +211,7 @@ void remember(const Keys& k)
 {
     for (KeyRole role : allRoles) {
         keyderivation::setLibrarySalt(k.get(role), k.salt);
-        keyderivation::prepare(k.get(role), k.salt);
+        keyderivation::prepare(k.get(role), k.salt);  // nothing to do for a key kept
     }
 }
 
@@ -194,6 +227,10 @@ Keys generate()
     k.personal = personalLetters.left(5) + QLatin1Char('.') + personalLetters.mid(5) + digits(rng, 6);
     k.salt = keyderivation::randomSalt();
     remember(k);
+    // Derived now (on four threads at once), and written with the passphrases: the
+    // library's first start then derives nothing.
+    for (KeyRole role : allRoles)
+        k.derived[int(role)] = keyderivation::derive(k.get(role), k.salt);
     return k;
 }
 
@@ -202,8 +239,13 @@ bool write(const QString& dataRoot, const Keys& k)
     QByteArray text = "# Keys of this Orlune library. Keep this file private.\n[keys]\n";
     for (KeyRole role : allRoles)
         text += roleName(role).toUtf8() + '=' + k.get(role).toUtf8() + '\n';
-    if (!k.salt.isEmpty())
+    if (!k.salt.isEmpty()) {
         text += "salt=" + k.salt.toHex() + '\n';
+        for (KeyRole role : allRoles)
+            if (const QByteArray& d = k.derived[int(role)]; !d.isEmpty())
+                text += "derived." + roleName(role).toUtf8() + '=' + d.toHex() + ':'
+                    + keyderivation::tagOf(k.get(role), k.salt, d).toHex() + '\n';
+    }
     QDir().mkpath(dataRoot + QStringLiteral("/orlune"));
     return atomicfile::write(filePath(dataRoot), text, 0600);
 }

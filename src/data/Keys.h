@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
+#include <array>
 #include <stdexcept>
 
 enum class KeyRole { Main, Link, Index, Personal };
@@ -16,6 +18,10 @@ struct Keys {
     // The library's salt (16 bytes): its files are made with it, so that each key is
     // derived once per run (see keyderivation).
     QByteArray salt;
+    // The keys derived from the passphrases of keys.ini (not from the environment's),
+    // kept in it so that a start does not derive them again; by role, empty where
+    // not known.
+    std::array<QByteArray, 4> derived;
 
     const QString& get(KeyRole role) const;
     bool complete() const;
@@ -36,7 +42,8 @@ QString roleName(KeyRole role);
 QString filePath(const QString& dataRoot);
 
 // Reads keys.ini and applies the environment overrides; the keys' derivations start at
-// once, beside what the caller does next. A library written before keys had a salt
+// once, beside what the caller does next, save those keys.ini keeps from an earlier
+// run (the first run that derives them writes them into it). A library written before keys had a salt
 // gets one, written into keys.ini (for this run only when it cannot be written). Throws KeysError naming the
 // file and the missing role when a key cannot be found (and why the file could not
 // be read when it is there), and naming the file when others may read it and its

@@ -1,4 +1,5 @@
 #include "common/AtomicFile.h"
+#include "data/KeyDerivation.h"
 #include "data/Keys.h"
 
 #include <QDateTime>
@@ -42,6 +43,55 @@ TEST(Keys, WrittenPrivatelyAndReadBackWithEnvironmentOverrides)
     read = keys::load(dir.path());
     qunsetenv("ORLUNE_KEY_LINK");
     EXPECT_EQ(read.link, "override.0000000000");
+}
+
+// The keys derived from the passphrases are kept in keys.ini, so that a start derives
+// none: written with a new library, added to a file an earlier release wrote, taken only
+// where they fit the passphrases and salt, never for a key the environment gives.
+TEST(Keys, DerivedKeysAreKeptBesideThePassphrases)
+{
+    QTemporaryDir dir;
+    const Keys k = keys::generate();
+    ASSERT_TRUE(keys::write(dir.path(), k));
+    const QString path = keys::filePath(dir.path());
+    const auto text = [&] {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    };
+    const QString written = text();
+    EXPECT_EQ(written.count("derived."), 4);
+    EXPECT_TRUE(
+        written.contains("derived.main=" + QString::fromLatin1(keyderivation::derive(k.main, k.salt).toHex()) + ":"));
+    Keys read = keys::load(dir.path());
+    EXPECT_EQ(read.derived, k.derived);
+    EXPECT_EQ(text(), written);  // nothing to add
+
+    // As an earlier release wrote it: the derived keys are added, the file stays private.
+    QStringList lines = written.split('\n');
+    lines.removeIf([](const QString& l) { return l.startsWith("derived."); });
+    ASSERT_TRUE(atomicfile::write(path, lines.join('\n').toUtf8(), 0600));
+    read = keys::load(dir.path());
+    EXPECT_EQ(text(), written);
+    EXPECT_EQ(QFileInfo(path).permissions() & (QFile::ReadGroup | QFile::ReadOther), 0);
+
+    // A passphrase edited by hand: its old derived key does not fit and is replaced.
+    QString edited = written;
+    edited.replace("main=" + k.main, "main=abcdefghijkl12345678");
+    ASSERT_TRUE(atomicfile::write(path, edited.toUtf8(), 0600));
+    read = keys::load(dir.path());
+    EXPECT_EQ(read.derived[int(KeyRole::Main)], keyderivation::derive("abcdefghijkl12345678", k.salt));
+    EXPECT_NE(read.derived[int(KeyRole::Main)], k.derived[int(KeyRole::Main)]);
+
+    // A key from the environment is this run's only: the file keeps its own.
+    ASSERT_TRUE(atomicfile::write(path, lines.join('\n').toUtf8(), 0600));
+    qputenv("ORLUNE_KEY_LINK", "override.0000000000");
+    read = keys::load(dir.path());
+    qunsetenv("ORLUNE_KEY_LINK");
+    EXPECT_EQ(read.link, "override.0000000000");
+    EXPECT_TRUE(read.derived[int(KeyRole::Link)].isEmpty());
+    EXPECT_TRUE(text().contains("link=" + k.link + "\n"));
+    EXPECT_FALSE(text().contains("override"));
+    EXPECT_EQ(text().count("derived."), 3);
 }
 
 TEST(Keys, MissingFileOrKeyNamesTheFileNeverAKey)
