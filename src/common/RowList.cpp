@@ -24,8 +24,16 @@ public:
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
         const QString text = index.data().toString();
-        if (!text.contains(QLatin1Char('\n')))
-            return QStyledItemDelegate::sizeHint(option, index);
+        if (!text.contains(QLatin1Char('\n'))) {
+            // Measured once for the list's font, then by the text's width alone: a list of
+            // thousands of rows with some of two lines is measured row by row.
+            if (oneLineFont_ != option.font || oneLine_.isEmpty()) {
+                oneLine_ = QStyledItemDelegate::sizeHint(option, index);
+                oneLineFont_ = option.font;
+                margins_ = oneLine_.width() - option.fontMetrics.horizontalAdvance(text);
+            }
+            return {option.fontMetrics.horizontalAdvance(text) + margins_, oneLine_.height()};
+        }
         QSize size = QStyledItemDelegate::sizeHint(option, index);
         size.setHeight(option.fontMetrics.height() + QFontMetrics(passageFont(option.font)).height() + 6);
         return size;
@@ -118,6 +126,9 @@ private:
     }
 
     RowList* list_;
+    mutable QSize oneLine_;
+    mutable QFont oneLineFont_;
+    mutable int margins_ = 0;
 };
 
 }  // namespace

@@ -21,7 +21,7 @@ struct Keys {
     // The keys derived from the passphrases of keys.ini (not from the environment's),
     // kept in it so that a start does not derive them again; by role, empty where
     // not known.
-    std::array<QByteArray, 4> derived;
+    std::array<QByteArray, 4> derived = {};
 
     const QString& get(KeyRole role) const;
     bool complete() const;
