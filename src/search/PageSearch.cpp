@@ -18,6 +18,11 @@
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
+#ifdef __linux__
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <optional>
@@ -780,6 +785,10 @@ void PageSearchReader::run(std::shared_ptr<Shared> shared, QString dataRoot, Key
                            PageSearchReader* reader)
 {
     Shared& s = *shared;
+#ifdef __linux__
+    // Below the window's thread: on a busy machine the keystrokes' rows come first.
+    setpriority(PRIO_PROCESS, pid_t(syscall(SYS_gettid)), 5);
+#endif
     std::unique_ptr<SharedConnection> conn;
     std::unique_lock lock(s.mutex);
     // Under the lock: the reader cannot be going meanwhile.
