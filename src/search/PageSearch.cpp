@@ -25,6 +25,7 @@
 #endif
 
 #include <algorithm>
+#include <limits>
 #include <optional>
 #include <map>
 #include <set>
@@ -243,6 +244,14 @@ public:
 
     std::vector<PageRow> find(const std::function<void(const std::vector<PageRow>&)>& early)
     {
+        for (const Center& center : catalogue::centers()) {
+            if (center.searchFile.isEmpty()
+                || (!options_.centers.isEmpty() && !options_.centers.contains(center.table)))
+                continue;
+            const DataFile& file = datafiles::searchOf(center.table);
+            if (QFileInfo::exists(conn_.pathOf(file)))  // one without: told where the program starts
+                searched_.push_back({&center, &file, {}});
+        }
         if (!q_.scope.isEmpty()) {
             scopeSets();
             if (sets_.empty())
@@ -259,14 +268,6 @@ public:
         // Without a term the index can look up (a Chinese word of two characters), the
         // texts are read.
         match_ = all.join(QStringLiteral(" AND "));
-        for (const Center& center : catalogue::centers()) {
-            if (center.searchFile.isEmpty()
-                || (!options_.centers.isEmpty() && !options_.centers.contains(center.table)))
-                continue;
-            const DataFile& file = datafiles::searchOf(center.table);
-            if (QFileInfo::exists(conn_.pathOf(file)))  // one without: told where the program starts
-                searched_.push_back({&center, &file, {}});
-        }
         queueTitled();
         if (!read(options_.firstAnswerMs, true) && early && (!first_.empty() || !ranked_.empty()))
             early(rows());
@@ -295,16 +296,14 @@ private:
     // title beginning with the scope's word.
     void scopeSets()
     {
-        for (const Center& center : catalogue::centers()) {
-            if (center.searchFile.isEmpty()
-                || (!options_.centers.isEmpty() && !options_.centers.contains(center.table)))
-                continue;
+        for (const Searched& s : searched_) {
+            const Center& center = *s.center;
             try {
                 conn_.forEachRow(
                     Statement(
                         QStringLiteral("select xxbh, name, fname from %1 where length(rtrim(xxbh)) = 8 order by xxbh")
                             .arg(center.table))
-                        .on(datafiles::searchOf(center.table)),
+                        .on(*s.file),
                     [&](const RowView& row) {
                         const QStringList words = row.text(2).split(QLatin1Char(' '), Qt::SkipEmptyParts);
                         if (std::any_of(words.begin(), words.end(), [&](const QString& w) {
@@ -357,33 +356,43 @@ private:
     }
 
     // The pages of a center that may hold every term (as the index says), the first of
-    // them by row where there are very many.
+    // them by row where there are very many. A scope's sets are asked for within their
+    // rows (a set's rows are written together), so that other sets' pages do not take
+    // the places.
     void match(Searched& s, int most)
     {
         const Center& center = *s.center;
         const DataFile& file = *s.file;
         const QString index = pagetextindex::tableOf(center.table);
+        std::vector<qint64> scope;
+        qint64 from = 0, to = std::numeric_limits<qint64>::max();
+        if (!sets_.empty()) {
+            scope = scopeRows(center, file);
+            if (scope.empty())
+                return;
+            from = scope.front();
+            to = scope.back();
+        }
         if (match_.isEmpty()) {
-            s.rowids = scanned(center, file);
+            s.rowids = scanned(center, file, from, to);
         } else {
             try {
-                conn_.forEachRow(
-                    Statement(QStringLiteral("select rowid from %1 where %1 match ? order by rowid limit %2")
-                                  .arg(index)
-                                  .arg(most),
-                              {match_})
-                        .on(file),
-                    [&](const RowView& row) { s.rowids.push_back(row.text(0).toLongLong()); });
+                conn_.forEachRow(Statement(QStringLiteral("select rowid from %1 where %1 match ? and rowid between ? "
+                                                          "and ? order by rowid limit %2")
+                                               .arg(index)
+                                               .arg(most),
+                                           {match_, from, to})
+                                     .on(file),
+                                 [&](const RowView& row) { s.rowids.push_back(row.text(0).toLongLong()); });
             } catch (const DatabaseError& e) {
                 if (e.stopped())
                     throw;
                 // A center without its index, or a damaged one: its pages are read whole.
                 errorlog::report(QStringLiteral("页面检索"), e.message());
-                s.rowids = scanned(center, file);
+                s.rowids = scanned(center, file, from, to);
             }
         }
         if (!sets_.empty()) {
-            const std::vector<qint64> scope = scopeRows(center, file);
             std::vector<qint64> both;
             std::set_intersection(s.rowids.begin(), s.rowids.end(), scope.begin(), scope.end(),
                                   std::back_inserter(both));
@@ -394,7 +403,7 @@ private:
     // The pages whose text holds every term, read in slices of rows until the time for
     // reading is spent: a library of hundreds of thousands of pages is not read whole
     // for a word the index cannot look up.
-    std::vector<qint64> scanned(const Center& center, const DataFile& file)
+    std::vector<qint64> scanned(const Center& center, const DataFile& file, qint64 first, qint64 last)
     {
         constexpr qint64 slice = 2000;
         std::vector<qint64> rowids;
@@ -405,10 +414,9 @@ private:
             terms << t;
         }
         try {
-            qint64 last = 0;
             conn_.forEachRow(Statement(QStringLiteral("select max(rowid) from %1").arg(center.table)).on(file),
-                             [&](const RowView& row) { last = row.text(0).toLongLong(); });
-            for (qint64 from = 0; from < last && clock_.elapsed() < scanMs; from += slice)
+                             [&](const RowView& row) { last = std::min(last, row.text(0).toLongLong()); });
+            for (qint64 from = std::max<qint64>(first, 1) - 1; from < last && clock_.elapsed() < scanMs; from += slice)
                 conn_.forEachRow(
                     Statement(sql + QStringLiteral(" order by rowid"), QVariantList{from, from + slice} + terms)
                         .on(file),
