@@ -148,9 +148,12 @@ PageRow passageOf(const QString& foldedText, const QStringList& terms, int width
     // Words far apart: the line around the first of them.
     if (span->second - span->first > width)
         span = std::pair{span->first, span->first + terms.front().size()};
-    // A few words before them, the rest after: a narrow list shows the words.
-    constexpr qsizetype leadIn = 24;
-    qsizetype from = std::max<qsizetype>(0, span->first - leadIn);
+    // A few words before them, the rest after: a narrow list shows the words. (A Chinese
+    // character takes the room of two Latin ones.)
+    constexpr int leadIn = 24;
+    qsizetype from = span->first;
+    for (int room = leadIn; from > 0 && room > 0; --from)
+        room -= isIdeographic(foldedText.at(from - 1)) ? 2 : 1;
     // Begin and end at a blank where one is near.
     if (from > 0)
         if (const qsizetype blank = foldedText.indexOf(QLatin1Char(' '), from); blank >= 0 && blank < span->first)
