@@ -50,18 +50,19 @@ struct PageRow {
     int occurrence = 0;
 };
 
+struct Options {
+    QStringList centers;        // the tables of the centers searched; empty: every center
+    qint64 firstAnswerMs = 30;  // the reading before the first answer
+};
+
 // The pages holding every term: those whose title holds them all, then those one of
 // whose names (a heading, an index term, a declaration) does, at most `limit`; then at
 // most `limit` more, ranked by their texts: the terms standing close together first,
 // the reference before the tutorial and the change log, then by the terms' counts over
 // the page's length. Where more pages may hold the terms than can be read at once,
 // `early` gets a first answer within tens of milliseconds, and the rest is read (a
-// bounded share of it, spread over all) and ranked after it; the first rows of the
-// first answer stay first.
-struct Options {
-    QStringList centers;        // the tables of the centers searched; empty: every center
-    qint64 firstAnswerMs = 30;  // the reading before the first answer
-};
+// bounded share of it) and ranked after it: the rows the first answer found by title
+// stay first, the others are ranked anew.
 std::vector<PageRow> find(SharedConnection& conn, const QString& typed, int limit, const Options& options = {},
                           const std::function<void(const std::vector<PageRow>&)>& early = {});
 
