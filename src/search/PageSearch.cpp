@@ -2,6 +2,7 @@
 
 #include "common/ErrorLog.h"
 #include "common/FoldText.h"
+#include "common/Ideographs.h"
 #include "common/SearchText.h"
 #include "data/Catalogue.h"
 #include "data/DataFiles.h"
@@ -36,13 +37,6 @@ namespace {
 
 constexpr qsizetype shortest = 3;     // the index's trigrams
 constexpr int occurrencesRead = 200;  // of a term in a page, when placing the terms
-
-bool isIdeographic(QChar c)
-{
-    const auto script = c.script();
-    return script == QChar::Script_Han || script == QChar::Script_Hiragana || script == QChar::Script_Katakana
-        || script == QChar::Script_Hangul;
-}
 
 // Where the terms stand in a page's text.
 struct Places {
@@ -137,30 +131,30 @@ Query parse(const QString& typed, bool scoped)
     return q;
 }
 
-PageRow passageOf(const QString& foldedText, const QStringList& terms, int width)
+namespace {
+
+// The passage around the terms where `places` says they stand.
+PageRow passageAt(const QString& foldedText, const QStringList& terms, const Places& places, int width = 120)
 {
     PageRow out;
-    const std::optional<Places> places = placesOf(foldedText, terms);
-    if (!places)
-        return out;
-    out.occurrence = places->anchor;
-    std::optional<std::pair<qsizetype, qsizetype>> span = places->span;
+    out.occurrence = places.anchor;
+    std::pair<qsizetype, qsizetype> span = places.span;
     // Words far apart: the line around the first of them.
-    if (span->second - span->first > width)
-        span = std::pair{span->first, span->first + terms.front().size()};
+    if (span.second - span.first > width)
+        span = std::pair{span.first, span.first + terms.front().size()};
     // A few words before them, the rest after: a narrow list shows the words. (A Chinese
     // character takes the room of two Latin ones.)
     constexpr int leadIn = 24;
-    qsizetype from = span->first;
+    qsizetype from = span.first;
     for (int room = leadIn; from > 0 && room > 0; --from)
         room -= isIdeographic(foldedText.at(from - 1)) ? 2 : 1;
     // Begin and end at a blank where one is near.
     if (from > 0)
-        if (const qsizetype blank = foldedText.indexOf(QLatin1Char(' '), from); blank >= 0 && blank < span->first)
+        if (const qsizetype blank = foldedText.indexOf(QLatin1Char(' '), from); blank >= 0 && blank < span.first)
             from = blank + 1;
-    qsizetype to = std::min(foldedText.size(), std::max(span->second, from + width));
+    qsizetype to = std::min(foldedText.size(), std::max(span.second, from + width));
     if (to < foldedText.size())
-        if (const qsizetype blank = foldedText.lastIndexOf(QLatin1Char(' '), to); blank > span->second)
+        if (const qsizetype blank = foldedText.lastIndexOf(QLatin1Char(' '), to); blank > span.second)
             to = blank;
     QString raw = foldedText.mid(from, to - from);
     // One line: line breaks and runs of blanks are one blank, the terms' places kept.
@@ -188,6 +182,14 @@ PageRow passageOf(const QString& foldedText, const QStringList& terms, int width
         }
     std::sort(out.marks.begin(), out.marks.end());
     return out;
+}
+
+}  // namespace
+
+PageRow passageOf(const QString& foldedText, const QStringList& terms, int width)
+{
+    const std::optional<Places> places = placesOf(foldedText, terms);
+    return places ? passageAt(foldedText, terms, *places, width) : PageRow();
 }
 
 namespace {
@@ -662,7 +664,7 @@ private:
             score += count * (k1 + 1) / (count + k1 * (1 - b + b * double(text.size()) / usualLength));
         if (p.score == 0)
             p.score = score;
-        PageRow shown = passageOf(text, q_.terms);
+        PageRow shown = passageAt(text, q_.terms, *places);
         p.row.passage = shown.passage;
         p.row.marks = shown.marks;
         p.row.occurrence = shown.occurrence;

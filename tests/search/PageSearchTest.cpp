@@ -22,12 +22,18 @@ protected:
         dir = new QTemporaryDir;
         root = dir->path() + "/lib";
         testlib::copySampleLibrary(root);
-        const QString set = dir->path() + "/frob";
-        const auto page = [&](const QString& file, const QString& title, const QString& body) {
-            testlib::writeFile(set + "/" + file,
+        const QString set = dir->path() + "/frob", gizmo = dir->path() + "/gizmo";
+        const auto pageIn = [&](const QString& folder, const QString& file, const QString& title, const QString& body) {
+            testlib::writeFile(folder + "/" + file,
                                ("<html><head><title>" + title + "</title></head><body><h1>" + title + "</h1>" + body
                                 + "</body></html>")
                                    .toUtf8());
+        };
+        const auto page = [&](const QString& file, const QString& title, const QString& body) {
+            pageIn(set, file, title, body);
+        };
+        const auto gizmoPage = [&](const QString& file, const QString& title, const QString& body) {
+            pageIn(gizmo, file, title, body);
         };
         const QString filler = QString("<p>%1</p>").arg(QString("Unrelated prose about other things. ").repeated(20));
         page("index.html", "Frob Manual",
@@ -43,13 +49,6 @@ protected:
         importer::run(o);
         // A second set: a name in a page's title, in a heading, in its text, in a change
         // log that says it more often than any.
-        const QString gizmo = dir->path() + "/gizmo";
-        const auto gizmoPage = [&](const QString& file, const QString& title, const QString& body) {
-            testlib::writeFile(gizmo + "/" + file,
-                               ("<html><head><title>" + title + "</title></head><body><h1>" + title + "</h1>" + body
-                                + "</body></html>")
-                                   .toUtf8());
-        };
         gizmoPage("index.html", "Gizmo Kit",
                   "<ul><li><a href=\"log.html\">Changelog</a></li><li><a href=\"mentions.html\">Mentions</a></li>"
                   "<li><a href=\"parts.html\">Parts</a></li><li><a href=\"ref.html\">Quuxgadget Reference</a></li>"

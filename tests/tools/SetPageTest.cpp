@@ -145,10 +145,6 @@ TEST(SetPage, TheSitesBannerAndBarsAreNotThePage)
     EXPECT_TRUE(out.contains("This document gets you running.")) << out.toStdString();
 }
 
-}  // namespace
-
-namespace {
-
 // A page body classed as having a sidebar ("withsidebar", SQLAlchemy's) is the page, in
 // its own font: only a declaration's own class ("sig", "funcsynopsis") sets code.
 TEST(SetPage, ABodyBesideASidebarIsProseNotCode)

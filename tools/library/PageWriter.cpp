@@ -1,5 +1,6 @@
 #include "library/PageWriter.h"
 
+#include "common/Ideographs.h"
 #include "common/TextCodec.h"
 
 #include <QRegularExpression>
@@ -13,9 +14,7 @@ Script scriptOf(const QString& text)
         if (!c.isLetter())
             continue;
         ++letters;
-        const QChar::Script s = c.script();
-        cjk += s == QChar::Script_Han || s == QChar::Script_Hiragana || s == QChar::Script_Katakana
-            || s == QChar::Script_Hangul;
+        cjk += isIdeographic(c);
     }
     return cjk * 10 >= letters && cjk > 0 ? Script::Chinese : Script::Latin;
 }
