@@ -23,6 +23,12 @@ void SharedConnection::setCacheSize(int kibibytes)
         db->setCacheSize(kibibytes);
 }
 
+void SharedConnection::releaseCaches()
+{
+    for (const std::shared_ptr<Database>& db : std::as_const(handles_))
+        db->releaseCache();
+}
+
 void SharedConnection::stopWhen(const std::atomic<bool>* flag)
 {
     stop_ = flag;

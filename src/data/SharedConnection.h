@@ -50,6 +50,8 @@ public:
     // The page cache of every file's handle, in place of the sizes the program's own
     // connection keeps (a reader that reads each page once needs little).
     void setCacheSize(int kibibytes);
+    // Lets go of the pages every handle's cache holds; they are read again when needed.
+    void releaseCaches();
     // Statements on every file stop once `flag` is set (see Database::stopWhen).
     void stopWhen(const std::atomic<bool>* flag);
     // The statement's rows handed out one by one (see Database::forEachRow).

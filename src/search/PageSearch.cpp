@@ -2,6 +2,7 @@
 
 #include "common/ErrorLog.h"
 #include "common/FoldText.h"
+#include "common/FreedMemory.h"
 #include "common/Ideographs.h"
 #include "common/SearchText.h"
 #include "data/Catalogue.h"
@@ -16,9 +17,6 @@
 #include <QHash>
 #include <QRegularExpression>
 
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
 #ifdef __linux__
 #include <sys/resource.h>
 #include <sys/syscall.h>
@@ -841,10 +839,8 @@ void PageSearchReader::run(std::shared_ptr<Shared> shared, QString dataRoot, Key
         } catch (const std::exception& e) {
             errorlog::report(QStringLiteral("页面检索"), QString::fromLocal8Bit(e.what()));
         }
-#ifdef __GLIBC__
         // The texts read are let go; the thread's heap keeps their space otherwise.
-        malloc_trim(0);
-#endif
+        giveBackFreedMemory();
         lock.lock();
         s.reading = 0;
         if (s.stopping)

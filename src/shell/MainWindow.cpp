@@ -6,6 +6,7 @@
 #include "collections/NotesPanel.h"
 #include "common/Controls.h"
 #include "common/Dialogs.h"
+#include "common/FreedMemory.h"
 #include "common/ErrorLog.h"
 #include "common/Fonts.h"
 #include "common/PictureButton.h"
@@ -169,7 +170,7 @@ MainWindow::MainWindow(Program& program, Dialogs& dialogs, ProgramLauncher& laun
     tabs_ = std::make_unique<TabActions>(TabActions::Context{
         state_, *board_, program_.mainConnection(), *tree_, searchPanel_->resultRows(), program_.dataRoot(),
         [this](const QString& path) { pageView_->navigate(path); }, [this] { stepTimer_->stop(); },
-        [] { QCoreApplication::processEvents(); }, [this] { leavePage(); }});
+        [] { QCoreApplication::processEvents(); }, [this] { leavePage(); }, [this] { readPagesRelease_->start(); }});
     search_ = std::make_unique<SearchController>(
         searchPanel_, leftPane_,
         SearchContext{state_,
@@ -336,6 +337,13 @@ void MainWindow::buildControls()
     tickerTimer_ = timer(this, ctl::tickerTimer, 300);
     reportTimer_ = timer(this, ctl::reportTimer, 2000);
     referenceTimer_ = timer(this, ctl::referenceTimer, 50);
+    readPagesRelease_ = new QTimer(this);
+    readPagesRelease_->setSingleShot(true);
+    readPagesRelease_->setInterval(2000);
+    connect(readPagesRelease_, &QTimer::timeout, this, [this] {
+        program_.mainConnection().releaseCaches();
+        giveBackFreedMemory();
+    });
 }
 
 void MainWindow::buildDocumentPane()

@@ -155,6 +155,9 @@ private:
     QTimer* tickerTimer_ = nullptr;
     QTimer* reportTimer_ = nullptr;
     QTimer* referenceTimer_ = nullptr;
+    // Once a tab's directory has been read, the pages it read leave memory when the
+    // window has been quiet a while (a directory of 100 000 rows fills 10 MB of cache).
+    QTimer* readPagesRelease_ = nullptr;
 
     std::unique_ptr<LayoutBudget> layoutBudget_;
     std::unique_ptr<FileProblems> fileProblems_;

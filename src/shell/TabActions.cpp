@@ -64,6 +64,8 @@ void TabActions::clickTab(int index)
         errorlog::report(QStringLiteral("标签 %1").arg(index), QString::fromStdString(e.what()));
         c_.board.enable(ctl::mainWindow);
     }
+    if (c_.tabShown)
+        c_.tabShown();
 }
 
 void TabActions::showKeywordEntries()

@@ -27,6 +27,7 @@ public:
         std::function<void()> stopStepTimer;
         std::function<void()> yield;      // let pending events run
         std::function<void()> leavePage;  // what belonged to the page shown goes: thumbnails, panels, companion buttons
+        std::function<void()> tabShown = {};  // a tab's statements have run, whether or not they failed
     };
 
     explicit TabActions(Context context) : c_(std::move(context)) { }
