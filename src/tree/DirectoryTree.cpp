@@ -16,20 +16,69 @@ DirectoryModel::DirectoryModel(QObject* parent) : QAbstractItemModel(parent), no
 {
 }
 
+void DirectoryModel::beginFill()
+{
+    if (resetting_)
+        return;
+    beginResetModel();
+    resetting_ = true;
+    shownUpTo_ = std::numeric_limits<int>::max();
+    // A fill that nobody asks about is shown when the window is next idle.
+    QTimer::singleShot(0, this, &DirectoryModel::publish);
+}
+
 void DirectoryModel::clear()
 {
-    if (!resetting_) {
-        beginResetModel();
-        resetting_ = true;
-        // A fill that nobody asks about is shown when the window is next idle.
-        QTimer::singleShot(0, this, &DirectoryModel::publish);
-    }
+    beginFill();
     nodes_.assign(1, Node{});
     chars_.clear();
     childList_.clear();
     childrenAt_.clear();
     childListStale_ = false;
+    inTreeOrder_ = true;
     byKey_.clear();
+}
+
+void DirectoryModel::limitShown(int last)
+{
+    if (resetting_ && inTreeOrder_)
+        shownUpTo_ = std::max(last, 0);
+}
+
+void DirectoryModel::showUpTo(int last)
+{
+    last = std::min(last, count());
+    if (last <= shownUpTo_)
+        return;
+    if (resetting_) {
+        shownUpTo_ = last;  // the view learns of them with the fill
+        return;
+    }
+    placeChildren();
+    // In tree order the nodes after the shown ones come each as the next child of a
+    // shown node; siblings one after another come in one step.
+    for (int n = shownUpTo_ + 1; n <= last;) {
+        const Node& first = nodes_[size_t(n)];
+        int end = n;
+        while (end < last && nodes_[size_t(end + 1)].parent == first.parent
+               && nodes_[size_t(end + 1)].row == nodes_[size_t(end)].row + 1)
+            ++end;
+        beginInsertRows(indexOf(first.parent), first.row, nodes_[size_t(end)].row);
+        shownUpTo_ = end;
+        endInsertRows();
+        n = end + 1;
+    }
+}
+
+int DirectoryModel::shownChildren(int n) const
+{
+    const Node& node = nodes_[size_t(n)];
+    if (shownUpTo_ >= count() || node.childCount == 0)
+        return node.childCount;
+    placeChildren();
+    // Children are numbered in row order.
+    const auto first = childList_.begin() + childrenAt_[size_t(n)];
+    return int(std::upper_bound(first, first + node.childCount, shownUpTo_) - first);
 }
 
 void DirectoryModel::placeChildren() const
@@ -75,17 +124,19 @@ int DirectoryModel::add(int parent, const QString& key, const QString& text, int
 {
     if (parent != 0 && !valid(parent))
         throw TreeError("no parent node for " + key.toStdString());
-    if (!resetting_) {
-        // Nodes added to a tree on show are announced as a fill of their own.
-        beginResetModel();
-        resetting_ = true;
-        QTimer::singleShot(0, this, &DirectoryModel::publish);
-    }
+    // Nodes added to a tree on show are announced as a fill of their own.
+    beginFill();
     const int n = int(nodes_.size());
     if (!byKey_.insert(key, n))
         throw TreeError("repeated key " + key.toStdString());
     if (chars_.size() + size_t(key.size()) + size_t(text.size()) > size_t(std::numeric_limits<int>::max()))
         throw TreeError("too much text in the tree");
+    if (inTreeOrder_ && parent != 0) {
+        int up = n - 1;
+        while (up != 0 && up != parent)
+            up = nodes_[size_t(up)].parent;
+        inTreeOrder_ = up == parent;
+    }
     Node node;
     node.keyAt = int(chars_.size());
     node.keyLength = int(key.size());
@@ -102,7 +153,7 @@ int DirectoryModel::add(int parent, const QString& key, const QString& text, int
 
 QModelIndex DirectoryModel::indexOf(int n) const
 {
-    return valid(n) ? createIndex(nodes_[size_t(n)].row, 0, quintptr(n)) : QModelIndex();
+    return valid(n) && n <= shownUpTo_ ? createIndex(nodes_[size_t(n)].row, 0, quintptr(n)) : QModelIndex();
 }
 
 QModelIndex DirectoryModel::index(int row, int column, const QModelIndex& parent) const
@@ -111,7 +162,7 @@ QModelIndex DirectoryModel::index(int row, int column, const QModelIndex& parent
     if (column != 0 || p < 0 || p >= int(nodes_.size()))
         return {};
     const int n = child(p, row);
-    return n ? createIndex(row, 0, quintptr(n)) : QModelIndex();
+    return n && n <= shownUpTo_ ? createIndex(row, 0, quintptr(n)) : QModelIndex();
 }
 
 QModelIndex DirectoryModel::parent(const QModelIndex& child) const
@@ -126,7 +177,15 @@ int DirectoryModel::rowCount(const QModelIndex& parent) const
     if (parent.column() > 0)
         return 0;
     const int p = parent.isValid() ? int(parent.internalId()) : 0;
-    return nodes_[size_t(p)].childCount;
+    return shownChildren(p);
+}
+
+bool DirectoryModel::hasChildren(const QModelIndex& parent) const
+{
+    // A shown node whose children are not shown yet still has its branch sign.
+    if (parent.column() > 0)
+        return false;
+    return nodes_[size_t(parent.isValid() ? parent.internalId() : 0)].childCount > 0;
 }
 
 QVariant DirectoryModel::data(const QModelIndex& index, int role) const
@@ -179,6 +238,48 @@ DirectoryTree::DirectoryTree(QWidget* parent) : QTreeView(parent), model_(new Di
         if (rows.size() == 1 && rows.first() != currentIndex())
             QTimer::singleShot(0, this, [this, row = QPersistentModelIndex(rows.first())] { clickFromOutside(row); });
     });
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &DirectoryTree::showMoreNearTheEnd);
+    connect(verticalScrollBar(), &QScrollBar::rangeChanged, this, &DirectoryTree::showMoreNearTheEnd);
+}
+
+namespace {
+// Rows made at a time for a tree expanded whole: more than a screen holds.
+int nextShownCount(int shown)
+{
+    return shown + std::max(1000, shown / 2);
+}
+}  // namespace
+
+void DirectoryTree::showMoreNearTheEnd()
+{
+    if (showingMore_ || model_->shownCount() >= model_->count())
+        return;
+    const QScrollBar* bar = verticalScrollBar();
+    if (bar->value() + 2 * bar->pageStep() >= bar->maximum())
+        showUpTo(nextShownCount(model_->shownCount()));
+}
+
+void DirectoryTree::showUpTo(Node last)
+{
+    const int before = model_->shownCount();
+    if (last <= before)
+        return;
+    showingMore_ = true;
+    model_->showUpTo(last);
+    // The new rows of the tree expanded whole come expanded; the view lays them out
+    // once, when next shown.
+    scheduleDelayedItemsLayout();
+    for (Node n = before + 1; n <= model_->shownCount(); ++n)
+        if (model_->node(n).childCount > 0)
+            expand(model_->indexOf(n));
+    showingMore_ = false;
+}
+
+void DirectoryTree::ensureShown(Node n)
+{
+    model_->publish();
+    if (model_->valid(n) && n > model_->shownCount())
+        showUpTo(nextShownCount(n));
 }
 
 void DirectoryTree::clickFromOutside(const QPersistentModelIndex& row)
@@ -246,18 +347,25 @@ int DirectoryTree::childCount(Node n) const
 bool DirectoryTree::isExpanded(Node n) const
 {
     model_->publish();
-    return model_->valid(n) && QTreeView::isExpanded(model_->indexOf(n));
+    if (!model_->valid(n))
+        return false;
+    // Only a tree expanded whole has nodes not shown yet; they come expanded.
+    if (n > model_->shownCount())
+        return model_->node(n).childCount > 0;
+    return QTreeView::isExpanded(model_->indexOf(n));
 }
 
 void DirectoryTree::setExpanded(Node n, bool expanded)
 {
-    model_->publish();
+    ensureShown(n);
     if (model_->valid(n))
         QTreeView::setExpanded(model_->indexOf(n), expanded);
 }
 
 void DirectoryTree::expandEverything()
 {
+    // A fill of 100 000 nodes shows its first ones; the rest come as the reader scrolls.
+    model_->limitShown(nextShownCount(0));
     model_->publish();
     expandAll();
 }
@@ -271,7 +379,7 @@ TreeNodes::Node DirectoryTree::selected() const
 
 void DirectoryTree::select(Node n)
 {
-    model_->publish();
+    ensureShown(n);
     if (!model_->valid(n))
         return;
     const QModelIndex index = model_->indexOf(n);
@@ -312,7 +420,7 @@ void DirectoryTree::scrollTo(const QModelIndex& index, ScrollHint hint)
 QRect DirectoryTree::nodeRect(Node n) const
 {
     model_->publish();
-    return visualRect(model_->indexOf(n));
+    return visualRect(model_->indexOf(n));  // a node not shown yet has none
 }
 
 void DirectoryTree::mousePressEvent(QMouseEvent* event)

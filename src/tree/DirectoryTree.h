@@ -6,6 +6,8 @@
 #include <QAbstractItemModel>
 #include <QHash>
 #include <QTreeView>
+#include <algorithm>
+#include <limits>
 #include <vector>
 
 // The nodes of the directory tree, kept in insertion order (node n is the n-th node
@@ -13,6 +15,9 @@
 // Keys and texts lie side by side in one character store, and the children of every
 // node side by side in one list: a directory of 100 000 nodes is filled and let go
 // without a memory block per node.
+// A fill in tree order (each node added under the last node or one of its ancestors)
+// may show the view only its first nodes: the view then holds the rows of those,
+// not one for each of 100 000 expanded nodes, and asks for more as it scrolls.
 class DirectoryModel : public QAbstractItemModel {
     Q_OBJECT
 public:
@@ -34,6 +39,12 @@ public:
     void publish();
 
     int count() const { return int(nodes_.size()) - 1; }
+    // Nodes 1 to `shownCount()` are the view's rows; the rest come with `showUpTo`.
+    int shownCount() const { return std::min(shownUpTo_, count()); }
+    // While a fill in tree order is under way: the view will first see nodes up to `last`.
+    void limitShown(int last);
+    // The view gets the nodes up to `last` as rows.
+    void showUpTo(int last);
     bool valid(int n) const { return n >= 1 && n < int(nodes_.size()); }
     const Node& node(int n) const { return nodes_[size_t(n)]; }
     QStringView key(int n) const { return chars(n, 0, node(n).keyLength); }
@@ -46,6 +57,7 @@ public:
     QModelIndex index(int row, int column, const QModelIndex& parent = {}) const override;
     QModelIndex parent(const QModelIndex& child) const override;
     int rowCount(const QModelIndex& parent = {}) const override;
+    bool hasChildren(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& = {}) const override { return 1; }
     QVariant data(const QModelIndex& index, int role) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
@@ -58,6 +70,10 @@ private:
 
     // Lays out the child list again after nodes were added.
     void placeChildren() const;
+    // Begins a reset of the view's rows, if none is under way; the view gets every node.
+    void beginFill();
+    // Of the node's children, how many are shown.
+    int shownChildren(int n) const;
 
     std::vector<Node> nodes_;  // [0] stands for the invisible root
     std::vector<QChar> chars_;
@@ -65,6 +81,8 @@ private:
     mutable std::vector<int> childList_;
     mutable std::vector<int> childrenAt_;
     mutable bool childListStale_ = false;
+    bool inTreeOrder_ = true;  // every node added under the one before or an ancestor of it
+    int shownUpTo_ = std::numeric_limits<int>::max();
     NodeKeyIndex byKey_{[this](int n) { return key(n); }};
     bool resetting_ = false;
 };
@@ -117,6 +135,11 @@ protected:
 
 private:
     void clickFromOutside(const QPersistentModelIndex& row);
+    // Rows of a tree expanded whole are made as the reader scrolls towards its end.
+    void showMoreNearTheEnd();
+    void showUpTo(Node last);
+    void ensureShown(Node n);
 
     DirectoryModel* model_;
+    bool showingMore_ = false;
 };

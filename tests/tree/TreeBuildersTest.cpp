@@ -7,6 +7,8 @@
 #include "tree/TreeBuilders.h"
 #include "tree/TreeImages.h"
 
+#include <QScrollBar>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -163,6 +165,64 @@ TEST_F(TreeBuilders, PrefixBuilderExpandsEverythingAndUsesItsOwnPictures)
     tree.addChild(leaf, "m205101110001000100020001", "Later", 9);
     tree.setExpanded(leaf, true);
     EXPECT_TRUE(tree.isExpanded(leaf));
+}
+
+// The rows the view holds, top to bottom.
+QList<TreeNodes::Node> rowsOf(const DirectoryTree& tree)
+{
+    QList<TreeNodes::Node> out;
+    for (QModelIndex i = tree.model()->index(0, 0); i.isValid(); i = tree.indexBelow(i))
+        out << TreeNodes::Node(i.internalId());
+    return out;
+}
+
+TEST_F(TreeBuilders, ATreeExpandedWholeMakesRowsAsTheReaderScrollsToThem)
+{
+    // 20 courses of 5 lessons of 40 parts: 4 120 nodes.
+    std::vector<QVariantList> r;
+    for (int course = 11; course < 31; ++course) {
+        const QString c = QString("205101%1").arg(course);
+        r.push_back({c, "Course", ""});
+        for (int lesson = 1; lesson <= 5; ++lesson) {
+            const QString l = c + QString("%1").arg(lesson, 4, 10, QLatin1Char('0'));
+            r.push_back({l, "Lesson", QVariant()});
+            for (int part = 1; part <= 40; ++part)
+                r.push_back({l + QString("%1").arg(part, 4, 10, QLatin1Char('0')), "Part", "2051010001"});
+        }
+    }
+    rows(r, "study");
+    rs.close();
+    treebuilders::buildPrefixTree(tree, conn, rs, "study", "205101");
+    tree.resize(300, 400);
+    tree.show();
+    ASSERT_EQ(tree.count(), 4120);
+
+    // Rows for the first nodes only, in tree order; the others count as expanded all the same.
+    QList<TreeNodes::Node> shown = rowsOf(tree);
+    ASSERT_LT(shown.size(), 2000);
+    for (int i = 0; i < shown.size(); ++i)
+        ASSERT_EQ(shown[i], i + 1);
+    for (int n = 1; n <= tree.count(); ++n)
+        ASSERT_TRUE(tree.isExpanded(n) || tree.childCount(n) == 0) << n;
+
+    // End, again and again, reaches the last node; every node has come in its place.
+    for (int press = 0; press < 20 && tree.selected() != tree.count(); ++press) {
+        QTest::keyClick(&tree, Qt::Key_End);
+        QCoreApplication::processEvents();
+    }
+    EXPECT_EQ(tree.selected(), tree.count());
+    shown = rowsOf(tree);
+    ASSERT_EQ(shown.size(), tree.count());
+    for (int i = 0; i < shown.size(); ++i)
+        ASSERT_EQ(shown[i], i + 1);
+
+    // A node far down, selected on a new fill, is shown and in sight at once.
+    treebuilders::buildPrefixTree(tree, conn, rs, "study", "205101");
+    const TreeNodes::Node deep = tree.byKey("m2051013000050040");
+    tree.select(deep);
+    EXPECT_EQ(tree.selected(), deep);
+    EXPECT_TRUE(tree.nodesInSight().contains(deep));
+    EXPECT_TRUE(tree.nodeRect(deep).isValid());
 }
 
 TEST_F(TreeBuilders, SearchTreePictureBaseFollowsTheDocuments)
