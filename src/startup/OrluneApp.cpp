@@ -108,7 +108,8 @@ void OrluneApp::sweepTemporaries()
 
 void OrluneApp::failStart(const QString& detail)
 {
-    splash_->stopTicks();
+    if (splash_)
+        splash_->stopTicks();
     // The detail names the file that could not be opened; a key is never shown.
     std::fprintf(stderr, "orlune: %s\n", qPrintable(detail));
     dialogs_->inform(ProgramStart::failureMessage());
@@ -189,7 +190,12 @@ void OrluneApp::showMain()
     if (!main_)
         return;
     main_->showMaximized();
-    splash_->hide();
+    // The splash is done with; its picture need not stay in memory. It goes once
+    // the tick that asked for the window has returned.
+    if (splash_) {
+        splash_->hide();
+        splash_.release()->deleteLater();
+    }
     if (!options_.controlMap.isEmpty())
         controlMap_ = std::make_unique<ControlMap>(main_.get(), main_->tree(), options_.controlMap);
 }

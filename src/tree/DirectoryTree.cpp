@@ -10,7 +10,59 @@
 #include <QScrollBar>
 #include <QTimer>
 #include <algorithm>
+#include <cstring>
 #include <limits>
+
+namespace {
+
+// The length of the text in UTF-8; -1 when it holds half a surrogate pair, which
+// UTF-8 cannot carry.
+qsizetype utf8Length(QStringView text)
+{
+    qsizetype bytes = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (c < 0x80) {
+            bytes += 1;
+        } else if (c < 0x800) {
+            bytes += 2;
+        } else if (QChar::isHighSurrogate(c) && i + 1 < text.size() && QChar::isLowSurrogate(text[i + 1].unicode())) {
+            bytes += 4;
+            ++i;
+        } else if (QChar::isSurrogate(c)) {
+            return -1;
+        } else {
+            bytes += 3;
+        }
+    }
+    return bytes;
+}
+
+void appendUtf8(std::vector<char>& out, QStringView text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        char32_t c = text[i].unicode();
+        if (QChar::isHighSurrogate(c))
+            c = QChar::surrogateToUcs4(char16_t(c), text[++i].unicode());
+        if (c < 0x80) {
+            out.push_back(char(c));
+        } else if (c < 0x800) {
+            out.push_back(char(0xC0 | (c >> 6)));
+            out.push_back(char(0x80 | (c & 0x3F)));
+        } else if (c < 0x10000) {
+            out.push_back(char(0xE0 | (c >> 12)));
+            out.push_back(char(0x80 | ((c >> 6) & 0x3F)));
+            out.push_back(char(0x80 | (c & 0x3F)));
+        } else {
+            out.push_back(char(0xF0 | (c >> 18)));
+            out.push_back(char(0x80 | ((c >> 12) & 0x3F)));
+            out.push_back(char(0x80 | ((c >> 6) & 0x3F)));
+            out.push_back(char(0x80 | (c & 0x3F)));
+        }
+    }
+}
+
+}  // namespace
 
 DirectoryModel::DirectoryModel(QObject* parent) : QAbstractItemModel(parent), nodes_(1)
 {
@@ -31,12 +83,66 @@ void DirectoryModel::clear()
 {
     beginFill();
     nodes_.assign(1, Node{});
-    chars_.clear();
+    bytes_.clear();
     childList_.clear();
     childrenAt_.clear();
     childListStale_ = false;
     inTreeOrder_ = true;
+    parentKeyOf_ = 0;
+    parentKey_.clear();
     byKey_.clear();
+}
+
+bool DirectoryModel::store(QStringView text, QStringView more)
+{
+    const qsizetype utf8 = utf8Length(text), moreUtf8 = utf8Length(more);
+    if (utf8 >= 0 && moreUtf8 >= 0 && utf8 + moreUtf8 <= 2 * (text.size() + more.size())) {
+        appendUtf8(bytes_, text);
+        appendUtf8(bytes_, more);
+        return false;
+    }
+    for (QStringView part : {text, more}) {
+        const char* from = reinterpret_cast<const char*>(part.utf16());
+        bytes_.insert(bytes_.end(), from, from + 2 * part.size());
+    }
+    return true;
+}
+
+QString DirectoryModel::stored(size_t from, size_t bytes, bool utf16) const
+{
+    if (!utf16)
+        return QString::fromUtf8(bytes_.data() + from, qsizetype(bytes));
+    QString out(qsizetype(bytes / 2), Qt::Uninitialized);
+    std::memcpy(out.data(), bytes_.data() + from, bytes);
+    return out;
+}
+
+QString DirectoryModel::key(int n) const
+{
+    const Node& node = nodes_[size_t(n)];
+    const QString own = stored(node.at, node.keyBytes, node.form & KeyInUtf16);
+    if (!(node.form & KeyGoesOnFromParent))
+        return own;
+    const QString above = key(node.parent);
+    QString whole;
+    whole.reserve(above.size() + own.size() - 1);
+    whole.append(own.front()).append(QStringView(above).mid(1)).append(QStringView(own).mid(1));
+    return whole;
+}
+
+QString DirectoryModel::text(int n) const
+{
+    const Node& node = nodes_[size_t(n)];
+    return stored(node.at + node.keyBytes, endOf(n) - node.at - node.keyBytes, node.form & TextInUtf16);
+}
+
+const QString& DirectoryModel::parentKey(int parent)
+{
+    if (parent != parentKeyOf_) {
+        parentKey_ = key(parent);
+        parentKeyOf_ = parent;
+    }
+    return parentKey_;
 }
 
 void DirectoryModel::limitShown(int last)
@@ -54,16 +160,15 @@ void DirectoryModel::showUpTo(int last)
         shownUpTo_ = last;  // the view learns of them with the fill
         return;
     }
-    placeChildren();
     // In tree order the nodes after the shown ones come each as the next child of a
     // shown node; siblings one after another come in one step.
     for (int n = shownUpTo_ + 1; n <= last;) {
-        const Node& first = nodes_[size_t(n)];
+        const int parent = nodes_[size_t(n)].parent;
         int end = n;
-        while (end < last && nodes_[size_t(end + 1)].parent == first.parent
-               && nodes_[size_t(end + 1)].row == nodes_[size_t(end)].row + 1)
+        while (end < last && nodes_[size_t(end + 1)].parent == parent && nodes_[size_t(end)].childCount == 0)
             ++end;
-        beginInsertRows(indexOf(first.parent), first.row, nodes_[size_t(end)].row);
+        const int firstRow = row(n);
+        beginInsertRows(indexOf(parent), firstRow, firstRow + end - n);
         shownUpTo_ = end;
         endInsertRows();
         n = end + 1;
@@ -86,7 +191,8 @@ void DirectoryModel::placeChildren() const
     if (!childListStale_)
         return;
     childListStale_ = false;
-    // Each node's children take the places after those of the nodes before it.
+    // Each node's children take the places after those of the nodes before it, in the
+    // order they were added.
     childrenAt_.resize(nodes_.size());
     int at = 0;
     for (size_t n = 0; n < nodes_.size(); ++n) {
@@ -94,8 +200,11 @@ void DirectoryModel::placeChildren() const
         at += nodes_[n].childCount;
     }
     childList_.resize(size_t(at));
-    for (size_t n = 1; n < nodes_.size(); ++n)
-        childList_[size_t(childrenAt_[size_t(nodes_[n].parent)] + nodes_[n].row)] = int(n);
+    std::vector<int> placed(nodes_.size(), 0);
+    for (size_t n = 1; n < nodes_.size(); ++n) {
+        const auto p = size_t(nodes_[n].parent);
+        childList_[size_t(childrenAt_[p] + placed[p]++)] = int(n);
+    }
 }
 
 int DirectoryModel::child(int n, int row) const
@@ -106,15 +215,25 @@ int DirectoryModel::child(int n, int row) const
     return childList_[size_t(childrenAt_[size_t(n)] + row)];
 }
 
+int DirectoryModel::row(int n) const
+{
+    placeChildren();
+    const Node& parent = nodes_[size_t(nodes_[size_t(n)].parent)];
+    const auto first = childList_.begin() + childrenAt_[size_t(nodes_[size_t(n)].parent)];
+    return int(std::lower_bound(first, first + parent.childCount, n) - first);
+}
+
 void DirectoryModel::publish()
 {
     if (resetting_) {
         // A fill is over: its stores keep no room to grow.
         nodes_.shrink_to_fit();
-        chars_.shrink_to_fit();
+        bytes_.shrink_to_fit();
         placeChildren();
         childList_.shrink_to_fit();
         childrenAt_.shrink_to_fit();
+        parentKey_ = QString();
+        parentKeyOf_ = 0;
         resetting_ = false;
         endResetModel();
     }
@@ -124,36 +243,53 @@ int DirectoryModel::add(int parent, const QString& key, const QString& text, int
 {
     if (parent != 0 && !valid(parent))
         throw TreeError("no parent node for " + key.toStdString());
+    if (image < 0 || image > 255)
+        throw TreeError("no picture " + std::to_string(image) + " in the tree's list");
+    // A key takes at most two bytes a character.
+    if (key.size() > std::numeric_limits<quint16>::max() / 2)
+        throw TreeError("a key too long for the tree: " + key.left(40).toStdString());
+    if (bytes_.size() + 2 * size_t(key.size() + text.size()) > std::numeric_limits<quint32>::max())
+        throw TreeError("too much text in the tree");
     // Nodes added to a tree on show are announced as a fill of their own.
     beginFill();
     const int n = int(nodes_.size());
     if (!byKey_.insert(key, n))
         throw TreeError("repeated key " + key.toStdString());
-    if (chars_.size() + size_t(key.size()) + size_t(text.size()) > size_t(std::numeric_limits<int>::max()))
-        throw TreeError("too much text in the tree");
+    Node node;
+    node.at = quint32(bytes_.size());
+    QStringView first = key, rest;
+    if (parent != 0) {
+        // A code one level deeper than its parent's keeps what follows the parent's.
+        const QString& above = parentKey(parent);
+        if (above.size() >= 2 && key.size() >= above.size() && !key.front().isSurrogate()
+            && QStringView(key).mid(1, above.size() - 1) == QStringView(above).mid(1)) {
+            node.form |= KeyGoesOnFromParent;
+            first = QStringView(key).left(1);
+            rest = QStringView(key).mid(above.size());
+        }
+    }
+    if (store(first, rest))
+        node.form |= KeyInUtf16;
+    node.keyBytes = quint16(bytes_.size() - node.at);
+    if (store(text, {}))
+        node.form |= TextInUtf16;
+    node.image = quint8(image);
+    node.parent = parent;
+    nodes_[size_t(parent)].childCount++;
+    nodes_.push_back(node);
+    childListStale_ = true;
     if (inTreeOrder_ && parent != 0) {
         int up = n - 1;
         while (up != 0 && up != parent)
             up = nodes_[size_t(up)].parent;
         inTreeOrder_ = up == parent;
     }
-    Node node;
-    node.keyAt = int(chars_.size());
-    node.keyLength = int(key.size());
-    node.textLength = int(text.size());
-    chars_.insert(chars_.end(), key.begin(), key.end());
-    chars_.insert(chars_.end(), text.begin(), text.end());
-    node.image = image;
-    node.parent = parent;
-    node.row = nodes_[size_t(parent)].childCount++;
-    nodes_.push_back(node);
-    childListStale_ = true;
     return n;
 }
 
 QModelIndex DirectoryModel::indexOf(int n) const
 {
-    return valid(n) && n <= shownUpTo_ ? createIndex(nodes_[size_t(n)].row, 0, quintptr(n)) : QModelIndex();
+    return valid(n) && n <= shownUpTo_ ? createIndex(row(n), 0, quintptr(n)) : QModelIndex();
 }
 
 QModelIndex DirectoryModel::index(int row, int column, const QModelIndex& parent) const
@@ -192,14 +328,13 @@ QVariant DirectoryModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid())
         return {};
-    const Node& n = nodes_[size_t(index.internalId())];
+    const int n = int(index.internalId());
     switch (role) {
     case Qt::DisplayRole:
-        return text(int(index.internalId())).toString();
-    case Qt::DecorationRole:
-        return treeimages::icon(n.image);
     case Qt::ToolTipRole:
-        return text(int(index.internalId())).toString();
+        return text(n);
+    case Qt::DecorationRole:
+        return treeimages::icon(image(n));
     default:
         return {};
     }
@@ -270,7 +405,7 @@ void DirectoryTree::showUpTo(Node last)
     // once, when next shown.
     scheduleDelayedItemsLayout();
     for (Node n = before + 1; n <= model_->shownCount(); ++n)
-        if (model_->node(n).childCount > 0)
+        if (model_->childCount(n) > 0)
             expand(model_->indexOf(n));
     showingMore_ = false;
 }
@@ -311,19 +446,19 @@ TreeNodes::Node DirectoryTree::addChild(Node parentNode, const QString& key, con
 
 QString DirectoryTree::key(Node n) const
 {
-    return model_->valid(n) ? model_->key(n).toString() : QString();
+    return model_->valid(n) ? model_->key(n) : QString();
 }
 QString DirectoryTree::text(Node n) const
 {
-    return model_->valid(n) ? model_->text(n).toString() : QString();
+    return model_->valid(n) ? model_->text(n) : QString();
 }
 int DirectoryTree::image(Node n) const
 {
-    return model_->valid(n) ? model_->node(n).image : 0;
+    return model_->valid(n) ? model_->image(n) : 0;
 }
 TreeNodes::Node DirectoryTree::parent(Node n) const
 {
-    return model_->valid(n) ? model_->node(n).parent : 0;
+    return model_->valid(n) ? model_->parentOf(n) : 0;
 }
 
 TreeNodes::Node DirectoryTree::firstChild(Node n) const
@@ -335,13 +470,12 @@ TreeNodes::Node DirectoryTree::nextSibling(Node n) const
 {
     if (!model_->valid(n))
         return 0;
-    const auto& node = model_->node(n);
-    return model_->child(node.parent, node.row + 1);
+    return model_->child(model_->parentOf(n), model_->row(n) + 1);
 }
 
 int DirectoryTree::childCount(Node n) const
 {
-    return model_->valid(n) ? model_->node(n).childCount : 0;
+    return model_->valid(n) ? model_->childCount(n) : 0;
 }
 
 bool DirectoryTree::isExpanded(Node n) const
@@ -351,7 +485,7 @@ bool DirectoryTree::isExpanded(Node n) const
         return false;
     // Only a tree expanded whole has nodes not shown yet; they come expanded.
     if (n > model_->shownCount())
-        return model_->node(n).childCount > 0;
+        return model_->childCount(n) > 0;
     return QTreeView::isExpanded(model_->indexOf(n));
 }
 

@@ -12,25 +12,17 @@
 
 // The nodes of the directory tree, kept in insertion order (node n is the n-th node
 // added). A fill adds its nodes quietly; the view learns of them in one step.
-// Keys and texts lie side by side in one character store, and the children of every
-// node side by side in one list: a directory of 100 000 nodes is filled and let go
-// without a memory block per node.
+// Keys and texts lie side by side in one byte store, each as UTF-8 or, where that is
+// longer (Chinese), UTF-16; a key that goes on from its parent's (a code one level
+// deeper) keeps only its first character and what follows the parent's. The children
+// of every node lie side by side in one list. A directory of 100 000 nodes takes about
+// 70 bytes a node, without a memory block of its own for any.
 // A fill in tree order (each node added under the last node or one of its ancestors)
 // may show the view only its first nodes: the view then holds the rows of those,
 // not one for each of 100 000 expanded nodes, and asks for more as it scrolls.
 class DirectoryModel : public QAbstractItemModel {
     Q_OBJECT
 public:
-    struct Node {
-        int keyAt = 0;  // in the character store
-        int keyLength = 0;
-        int textLength = 0;  // the text follows the key
-        int image = 0;
-        int parent = 0;  // 0: a root
-        int row = 0;     // place among its parent's children
-        int childCount = 0;
-    };
-
     explicit DirectoryModel(QObject* parent = nullptr);
 
     void clear();
@@ -39,16 +31,23 @@ public:
     void publish();
 
     int count() const { return int(nodes_.size()) - 1; }
+    bool valid(int n) const { return n >= 1 && n < int(nodes_.size()); }
+    // Of a valid node:
+    QString key(int n) const;
+    QString text(int n) const;
+    int image(int n) const { return nodes_[size_t(n)].image; }
+    int parentOf(int n) const { return nodes_[size_t(n)].parent; }
+    int childCount(int n) const { return nodes_[size_t(n)].childCount; }
+    // Its place among its parent's children.
+    int row(int n) const;
+
     // Nodes 1 to `shownCount()` are the view's rows; the rest come with `showUpTo`.
     int shownCount() const { return std::min(shownUpTo_, count()); }
     // While a fill in tree order is under way: the view will first see nodes up to `last`.
     void limitShown(int last);
     // The view gets the nodes up to `last` as rows.
     void showUpTo(int last);
-    bool valid(int n) const { return n >= 1 && n < int(nodes_.size()); }
-    const Node& node(int n) const { return nodes_[size_t(n)]; }
-    QStringView key(int n) const { return chars(n, 0, node(n).keyLength); }
-    QStringView text(int n) const { return chars(n, node(n).keyLength, node(n).textLength); }
+
     int byKey(const QString& key) const { return byKey_.find(key); }
     QModelIndex indexOf(int n) const;
     // The node's child in that row; 0 when there is none.
@@ -63,10 +62,22 @@ public:
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
 private:
-    QStringView chars(int n, int from, int length) const
-    {
-        return QStringView(chars_.data() + nodes_[size_t(n)].keyAt + from, length);
-    }
+    struct Node {
+        quint32 at = 0;  // its key's first byte in the store; its text follows the key
+        int parent = 0;  // 0: a root
+        int childCount = 0;
+        quint16 keyBytes = 0;
+        quint8 image = 0;
+        quint8 form = 0;  // Form bits
+    };
+    enum Form : quint8 { KeyInUtf16 = 1, TextInUtf16 = 2, KeyGoesOnFromParent = 4 };
+
+    // Appends the text, and `more` after it, to the store; true when they went in as UTF-16.
+    bool store(QStringView text, QStringView more);
+    QString stored(size_t from, size_t bytes, bool utf16) const;
+    size_t endOf(int n) const { return size_t(n) + 1 < nodes_.size() ? nodes_[size_t(n) + 1].at : bytes_.size(); }
+    // The key of the node a fill adds children to, again and again.
+    const QString& parentKey(int parent);
 
     // Lays out the child list again after nodes were added.
     void placeChildren() const;
@@ -76,13 +87,15 @@ private:
     int shownChildren(int n) const;
 
     std::vector<Node> nodes_;  // [0] stands for the invisible root
-    std::vector<QChar> chars_;
+    std::vector<char> bytes_;
     // Each node's children in row order, node after node, and where each node's begin.
     mutable std::vector<int> childList_;
     mutable std::vector<int> childrenAt_;
     mutable bool childListStale_ = false;
     bool inTreeOrder_ = true;  // every node added under the one before or an ancestor of it
     int shownUpTo_ = std::numeric_limits<int>::max();
+    int parentKeyOf_ = 0;  // the node whose key `parentKey_` is
+    QString parentKey_;
     NodeKeyIndex byKey_{[this](int n) { return key(n); }};
     bool resetting_ = false;
 };

@@ -27,7 +27,9 @@ int NodeKeyIndex::find(const QString& key) const
 
 bool NodeKeyIndex::insert(const QString& key, int node)
 {
-    if ((used_ + 1) * 4 > slots_.size() * 3)  // at most three quarters full
+    // At most four fifths full: the slots a search walks lie side by side, and it
+    // compares their hashes only.
+    if ((used_ + 1) * 5 > slots_.size() * 4)
         grow();
     const auto hash = quint32(qHash(key));
     Slot& s = slots_[slotOf(hash, key)];

@@ -11,7 +11,7 @@
 class NodeKeyIndex {
 public:
     // `keyOf(n)` gives the key of node n.
-    explicit NodeKeyIndex(std::function<QStringView(int)> keyOf) : keyOf_(std::move(keyOf)) { }
+    explicit NodeKeyIndex(std::function<QString(int)> keyOf) : keyOf_(std::move(keyOf)) { }
 
     void clear();
     // The node with the key; 0 when there is none.
@@ -27,7 +27,7 @@ private:
     size_t slotOf(quint32 hash, const QString& key) const;  // the key's slot, or the empty one it would take
     void grow();
 
-    std::function<QStringView(int)> keyOf_;
+    std::function<QString(int)> keyOf_;
     std::vector<Slot> slots_;
     size_t used_ = 0;
 };

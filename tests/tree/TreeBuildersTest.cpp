@@ -167,6 +167,41 @@ TEST_F(TreeBuilders, PrefixBuilderExpandsEverythingAndUsesItsOwnPictures)
     EXPECT_TRUE(tree.isExpanded(leaf));
 }
 
+TEST(DirectoryTree, KeysAndTextsComeBackAsAdded)
+{
+    // Each key under the one before it, texts of every kind: ASCII, Chinese, astral
+    // characters, half a surrogate pair, nothing.
+    const QString lone = QString(QChar(0xD835));
+    const QList<std::pair<QString, QString>> nodes{
+        {"m10121010", "Root"},
+        {"l101210100001", QString::fromUtf8("合成文档 1-2-3")},
+        {"m1012101000010001", QString::fromUtf8("𝒜 astral and é")},
+        {"a1012101000010001x", ""},                 // goes on from its parent, another letter
+        {"m99", QString::fromUtf8("中文") + lone},  // shorter than its parent's: whole
+        {QString::fromUtf8("𝒜9901"), "surrogate first"},
+        {QString::fromUtf8("𝒜9901") + lone, lone + "x"},
+        {"", "empty key"},
+    };
+    DirectoryTree tree;
+    TreeNodes::Node parent = 0;
+    for (const auto& [key, text] : nodes)
+        parent = parent ? tree.addChild(parent, key, text, 3) : tree.addRoot(key, text, 3);
+    ASSERT_EQ(tree.count(), nodes.size());
+    for (int n = 1; n <= tree.count(); ++n) {
+        EXPECT_EQ(tree.key(n), nodes[n - 1].first) << n;
+        EXPECT_EQ(tree.text(n), nodes[n - 1].second) << n;
+        EXPECT_EQ(tree.byKey(nodes[n - 1].first), n) << n;
+        EXPECT_EQ(tree.image(n), 3);
+    }
+    EXPECT_THROW(tree.addRoot("m10121010", "again", 3), TreeError);
+    EXPECT_THROW(tree.addRoot("n1", "no such picture", 256), TreeError);
+    EXPECT_THROW(tree.addRoot(QString(40000, QChar(0x4E2D)), "a key too long", 3), TreeError);
+    EXPECT_EQ(tree.count(), nodes.size());
+    // Nothing of a node refused stays behind.
+    EXPECT_EQ(tree.byKey("n1"), 0);
+    EXPECT_EQ(tree.key(tree.addRoot("n1", "after", 3)), "n1");
+}
+
 // The rows the view holds, top to bottom.
 QList<TreeNodes::Node> rowsOf(const DirectoryTree& tree)
 {
