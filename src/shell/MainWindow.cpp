@@ -99,10 +99,9 @@ MainWindow::MainWindow(Program& program, Dialogs& dialogs, ProgramLauncher& laun
     setWindowTitle(title());
     buildControls();
     // Pages are laid out within a budget of time and memory, measured by a helper
-    // process that starts now and is ready by the first page that needs it.
+    // process that starts with the first page the reader opens.
     layoutBudget_ =
         std::make_unique<LayoutBudget>(LayoutBudget::helperBesideProgram(), LayoutBudget::defaultVerdictsFile());
-    layoutBudget_->startHelper();
     for (DocumentView* view : {pageView_, auxiliaryView_, sourceView_}) {
         view->setServedRoot(program_.dataRoot());
         view->setLayoutBudget(layoutBudget_.get());

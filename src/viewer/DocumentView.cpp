@@ -193,6 +193,10 @@ void DocumentView::load(const QString& where)
     pendingWords_.clear();
     LayoutBudget* budget = budget_ && budget_->measures() ? budget_ : nullptr;
     const bool picture = pageloader::isPicture(where);
+    // The helper starts with the first page read: it is then ready, or nearly, by the
+    // first page that needs it; a window that shows only pictures does without it.
+    if (budget && !picture)
+        budget->startHelper();
     if (budget && !picture && QFileInfo(where).size() >= asideFrom
         && pageloader::access(where, servedRoot_, pageloader::pageLimit) == pageloader::Access::Served) {
         if (budget->known(where) == LayoutBudget::Verdict::TooCostly) {
