@@ -233,21 +233,28 @@ BENCHMARK(BM_PageSearch)
     ->Repetitions(3)
     ->ReportAggregatesOnly(true);
 
-// From the keystroke until the whole list is in the result list.
+// From the keystroke until the whole list is in the result list: the titles of six
+// centers beginning with "ve" (/0) or "vector" (/1).
 void BM_TypeAheadWholeList(benchmark::State& state)
 {
     const SearchView view = searchView();
     SearchContext& c = view.context;
     RowList* list = view.list;
+    const QString text = state.range(0) ? QStringLiteral("vector") : QStringLiteral("ve");
     int rows = 0;
     for (auto _ : state) {
-        titlesearch::typeAhead(c, "ve");
+        titlesearch::typeAhead(c, text);
         titlesearch::finishTypeAhead(c);
         rows = list->count();
     }
     state.counters["rows"] = rows;
 }
-BENCHMARK(BM_TypeAheadWholeList)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_TypeAheadWholeList)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 // The first letter typed into the emptied box: the list held every title of six
 // centers and shows the titles beginning with "v" (the keystroke's own work: up to

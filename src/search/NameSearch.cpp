@@ -25,9 +25,15 @@ constexpr qsizetype holdingFrom = 3;
 // Of those, this many at most are read.
 constexpr qint64 mostHolding = 2000;
 
-// Of names sharing a beginning, this many are read whole and ranked here; the first
-// rows of a beginning shared by more are read in rank order through the index.
+// Of names sharing a beginning, up to this many are read whole and ranked here; the
+// first rows of a beginning shared by more are read in rank order through the index.
+// For a screenful the index is the cheaper way from a few times its rows (1 400 names
+// beginning with "v" took 3.9 ms to read whole).
 constexpr qint64 byBeginning = 2000;
+qint64 readWholeBelow(qint64 limit)
+{
+    return std::clamp<qint64>(4 * limit, 256, byBeginning);
+}
 
 struct Candidate {
     QString shown;
@@ -64,9 +70,9 @@ bool readNames(const RunRows& run, const QString& key, int part, qint64 limit, s
     const QString end = upperBound(key);
     qint64 sharing = 0;
     if (limit >= 0)
-        run(reads::countInRange(part, key, end, byBeginning),
+        run(reads::countInRange(part, key, end, readWholeBelow(limit)),
             [&](const RowView& row) { sharing = row.text(0).toLongLong(); });
-    if (limit < 0 || sharing < byBeginning) {
+    if (limit < 0 || sharing < readWholeBelow(limit)) {
         run(reads::namesInRange(part, key, end), add);
         return false;
     }

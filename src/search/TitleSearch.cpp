@@ -122,7 +122,10 @@ void showList(SearchContext& c, const QString& text)
 
 void showTypeAhead(SearchContext& c, const QString& text, typeahead::Rows rows)
 {
-    c.nameRows = std::move(rows);
+    // The rows of the emptied box (every title) are let go aside, as the list's are.
+    typeahead::Rows old = std::exchange(c.nameRows, std::move(rows));
+    if (old.size() > 1000)
+        disposeaside::dispose(std::move(old));
     if (c.listText != text) {
         c.listText = text;
         c.pageRows.clear();  // another text's pages
