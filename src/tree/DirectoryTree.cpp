@@ -578,6 +578,9 @@ void DirectoryTree::keyPressEvent(QKeyEvent* event)
         && !(event->modifiers() & ~Qt::KeypadModifier);
     const Node n = opens ? selected() : 0;
     if (!n) {
+        // End goes to the tree's last node, not to the last of the rows made so far.
+        if (key == Qt::Key_End)
+            showUpTo(model_->count());
         QTreeView::keyPressEvent(event);
         return;
     }

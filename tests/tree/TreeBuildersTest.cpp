@@ -240,11 +240,19 @@ TEST_F(TreeBuilders, ATreeExpandedWholeMakesRowsAsTheReaderScrollsToThem)
     for (int n = 1; n <= tree.count(); ++n)
         ASSERT_TRUE(tree.isExpanded(n) || tree.childCount(n) == 0) << n;
 
-    // End, again and again, reaches the last node; every node has come in its place.
-    for (int press = 0; press < 20 && tree.selected() != tree.count(); ++press) {
-        QTest::keyClick(&tree, Qt::Key_End);
+    // Scrolling down makes more rows as the end comes near; every node comes in its place.
+    QScrollBar* bar = tree.verticalScrollBar();
+    for (int step = 0; step < 2; ++step) {
+        QTest::keyClick(&tree, Qt::Key_PageDown);
+        bar->setValue(bar->maximum());
         QCoreApplication::processEvents();
     }
+    const int scrolledTo = int(rowsOf(tree).size());
+    EXPECT_GT(scrolledTo, shown.size());
+    EXPECT_LT(scrolledTo, tree.count());
+    // End reaches the last node at once.
+    QTest::keyClick(&tree, Qt::Key_End);
+    QCoreApplication::processEvents();
     EXPECT_EQ(tree.selected(), tree.count());
     shown = rowsOf(tree);
     ASSERT_EQ(shown.size(), tree.count());
