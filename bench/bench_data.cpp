@@ -5,6 +5,7 @@
 #include "data/Keys.h"
 #include "data/Recordset.h"
 #include "data/SharedConnection.h"
+#include "search/TypeAhead.h"
 
 #include "BenchMain.h"
 
@@ -37,12 +38,24 @@ void BM_OpenMainconnAndTechnologyDirectory(benchmark::State& state)
 }
 BENCHMARK(BM_OpenMainconnAndTechnologyDirectory)->Unit(benchmark::kMillisecond);
 
-// The type-ahead search: titles beginning with the text, in six centers at once.
+// The type-ahead search: titles beginning with "vector", in six centers at once, every
+// row in title order. /0: as the program reads them (the title indexes of each center,
+// merged here; the search view reads them aside from the keystroke); /1: as one
+// " union " statement read into a recordset.
 void BM_TitleSearchAllCenters(benchmark::State& state)
 {
     const QString root = benchRoot();
     SharedConnection conn(root, keys::load(root));
     conn.reopen(datafiles::content());
+    if (state.range(0) == 0) {
+        size_t rows = 0;
+        for (auto _ : state) {
+            rows = typeahead::allRows(conn, QStringLiteral("vector")).size();
+            benchmark::DoNotOptimize(rows);
+        }
+        state.counters["rows"] = double(rows);
+        return;
+    }
     QStringList members;
     for (const char* t : {"jszx", "slzx", "xmzx", "fazx", "spzx", "jmzx"})
         members << QString("select name,xxbh from %1 where name like ? order by name").arg(t);
@@ -58,7 +71,7 @@ void BM_TitleSearchAllCenters(benchmark::State& state)
     }
     state.counters["rows"] = rows;
 }
-BENCHMARK(BM_TitleSearchAllCenters)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TitleSearchAllCenters)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
