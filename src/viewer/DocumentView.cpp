@@ -199,11 +199,10 @@ void DocumentView::load(const QString& where)
         budget->startHelper();
     if (budget && !picture && QFileInfo(where).size() >= asideFrom
         && pageloader::access(where, servedRoot_, pageloader::pageLimit) == pageloader::Access::Served) {
-        if (budget->known(where) == LayoutBudget::Verdict::TooCostly) {
-            present(where, pageloader::loadSimplified(where, servedRoot_));
-            return;
-        }
-        measureAside(where, LoadedPage());  // too large to prepare here: the helper does
+        if (budget->known(where) == LayoutBudget::Verdict::TooCostly)
+            simplifyAside(where);  // reading a large page into its simpler form takes a while too
+        else
+            measureAside(where, LoadedPage());  // too large to prepare here: the helper does
         return;
     }
     LoadedPage page = pageloader::load(where, servedRoot_);
@@ -328,6 +327,19 @@ void DocumentView::measureAside(const QString& where, LoadedPage prepared)
     const bool wantPage = !prepared.found;
     aside->prepared = std::move(prepared);
     aside->measured = budget_->measure(where, servedRoot_, std::max(width(), 400), textScale_, wantPage);
+    aside->since.start();
+    aside_ = aside;
+    asidePoll_.start();
+}
+
+void DocumentView::simplifyAside(const QString& where)
+{
+    std::promise<LayoutBudget::Result> known;
+    known.set_value({LayoutBudget::Verdict::TooCostly, QString()});
+    ++loadSerial_;
+    auto aside = std::make_shared<Aside>();
+    aside->where = where;
+    aside->measured = known.get_future().share();
     aside->since.start();
     aside_ = aside;
     asidePoll_.start();

@@ -109,6 +109,8 @@ public:
 private:
     void load(const QString& where);
     void measureAside(const QString& where, LoadedPage prepared);
+    // A large page known to be too costly: its simpler form is read on the pool.
+    void simplifyAside(const QString& where);
     void pollAside();
     void ensureLoaded() const;
     // The document's font becomes the view's font times `scale`; sizes the page sets

@@ -131,6 +131,14 @@ TEST_F(Budget, ALargePageIsReadAsideWhileTheWindowGoesOn)
     EXPECT_TRUE(view.simplified());
     EXPECT_TRUE(text().contains(QString::fromUtf8("后面的内容没有显示")));
 
+    // Known to be too costly now, it comes back in its simpler form, read aside again.
+    open(write("between.htm", page("<p>between</p>")));
+    QSignalSpy again(&view, &DocumentView::documentComplete);
+    view.navigate(lines);
+    EXPECT_TRUE(view.loadingAside());
+    ASSERT_TRUE(again.wait(20000));
+    EXPECT_TRUE(view.simplified());
+
     // Left before it has come, a large page completes nothing: the next page is shown.
     const QString small = write("small.htm", page("<p>small</p>"));
     view.navigate(large);
