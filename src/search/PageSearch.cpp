@@ -5,6 +5,7 @@
 #include "common/FreedMemory.h"
 #include "common/Ideographs.h"
 #include "common/SearchText.h"
+#include "common/ThreadPriority.h"
 #include "data/Catalogue.h"
 #include "data/DataFiles.h"
 #include "data/NameIndex.h"
@@ -16,12 +17,6 @@
 #include <QElapsedTimer>
 #include <QHash>
 #include <QRegularExpression>
-
-#ifdef __linux__
-#include <sys/resource.h>
-#include <sys/syscall.h>
-#include <unistd.h>
-#endif
 
 #include <algorithm>
 #include <limits>
@@ -796,10 +791,8 @@ void PageSearchReader::run(std::shared_ptr<Shared> shared, QString dataRoot, Key
                            PageSearchReader* reader)
 {
     Shared& s = *shared;
-#ifdef __linux__
     // Below the window's thread: on a busy machine the keystrokes' rows come first.
-    setpriority(PRIO_PROCESS, pid_t(syscall(SYS_gettid)), 5);
-#endif
+    lowerThisThread(5);
     std::unique_ptr<SharedConnection> conn;
     std::unique_lock lock(s.mutex);
     // Under the lock: the reader cannot be going meanwhile.

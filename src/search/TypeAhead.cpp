@@ -1,5 +1,6 @@
 #include "search/TypeAhead.h"
 
+#include "common/ThreadPriority.h"
 #include "data/Catalogue.h"
 #include "data/CenterTitles.h"
 #include "data/SharedConnection.h"
@@ -285,6 +286,9 @@ std::optional<typeahead::Rows> TypeAheadReader::take(int request)
 
 void TypeAheadReader::run()
 {
+    // Below the window's thread: with one core free, the keystroke's first screenful is
+    // read and painted before the whole list goes on.
+    lowerThisThread(5);
     std::shared_ptr<Database> db;
     std::unique_lock lock(mutex_);
     for (;;) {

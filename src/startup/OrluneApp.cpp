@@ -4,6 +4,7 @@
 #include "common/Dialogs.h"
 #include "common/ProgramLauncher.h"
 #include "common/ResourcePictures.h"
+#include "common/ThreadPriority.h"
 #include "data/Database.h"
 #include "data/Program.h"
 #include "search/ListSettings.h"
@@ -18,8 +19,6 @@
 #include <QPixmap>
 #include <QTimer>
 #include <cstdio>
-#include <sys/resource.h>
-#include <unistd.h>
 
 namespace {
 // A library may bring its own splash picture; otherwise the program draws it.
@@ -100,7 +99,7 @@ void OrluneApp::sweepTemporaries()
     const QString library = dataRoot_ + QStringLiteral("/orlune");
     const QString config = QFileInfo(ListSettings::defaultPath()).absolutePath();
     sweeping_ = std::async(std::launch::async, [library, config] {
-        ::setpriority(PRIO_PROCESS, ::gettid(), 19);  // this thread only
+        lowerThisThread(19);
         atomicfile::sweep(library, 4, std::chrono::minutes(1));
         atomicfile::sweep(config, 1, std::chrono::minutes(1));
     });
