@@ -204,6 +204,37 @@ namespace {
 // library's sets for the first screenful; the whole list ranks them all.
 constexpr int titlesRanked = 500;
 
+// The titles that are the text itself, in any case of its letters (at most `limit` of
+// each case). They rank first, yet the titles read in title order may stop before
+// them: "STRING…" and "String…" sort before "str".
+std::vector<Row> titlesEqualTo(const RunRows& run, const QString& text, qint64 limit)
+{
+    const sqldialect::LikePattern like = sqldialect::startsWith(text);
+    const QString literal = boundable(like.literal);
+    std::vector<Row> out;
+    if (literal.isEmpty())
+        return out;
+    // One statement for every case and center: a few rows each, where preparing a
+    // statement apiece would cost more than reading them.
+    QStringList members;
+    QVariantList params;
+    for (const QString& start : rangeStarts(literal)) {
+        // Past its first four letters the title may have any case: between the rest in
+        // capitals and the rest in small letters, as titles sort.
+        const QString rest = literal.mid(start.size());
+        const QString from = start + rest.toUpper();
+        const QString end = start + rest.toLower() + QChar(1);
+        for (const QString& table : catalogue::titleSearchTables()) {
+            const Statement one = centertitles::inRange(table, from, end, like, limit);
+            members << QStringLiteral("select * from (") + one.sql + QLatin1Char(')');
+            params << one.params;
+        }
+    }
+    run(Statement(members.join(QStringLiteral(" union all ")), params),
+        [&](const RowView& row) { out.emplace_back(row.text(0), row.text(1)); });
+    return out;
+}
+
 }  // namespace
 
 std::optional<Rows> firstRows(SharedConnection& conn, const QString& text, int limit)
@@ -216,6 +247,12 @@ std::optional<Rows> firstRows(SharedConnection& conn, const QString& text, int l
     std::optional<Rows> titles = byRanges(run, text, titlesRanked);
     if (!titles)
         return std::nullopt;
+    QSet<QString> read;
+    for (const ResultRecord& t : *titles)
+        read.insert(t.code);
+    for (Row& t : titlesEqualTo(run, text, limit))
+        if (!read.contains(t.second))
+            titles->push_back({std::move(t.first), std::move(t.second)});
     return namesearch::ranked(run, text, std::move(*titles), limit);
 }
 

@@ -5,6 +5,7 @@
 #include "common/TextCodec.h"
 #include "data/DataFiles.h"
 #include "data/FoldedColumns.h"
+#include "data/NameIndex.h"
 #include "data/Keys.h"
 #include "data/Program.h"
 #include "search/ListSettings.h"
@@ -856,6 +857,45 @@ TEST_F(Search, HistoryRowsFilterAndSearchAgain)
     const QFontMetrics metrics(history->font());
     EXPECT_EQ(metrics.horizontalAdvance(QString::fromUtf8("指")), 2 * metrics.horizontalAdvance("0"));
     EXPECT_EQ(metrics.horizontalAdvance("abcd"), 4 * metrics.horizontalAdvance("0"));
+}
+
+// With the names of imported sets the first screenful ranks the first titles read in
+// title order; the titles that are the text itself come first all the same, however
+// many titles in capitals sort before them.
+TEST(TypeAhead, TitlesThatAreTheTextComeFirstInTheFirstScreenfulToo)
+{
+    testlib::MiniRoot lib;
+    auto db = lib.create(datafiles::content());
+    int code = 0;
+    const auto next = [&code] { return QString("1012%1").arg(++code, 8, 10, QLatin1Char('0')); };
+    for (const char* table : {"jszx", "slzx", "xmzx", "fazx", "spzx", "jmzx"}) {
+        std::vector<QVariantList> rows;
+        if (QString(table) == "jszx") {
+            for (int i = 0; i < 700; ++i)
+                rows.push_back({next(), QString(i % 2 ? "STRING %1" : "Strings %1").arg(i), "x", 1});
+            rows.push_back({next(), "str", "x", 1});
+            rows.push_back({next(), "strcat", "x", 1});
+        }
+        rows.push_back({next(), "sTr", "x", 1});
+        lib.addCenter(*db, table, rows);
+        db->execute(QString("create index %1_title on %1 (name, xxbh)").arg(table));
+        foldedcolumns::createCenterIndexes(*db, "main", table);
+    }
+    nameindex::create(*db);
+    {
+        nameindex::Writer set(*db, "10121031");
+        set.addTerm("strlen", "101200000001", QString(), 0);
+    }
+    SharedConnection conn(lib.root(), lib.keys());
+    for (const QString& text : {QString("str"), QString("STR")}) {
+        const QStringList whole = resultrecords::titles(typeahead::allRows(conn, text));
+        const auto first = typeahead::firstRows(conn, text, 10);
+        ASSERT_TRUE(first.has_value());
+        const QStringList firstTitles = resultrecords::titles(*first);
+        ASSERT_GE(firstTitles.size(), 7);
+        EXPECT_EQ(firstTitles.mid(0, 7), whole.mid(0, 7)) << text.toStdString();
+        EXPECT_EQ(firstTitles.mid(0, 7).count("str") + firstTitles.mid(0, 7).count("sTr"), 7);
+    }
 }
 
 // Titles beginning with a text: the first screenful read by ranges of the title
