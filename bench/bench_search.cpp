@@ -204,7 +204,7 @@ void BM_PageSearch(benchmark::State& state)
                                   "function",  "reapply commits", "iterator",        "template lambda"};
     const QString text = QString::fromLatin1(texts[state.range(0)]);
     SharedConnection conn(root(), keys::load(root()));
-    conn.setCacheSize(2048);  // as the search view's reader has it
+    conn.setCacheSize(PageSearchReader::cacheKiB);  // as the search view's reader has it
     size_t rows = 0, firstRows = 0;
     double firstMs = 0;
     for (auto _ : state) {

@@ -742,10 +742,6 @@ std::vector<PageRow> find(SharedConnection& conn, const QString& typed, int limi
 
 }  // namespace pagesearch
 
-namespace {
-constexpr int readerCacheKiB = 2048;
-}  // namespace
-
 PageSearchReader::PageSearchReader(QString dataRoot, Keys keys, int rows, QObject* parent)
     : QObject(parent), shared_(std::make_shared<Shared>()),
       thread_(run, shared_, std::move(dataRoot), std::move(keys), rows, this)
@@ -823,7 +819,7 @@ void PageSearchReader::run(std::shared_ptr<Shared> shared, QString dataRoot, Key
                 conn = std::make_unique<SharedConnection>(dataRoot, keys);
                 conn->stopWhen(&s.stop);
                 // Pages are read once a search: the window's memory does not keep them.
-                conn->setCacheSize(readerCacheKiB);
+                conn->setCacheSize(cacheKiB);
             }
             found = pagesearch::find(*conn, text, rows, options, early);
         } catch (const DatabaseError& e) {

@@ -80,6 +80,9 @@ PageRow passageOf(const QString& foldedText, const QStringList& terms, int width
 class PageSearchReader : public QObject {
     Q_OBJECT
 public:
+    // The page cache of the reader's connection: it reads each page once a search.
+    static constexpr int cacheKiB = 2048;
+
     PageSearchReader(QString dataRoot, Keys keys, int rows, QObject* parent = nullptr);
     ~PageSearchReader() override;
 

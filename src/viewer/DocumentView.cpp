@@ -321,28 +321,28 @@ void DocumentView::completeLoad(const QString& where)
 
 void DocumentView::measureAside(const QString& where, LoadedPage prepared)
 {
-    ++loadSerial_;  // what is shown meanwhile completes nothing
-    auto aside = std::make_shared<Aside>();
-    aside->where = where;
     const bool wantPage = !prepared.found;
-    aside->prepared = std::move(prepared);
-    aside->measured = budget_->measure(where, servedRoot_, std::max(width(), 400), textScale_, wantPage);
-    aside->since.start();
-    aside_ = aside;
-    asidePoll_.start();
+    waitAside(where, std::move(prepared)).measured =
+        budget_->measure(where, servedRoot_, std::max(width(), 400), textScale_, wantPage);
 }
 
 void DocumentView::simplifyAside(const QString& where)
 {
     std::promise<LayoutBudget::Result> known;
     known.set_value({LayoutBudget::Verdict::TooCostly, QString()});
-    ++loadSerial_;
+    waitAside(where, LoadedPage()).measured = known.get_future().share();
+}
+
+DocumentView::Aside& DocumentView::waitAside(const QString& where, LoadedPage prepared)
+{
+    ++loadSerial_;  // what is shown meanwhile completes nothing
     auto aside = std::make_shared<Aside>();
     aside->where = where;
-    aside->measured = known.get_future().share();
+    aside->prepared = std::move(prepared);
     aside->since.start();
     aside_ = aside;
     asidePoll_.start();
+    return *aside;
 }
 
 void DocumentView::showNoteAfterAWhile(Aside& aside)

@@ -100,10 +100,9 @@ private:
 public:
     // Scrolls to a named place of the page shown.
     void showPlace(const QString& fragment);
-    // Marks each word as the toolbar's find marks it and scrolls to the first place that
-    // holds the first of them (a page found by its text opens so), once the page is shown.
-    // Marks the words in the page and scrolls to the `occurrence`-th place (from 0) of
-    // the first of them, or its last where the page has fewer.
+    // Marks each word as the toolbar's find marks it and scrolls to the `occurrence`-th
+    // place (from 0) of the first of them, or its last where the page has fewer (a page
+    // found by its text opens at its passage so), once the page is shown.
     void showWords(const QStringList& words, int occurrence = 0);
 
 private:
@@ -143,6 +142,9 @@ private:
     bool simplified_ = false;
     bool readsAside_ = true;
     struct Aside;
+    // The page becomes the one read aside, polled for until it comes (the caller says
+    // what is read for it); what is shown meanwhile completes nothing.
+    Aside& waitAside(const QString& where, LoadedPage prepared);
     void showNoteAfterAWhile(Aside& aside);
     std::shared_ptr<Aside> aside_;  // the large page being read aside
     QTimer asidePoll_;              // looks whether it has come

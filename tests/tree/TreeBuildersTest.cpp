@@ -7,7 +7,6 @@
 #include "tree/TreeBuilders.h"
 #include "tree/TreeImages.h"
 
-#include <QScrollBar>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -240,11 +239,10 @@ TEST_F(TreeBuilders, ATreeExpandedWholeMakesRowsAsTheReaderScrollsToThem)
     for (int n = 1; n <= tree.count(); ++n)
         ASSERT_TRUE(tree.isExpanded(n) || tree.childCount(n) == 0) << n;
 
-    // Scrolling down makes more rows as the end comes near; every node comes in its place.
-    QScrollBar* bar = tree.verticalScrollBar();
-    for (int step = 0; step < 2; ++step) {
+    // Paging down makes more rows as the end comes near; every node comes in its place.
+    const qsizetype before = shown.size();
+    for (int press = 0; press < 200 && rowsOf(tree).size() == before; ++press) {
         QTest::keyClick(&tree, Qt::Key_PageDown);
-        bar->setValue(bar->maximum());
         QCoreApplication::processEvents();
     }
     const int scrolledTo = int(rowsOf(tree).size());
